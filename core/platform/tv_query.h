@@ -1,0 +1,17 @@
+#pragma once
+
+#include <stdexcept>
+
+class PlatformError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The host's television query, found by name among the running program's symbols.
+class TvQuery {
+public:
+    // Raises PlatformError when the program exports no query.
+    static bool isTv();
+    // The answer, counting a platform failure as false.
+    static bool isTvOrFalse() noexcept;
+};
