@@ -1,22 +1,9 @@
 # The App library: everything the application does, loaded by the engine at run time.
-qt_add_library(App SHARED
-  main.cpp
-  core/platform/engine_host.h core/platform/engine_host.cpp
-  core/platform/tv_query.h core/platform/tv_query.cpp
-  core/platform/connectivity_client.h
-  core/platform/device_info_client.h
-  core/platform/local_notifications_client.h
-  core/platform/secure_storage_client.h
-  core/platform/output_volume_client.h
-  core/platform/package_info_client.h
-  core/platform/screen_brightness_client.h
-  core/platform/screen_info_client.h
-  core/platform/share_client.h
-  core/platform/sql_database_client.h
-  core/platform/url_launcher_client.h
-  core/platform/wake_lock_client.h
-  core/platform/window_manager_client.h
-)
+# Every C++ file under core/ and features/ belongs to App.
+file(GLOB_RECURSE APP_SOURCES CONFIGURE_DEPENDS
+  ${CMAKE_CURRENT_SOURCE_DIR}/core/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/core/*.h
+  ${CMAKE_CURRENT_SOURCE_DIR}/features/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/features/*.h)
+qt_add_library(App SHARED main.cpp ${APP_SOURCES})
 qt_add_qml_module(App
   URI Zentaphor
   VERSION 1.0
