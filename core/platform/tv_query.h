@@ -1,11 +1,6 @@
 #pragma once
 
-#include <stdexcept>
-
-class PlatformError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
+#include "platform_error.h"
 
 // The host's television query, found by name among the running program's symbols.
 class TvQuery {
