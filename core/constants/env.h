@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+
+#include <optional>
+#include <stdexcept>
+
+// Reading the configuration before it is loaded.
+class NotInitializedError : public std::logic_error {
+public:
+    NotInitializedError() : std::logic_error("The configuration (.env) has not been loaded.") {}
+};
+
+// The key=value configuration file packaged with the application, loaded once at start-up.
+// Lines: KEY=VALUE; blank lines and lines starting with '#' are skipped; an optional "export " prefix and
+// matching surrounding quotes on the value are removed. Values are never logged.
+class Env {
+public:
+    // Loads the file; a missing, unreadable or empty file raises std::runtime_error and leaves nothing loaded.
+    static void load(const QString &path);
+    // Loads from text (tests, packaged resources); empty text raises like an empty file.
+    static void loadFromString(const QString &text);
+    static bool isLoaded();
+    // The value, or nullopt when the key is absent; raises NotInitializedError before loading.
+    static std::optional<QString> maybeGet(const QString &key);
+    // The value, or "" when the key is absent; raises NotInitializedError before loading.
+    static QString get(const QString &key);
+    // Forgets the loaded configuration (tests).
+    static void reset();
+
+    static QHash<QString, QString> parse(const QString &text);
+};
