@@ -1,5 +1,7 @@
 #include "value.h"
 
+#include "json.h"
+
 #include <QDebug>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -233,23 +235,13 @@ Value Value::fromJson(const QJsonValue &v) {
 }
 
 Value Value::fromJsonText(const QByteArray &json, bool *ok) {
-    QJsonParseError err{};
-    const QJsonDocument doc = QJsonDocument::fromJson(json, &err);
-    if (ok) *ok = err.error == QJsonParseError::NoError;
-    if (err.error != QJsonParseError::NoError) return {};
-    if (doc.isObject()) return fromJson(doc.object());
-    if (doc.isArray()) return fromJson(doc.array());
-    return {};
+    QString error;
+    Value v = json::parse(json, &error);
+    if (ok) *ok = error.isEmpty();
+    return v;
 }
 
-QByteArray Value::toJsonText() const {
-    const QJsonValue j = toJson();
-    if (j.isObject()) return QJsonDocument(j.toObject()).toJson(QJsonDocument::Compact);
-    if (j.isArray()) return QJsonDocument(j.toArray()).toJson(QJsonDocument::Compact);
-    // Scalars: wrap in an array and strip the brackets.
-    QByteArray text = QJsonDocument(QJsonArray{j}).toJson(QJsonDocument::Compact);
-    return text.mid(1, text.size() - 2);
-}
+QByteArray Value::toJsonText() const { return json::serialize(*this); }
 
 const char *Value::typeName(Type t) {
     switch (t) {

@@ -86,3 +86,47 @@ TEST(ValueTree, EqualityDistinguishesTypes) {
     EXPECT_NE(Value(), Value(false));
     EXPECT_EQ(Value(ValueList{1, "a"}), Value(ValueList{1, "a"}));
 }
+
+TEST(Json, ParsesEdgeCases) {
+    struct Case {
+        QByteArray text;
+        bool ok;
+        QByteArray canonical;  // serialised form after parsing
+    };
+    const Case cases[] = {
+        {R"({"z":1,"a":2})", true, R"({"z":1,"a":2})"},
+        {R"("a\"b\\c\/\n\u00e9\ud83d\ude00")", true, "\"a\\\"b\\\\c/\\n\xc3\xa9\xf0\x9f\x98\x80\""},
+        {"-0", true, "0"},
+        {"1.5e3", true, "1500.0"},
+        {"9223372036854775807", true, "9223372036854775807"},
+        {"9223372036854775808", true, "9.2233720368547758e+18"},
+        {" [ 1 , [ ] , { } ] ", true, "[1,[],{}]"},
+        {"{\"a\":1,\"a\":2}", true, "{\"a\":2}"},
+        {"[1,]", false, ""},
+        {"{\"a\" 1}", false, ""},
+        {"01", false, ""},
+        {"\"unterminated", false, ""},
+        {"\"tab\there\"", false, ""},
+        {"tru", false, ""},
+        {"1 2", false, ""},
+        {"", false, ""},
+    };
+    for (const auto &c : cases) {
+        bool ok = !c.ok;
+        const Value v = Value::fromJsonText(c.text, &ok);
+        EXPECT_EQ(ok, c.ok) << c.text.constData();
+        if (c.ok) {
+            EXPECT_EQ(v.toJsonText(), c.canonical) << c.text.constData();
+        }
+    }
+}
+
+TEST(Json, DeepNestingIsRefusedNotACrash) {
+    const QByteArray deep = QByteArray(100000, '[') + QByteArray(100000, ']');
+    bool ok = true;
+    EXPECT_TRUE(Value::fromJsonText(deep, &ok).isNull());
+    EXPECT_FALSE(ok);
+    const QByteArray fine = QByteArray(100, '[') + QByteArray(100, ']');
+    Value::fromJsonText(fine, &ok);
+    EXPECT_TRUE(ok);
+}
