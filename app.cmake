@@ -13,6 +13,17 @@ qt_add_qml_module(App
   QML_FILES
     Main.qml)
 target_include_directories(App PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+# The generated QML type registrations include each type's header by its bare name: put the folders of headers
+# that declare QML types on the include path (re-run cmake after adding a QML macro to an existing header).
+foreach(header IN LISTS APP_SOURCES)
+  if(header MATCHES "\\.h$")
+    file(STRINGS "${header}" qml_macros REGEX "^[ \t]*QML_[A-Z_]+")
+    if(qml_macros)
+      get_filename_component(header_dir "${header}" DIRECTORY)
+      target_include_directories(App PRIVATE "${header_dir}")
+    endif()
+  endif()
+endforeach()
 target_link_libraries(App PUBLIC engine
   Qt6::Core Qt6::Gui Qt6::Network Qt6::Qml Qt6::Quick Qt6::QuickControls2
   QCoro6::Core QCoro6::Network QCoro6::Qml

@@ -27,13 +27,18 @@ QHash<QString, QString> Env::parse(const QString &text) {
 
 void Env::load(const QString &path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        g_values.reset();
         throw std::runtime_error(QStringLiteral("The configuration file %1 could not be read.").arg(path).toStdString());
+    }
     loadFromString(QString::fromUtf8(file.readAll()));
 }
 
 void Env::loadFromString(const QString &text) {
-    if (text.trimmed().isEmpty()) throw std::runtime_error("The configuration file is empty.");
+    if (text.trimmed().isEmpty()) {
+        g_values.reset();
+        throw std::runtime_error("The configuration file is empty.");
+    }
     g_values = parse(text);
 }
 
