@@ -5,5 +5,7 @@ class Registrar;
 }
 
 namespace host {
+// Basic facts about the system: operating system, kernel, processor architecture, host name. No machine or
+// user identifiers.
 void registerDeviceInfo(engine::Registrar *registrar);
 }

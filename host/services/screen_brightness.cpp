@@ -4,6 +4,10 @@
 
 namespace host {
 
-void registerScreenBrightness(engine::Registrar *registrar) { Q_UNUSED(registrar); }
+void registerScreenBrightness(engine::Registrar *registrar) {
+    registrar->messenger()->setMethodHandler(
+        QStringLiteral("zentaphor/screen_brightness"),
+        [](const engine::MethodCall &, engine::MethodResultPtr result) { result->notImplemented(); });
+}
 
 }  // namespace host
