@@ -1,0 +1,7 @@
+#include "core/di/injection.h"
+
+#include "core/di/service_locator.h"
+
+QCoro::Task<> initDependencies() {
+    co_return;
+}
