@@ -10,6 +10,8 @@ qt_add_qml_module(App
   RESOURCE_PREFIX /qt/qml
   OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/qml/Zentaphor
   NO_PLUGIN
+  # C++ types derive from Qt Quick's (FocusRoot is an Item): qmllint needs the dependency to resolve them.
+  DEPENDENCIES QtQuick
   QML_FILES
     Main.qml)
 target_include_directories(App PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})

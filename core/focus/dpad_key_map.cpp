@@ -1,0 +1,66 @@
+#include "core/focus/dpad_key_map.h"
+
+namespace {
+
+constexpr DpadKeyBinding kApplicationKeys[] = {
+    {Qt::Key_Up, DpadFocus::Up},
+    {Qt::Key_Down, DpadFocus::Down},
+    {Qt::Key_Left, DpadFocus::Left},
+    {Qt::Key_Right, DpadFocus::Right},
+    {Qt::Key_Select, DpadFocus::Select},
+    {Qt::Key_Return, DpadFocus::Select},
+    {Qt::Key_Enter, DpadFocus::Select},
+    {Qt::Key_Space, DpadFocus::Select},
+    {DpadFocus::GamepadButtonA, DpadFocus::Select},
+    {Qt::Key_Escape, DpadFocus::Back},
+    {Qt::Key_Back, DpadFocus::Back},
+    {DpadFocus::GamepadButtonB, DpadFocus::Back},
+    {Qt::Key_Menu, DpadFocus::Menu},
+};
+
+} // namespace
+
+DpadKeySet DpadKeySet::application() {
+    DpadKeySet set;
+    for (const DpadKeyBinding &binding : kApplicationKeys) set.bindings_.append(binding);
+    return set;
+}
+
+DpadFocus::Action DpadKeySet::actionFor(int key, Qt::KeyboardModifiers modifiers) const {
+    if (modifiers & ~(Qt::KeypadModifier | Qt::GroupSwitchModifier)) return DpadFocus::NoAction;
+    for (const DpadKeyBinding &binding : bindings_)
+        if (binding.key == key) return binding.action;
+    return DpadFocus::NoAction;
+}
+
+void DpadKeySet::bind(int key, DpadFocus::Action action) {
+    unbind(key);
+    if (action != DpadFocus::NoAction) bindings_.append({key, action});
+}
+
+void DpadKeySet::unbind(int key) {
+    bindings_.removeIf([key](const DpadKeyBinding &binding) { return binding.key == key; });
+}
+
+DpadKeyMap::DpadKeyMap(QObject *parent) : QObject(parent), keySet_(DpadKeySet::application()) {}
+
+void DpadKeyMap::setKeySet(const DpadKeySet &keySet) {
+    keySet_ = keySet;
+    emit changed();
+}
+
+DpadFocus::Action DpadKeyMap::actionFor(int key, int modifiers) const {
+    return keySet_.actionFor(key, Qt::KeyboardModifiers(modifiers));
+}
+
+void DpadKeyMap::bind(int key, DpadFocus::Action action) {
+    keySet_.bind(key, action);
+    emit changed();
+}
+
+void DpadKeyMap::unbind(int key) {
+    keySet_.unbind(key);
+    emit changed();
+}
+
+void DpadKeyMap::reset() { setKeySet(DpadKeySet::application()); }
