@@ -38,6 +38,8 @@ void ValueMap::insert(const QString &key, Value v) {
     m_entries.emplace_back(key, std::move(v));
 }
 
+void ValueMap::appendDistinct(QString key, Value v) { m_entries.emplace_back(std::move(key), std::move(v)); }
+
 bool ValueMap::remove(const QString &key) {
     for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
         if (it->first == key) {

@@ -29,6 +29,9 @@ public:
     const Value *find(const QString &key) const;
     Value value(const QString &key) const;  // null when absent
     void insert(const QString &key, Value v);
+    // Appends an entry whose key is known not to be in the map (unchecked; for decoders that know it).
+    void appendDistinct(QString key, Value v);
+    void reserve(qsizetype n) { m_entries.reserve(size_t(n)); }
     bool remove(const QString &key);
     qsizetype size() const { return qsizetype(m_entries.size()); }
     bool isEmpty() const { return m_entries.empty(); }
@@ -59,9 +62,11 @@ public:
     Value(double d) : m_data(d) {}
     Value(const char *s) : m_data(QString::fromUtf8(s)) {}
     Value(const QString &s) : m_data(s) {}
+    Value(QString &&s) : m_data(std::move(s)) {}
     Value(const QByteArray &b) : m_data(b) {}
     Value(const ValueList &l) : m_data(std::make_shared<ValueList>(l)) {}
     Value(const ValueMap &m) : m_data(std::make_shared<ValueMap>(m)) {}
+    Value(ValueMap &&m) : m_data(std::make_shared<ValueMap>(std::move(m))) {}
 
     Type type() const { return Type(m_data.index()); }
     bool isNull() const { return type() == Type::Null; }

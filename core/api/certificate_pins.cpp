@@ -1,0 +1,48 @@
+#include "certificate_pins.h"
+
+#include "core/constants/env.h"
+
+#include <QCryptographicHash>
+
+const std::array<CertificatePins::Rule, 6> &CertificatePins::rules() {
+    static const std::array<Rule, 6> table{{
+        {"TMDB_HOST", "TMDB_FINGERPRINT", "movie database"},
+        {"BACKEND_HOST", "SERVER_FINGERPRINT", "backend"},
+        {"ZUMRI_HOST", "ZUMRI_FINGERPRINT", "stream backend"},
+        {"MOVIE_HOST", "MOVIEBOX_FINGERPRINT", "MovieBox source"},
+        {"SUBTITLE_HOST", "SUBTITLE_FINGERPRINT", "subtitles"},
+        {"SPORTS_HOST", "SPORTS_FINGERPRINT", "live sports"},
+    }};
+    return table;
+}
+
+QByteArray CertificatePins::normaliseFingerprint(const QString &fingerprint) {
+    QString s = fingerprint;
+    s.remove(QLatin1Char(':'));
+    return s.toLower().toLatin1();
+}
+
+QByteArray CertificatePins::fingerprintOf(const QSslCertificate &certificate) {
+    return QCryptographicHash::hash(certificate.toDer(), QCryptographicHash::Sha256).toHex();
+}
+
+std::optional<CertificatePins::Rule> CertificatePins::ruleFor(const QString &host) {
+    if (host.isEmpty()) return std::nullopt;
+    for (const Rule &rule : rules())
+        if (Env::get(QString::fromLatin1(rule.hostKey)) == host) return rule;
+    return std::nullopt;
+}
+
+std::optional<QByteArray> CertificatePins::pinFor(const QString &host) {
+    const auto rule = ruleFor(host);
+    if (!rule) return std::nullopt;
+    const QByteArray pin = normaliseFingerprint(Env::get(QString::fromLatin1(rule->fingerprintKey)));
+    if (pin.isEmpty()) return std::nullopt;
+    return pin;
+}
+
+bool CertificatePins::accepts(const QString &host, const QSslCertificate &certificate) {
+    if (certificate.isNull()) return false;
+    const auto pin = pinFor(host);
+    return pin && *pin == fingerprintOf(certificate);
+}

@@ -1,0 +1,152 @@
+#pragma once
+
+#include "test_certificates.h"
+
+#include "engine/value.h"
+
+#include <QByteArray>
+#include <QHostAddress>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QString>
+#include <QUrlQuery>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QSslServer;
+class QSslSocket;
+
+namespace fakes {
+
+using HeaderList = QList<QPair<QByteArray, QByteArray>>;
+
+// The signature check of the backend fake on one request.
+enum class SignatureCheck { NotChecked, Absent, Valid, Invalid };
+
+// One request as the fake received it.
+struct FakeRequest {
+    QByteArray method;
+    QByteArray target;  // path and query as sent
+    QString path;       // decoded path, without the query
+    QUrlQuery query;
+    HeaderList headers;
+    QByteArray body;
+    int connection = 0;  // which connection (see FakeServer::bytesReceivedOn)
+    SignatureCheck signature = SignatureCheck::NotChecked;
+
+    bool hasHeader(const QByteArray &name) const;
+    QByteArray header(const QByteArray &name) const;  // first value, case-insensitive name; empty when absent
+    engine::Value json() const;                       // the body decoded
+};
+
+// What the fake does with a request.
+struct FakeReply {
+    enum class Action { Answer, Hang, Drop, CutOff };
+
+    int status = 200;
+    HeaderList headers;
+    QByteArray body;
+    Action action = Action::Answer;
+    int delayMs = 0;
+
+    static FakeReply json(const QByteArray &json, int status = 200);
+    static FakeReply json(const engine::Value &value, int status = 200);
+    // A file under tests/fakes/fixtures/ (e.g. "movie_database/trending.json"); a missing file raises.
+    static FakeReply fixture(const QString &relativePath, int status = 200);
+    static FakeReply empty(int status);
+    // Never answers and keeps the connection open.
+    static FakeReply hang();
+    // Closes the connection without an answer.
+    static FakeReply drop();
+    // Sends the headers and half of `body` (announcing all of it), then closes the connection.
+    static FakeReply cutOff(const QByteArray &body);
+
+    FakeReply &header(const QByteArray &name, const QByteArray &value);
+    FakeReply &maxAge(int seconds);  // Cache-Control: max-age=…
+    FakeReply &etag(const QByteArray &tag);
+    FakeReply &delayed(int ms);
+};
+
+using FakeHandler = std::function<FakeReply(const FakeRequest &)>;
+// Runs before the routes; an answer stops the request there (e.g. a signature check).
+using FakeGate = std::function<std::optional<FakeReply>(FakeRequest &)>;
+
+// A small HTTPS/1.1 server with keep-alive on one loopback address, answering from scripted routes.
+class FakeServer : public QObject {
+    Q_OBJECT
+public:
+    FakeServer(QString name, QHostAddress address, IssuedCertificate certificate, QObject *parent = nullptr);
+    ~FakeServer() override;
+
+    // Listens on the address with a free port; raises std::runtime_error when it cannot.
+    void start();
+    // Closes the listener and every connection; the address then refuses connections.
+    void stop();
+
+    QString name() const { return m_name; }
+    QString host() const { return m_address.toString(); }
+    quint16 port() const { return m_port; }
+    QString origin() const;  // "https://host:port"
+    QByteArray fingerprint() const;
+    const IssuedCertificate &certificate() const { return m_certificate; }
+
+    // Routes match the method ("" for any) and the decoded path exactly, or every path under a prefix when the
+    // pattern ends in "/*". The route added last wins, so a test can override a service's defaults.
+    void route(const QByteArray &method, const QString &pattern, FakeHandler handler);
+    void route(const QByteArray &method, const QString &pattern, FakeReply reply);
+    // Answers each request that matches no route (default: 404 with an empty JSON object).
+    void setFallback(FakeHandler handler);
+    void setGate(FakeGate gate);
+    // Forgets scripted routes, the gate, the fallback and the log.
+    void clearRoutes();
+    // clearRoutes(), and closes every connection and forgets the connection statistics.
+    void reset();
+
+    QList<FakeRequest> requests() const { return m_requests; }
+    QList<FakeRequest> requestsTo(const QString &path) const;
+    void clearLog();
+    int handshakeCount() const { return int(m_connections.size()); }  // TLS handshakes begun
+    int connectionCount() const { return m_connectionCount; }          // TLS connections established
+    int openConnectionCount() const;
+    qint64 bytesReceived() const { return m_bytesReceived; }    // decrypted bytes of every connection
+    // Per connection, numbered 1, 2, … in the order their handshakes began.
+    qint64 bytesReceivedOn(int connection) const;
+    bool isConnectionClosed(int connection) const;
+    // Closes every open connection (clients must connect again).
+    void closeConnections();
+
+Q_SIGNALS:
+    void requestReceived(const fakes::FakeRequest &request);
+
+private:
+    struct Connection;
+    struct Route {
+        QByteArray method;
+        QString pattern;
+        FakeHandler handler;
+    };
+
+    void registerConnection(QSslSocket *socket);
+    void acceptPending();
+    void readFrom(Connection *c);
+    FakeReply dispatch(FakeRequest &request);
+    void respond(Connection *c, const FakeReply &reply);
+
+    QString m_name;
+    QHostAddress m_address;
+    IssuedCertificate m_certificate;
+    std::unique_ptr<QSslServer> m_server;
+    quint16 m_port = 0;
+    QList<Route> m_routes;
+    FakeHandler m_fallback;
+    FakeGate m_gate;
+    QList<FakeRequest> m_requests;
+    std::vector<std::unique_ptr<Connection>> m_connections;
+    int m_connectionCount = 0;
+    qint64 m_bytesReceived = 0;
+};
+
+}  // namespace fakes
