@@ -1,5 +1,7 @@
 #include "local_notifications.h"
 
+#include "serial_calls.h"
+
 #include "engine/registry.h"
 
 #include <QDBusConnection>
@@ -53,12 +55,6 @@ MethodResponse busFailure(const QDBusError &e) {
     }
 }
 
-void deliver(const MethodResultPtr &result, const MethodResponse &r) {
-    if (r.ok())
-        result->success(r.result);
-    else
-        result->error(r.code, r.message, r.details);
-}
 
 // What a "show" call asks for, checked.
 struct ShowRequest {
@@ -199,25 +195,7 @@ private:
         if (!connectBus())
             return deliver(result, MethodResponse::error(QStringLiteral("unavailable"),
                                                          QStringLiteral("There is no session bus.")));
-        m_queue.push_back([this, result, step = std::move(step)]() {
-            QPointer<NotificationService> self(this);
-            step([self, result](MethodResponse r) {
-                deliver(result, r);
-                if (self) QMetaObject::invokeMethod(self, [self]() { self->next(); }, Qt::QueuedConnection);
-            });
-        });
-        if (!m_busy) next();
-    }
-
-    void next() {
-        if (m_queue.empty()) {
-            m_busy = false;
-            return;
-        }
-        m_busy = true;
-        auto step = std::move(m_queue.front());
-        m_queue.pop_front();
-        step();
+        m_calls.enqueue(result, std::move(step));
     }
 
     QDBusMessage serverCall(const char *method) const {
@@ -341,8 +319,7 @@ private:
     QHash<int, Entry> m_entries;       // by our id
     QHash<uint, int> m_ourIdByServerId;
     engine::EventSinkPtr m_sink;
-    bool m_busy = false;
-    std::deque<std::function<void()>> m_queue;
+    SerialCalls m_calls{this};
 };
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "secure_storage.h"
 
+#include "serial_calls.h"
+
 #include "engine/registry.h"
 
 #include <QAbstractEventDispatcher>
@@ -199,12 +201,6 @@ bool loopDispatchesGlib() {
     return d && d->inherits("QEventDispatcherGlib");
 }
 
-void deliver(const engine::MethodResultPtr &result, const MethodResponse &r) {
-    if (r.ok())
-        result->success(r.result);
-    else
-        result->error(r.code, r.message, r.details);
-}
 
 // Runs the key-store operations one at a time, in the order they were asked for. On a GLib event loop (Qt's
 // default on Linux) the chains run on it without blocking; on any other loop their callbacks would never be
@@ -253,30 +249,11 @@ private:
             m_worker.start([start = std::move(start), result]() { deliver(result, runToEnd(start)); });
             return;
         }
-        m_queue.push_back([this, start = std::move(start), result]() {
-            QPointer<SecretStore> self(this);
-            start([self, result](MethodResponse r) {
-                deliver(result, r);
-                if (self) QMetaObject::invokeMethod(self, [self]() { self->next(); }, Qt::QueuedConnection);
-            });
-        });
-        if (!m_busy) next();
-    }
-
-    void next() {
-        if (m_queue.empty()) {
-            m_busy = false;
-            return;
-        }
-        m_busy = true;
-        auto step = std::move(m_queue.front());
-        m_queue.pop_front();
-        step();
+        m_calls.enqueue(result, std::move(start));
     }
 
     const bool m_onLoop;
-    bool m_busy = false;
-    std::deque<std::function<void()>> m_queue;
+    SerialCalls m_calls{this};
     QThreadPool m_worker;
 };
 

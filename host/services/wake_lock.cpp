@@ -1,5 +1,7 @@
 #include "wake_lock.h"
 
+#include "serial_calls.h"
+
 #include "engine/registry.h"
 
 #include <QDBusConnection>
@@ -52,12 +54,6 @@ MethodResponse busFailure(const QDBusError &e) {
                                  QStringLiteral("The screen saver service failed: ") + e.message());
 }
 
-void deliver(const MethodResultPtr &result, const MethodResponse &r) {
-    if (r.ok())
-        result->success(r.result);
-    else
-        result->error(r.code, r.message, r.details);
-}
 
 // Keeps the display awake with one screen-saver inhibit while enabled. Calls run one at a time, so enabling
 // twice in a row never takes two inhibits.
@@ -128,31 +124,12 @@ private:
     }
 
     void enqueue(const MethodResultPtr &result, std::function<void(Done)> step) {
-        m_queue.push_back([this, result, step = std::move(step)]() {
-            QPointer<WakeLock> self(this);
-            step([self, result](MethodResponse r) {
-                deliver(result, r);
-                if (self) QMetaObject::invokeMethod(self, [self]() { self->next(); }, Qt::QueuedConnection);
-            });
-        });
-        if (!m_busy) next();
-    }
-
-    void next() {
-        if (m_queue.empty()) {
-            m_busy = false;
-            return;
-        }
-        m_busy = true;
-        auto step = std::move(m_queue.front());
-        m_queue.pop_front();
-        step();
+        m_calls.enqueue(result, std::move(step));
     }
 
     std::optional<QDBusConnection> m_bus;
     std::optional<uint> m_cookie;
-    bool m_busy = false;
-    std::deque<std::function<void()>> m_queue;
+    SerialCalls m_calls{this};
 };
 
 }  // namespace
