@@ -1,5 +1,6 @@
 #include "local_notifications.h"
 
+#include "dbus_errors.h"
 #include "serial_calls.h"
 
 #include "engine/registry.h"
@@ -37,22 +38,7 @@ using engine::Value;
 MethodResponse invalid(const QString &message) { return MethodResponse::error(QStringLiteral("invalid-argument"), message); }
 
 MethodResponse busFailure(const QDBusError &e) {
-    switch (e.type()) {
-    case QDBusError::ServiceUnknown:
-    case QDBusError::NoReply:
-    case QDBusError::Timeout:
-    case QDBusError::TimedOut:
-    case QDBusError::Disconnected:
-    case QDBusError::NoServer:
-    case QDBusError::UnknownObject:
-    case QDBusError::UnknownInterface:
-    case QDBusError::UnknownMethod:
-        return MethodResponse::error(QStringLiteral("unavailable"),
-                                     QStringLiteral("The notification server is unavailable: ") + e.message());
-    default:
-        return MethodResponse::error(QStringLiteral("failed"),
-                                     QStringLiteral("The notification server failed: ") + e.message());
-    }
+    return dbusFailure(e, QStringLiteral("The notification server"));
 }
 
 

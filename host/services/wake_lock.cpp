@@ -1,5 +1,6 @@
 #include "wake_lock.h"
 
+#include "dbus_errors.h"
 #include "serial_calls.h"
 
 #include "engine/registry.h"
@@ -28,30 +29,10 @@ constexpr auto kInterface = "org.freedesktop.ScreenSaver";
 using engine::MethodResponse;
 using engine::MethodResultPtr;
 
-bool serverGone(const QDBusError &e) {
-    switch (e.type()) {
-    case QDBusError::ServiceUnknown:
-    case QDBusError::NoReply:
-    case QDBusError::Timeout:
-    case QDBusError::TimedOut:
-    case QDBusError::Disconnected:
-    case QDBusError::NoServer:
-    case QDBusError::UnknownObject:
-    case QDBusError::UnknownInterface:
-    case QDBusError::UnknownMethod:
-        return true;
-    default:
-        return false;
-    }
-}
 
 MethodResponse busFailure(const QDBusError &e) {
     qCWarning(lcWakeLock) << "[WakeLock] The screen saver service failed:" << e.name() << e.message();
-    if (serverGone(e))
-        return MethodResponse::error(QStringLiteral("unavailable"),
-                                     QStringLiteral("The screen saver service is unavailable: ") + e.message());
-    return MethodResponse::error(QStringLiteral("failed"),
-                                 QStringLiteral("The screen saver service failed: ") + e.message());
+    return dbusFailure(e, QStringLiteral("The screen saver service"));
 }
 
 
@@ -116,7 +97,7 @@ private:
             if (reply.type() == QDBusMessage::ErrorMessage) {
                 const QDBusError error(reply);
                 // A server that went away took its inhibits with it; any other failure may have left it in place.
-                if (!serverGone(error)) return done(busFailure(error));
+                if (!dbusServiceGone(error)) return done(busFailure(error));
             }
             m_cookie.reset();
             done(MethodResponse::success());
