@@ -7,6 +7,9 @@ qt_add_library(App SHARED main.cpp ${APP_SOURCES})
 # QML pages sit beside their C++ under core/ and features/; each file's base name is its type name.
 file(GLOB_RECURSE APP_QML RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} CONFIGURE_DEPENDS
   ${CMAKE_CURRENT_SOURCE_DIR}/core/*.qml ${CMAKE_CURRENT_SOURCE_DIR}/features/*.qml)
+# Images and other files the views load, under qrc:/qt/qml/Zentaphor/assets/.
+file(GLOB_RECURSE APP_ASSETS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} CONFIGURE_DEPENDS
+  ${CMAKE_CURRENT_SOURCE_DIR}/assets/*)
 qt_add_qml_module(App
   URI Zentaphor
   VERSION 1.0
@@ -16,7 +19,9 @@ qt_add_qml_module(App
   # C++ types derive from Qt Quick's (FocusRoot is an Item): qmllint needs the dependency to resolve them.
   DEPENDENCIES QtQuick
   QML_FILES
-    Main.qml ${APP_QML})
+    Main.qml ${APP_QML}
+  RESOURCES
+    ${APP_ASSETS})
 target_include_directories(App PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 # The generated QML type registrations include each type's header by its bare name: put the folders of headers
 # that declare QML types on the include path (re-run cmake after adding a QML macro to an existing header).
