@@ -4,6 +4,10 @@
 #include "core/di/service_locator.h"
 #include "features/analytics/data/analytics_api_service.h"
 #include "features/analytics/data/analytics_repository.h"
+#include "features/ad_manager/data/ad_repository.h"
+#include "features/ad_manager/presentation/ad_cubit.h"
+#include "features/feature_flag/data/feature_flag_repository.h"
+#include "features/feature_flag/presentation/feature_flag_bloc.h"
 #include "features/settings/data/settings_repository.h"
 #include "features/settings/presentation/settings_bloc.h"
 
@@ -16,10 +20,21 @@ void registerSingletons() {
     sl.registerLazySingleton<AnalyticsRepository>(
         [] { return std::make_shared<AnalyticsRepository>(sl.get<AnalyticsApiService>()); });
     sl.registerLazySingleton<SettingsRepository>([] { return std::make_shared<SettingsRepository>(); });
+    sl.registerLazySingleton<FeatureFlagRepository>(
+        [] { return std::make_shared<FeatureFlagRepository>(std::make_shared<ApiClient>()); });
+    sl.registerLazySingleton<AdRepository>([] { return std::make_shared<AdRepository>(std::make_shared<ApiClient>()); });
+    // The advertisement links are fetched once per process, starting at the first look-up.
+    sl.registerLazySingleton<AdCubit>([] {
+        auto cubit = std::make_shared<AdCubit>(sl.get<AdRepository>());
+        static_cast<void>(cubit->fetchAds());
+        return cubit;
+    });
 }
 
 void registerFactories() {
     sl.registerFactory<SettingsBloc>([] { return std::make_shared<SettingsBloc>(sl.get<SettingsRepository>()); });
+    sl.registerFactory<FeatureFlagBloc>(
+        [] { return std::make_shared<FeatureFlagBloc>(sl.get<FeatureFlagRepository>()); });
 }
 
 }  // namespace
