@@ -1,0 +1,74 @@
+#include "core/router/app_router.h"
+
+#include <QJSEngine>
+#include <QLoggingCategory>
+#include <QPointer>
+
+Q_DECLARE_LOGGING_CATEGORY(lcRouter)
+
+AppRouter::AppRouter(QObject *parent) : QObject(parent) {}
+
+AppRouter *AppRouter::instance() {
+    static AppRouter *router = new AppRouter();
+    return router;
+}
+
+AppRouter *AppRouter::create(QQmlEngine *, QJSEngine *) {
+    AppRouter *router = instance();
+    QJSEngine::setObjectOwnership(router, QJSEngine::CppOwnership);
+    return router;
+}
+
+QStringList AppRouter::branchLocations() { return RouteTable::branchLocations(); }
+
+RouteScope *AppRouter::open(const QString &location, const QVariant &extra) {
+    auto *scope = new RouteScope(RouteTable::router().resolve(location, extra), this);
+    QJSEngine::setObjectOwnership(scope, QJSEngine::CppOwnership);
+    return scope;
+}
+
+void AppRouter::dropUnadopted(RouteScope *scope) {
+    if (scope && scope->parent() == this) delete scope;
+}
+
+void AppRouter::push(const QString &location, const QVariant &extra) {
+    QPointer<RouteScope> scope = open(location, extra);
+    Q_EMIT pushRequested(scope);
+    dropUnadopted(scope);
+}
+
+bool AppRouter::pushNamed(const QString &name, const QVariantMap &parameters, const QVariant &extra) {
+    QMap<QString, QString> texts;
+    for (auto it = parameters.cbegin(); it != parameters.cend(); ++it) texts.insert(it.key(), it.value().toString());
+    const auto location = RouteTable::router().locationOf(name, texts);
+    if (!location) {
+        qCDebug(lcRouter).noquote() << "[Router] No route named" << name << "with these parameters";
+        return false;
+    }
+    push(*location, extra);
+    return true;
+}
+
+void AppRouter::go(const QString &location, const QVariant &extra) {
+    QPointer<RouteScope> scope = open(location, extra);
+    Q_EMIT goRequested(scope);
+    dropUnadopted(scope);
+}
+
+void AppRouter::pop() { Q_EMIT popRequested(); }
+
+void AppRouter::selectBranch(int index) {
+    if (index < 0 || index >= RouteTable::branchLocations().size()) return;
+    Q_EMIT branchRequested(index);
+}
+
+void AppRouter::publish(const QString &location, int branch) {
+    if (branch != currentBranch_) {
+        currentBranch_ = branch;
+        Q_EMIT currentBranchChanged();
+    }
+    if (location != currentLocation_) {
+        currentLocation_ = location;
+        Q_EMIT currentLocationChanged();
+    }
+}

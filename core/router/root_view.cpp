@@ -1,0 +1,42 @@
+#include "core/router/root_view.h"
+
+#include "core/di/app_providers.h"
+#include "core/di/service_locator.h"
+#include "core/router/app_holders.h"
+#include "core/router/route_holders.h"
+#include "core/router/system_appearance.h"
+
+#include <QLocale>
+#include <QLoggingCategory>
+
+Q_DECLARE_LOGGING_CATEGORY(lcRouter)
+
+RootView::RootView(QObject *parent) : QObject(parent) {
+    // The one supported locale.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    installRouteHolders();
+    if (!sl.isRegistered<SettingsBloc>()) {
+        qCDebug(lcRouter).noquote() << "[ZentaphorApp] The registry is not filled; no state holders are provided";
+        applyTheme(SettingsState::initial());
+        return;
+    }
+    provideApplicationHolders();
+    // The theme builder reads the settings at once: the first frame shows the initial (dark) state.
+    const std::shared_ptr<SettingsBloc> bloc = AppProviders::read<SettingsBloc>();
+    settings_ = std::make_unique<SettingsFace>(bloc, false);
+    settingsSubscription_ = bloc->listen([this](const SettingsState &state) { applyTheme(state); });
+    applyTheme(bloc->state());
+}
+
+RootView::~RootView() {
+    settingsSubscription_.cancel();
+    settings_.reset();
+    AppProviders::clear();
+}
+
+void RootView::applyTheme(const SettingsState &state) {
+    dark_ = themeIsDark(state.theme);
+    accent_ = state.accentColorValue;
+    // The palette follows here once the theme exists: AppTheme::updateThemeColors(dark_, accent_);
+    Q_EMIT themeChanged();
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "features/settings/presentation/settings_face.h"
+
+#include <QColor>
+#include <QObject>
+#include <QString>
+#include <QtQml/qqml.h>
+
+#include <memory>
+
+// The C++ part of the root view (ZentaphorApp.qml): when made, it provides the application-wide state holders
+// above every page, in their order, and reads SettingsBloc at once for the theme; on every settings state it
+// resolves dark or light (asking the platform only for "System Default") and the accent. It has no state of
+// its own; when it goes, the providers and their holders go with it.
+class RootView : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(SettingsFace *settings READ settings CONSTANT)
+    Q_PROPERTY(bool dark READ dark NOTIFY themeChanged)
+    Q_PROPERTY(QColor accentColor READ accentColor NOTIFY themeChanged)
+    Q_PROPERTY(QString title READ title CONSTANT)
+    // 200 ms: how long a change of theme is animated.
+    Q_PROPERTY(int themeAnimationMs READ themeAnimationMs CONSTANT)
+
+public:
+    explicit RootView(QObject *parent = nullptr);
+    ~RootView() override;
+
+    // Null when the registry has no settings (a root view made before the registry is filled).
+    SettingsFace *settings() const { return settings_.get(); }
+    bool dark() const { return dark_; }
+    QColor accentColor() const { return accent_; }
+    static QString title() { return QStringLiteral("Zentaphor"); }
+    static int themeAnimationMs() { return 200; }
+
+signals:
+    void themeChanged();
+
+private:
+    void applyTheme(const SettingsState &state);
+
+    std::unique_ptr<SettingsFace> settings_;
+    Subscription settingsSubscription_;
+    bool dark_ = true;
+    QColor accent_;
+};

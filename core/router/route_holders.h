@@ -1,0 +1,76 @@
+#pragma once
+
+#include "core/bloc/state_holder.h"
+#include "core/di/service_locator.h"
+
+#include <QObject>
+#include <QString>
+#include <QUrl>
+#include <QVariantMap>
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <type_traits>
+#include <utility>
+
+// What a route's state holder is made from: the route and the values its page received.
+struct RouteArguments {
+    QString path;      // the route's pattern ("/media/:type/:id")
+    QString location;  // the opened location
+    QVariantMap values;
+
+    qint64 integer(const QString &key) const { return values.value(key).toLongLong(); }
+    QString text(const QString &key) const { return values.value(key).toString(); }
+    QVariant value(const QString &key) const { return values.value(key); }
+};
+
+// A route's state holder as its page gets it: the holder, which the page's scope closes when the page goes,
+// and optionally the object QML reads (a StateFace), which the scope owns.
+struct RouteHolder {
+    std::shared_ptr<StateHolderBase> holder;
+    QObject *face = nullptr;
+};
+
+using RouteHolderFactory = std::function<RouteHolder(const RouteArguments &)>;
+
+// Which route builds which per-page state holder, keyed by the route's pattern. A route with no factory has
+// no holder. The features fill this in (installRouteHolders), so the route table does not depend on them.
+class RouteHolders {
+public:
+    static void define(const QString &pattern, RouteHolderFactory factory);
+    static RouteHolderFactory factoryFor(const QString &pattern);
+    static void clear();
+};
+
+// Which QML page shows which screen. A screen without a page of its own shows the generic placeholder page
+// naming its route and values; the features define their pages as they land.
+class RoutePages {
+public:
+    static void define(const QString &screen, const QUrl &page);
+    static QUrl pageFor(const QString &screen);
+    static QUrl placeholderPage();
+    static QUrl errorPage();
+};
+
+// A factory that looks the holder up in the registry (a new one per look-up), adds the route's first event
+// made by `firstEvent` right after creation (no event when it is null), and builds the face with `makeFace`
+// (no face when it is null).
+//
+//   RouteHolders::define(QStringLiteral("/media/:type/:id"), holderFromRegistry<MediaDetailsBloc>(
+//       [](const RouteArguments &a) { return MediaDetailsRequested{a.integer("id"), a.text("type")}; },
+//       [](std::shared_ptr<MediaDetailsBloc> bloc) { return new MediaDetailsFace(std::move(bloc)); }));
+template<typename Holder, typename MakeEvent = std::nullptr_t, typename MakeFace = std::nullptr_t>
+RouteHolderFactory holderFromRegistry(MakeEvent firstEvent = nullptr, MakeFace makeFace = nullptr) {
+    return [firstEvent = std::move(firstEvent), makeFace = std::move(makeFace)](const RouteArguments &arguments) {
+        std::shared_ptr<Holder> holder = sl.get<Holder>();
+        if constexpr (!std::is_same_v<MakeEvent, std::nullptr_t>) holder->add(firstEvent(arguments));
+        QObject *face = nullptr;
+        if constexpr (!std::is_same_v<MakeFace, std::nullptr_t>) face = makeFace(holder);
+        return RouteHolder{std::move(holder), face};
+    };
+}
+
+// Defines the screens' pages and the factories of the routes that build a state holder (the title, person,
+// genre, network and live sports pages and both players). Called by the root view when it is made.
+void installRouteHolders();

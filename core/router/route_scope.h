@@ -1,0 +1,78 @@
+#pragma once
+
+#include "core/router/route_holders.h"
+#include "core/router/route_table.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+#include <QVariantMap>
+#include <QtQml/qqml.h>
+
+#include <memory>
+
+// One opened page: its route, location and values, and its state holder. The holder is made at its first
+// read (from the route's factory) and closed when the scope goes, that is when its page is removed; a handler
+// of the holder that is still waiting then emits nothing.
+class RouteScope : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by AppRouter")
+    Q_PROPERTY(QString location READ location CONSTANT)
+    Q_PROPERTY(QString path READ path CONSTANT)
+    Q_PROPERTY(QString name READ name CONSTANT)
+    Q_PROPERTY(QString screen READ screen CONSTANT)
+    Q_PROPERTY(QString transition READ transition CONSTANT)
+    Q_PROPERTY(int branch READ branch CONSTANT)
+    Q_PROPERTY(bool branchRoot READ branchRoot CONSTANT)
+    Q_PROPERTY(bool failed READ failed CONSTANT)
+    Q_PROPERTY(QString error READ error CONSTANT)
+    Q_PROPERTY(QUrl page READ page CONSTANT)
+    Q_PROPERTY(QVariantMap arguments READ arguments CONSTANT)
+    Q_PROPERTY(bool hasHolder READ hasHolder CONSTANT)
+    // Reading it makes the holder; null for a route without one.
+    Q_PROPERTY(QObject *holder READ holder NOTIFY holderChanged)
+
+public:
+    explicit RouteScope(RouteResolution resolution, QObject *parent = nullptr);
+    ~RouteScope() override;
+
+    QString location() const { return resolution_.location; }
+    QString path() const;
+    QString name() const;
+    QString screen() const;
+    // "slide", "default" or "fade"; the error page uses "default".
+    QString transition() const;
+    int branch() const;
+    bool branchRoot() const;
+    bool failed() const { return !resolution_.ok(); }
+    QString error() const { return resolution_.error; }
+    QUrl page() const;
+    QVariantMap arguments() const { return resolution_.values; }
+    const RouteResolution &resolution() const { return resolution_; }
+
+    // Whether the route builds a holder, and whether it has been made.
+    bool hasHolder() const;
+    bool holderMade() const { return made_; }
+    // The face QML reads (made with the holder at the first read), or null.
+    QObject *holder() const;
+    // The holder itself, made at the first read; null for a route without one.
+    std::shared_ptr<StateHolderBase> stateHolder() const;
+
+    // The page takes the scope: the scope, and with it the holder, goes when the page is destroyed.
+    Q_INVOKABLE void adopt(QObject *page);
+    // Closes the holder now (it is closed anyway when the scope goes).
+    void close();
+
+signals:
+    void holderChanged();
+
+private:
+    void make() const;
+
+    RouteResolution resolution_;
+    mutable bool made_ = false;
+    mutable std::shared_ptr<StateHolderBase> holder_;
+    mutable QPointer<QObject> face_;
+};
