@@ -76,7 +76,7 @@ TEST(HostProgram, MissingAppLibraryShowsTheReasonInsteadOfCrashing) {
     EXPECT_NE(vc.rootItem(), nullptr);
 }
 
-TEST(AppLibrary, RootItemIsDrawnInTheWindow) {
+TEST(AppLibrary, WithoutTheHostsServicesStartUpStopsAndShowsItsReasonInTheWindow) {
     engine::ViewController vc;
     vc.setAppLibraryPath(QStringLiteral(APP_LIBRARY));
     vc.window()->resize(640, 400);
@@ -85,14 +85,17 @@ TEST(AppLibrary, RootItemIsDrawnInTheWindow) {
     QObject::connect(&vc, &engine::ViewController::appStarted, [&] { started = true; });
     vc.run();
     ASSERT_TRUE(testsupport::spinUntil([&] { return started; })) << qPrintable(vc.lastError());
-    ASSERT_NE(vc.rootItem(), nullptr);
-    EXPECT_EQ(vc.rootItem()->objectName(), "appRoot");
+    // No window manager answers here, so start-up stops at its second step.
+    ASSERT_TRUE(testsupport::spinUntil([&] { return vc.rootItem() != nullptr; }));
+    EXPECT_EQ(vc.rootItem()->objectName(), "startupFailure");
+    EXPECT_TRUE(vc.rootItem()->property("reason").toString().contains("window_manager"))
+        << qPrintable(vc.rootItem()->property("reason").toString());
     EXPECT_EQ(vc.rootItem()->width(), 640);
     ASSERT_TRUE(testsupport::spinUntil([&] { return vc.window()->isExposed(); }));
     testsupport::spinFor(200);
     const QImage image = vc.window()->grabWindow();
     ASSERT_FALSE(image.isNull());
-    // A corner of the root item shows its background colour.
+    // A corner of the failure view shows its background colour.
     EXPECT_EQ(image.pixelColor(5, 5).name(), QString("#0b0b0f"));
 }
 

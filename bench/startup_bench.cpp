@@ -1,0 +1,127 @@
+// Cold start of Zentaphor to the first frame of its root view, against a bare Qt Quick window, under the current
+// display. Each run of Zentaphor starts with empty boxes and a new box key, and reaches the loopback fakes (run
+// here) through a generated .env. Both programs are watched by the same preloaded probe, which reports the first
+// frame of the root view, the peak resident memory and whether a web-engine helper process was started.
+// Usage: bench_startup [runs]   (run it through bench/startup.sh)
+#include "fakes/fake_services.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+struct Sample {
+    double firstFrameMs = 0;
+    long peakKiB = 0;
+    bool webEngine = false;
+};
+
+QString binDir() { return QCoreApplication::applicationDirPath(); }
+
+// Runs one program until its probe reports; answers nothing when it failed.
+std::optional<Sample> runOnce(const QString &program, const QProcessEnvironment &env) {
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::SeparateChannels);
+    QByteArray out;
+    Sample sample;
+    bool framed = false;
+    QElapsedTimer clock;
+    QObject::connect(&p, &QProcess::readyReadStandardOutput, [&] {
+        out += p.readAllStandardOutput();
+        if (!framed && out.contains("first-frame")) {
+            sample.firstFrameMs = double(clock.nsecsElapsed()) / 1e6;
+            framed = true;
+        }
+    });
+    clock.start();
+    p.start(program, {});
+    QDeadlineTimer deadline(60000);
+    while (p.state() != QProcess::NotRunning && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    if (p.state() != QProcess::NotRunning) {
+        p.kill();
+        p.waitForFinished();
+        return std::nullopt;
+    }
+    out += p.readAllStandardOutput();
+    const QString text = QString::fromUtf8(out);
+    const auto peak = QRegularExpression(QStringLiteral("peakKiB=(\\d+)")).match(text);
+    const auto web = QRegularExpression(QStringLiteral("webengine=(\\d)")).match(text);
+    const auto root = QRegularExpression(QStringLiteral("root=(\\S+)")).match(text);
+    if (!framed || !peak.hasMatch() || root.captured(1) != QLatin1String("zentaphorApp")) {
+        std::fprintf(stderr, "%s did not reach its root view:\n%s\n%s\n", qPrintable(program), out.constData(),
+                     p.readAllStandardError().constData());
+        return std::nullopt;
+    }
+    sample.peakKiB = peak.captured(1).toLong();
+    sample.webEngine = web.captured(1) == QLatin1String("1");
+    return sample;
+}
+
+double median(QList<double> values) {
+    std::sort(values.begin(), values.end());
+    const qsizetype n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    QGuiApplication app(argc, argv);
+    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
+
+    fakes::FakeServices services;
+    QTemporaryDir work;
+    const QString assets = work.filePath(QStringLiteral("assets"));
+    QDir().mkpath(assets);
+
+    QProcessEnvironment base = QProcessEnvironment::systemEnvironment();
+    base.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    base.insert(QStringLiteral("LD_PRELOAD"), binDir() + QStringLiteral("/libwindow_probe.so"));
+    base.insert(QStringLiteral("PROBE_SETTLE_MS"), QStringLiteral("200"));
+    base.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("zentaphor.*.debug=false"));
+
+    QList<double> appMs, bareMs;
+    long appPeak = 0, barePeak = 0;
+    bool webEngine = false;
+    for (int i = 0; i < runs; ++i) {
+        // Zentaphor: empty boxes and a new key name each run, so every run is a first start.
+        const QString home = work.filePath(QStringLiteral("run%1").arg(i));
+        for (const char *folder : {"data", "cache", "runtime"}) QDir().mkpath(home + QLatin1Char('/') + QLatin1String(folder));
+        QFile::setPermissions(home + QStringLiteral("/runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        services.writeEnvFile(assets, {{QStringLiteral("HIVE_KEY"), QStringLiteral("zentaphor_bench_%1_%2")
+                                                                        .arg(QCoreApplication::applicationPid())
+                                                                        .arg(i)}});
+        QProcessEnvironment env = base;
+        env.insert(QStringLiteral("ZENTAPHOR_ASSET_DIR"), assets);
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/cache"));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/runtime"));
+        const auto a = runOnce(binDir() + QStringLiteral("/Zentaphor"), env);
+        const auto b = runOnce(binDir() + QStringLiteral("/bench_bare_window"), base);
+        if (!a || !b) return 1;
+        appMs << a->firstFrameMs;
+        bareMs << b->firstFrameMs;
+        appPeak = std::max(appPeak, a->peakKiB);
+        barePeak = std::max(barePeak, b->peakKiB);
+        webEngine = webEngine || a->webEngine;
+        std::printf("run %d: Zentaphor %.0f ms, bare window %.0f ms\n", i + 1, a->firstFrameMs, b->firstFrameMs);
+    }
+    const double ratio = median(appMs) / median(bareMs);
+    std::printf("first frame (median of %d): Zentaphor %.0f ms, bare window %.0f ms, ratio %.2f (goal <= 2.00: %s)\n",
+                runs, median(appMs), median(bareMs), ratio, ratio <= 2.0 ? "met" : "missed");
+    std::printf("peak memory: Zentaphor %.1f MiB, bare window %.1f MiB\n", appPeak / 1024.0, barePeak / 1024.0);
+    std::printf("QtWebEngineProcess started: %s\n", webEngine ? "yes" : "no");
+    return 0;
+}

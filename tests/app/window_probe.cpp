@@ -1,0 +1,134 @@
+// Preloaded into the real program (LD_PRELOAD) to watch its main window from the inside; it never touches App.
+// PROBE_MAXIMISE=1   maximises the window as it is first shown, before App prepares it.
+// PROBE_SCREENSHOT   file to save a grab of the window to once the root view has drawn.
+// PROBE_SETTLE_MS    wait after the root view's first frame before reporting (default 500).
+// Prints "first-frame" at the root view's first frame, then one "report …" line and "after-shrink W H", and quits.
+#include <QCoreApplication>
+#include <QCursor>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPointer>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QScreen>
+#include <QTimer>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+QElapsedTimer g_clock;
+
+QQuickItem *rootView(QQuickWindow *window) {
+    const auto children = window->contentItem()->childItems();
+    for (QQuickItem *item : children)
+        if (item->objectName() == QLatin1String("zentaphorApp") || item->objectName() == QLatin1String("startupFailure"))
+            return item;
+    return nullptr;
+}
+
+// Peak resident memory of this process, in KiB.
+long peakMemoryKiB() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toLong();
+    return -1;
+}
+
+// Whether a child process of this one is a web-engine helper.
+bool webEngineStarted() {
+    const QString self = QString::number(::getpid());
+    const auto entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &pid : entries) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly)) continue;
+        const QByteArray text = stat.readAll();
+        const qsizetype close = text.lastIndexOf(')');
+        if (close < 0) continue;
+        const QList<QByteArray> fields = text.mid(close + 2).split(' ');
+        if (fields.size() > 1 && fields[1] == self.toLatin1() && text.contains("QtWebEngine")) return true;
+    }
+    return false;
+}
+
+class Probe : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::Show && !m_window) {
+            if (auto *window = qobject_cast<QQuickWindow *>(watched)) {
+                m_window = window;
+                if (qEnvironmentVariableIntValue("PROBE_MAXIMISE") == 1) {
+                    window->setWindowStates(Qt::WindowMaximized);
+                    m_startedMaximised = window->windowStates().testFlag(Qt::WindowMaximized);
+                }
+                auto *poll = new QTimer(this);
+                connect(poll, &QTimer::timeout, this, [this, poll] {
+                    if (!m_window || !rootView(m_window)) return;
+                    poll->stop();
+                    connect(m_window, &QQuickWindow::frameSwapped, this, &Probe::onFrame, Qt::QueuedConnection);
+                    m_window->update();
+                });
+                poll->start(10);
+            }
+        }
+        return false;
+    }
+
+private:
+    void onFrame() {
+        if (m_sawFrame) return;
+        m_sawFrame = true;
+        std::printf("first-frame %lld\n", static_cast<long long>(g_clock.elapsed()));
+        std::fflush(stdout);
+        const int settle = qEnvironmentVariableIsSet("PROBE_SETTLE_MS") ? qEnvironmentVariableIntValue("PROBE_SETTLE_MS") : 500;
+        QTimer::singleShot(settle, this, &Probe::report);
+    }
+
+    void report() {
+        if (!m_window) return QCoreApplication::exit(2);
+        QQuickItem *root = rootView(m_window);
+        const QString screenshot = qEnvironmentVariable("PROBE_SCREENSHOT");
+        if (!screenshot.isEmpty()) m_window->grabWindow().save(screenshot);
+        const QRect g = m_window->geometry();
+        const QScreen *screen = QGuiApplication::screenAt(QCursor::pos());
+        if (!screen) screen = QGuiApplication::primaryScreen();
+        const QRect area = screen ? screen->availableGeometry() : QRect();
+        std::printf("report x=%d y=%d w=%d h=%d minw=%d minh=%d maximised=%d startedMaximised=%d visible=%d "
+                    "area=%d,%d,%d,%d root=%s reason=[%s] webengine=%d peakKiB=%ld\n",
+                    g.x(), g.y(), g.width(), g.height(), m_window->minimumWidth(), m_window->minimumHeight(),
+                    int(m_window->windowStates().testFlag(Qt::WindowMaximized)), int(m_startedMaximised),
+                    int(m_window->isVisible()), area.x(), area.y(), area.width(), area.height(),
+                    root ? qPrintable(root->objectName()) : "none",
+                    root ? qPrintable(root->property("reason").toString()) : "", int(webEngineStarted()),
+                    peakMemoryKiB());
+        std::fflush(stdout);
+        // The user drags the window smaller than its minimum.
+        m_window->resize(800, 500);
+        QTimer::singleShot(300, this, [this] {
+            if (m_window) std::printf("after-shrink %d %d\n", m_window->width(), m_window->height());
+            std::fflush(stdout);
+            QCoreApplication::exit(0);
+        });
+    }
+
+    QPointer<QQuickWindow> m_window;
+    bool m_startedMaximised = false;
+    bool m_sawFrame = false;
+};
+
+void installProbe() {
+    g_clock.start();
+    qApp->installEventFilter(new Probe(qApp));
+}
+
+}  // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(installProbe)
