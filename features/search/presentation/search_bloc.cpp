@@ -1,0 +1,141 @@
+#include "features/search/presentation/search_bloc.h"
+
+#include "core/di/service_locator.h"
+#include "core/platform/tv_query.h"
+#include "core/services/box.h"
+#include "features/analytics/data/analytics_event.h"
+#include "features/analytics/data/analytics_repository.h"
+
+#include <QLoggingCategory>
+
+#include <exception>
+#include <optional>
+#include <utility>
+
+Q_LOGGING_CATEGORY(lcSearchBloc, "zentaphor.search.bloc")
+
+const QString SearchBloc::historyBoxName = QStringLiteral("search_history");
+
+namespace {
+
+// Keeps the repository alive until the report has gone; sendEvent swallows its own failures.
+QCoro::Task<void> sendSearchEvent(std::shared_ptr<AnalyticsRepository> analytics, QString query) {
+    AnalyticsEventDetails details;
+    details.query = std::move(query);
+    co_await analytics->sendEvent(AnalyticsEvent::search, std::move(details));
+}
+
+void reportThroughRegistry(const QString &query) {
+    std::shared_ptr<AnalyticsRepository> analytics = sl.get<AnalyticsRepository>();
+    static_cast<void>(sendSearchEvent(std::move(analytics), query));
+}
+
+std::shared_ptr<Box> historyBox() { return Boxes::box(SearchBloc::historyBoxName); }
+
+// The first entry in key order equal to `text` when letter case is ignored.
+std::optional<BoxKey> findSaved(const Box &box, const QString &text) {
+    const QString lower = text.toLower();
+    for (const BoxKey &key : box.keys())
+        if (box.get(key).toString().toLower() == lower) return key;
+    return std::nullopt;
+}
+
+void logError(const char *what, std::exception_ptr error) {
+    qCDebug(lcSearchBloc).noquote() << "[SearchBloc]" << what << StateHolderBase::describe(error);
+}
+
+}  // namespace
+
+SearchBloc::SearchBloc(std::shared_ptr<SearchRepository> repository, QObject *parent)
+    : SearchBloc(std::move(repository), Options(), parent) {}
+
+SearchBloc::SearchBloc(std::shared_ptr<SearchRepository> repository, Options options, QObject *parent)
+    : Bloc(SearchIdle(), parent), _repository(std::move(repository)), _options(std::move(options)) {
+    if (!_options.isTv) _options.isTv = [] { return TvQuery::isTv(); };
+    if (!_options.reportSearch) _options.reportSearch = reportThroughRegistry;
+    _debounce = _options.makeTimer ? _options.makeTimer() : std::make_unique<QtDebounceTimer>();
+
+    on<SearchInitRequested>(&SearchBloc::_onInitRequested);
+    on<SearchQueryChanged>(&SearchBloc::_onQueryChanged);
+    on<SearchHistoryCleared>(&SearchBloc::_onHistoryCleared);
+    add(SearchInitRequested());
+    checkDeviceType();
+}
+
+void SearchBloc::checkDeviceType() {
+    try {
+        _isTv = _options.isTv();
+    } catch (...) {
+        logError("Television query failed:", std::current_exception());
+    }
+}
+
+void SearchBloc::onClose() { _debounce->cancel(); }
+
+void SearchBloc::_onInitRequested(const SearchInitRequested &) { emit(SearchIdle{_loadHistory()}); }
+
+void SearchBloc::_onQueryChanged(const SearchQueryChanged &event) {
+    const QString query = event.query.trimmed();
+    // Every change, the clearing one too, makes runs still waiting or searching stale.
+    const OperationCounter::Ticket ticket = _queries.next();
+    _debounce->cancel();
+    if (query.isEmpty()) {
+        emit(SearchIdle{_loadHistory()});
+        return;
+    }
+    // The timer is set before the loading state goes out, so a listener's own edit replaces it.
+    _debounce->start(_isTv ? kTvDebounce : kDebounce,
+                     [this, query, ticket] { static_cast<void>(_runSearch(query, ticket)); });
+    emit(SearchLoading{_loadHistory()});
+}
+
+Handler SearchBloc::_onHistoryCleared(SearchHistoryCleared) {
+    try {
+        co_await historyBox()->clear();
+    } catch (...) {
+        logError("Clearing the history failed:", std::current_exception());
+    }
+    emit(SearchIdle());
+}
+
+Handler SearchBloc::_runSearch(QString query, OperationCounter::Ticket ticket) {
+    std::optional<SearchState> settled;
+    try {
+        QList<MediaListModel> results = co_await _repository->search(query);
+        if (query.length() >= kReportedLength) _options.reportSearch(query);
+        if (!results.isEmpty()) co_await _saveQuery(query);
+        settled = _settledState(query, std::move(results));
+    } catch (...) {
+        logError("Search failed:", std::current_exception());
+    }
+    if (!_queries.isCurrent(ticket)) co_return;  // a newer query owns the screen
+    emit(settled ? std::move(*settled) : _errorState());
+}
+
+SearchState SearchBloc::_settledState(const QString &query, QList<MediaListModel> results) const {
+    if (results.isEmpty()) return SearchEmpty{query, _loadHistory()};
+    return SearchSuccess{query, std::move(results), _loadHistory()};
+}
+
+SearchState SearchBloc::_errorState() const { return SearchError{_loadHistory()}; }
+
+QStringList SearchBloc::_loadHistory() const {
+    QStringList history;
+    try {
+        const QList<engine::Value> values = historyBox()->values();
+        history.reserve(values.size());
+        for (auto it = values.crbegin(); it != values.crend(); ++it) history.append(it->toString());
+    } catch (...) {
+        return {};
+    }
+    return history;
+}
+
+HolderTask<void> SearchBloc::_saveQuery(QString text) {
+    const QString query = text.trimmed();
+    if (query.isEmpty()) co_return;
+    const std::shared_ptr<Box> box = historyBox();
+    if (const std::optional<BoxKey> saved = findSaved(*box, query)) co_await box->remove(*saved);
+    co_await box->add(engine::Value(query));
+    while (box->length() > kHistoryLimit) co_await box->remove(box->keys().constFirst());
+}

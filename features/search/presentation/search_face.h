@@ -1,0 +1,56 @@
+#pragma once
+
+#include "core/bloc/holder_face.h"
+#include "core/bloc/keyed_list_model.h"
+#include "features/search/presentation/search_bloc.h"
+
+#include <QAbstractItemModel>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QtQml/qqml.h>
+
+#include <memory>
+
+// How QML sees the application-wide SearchBloc: the state's kind, query and history, the results as rows that
+// refresh in place, and the events of the search pages.
+class SearchFace : public StateFace {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the root view")
+    // "idle", "loading", "success", "empty" or "error".
+    Q_PROPERTY(QString status READ status NOTIFY stateChanged)
+    // The searched text of a success or empty state, else "".
+    Q_PROPERTY(QString query READ query NOTIFY stateChanged)
+    // The recent searches, newest first.
+    Q_PROPERTY(QStringList history READ history NOTIFY stateChanged)
+    // Rows of {key, id, mediaType, title, overview, posterUrl, year, rating, typeLabel}. While a search is
+    // loading the previous rows stay, so a refined query moves and keeps rows rather than rebuilding them.
+    Q_PROPERTY(QAbstractItemModel *results READ results CONSTANT)
+
+public:
+    // closesBloc: whether the face owns the holder and closes it when destroyed.
+    explicit SearchFace(std::shared_ptr<SearchBloc> bloc, bool closesBloc = true, QObject *parent = nullptr);
+
+    QString status() const;
+    QString query() const;
+    QStringList history() const;
+    QAbstractItemModel *results() { return &_results; }
+
+    // The item of a result row, to open its page; an empty item outside the list.
+    Q_INVOKABLE MediaListModel resultAt(int row) const;
+
+    Q_INVOKABLE void changeQuery(const QString &text);
+    Q_INVOKABLE void clearHistory();
+
+    SearchBloc &bloc() const { return _bloc.holder(); }
+
+    static QVariantMap rowOf(const MediaListModel &item);
+
+private:
+    void _fill(const SearchState &state);
+
+    KeyedListModel _results;
+    QList<MediaListModel> _items;
+    HolderBinding<SearchBloc> _bloc;
+};
