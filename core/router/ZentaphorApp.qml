@@ -38,17 +38,18 @@ Item {
         alwaysShowFocus: layout.television
         onBackRequested: AppRouter.pop()
 
-        // 2. Place of NetworkStatusOverlay, which wraps the rest and follows AppRouter.currentLocation.
-        Item {
-            id: connectivityOverlayPlace
-            objectName: "connectivityOverlayPlace"
+        // 2. The connectivity overlay (with the desktop title bar) around every page.
+        NetworkStatusOverlay {
+            id: connectivityOverlay
+            objectName: "connectivityOverlay"
             anchors.fill: parent
+            offline: networkFace.offline
+            routePath: app.pathOf(AppRouter.currentLocation)
 
-            // 3. Place of AppUpdateWrapper, which runs the update check and shows its dialog over the root
-            // navigator (navigator.rootStack).
-            Item {
-                id: updateWrapperPlace
-                objectName: "updateWrapperPlace"
+            // 3. The update check, whose dialog shows over the navigator.
+            AppUpdateWrapper {
+                id: updateWrapper
+                objectName: "updateWrapper"
                 anchors.fill: parent
 
                 // 4. The navigator.
@@ -59,6 +60,21 @@ Item {
                 }
             }
         }
+
+        WindowResizeEdges {
+            anchors.fill: parent
+            visible: !connectivityOverlay.fullScreen && !layout.television
+        }
+    }
+
+    NetworkFace {
+        id: networkFace
+    }
+
+    // The path of a location ("/" when it has none).
+    function pathOf(location) {
+        const path = String(location).split("?")[0].split("#")[0]
+        return path.length > 0 ? path : "/"
     }
 
     Component.onCompleted: {

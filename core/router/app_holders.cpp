@@ -1,5 +1,8 @@
 #include "core/router/app_holders.h"
 
+#include "features/feature_flag/presentation/feature_flag_bloc.h"
+#include "features/network/presentation/network_bloc.h"
+#include "features/search/presentation/search_bloc.h"
 #include "features/settings/presentation/settings_bloc.h"
 
 void provideApplicationHolders() {
@@ -7,7 +10,7 @@ void provideApplicationHolders() {
     provideLazily<SettingsBloc>(fromRegistryWith<SettingsBloc>(LoadSettings{}));
 
     // 2. NetworkBloc: lazy (the connectivity overlay reads it at once), no first event.
-    //    provideLazily<NetworkBloc>(fromRegistry<NetworkBloc>());
+    provideLazily<NetworkBloc>(fromRegistry<NetworkBloc>());
 
     // 3. HomeBloc: lazy (first read by the home screen), sent HomeLoadRequested.
     //    provideLazily<HomeBloc>(fromRegistryWith<HomeBloc>(HomeLoadRequested{}));
@@ -25,8 +28,8 @@ void provideApplicationHolders() {
     //    provideNow<StreamingServerBloc>(fromRegistryWith<StreamingServerBloc>(FetchStreamingServers{}));
 
     // 8. FeatureFlagBloc: at once, sent FetchFeatureFlagsEvent.
-    //    provideNow<FeatureFlagBloc>(fromRegistryWith<FeatureFlagBloc>(FetchFeatureFlagsEvent{}));
+    provideNow<FeatureFlagBloc>(fromRegistryWith<FeatureFlagBloc>(FetchFeatureFlagsEvent{}));
 
     // 9. SearchBloc: lazy, no first event (its constructor starts its own initialisation).
-    //    provideLazily<SearchBloc>(fromRegistry<SearchBloc>());
+    provideLazily<SearchBloc>(fromRegistry<SearchBloc>());
 }

@@ -1,5 +1,7 @@
 #include "core/router/root_view.h"
 
+#include "core/theme/app_theme.h"
+
 #include "core/di/app_providers.h"
 #include "core/di/service_locator.h"
 #include "core/router/app_holders.h"
@@ -37,6 +39,6 @@ RootView::~RootView() {
 void RootView::applyTheme(const SettingsState &state) {
     dark_ = themeIsDark(state.theme);
     accent_ = state.accentColorValue;
-    // The palette follows here once the theme exists: AppTheme::updateThemeColors(dark_, accent_);
+    AppTheme::updateThemeColors(dark_, accent_);
     Q_EMIT themeChanged();
 }

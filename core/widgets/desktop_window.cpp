@@ -39,7 +39,9 @@ void detach(const char *what, Make make) {
 }
 
 QCoro::Task<> toggleMaximizedTask() {
-    if (co_await WindowManagerClient::isMaximized())
+    // The answer is taken into a variable first: g++ 12 miscompiles a co_await inside an if condition.
+    const bool maximized = co_await WindowManagerClient::isMaximized();
+    if (maximized)
         co_await WindowManagerClient::unmaximize();
     else
         co_await WindowManagerClient::maximize();

@@ -95,7 +95,10 @@ TestCase {
         AppRouter.selectBranch(1)
         compare(search.depth, 2)
         // A tap on the tab that is shown.
-        mouseClick(itemNamed(shell, "shellTab1"))
+        // The rail's tab on a wide window, the floating bar's on a narrow one.
+        const tab = itemNamed(shell, "_ExpandableRailItem_1") || itemNamed(shell, "_NavBarItem_1")
+        verify(tab)
+        mouseClick(tab)
         settle(search)
         compare(search.depth, 1)
         compare(AppRouter.currentLocation, "/search")
