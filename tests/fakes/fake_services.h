@@ -86,6 +86,13 @@ void installMovieBoxDefaults(FakeServer &server);
 void installSubtitlesDefaults(FakeServer &server);
 void installSportsDefaults(FakeServer &server);
 
+// Pictures of the image server under /t/p/<size>/<path>: generated PNGs (also installed on the movie database fake,
+// where the generated .env's TMDB_IMAGE_BASE_URL points). Install it on an extra server to stand in for the image
+// server of the build settings.
+void installImageServerDefaults(FakeServer &server);
+// A PNG of one colour (its lower third darker), for fake pictures.
+QByteArray generatedPng(int width, int height, quint32 rgb);  // rgb: 0xRRGGBB
+
 // Recomputes the backend signature: HMAC-SHA256 of path + ":" + timestamp, lower-case hexadecimal.
 QByteArray backendSignature(const QByteArray &key, const QByteArray &path, const QByteArray &timestamp);
 

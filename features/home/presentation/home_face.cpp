@@ -1,0 +1,122 @@
+#include "features/home/presentation/home_face.h"
+
+#include "core/constants/genre_item.h"
+
+#include <QVariantMap>
+
+namespace {
+
+QList<QByteArray> rowRoles() {
+    return {"key",      "id",        "mediaType",    "title",         "overview",      "posterUrl",
+            "backdropUrl", "year",   "rating",       "typeLabel",     "progress",      "seasonNumber",
+            "episodeNumber"};
+}
+
+QList<QVariantMap> rowsOf(const QList<MediaListModel> &items) {
+    QList<QVariantMap> rows;
+    rows.reserve(items.size());
+    for (const MediaListModel &item : items) rows.append(HomeFace::rowOf(item));
+    return rows;
+}
+
+QVariant optionalNumber(const std::optional<qint64> &n) { return n ? QVariant(*n) : QVariant(); }
+
+}  // namespace
+
+HomeFace::HomeFace(std::shared_ptr<HomeBloc> bloc, bool closesBloc, QObject *parent)
+    : StateFace(parent),
+      trending_(rowRoles(), "key"),
+      indiaTopMovies_(rowRoles(), "key"),
+      popularMovies_(rowRoles(), "key"),
+      popularSeries_(rowRoles(), "key"),
+      hero_(rowRoles(), "key"),
+      continueWatching_(rowRoles(), "key"),
+      bloc_(this, std::move(bloc), [this](const HomeState &state) { refreshRows(state); }, closesBloc) {
+    refreshRows(bloc_.state());
+}
+
+QVariantMap HomeFace::rowOf(const MediaListModel &item) {
+    return {
+        {QStringLiteral("key"), item.mediaType() + QLatin1Char('/') + QString::number(item.id())},
+        {QStringLiteral("id"), item.id()},
+        {QStringLiteral("mediaType"), item.mediaType()},
+        {QStringLiteral("title"), item.title().value_or(QString())},
+        {QStringLiteral("overview"), item.overview()},
+        {QStringLiteral("posterUrl"), item.posterUrl().value_or(QString())},
+        {QStringLiteral("backdropUrl"), item.backdropUrl().value_or(QString())},
+        {QStringLiteral("year"), item.year()},
+        {QStringLiteral("rating"), item.rating()},
+        {QStringLiteral("typeLabel"), item.typeLabel()},
+        {QStringLiteral("progress"), item.progress()},
+        {QStringLiteral("seasonNumber"), optionalNumber(item.seasonNumber())},
+        {QStringLiteral("episodeNumber"), optionalNumber(item.episodeNumber())},
+    };
+}
+
+void HomeFace::refreshRows(const HomeState &state) {
+    // Rows keep what they show while loading, failing or before the first load; only a loaded state changes them.
+    const auto *loaded = std::get_if<HomeLoaded>(&state);
+    if (!loaded) return;
+    trending_.setRows(rowsOf(loaded->trending));
+    indiaTopMovies_.setRows(rowsOf(loaded->indiaTopMovies));
+    popularMovies_.setRows(rowsOf(loaded->popularMovies));
+    popularSeries_.setRows(rowsOf(loaded->popularSeries));
+    hero_.setRows(rowsOf(loaded->allIndiaTopMovies));
+    continueWatching_.setRows(rowsOf(loaded->continueWatching));
+}
+
+QString HomeFace::status() const {
+    switch (bloc_.state().index()) {
+    case 0: return QStringLiteral("initial");
+    case 1: return QStringLiteral("loading");
+    case 2: return QStringLiteral("loaded");
+    default: return QStringLiteral("error");
+    }
+}
+
+QString HomeFace::errorMessage() const {
+    const auto *error = std::get_if<HomeError>(&bloc_.state());
+    return error ? error->message : QString();
+}
+
+QVariant HomeFace::selectedGenreId() const {
+    const auto *loaded = std::get_if<HomeLoaded>(&bloc_.state());
+    return loaded ? optionalNumber(loaded->selectedGenreId) : QVariant();
+}
+
+QVariantList HomeFace::genres() {
+    QVariantList rows;
+    for (const GenreItem &genre : homeGenres())
+        rows.append(QVariantMap{{QStringLiteral("id"), optionalNumber(genre.id)}, {QStringLiteral("name"), genre.name}});
+    return rows;
+}
+
+void HomeFace::load() { bloc_.holder().add(HomeLoadRequested{}); }
+
+void HomeFace::refresh() { bloc_.holder().add(HomeRefreshRequested{}); }
+
+void HomeFace::selectGenre(const QVariant &genreId) {
+    HomeGenreSelected event;
+    if (genreId.isValid() && !genreId.isNull()) event.genreId = genreId.toLongLong();
+    bloc_.holder().add(event);
+}
+
+void HomeFace::updateContinueWatching() { bloc_.holder().add(HomeUpdateContinueWatchingRequested{}); }
+
+const QList<MediaListModel> *HomeFace::itemsOf(const QString &row) const {
+    const auto *loaded = std::get_if<HomeLoaded>(&bloc_.state());
+    if (!loaded) return nullptr;
+    if (row == QLatin1String("trending")) return &loaded->trending;
+    if (row == QLatin1String("indiaTopMovies")) return &loaded->indiaTopMovies;
+    if (row == QLatin1String("popularMovies")) return &loaded->popularMovies;
+    if (row == QLatin1String("popularSeries")) return &loaded->popularSeries;
+    if (row == QLatin1String("hero")) return &loaded->allIndiaTopMovies;
+    if (row == QLatin1String("continueWatching")) return &loaded->continueWatching;
+    return nullptr;
+}
+
+QVariant HomeFace::media(const QString &row, int index) const {
+    const QList<MediaListModel> *items = itemsOf(row);
+    if (!items || index < 0 || index >= items->size()) return {};
+    return QVariant::fromValue(items->at(index));
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "core/bloc/holder_face.h"
+#include "core/bloc/keyed_list_model.h"
+#include "features/home/presentation/home_bloc.h"
+
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <QtQml/qqml.h>
+
+#include <memory>
+
+// How QML sees the application-wide HomeBloc. The row models update in place (KeyedListModel), so a refresh
+// or a new continue-watching list never resets a row and delegates keep their focus and scroll position.
+class HomeFace : public StateFace {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the root view")
+    // "initial", "loading", "loaded" or "error".
+    Q_PROPERTY(QString status READ status NOTIFY stateChanged)
+    Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY stateChanged)
+    // The selected chip's genre id, undefined for "All".
+    Q_PROPERTY(QVariant selectedGenreId READ selectedGenreId NOTIFY stateChanged)
+    // Rows of {id, name} (id undefined for "All"), in chip order.
+    Q_PROPERTY(QVariantList genres READ genres CONSTANT)
+    Q_PROPERTY(KeyedListModel *trending READ trending CONSTANT)
+    Q_PROPERTY(KeyedListModel *indiaTopMovies READ indiaTopMovies CONSTANT)
+    Q_PROPERTY(KeyedListModel *popularMovies READ popularMovies CONSTANT)
+    Q_PROPERTY(KeyedListModel *popularSeries READ popularSeries CONSTANT)
+    // The hero titles: the unfiltered top films of India.
+    Q_PROPERTY(KeyedListModel *hero READ hero CONSTANT)
+    Q_PROPERTY(KeyedListModel *continueWatching READ continueWatching CONSTANT)
+
+public:
+    // closesBloc: whether the face owns the holder and closes it when destroyed.
+    explicit HomeFace(std::shared_ptr<HomeBloc> bloc, bool closesBloc = true, QObject *parent = nullptr);
+
+    QString status() const;
+    QString errorMessage() const;
+    QVariant selectedGenreId() const;
+    static QVariantList genres();
+    KeyedListModel *trending() { return &trending_; }
+    KeyedListModel *indiaTopMovies() { return &indiaTopMovies_; }
+    KeyedListModel *popularMovies() { return &popularMovies_; }
+    KeyedListModel *popularSeries() { return &popularSeries_; }
+    KeyedListModel *hero() { return &hero_; }
+    KeyedListModel *continueWatching() { return &continueWatching_; }
+
+    Q_INVOKABLE void load();
+    Q_INVOKABLE void refresh();
+    // `genreId` undefined or null: "All".
+    Q_INVOKABLE void selectGenre(const QVariant &genreId);
+    Q_INVOKABLE void updateContinueWatching();
+    // The item of a row ("trending", "indiaTopMovies", "popularMovies", "popularSeries", "hero",
+    // "continueWatching") as a mediaListModel value, for opening it; undefined outside the row.
+    Q_INVOKABLE QVariant media(const QString &row, int index) const;
+
+    // One row of a row model: identity "key" (media type and id) and what the tiles and cards show.
+    static QVariantMap rowOf(const MediaListModel &item);
+
+    HomeBloc &bloc() const { return bloc_.holder(); }
+
+private:
+    void refreshRows(const HomeState &state);
+    const QList<MediaListModel> *itemsOf(const QString &row) const;
+
+    KeyedListModel trending_;
+    KeyedListModel indiaTopMovies_;
+    KeyedListModel popularMovies_;
+    KeyedListModel popularSeries_;
+    KeyedListModel hero_;
+    KeyedListModel continueWatching_;
+    HolderBinding<HomeBloc> bloc_;
+};

@@ -1,0 +1,107 @@
+#include "features/library/data/library_repository.h"
+
+#include "core/models/iso8601.h"
+#include "core/services/box.h"
+
+#include <QLoggingCategory>
+
+#include <algorithm>
+#include <memory>
+
+Q_LOGGING_CATEGORY(lcLibraryRepository, "zentaphor.library.repository")
+
+namespace {
+
+std::shared_ptr<Box> historyBox() {
+    return Boxes::box(QString::fromLatin1(LibraryRepository::kBoxName), BoxValueType::Map);
+}
+
+// Undated records count as the start of the year 0.
+QDateTime watchedAtOrOrigin(const MediaListModel &item) {
+    static const QDateTime origin(QDate(0, 1, 1), QTime(0, 0));
+    return item.lastWatchedAt().value_or(origin);
+}
+
+QList<MediaListModel> readAll() {
+    const std::shared_ptr<Box> box = historyBox();
+    QList<MediaListModel> items;
+    for (const engine::Value &value : box->values()) {
+        if (!value.isMap()) throw std::runtime_error("a history record is not a map");
+        items.append(MediaListModel::fromJson(value.toMap()));
+    }
+    return LibraryRepository::sortedByLastWatched(std::move(items));
+}
+
+void logFailure(const char *what, const std::exception &e) {
+    qCDebug(lcLibraryRepository).noquote() << "[LibraryRepository]" << what << e.what();
+}
+
+engine::ValueMap movedOn(engine::ValueMap record, double progress, qint64 positionMs,
+                         std::optional<qint64> seasonNumber, std::optional<qint64> episodeNumber) {
+    record.insert(QStringLiteral("progress"), progress);
+    record.insert(QStringLiteral("last_position_ms"), engine::Value(std::int64_t(positionMs)));
+    record.insert(QStringLiteral("last_watched_at"), formatIso8601(QDateTime::currentDateTime()));
+    if (seasonNumber) record.insert(QStringLiteral("season_number"), engine::Value(std::int64_t(*seasonNumber)));
+    if (episodeNumber) record.insert(QStringLiteral("episode_number"), engine::Value(std::int64_t(*episodeNumber)));
+    return record;
+}
+
+}  // namespace
+
+QList<MediaListModel> LibraryRepository::sortedByLastWatched(QList<MediaListModel> items) {
+    std::stable_sort(items.begin(), items.end(), [](const MediaListModel &a, const MediaListModel &b) {
+        return watchedAtOrOrigin(a) > watchedAtOrOrigin(b);
+    });
+    return items;
+}
+
+QCoro::Task<QList<MediaListModel>> LibraryRepository::fetchLibraryItems() {
+    try {
+        co_return readAll();
+    } catch (const std::exception &e) {
+        logFailure("Error reading library:", e);
+    }
+    co_return QList<MediaListModel>();
+}
+
+QCoro::Task<void> LibraryRepository::saveProgress(MediaListModel media) {
+    try {
+        const std::shared_ptr<Box> box = historyBox();
+        co_await box->put(BoxKey(media.id()), engine::Value(media.toJson()));
+        qCDebug(lcLibraryRepository).noquote() << "Updated library progress for ID:" << media.id();
+    } catch (const std::exception &e) {
+        logFailure("Error saving progress:", e);
+    }
+}
+
+QCoro::Task<void> LibraryRepository::updateProgressById(qint64 mediaId, double progress, qint64 positionMs,
+                                                        std::optional<qint64> seasonNumber,
+                                                        std::optional<qint64> episodeNumber) {
+    try {
+        const std::shared_ptr<Box> box = historyBox();
+        const engine::Value stored = box->get(BoxKey(mediaId));
+        if (!stored.isMap()) co_return;
+        engine::Value updated(movedOn(stored.toMap(), progress, positionMs, seasonNumber, episodeNumber));
+        co_await box->put(BoxKey(mediaId), std::move(updated));
+    } catch (const std::exception &e) {
+        logFailure("Error updating progress:", e);
+    }
+}
+
+QCoro::Task<void> LibraryRepository::removeFromLibrary(qint64 mediaId) {
+    try {
+        const std::shared_ptr<Box> box = historyBox();
+        co_await box->remove(BoxKey(mediaId));
+    } catch (const std::exception &) {
+        qCDebug(lcLibraryRepository).noquote() << "Error removing library item" << mediaId;
+    }
+}
+
+QCoro::Task<void> LibraryRepository::clearLibrary() {
+    try {
+        const std::shared_ptr<Box> box = historyBox();
+        co_await box->clear();
+    } catch (const std::exception &e) {
+        logFailure("Error clearing library:", e);
+    }
+}

@@ -1,0 +1,70 @@
+#include "home_test_support.h"
+
+#include "features/home/presentation/home_face.h"
+
+#include <QSignalSpy>
+
+namespace {
+
+using namespace hometest;
+
+class HomeFaceTest : public HomeFixture {};
+
+TEST_F(HomeFaceTest, RowsFollowTheStateAndUpdateInPlace) {
+    serveRows({item(1, {28}, "movie"), item(2, {35}, "tv")}, {item(11, {18}), item(12, {27})}, {item(21)}, {item(31)});
+    remember(historyItem(500, 0.4, 10));
+    HomeFace face(std::make_shared<HomeBloc>(repository, library));
+    EXPECT_EQ(face.status(), QStringLiteral("initial"));
+    face.load();
+    ASSERT_TRUE(testsupport::spinUntil([&] { return face.status() == QLatin1String("loaded"); }, 30000));
+
+    ASSERT_EQ(face.trending()->count(), 2);
+    EXPECT_EQ(face.trending()->get(1).value(QStringLiteral("key")).toString(), QStringLiteral("tv/2"));
+    EXPECT_EQ(face.continueWatching()->count(), 1);
+    EXPECT_FALSE(face.selectedGenreId().isValid());
+
+    QSignalSpy cwReset(face.continueWatching(), &QAbstractItemModel::modelReset);
+    QSignalSpy cwInserted(face.continueWatching(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy trendingReset(face.trending(), &QAbstractItemModel::modelReset);
+    QSignalSpy trendingRemoved(face.trending(), &QAbstractItemModel::rowsRemoved);
+    QSignalSpy heroRemoved(face.hero(), &QAbstractItemModel::rowsRemoved);
+
+    remember(historyItem(501, 0.3, 1));
+    face.updateContinueWatching();
+    ASSERT_TRUE(testsupport::spinUntil([&] { return face.continueWatching()->count() == 2; }, 10000));
+    EXPECT_EQ(cwReset.count(), 0);
+    EXPECT_EQ(cwInserted.count(), 1);
+    EXPECT_EQ(face.continueWatching()->get(0).value(QStringLiteral("id")).toLongLong(), 501);
+    EXPECT_EQ(trendingReset.count(), 0);
+    EXPECT_EQ(trendingRemoved.count(), 0);
+
+    // A genre chip filters the rows but never the hero.
+    face.selectGenre(QVariant(28));
+    EXPECT_EQ(face.selectedGenreId().toLongLong(), 28);
+    EXPECT_EQ(face.trending()->count(), 1);
+    EXPECT_EQ(face.indiaTopMovies()->count(), 0);
+    EXPECT_EQ(face.hero()->count(), 2);
+    EXPECT_EQ(heroRemoved.count(), 0);
+    EXPECT_EQ(trendingReset.count(), 0);
+    EXPECT_EQ(face.media(QStringLiteral("hero"), 1).value<MediaListModel>().id(), 12);
+    EXPECT_FALSE(face.media(QStringLiteral("trending"), 5).isValid());
+
+    face.selectGenre(QVariant());
+    EXPECT_FALSE(face.selectedGenreId().isValid());
+    EXPECT_EQ(face.trending()->count(), 2);
+}
+
+TEST_F(HomeFaceTest, GenreChipsAndErrorText) {
+    const QVariantList genres = HomeFace::genres();
+    ASSERT_EQ(genres.size(), 9);
+    EXPECT_FALSE(genres.first().toMap().value(QStringLiteral("id")).isValid());
+    EXPECT_EQ(genres.at(2).toMap().value(QStringLiteral("id")).toLongLong(), 878);
+
+    tmdb().route("GET", kTrendingPath, fakes::FakeReply::empty(500));
+    HomeFace face(std::make_shared<HomeBloc>(repository, library));
+    face.load();
+    ASSERT_TRUE(testsupport::spinUntil([&] { return face.status() == QLatin1String("error"); }, 30000));
+    EXPECT_EQ(face.errorMessage(), QStringLiteral("Failed to fetch trending content"));
+}
+
+}  // namespace

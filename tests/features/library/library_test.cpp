@@ -1,0 +1,133 @@
+#include "features/library/data/library_repository.h"
+#include "features/library/presentation/library_bloc.h"
+
+#include "core/bloc/state_recorder.h"
+#include "core/storage/storage_test_support.h"
+
+namespace {
+
+using storagetest::run;
+
+MediaListModel record(qint64 id, std::optional<QDateTime> watchedAt, double progress = 0.5,
+                      const QString &type = QStringLiteral("movie")) {
+    MediaListModel::Fields f;
+    f.id = id;
+    f.mediaType = type;
+    f.progress = progress;
+    f.lastWatchedAt = watchedAt;
+    return MediaListModel(f);
+}
+
+QDateTime at(int hour) { return QDateTime(QDate(2026, 2, 10), QTime(hour, 0)); }
+
+QList<qint64> idsOf(const QList<MediaListModel> &items) {
+    QList<qint64> ids;
+    for (const auto &i : items) ids.append(i.id());
+    return ids;
+}
+
+class LibraryTest : public storagetest::BoxTestBase {
+protected:
+    void SetUp() override {
+        BoxTestBase::SetUp();
+        BoxOpenOptions options;
+        options.valueType = BoxValueType::Map;
+        box = open(QString::fromLatin1(LibraryRepository::kBoxName), options);
+    }
+    void store(const MediaListModel &m) { run(box->put(BoxKey(m.id()), engine::Value(m.toJson()))); }
+
+    std::shared_ptr<Box> box;
+    LibraryRepository repository;
+};
+
+TEST_F(LibraryTest, HistoryComesNewestFirstWithUndatedRecordsLast) {
+    EXPECT_TRUE(run(repository.fetchLibraryItems()).isEmpty());
+    store(record(1, at(10)));
+    store(record(2, std::nullopt));
+    store(record(3, at(12)));
+    EXPECT_EQ(idsOf(run(repository.fetchLibraryItems())), (QList<qint64>{3, 1, 2}));
+}
+
+TEST_F(LibraryTest, OneUnreadableRecordOrAClosedBoxGivesAnEmptyHistory) {
+    store(record(1, at(10)));
+    engine::ValueMap bad = record(2, at(11)).toJson();
+    bad.insert(QStringLiteral("last_watched_at"), QStringLiteral("yesterday"));
+    run(box->put(BoxKey(2), engine::Value(bad)));
+    EXPECT_TRUE(run(repository.fetchLibraryItems()).isEmpty());
+
+    run(Boxes::closeAll());
+    EXPECT_TRUE(run(repository.fetchLibraryItems()).isEmpty());
+    EXPECT_NO_THROW(run(repository.saveProgress(record(5, at(9)))));
+}
+
+TEST_F(LibraryTest, ProgressUpdatesMoveOnlyExistingRecords) {
+    run(repository.updateProgressById(7, 0.3, 1000, 1, 2));
+    EXPECT_FALSE(box->contains(BoxKey(7)));
+
+    MediaListModel::Fields f = record(7, at(8), 0.1, QStringLiteral("tv")).fields();
+    f.seasonNumber = 2;
+    f.episodeNumber = 5;
+    run(repository.saveProgress(MediaListModel(f)));
+
+    run(repository.updateProgressById(7, 0.4, 60000, std::nullopt, std::nullopt));
+    MediaListModel stored = MediaListModel::fromJson(box->get(BoxKey(7)).toMap());
+    EXPECT_DOUBLE_EQ(stored.progress(), 0.4);
+    EXPECT_EQ(stored.lastPositionMs(), 60000);
+    EXPECT_EQ(stored.seasonNumber(), std::optional<qint64>(2));
+    EXPECT_EQ(stored.episodeNumber(), std::optional<qint64>(5));
+    ASSERT_TRUE(stored.lastWatchedAt());
+    EXPECT_GT(*stored.lastWatchedAt(), at(8));
+
+    run(repository.updateProgressById(7, 0.5, 70000, 3, 1));
+    stored = MediaListModel::fromJson(box->get(BoxKey(7)).toMap());
+    EXPECT_EQ(stored.seasonNumber(), std::optional<qint64>(3));
+    EXPECT_EQ(stored.episodeNumber(), std::optional<qint64>(1));
+}
+
+TEST_F(LibraryTest, AFilmAndASeriesWithOneIdShareARecord) {
+    run(repository.saveProgress(record(9, at(8), 0.2, QStringLiteral("movie"))));
+    run(repository.saveProgress(record(9, at(9), 0.7, QStringLiteral("tv"))));
+    const auto items = run(repository.fetchLibraryItems());
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_EQ(items.first().mediaType(), QStringLiteral("tv"));
+    EXPECT_DOUBLE_EQ(items.first().progress(), 0.7);
+}
+
+TEST_F(LibraryTest, BlocLoadsAndReloadsAfterChangesButNotAfterTicks) {
+    store(record(1, at(10)));
+    auto repo = std::make_shared<LibraryRepository>();
+    LibraryBloc bloc(repo);
+    StateRecorder<LibraryBloc> recorder(bloc);
+    EXPECT_TRUE(std::holds_alternative<LibraryInitial>(bloc.state()));
+
+    bloc.add(LibraryLoadRequested{});
+    ASSERT_TRUE(recorder.waitForCount(2));
+    EXPECT_TRUE(std::holds_alternative<LibraryLoading>(recorder.states().at(0)));
+    ASSERT_TRUE(std::holds_alternative<LibraryLoaded>(recorder.states().at(1)));
+    EXPECT_EQ(idsOf(std::get<LibraryLoaded>(recorder.states().at(1)).history), (QList<qint64>{1}));
+
+    recorder.clear();
+    bloc.add(LibraryProgressUpdated{record(2, at(11))});
+    ASSERT_TRUE(recorder.waitForCount(1));
+    ASSERT_TRUE(std::holds_alternative<LibraryLoaded>(recorder.last()));
+    EXPECT_EQ(idsOf(std::get<LibraryLoaded>(recorder.last()).history), (QList<qint64>{2, 1}));
+
+    recorder.clear();
+    bloc.add(LibraryProgressTick{1, 0.8, 5000, std::nullopt, std::nullopt});
+    testsupport::spinFor(100);
+    EXPECT_EQ(recorder.size(), 0u);
+    EXPECT_DOUBLE_EQ(MediaListModel::fromJson(box->get(BoxKey(1)).toMap()).progress(), 0.8);
+
+    bloc.add(LibraryItemRemoved{2});
+    ASSERT_TRUE(recorder.waitForCount(1));
+    EXPECT_EQ(recorder.size(), 1u);
+    EXPECT_EQ(idsOf(std::get<LibraryLoaded>(recorder.last()).history), (QList<qint64>{1}));
+
+    recorder.clear();
+    bloc.add(LibraryHistoryCleared{});
+    ASSERT_TRUE(recorder.waitForCount(1));
+    EXPECT_TRUE(std::get<LibraryLoaded>(recorder.last()).history.isEmpty());
+    bloc.close();
+}
+
+}  // namespace
