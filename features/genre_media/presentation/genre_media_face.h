@@ -1,0 +1,28 @@
+#pragma once
+
+#include "core/listing/media_listing_face.h"
+#include "features/genre_media/presentation/genre_media_bloc.h"
+
+#include <QtQml/qqml.h>
+
+#include <memory>
+
+// How QML sees the GenreMediaBloc of one /genre/:id page.
+class GenreMediaFace : public MediaListingFace {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the genre route")
+
+public:
+    explicit GenreMediaFace(std::shared_ptr<GenreMediaBloc> bloc, QObject *parent = nullptr);
+
+    // On start, pull-to-refresh and Retry.
+    Q_INVOKABLE void fetchInitial(qint64 genreId, const QString &title);
+    void changeType(const QString &mediaType) override;
+    void loadMore() override;
+
+    GenreMediaBloc &bloc() const { return bloc_.holder(); }
+
+private:
+    HolderBinding<GenreMediaBloc> bloc_;
+};

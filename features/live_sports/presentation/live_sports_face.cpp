@@ -1,0 +1,97 @@
+#include "features/live_sports/presentation/live_sports_face.h"
+
+#include "features/live_sports/data/models/sports_category.h"
+#include "features/live_sports/presentation/live_sports_rules.h"
+
+namespace {
+
+QVariant optionalText(const std::optional<QString> &text) { return text ? QVariant(*text) : QVariant(); }
+
+QVariantMap streamRow(const LiveStreamModel &stream) {
+    return {
+        {QStringLiteral("label"), optionalText(stream.label)},
+        {QStringLiteral("provider"), stream.provider},
+        {QStringLiteral("quality"), optionalText(stream.quality)},
+        {QStringLiteral("language"), optionalText(stream.language)},
+        {QStringLiteral("url"), stream.url},
+        {QStringLiteral("canOpen"), isOpenableFeedUrl(stream.url)},
+    };
+}
+
+QList<QVariantMap> rowsOf(const QList<LiveEventModel> &events) {
+    QList<QVariantMap> rows;
+    rows.reserve(events.size());
+    for (const LiveEventModel &event : events) rows.append(LiveSportsFace::rowOf(event));
+    return rows;
+}
+
+QList<QByteArray> eventRoles() {
+    return {"key", "id", "sport", "displayTitle", "isLive", "timeText", "poster", "leagueName", "streamCount",
+            "streams"};
+}
+
+}  // namespace
+
+LiveSportsFace::LiveSportsFace(std::shared_ptr<LiveSportsBloc> bloc, QObject *parent)
+    : StateFace(parent),
+      events_(eventRoles(), QByteArrayLiteral("key")),
+      bloc_(this, std::move(bloc), [this](const LiveSportsState &state) { apply(state); }) {
+    apply(bloc_.state());
+}
+
+QString LiveSportsFace::status() const {
+    if (std::holds_alternative<LiveSportsLoading>(shown_)) return QStringLiteral("loading");
+    if (std::holds_alternative<LiveSportsLoaded>(shown_)) return QStringLiteral("loaded");
+    if (std::holds_alternative<LiveSportsError>(shown_)) return QStringLiteral("error");
+    return QStringLiteral("initial");
+}
+
+QString LiveSportsFace::selectedSport() const {
+    if (const auto *loaded = std::get_if<LiveSportsLoaded>(&shown_))
+        return loaded->selectedSport.value_or(QString());
+    return {};
+}
+
+QVariantList LiveSportsFace::categories() {
+    QVariantList rows;
+    for (const SportsCategory &category : SportsCategory::all())
+        rows.append(QVariantMap{{QStringLiteral("id"), category.id},
+                                {QStringLiteral("label"), category.label},
+                                {QStringLiteral("emoji"), category.emoji}});
+    return rows;
+}
+
+QVariantMap LiveSportsFace::rowOf(const LiveEventModel &event, const QTimeZone &zone) {
+    QVariantList streams;
+    for (const LiveStreamModel &stream : event.streams) streams.append(streamRow(stream));
+    return {
+        {QStringLiteral("key"), event.id},
+        {QStringLiteral("id"), event.id},
+        {QStringLiteral("sport"), event.sport},
+        {QStringLiteral("displayTitle"), event.displayTitle()},
+        {QStringLiteral("isLive"), event.isLive()},
+        {QStringLiteral("timeText"), eventStartTimeText(event.startTime, zone)},
+        {QStringLiteral("poster"), optionalText(event.poster)},
+        {QStringLiteral("leagueName"), event.league ? QVariant(event.league->name) : QVariant()},
+        {QStringLiteral("streamCount"), int(event.streams.size())},
+        {QStringLiteral("streams"), streams},
+    };
+}
+
+void LiveSportsFace::load() { bloc_.holder().add(LiveSportsLoadRequested{}); }
+
+void LiveSportsFace::refresh() { bloc_.holder().add(LiveSportsRefreshRequested{}); }
+
+void LiveSportsFace::selectSport(const QString &sport) { bloc_.holder().add(LiveSportsSportSelected{sport}); }
+
+void LiveSportsFace::apply(const LiveSportsState &state) {
+    shown_ = state;
+    const QList<LiveEventModel> &events = eventsOf(state);
+    events_.setRows(rowsOf(events));
+    sections_.clear();
+    for (const LiveSportsSection &section : buildSections(events)) {
+        QVariantList rows;
+        for (const QVariantMap &row : rowsOf(section.events)) rows.append(row);
+        sections_.append(QVariantMap{{QStringLiteral("title"), section.title}, {QStringLiteral("events"), rows}});
+    }
+}
