@@ -1,9 +1,12 @@
 #include "core/router/app_holders.h"
 
 #include "features/feature_flag/presentation/feature_flag_bloc.h"
+#include "features/home/presentation/home_bloc.h"
+#include "features/library/presentation/library_bloc.h"
 #include "features/network/presentation/network_bloc.h"
 #include "features/search/presentation/search_bloc.h"
 #include "features/settings/presentation/settings_bloc.h"
+#include "features/watchlist/presentation/watchlist_bloc.h"
 
 void provideApplicationHolders() {
     // 1. SettingsBloc: lazy (the theme builder reads it at once), sent LoadSettings.
@@ -13,13 +16,13 @@ void provideApplicationHolders() {
     provideLazily<NetworkBloc>(fromRegistry<NetworkBloc>());
 
     // 3. HomeBloc: lazy (first read by the home screen), sent HomeLoadRequested.
-    //    provideLazily<HomeBloc>(fromRegistryWith<HomeBloc>(HomeLoadRequested{}));
+    provideLazily<HomeBloc>(fromRegistryWith<HomeBloc>(HomeLoadRequested{}));
 
     // 4. WatchlistBloc: lazy, no first event (the screens that show the watchlist load it).
-    //    provideLazily<WatchlistBloc>(fromRegistry<WatchlistBloc>());
+    provideLazily<WatchlistBloc>(fromRegistry<WatchlistBloc>());
 
     // 5. LibraryBloc: lazy, sent LibraryLoadRequested.
-    //    provideLazily<LibraryBloc>(fromRegistryWith<LibraryBloc>(LibraryLoadRequested{}));
+    provideLazily<LibraryBloc>(fromRegistryWith<LibraryBloc>(LibraryLoadRequested{}));
 
     // 6. DownloadsBloc: lazy, sent DownloadsLoadRequested.
     //    provideLazily<DownloadsBloc>(fromRegistryWith<DownloadsBloc>(DownloadsLoadRequested{}));

@@ -27,7 +27,7 @@ Rectangle {
         text: "Zentaphor"
         textFormat: Text.PlainText
         color: AppTheme.textPrimary
-        font.pixelSize: 12.5
+        font.pixelSize: 13
         font.bold: true
         font.letterSpacing: 0.6
     }

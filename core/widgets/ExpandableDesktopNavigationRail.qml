@@ -34,7 +34,7 @@ Item {
         anchors.leftMargin: 26
         spacing: 12
         Image {
-            source: "qrc:/qt/qml/Zentaphor/assets/logo.svg"
+            source: "qrc:/qt/qml/Zentaphor/assets/logo.png"
             sourceSize: Qt.size(36, 36)
             width: 36
             height: 36

@@ -221,12 +221,12 @@ TestCase {
         settle(rootStack)
         const page = rootStack.currentItem
         // A short swipe shows the page below for a moment and settles back.
-        mouseDrag(page, 5, 300, 150, 0)
+        mouseDrag(page, 12, 300, 150, 0)
         tryCompare(page, "reveal", 1)
         compare(rootStack.depth, 2)
         tryCompare(app.navigator.shell, "visible", false)
         // A long one pops the page.
-        mouseDrag(page, 5, 300, 800, 0)
+        mouseDrag(page, 12, 300, 800, 0)
         settle(rootStack)
         compare(rootStack.depth, 1)
         compare(AppRouter.currentLocation, "/")
@@ -234,7 +234,7 @@ TestCase {
         // Pages of the other kinds are not swiped away.
         AppRouter.push("/genre/28")
         settle(rootStack)
-        mouseDrag(rootStack.currentItem, 5, 300, 800, 0)
+        mouseDrag(rootStack.currentItem, 12, 300, 800, 0)
         settle(rootStack)
         compare(rootStack.depth, 2)
     }

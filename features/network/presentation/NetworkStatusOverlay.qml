@@ -88,7 +88,7 @@ Item {
                 objectName: "networkPillText"
                 text: notice.text
                 textFormat: Text.PlainText
-                font.pixelSize: 13.5
+                font.pixelSize: 14
                 font.weight: Font.DemiBold
                 color: pill.offlineLook ? AppTheme.textPrimary : "white"
                 anchors.verticalCenter: parent.verticalCenter

@@ -1,7 +1,13 @@
 // The root view: the application-wide holders (lazy ones made at their first read with one first event, the
 // others at once), the settings read at once, and the theme resolved from the settings and the platform.
 #include "core/bloc/state_recorder.h"
+#include "core/api/api_client.h"
+#include "core/constants/env.h"
 #include "core/di/app_providers.h"
+#include "features/feature_flag/data/feature_flag_repository.h"
+#include "features/feature_flag/presentation/feature_flag_bloc.h"
+#include "features/network/presentation/network_bloc.h"
+#include "features/search/presentation/search_bloc.h"
 #include "core/router/app_holders.h"
 #include "core/router/root_view.h"
 #include "core/router/system_appearance.h"
@@ -113,6 +119,15 @@ protected:
         AppProviders::clear();
         sl.registerLazySingleton<SettingsRepository>([] { return std::make_shared<SettingsRepository>(); });
         sl.registerFactory<SettingsBloc>([] { return std::make_shared<SettingsBloc>(sl.get<SettingsRepository>()); });
+        // The flags are fetched at once; nothing listens at this backend address, so the fetch falls back.
+        open(QStringLiteral("feature_flags_box"));
+        Env::loadFromString(QStringLiteral("BACKEND_URL=https://127.0.0.1:9\nTMDB_BASE_URL=https://127.0.0.1:9/3\n"));
+        sl.registerFactory<FeatureFlagBloc>([] {
+            return std::make_shared<FeatureFlagBloc>(
+                std::make_shared<FeatureFlagRepository>(std::make_shared<ApiClient>()));
+        });
+        sl.registerFactory<NetworkBloc>([] { return std::make_shared<NetworkBloc>(); });
+        sl.registerFactory<SearchBloc>([] { return std::make_shared<SearchBloc>(nullptr); });
         previousReader_ = SystemAppearance::setReader([this] { return portal; });
     }
     void TearDown() override {
@@ -136,6 +151,10 @@ TEST_F(RootViewTest, ProvidesTheSettingsAndFollowsThemChangeByChange) {
     EXPECT_FALSE(AppProviders::isPending<SettingsBloc>());
     ASSERT_NE(view.settings(), nullptr);
     EXPECT_EQ(AppProviders::read<SettingsBloc>().get(), &view.settings()->bloc());
+    // The flags holder is made at once; the lazily provided ones wait for their first reader.
+    EXPECT_FALSE(AppProviders::isPending<FeatureFlagBloc>());
+    EXPECT_TRUE(AppProviders::isPending<NetworkBloc>());
+    EXPECT_TRUE(AppProviders::isPending<SearchBloc>());
     ASSERT_TRUE(testsupport::spinUntil([&] { return !view.dark(); }));  // the stored "Light" is loaded
     EXPECT_EQ(view.accentColor(), QColor(0x69, 0xF0, 0xAE));
 
