@@ -37,6 +37,12 @@ std::shared_ptr<void> ServiceLocator::resolve(std::type_index type, const QStrin
     return instance;
 }
 
+QStringList ServiceLocator::createdSingletons() const {
+    QStringList names;
+    for (const std::type_index &type : created_) names.append(registrations_.at(type).name);
+    return names;
+}
+
 void ServiceLocator::reset() {
     for (auto type = created_.rbegin(); type != created_.rend(); ++type) {
         const auto found = registrations_.find(*type);

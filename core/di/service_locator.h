@@ -3,6 +3,7 @@
 #include "core/di/type_name.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -50,6 +51,9 @@ public:
     bool isRegistered() const {
         return registrations_.contains(typeid(T));
     }
+
+    // The type names of the singletons created so far, in the order they were created.
+    QStringList createdSingletons() const;
 
     // Forgets every registration and releases the singletons, the newest first (tests).
     void reset();

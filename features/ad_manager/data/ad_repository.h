@@ -18,6 +18,8 @@ public:
     static const QString cacheKey;
 
     explicit AdRepository(std::shared_ptr<ApiClient> client);
+    // The web-service client this holds (shared or its own, as the registry made it).
+    const std::shared_ptr<ApiClient> &client() const { return m_client; }
 
     // GET backendUrl + "/api/app/ad-links" (cached answers kept up to 12 hours). A successful answer replaces
     // the stored list (written without waiting); a failed request, an answer not marked successful or one that

@@ -17,6 +17,8 @@ class ApiClient;
 class AnalyticsApiService {
 public:
     explicit AnalyticsApiService(std::shared_ptr<ApiClient> client);
+    // The web-service client this holds (shared or its own, as the registry made it).
+    const std::shared_ptr<ApiClient> &client() const { return m_client; }
 
     // POST backendUrl + "/api/app/analytics"; the answer is not read. Raises ApiError on failure.
     QCoro::Task<void> sendEvent(QString installationId, AnalyticsEvent event, AnalyticsEventDetails details = {},

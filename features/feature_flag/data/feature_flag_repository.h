@@ -18,6 +18,8 @@ public:
     static const QString cacheKey;
 
     explicit FeatureFlagRepository(std::shared_ptr<ApiClient> client);
+    // The web-service client this holds (shared or its own, as the registry made it).
+    const std::shared_ptr<ApiClient> &client() const { return m_client; }
 
     // GET backendUrl + "/api/app/feature-flags". A successful answer replaces the stored list (written without
     // waiting); a failed request, an answer not marked successful or one that cannot be read yields the stored

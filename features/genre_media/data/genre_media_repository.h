@@ -15,6 +15,8 @@ class GenreMediaRepository {
 public:
     explicit GenreMediaRepository(std::shared_ptr<ApiClient> client);
     virtual ~GenreMediaRepository();
+    // The web-service client this holds (shared or its own, as the registry made it).
+    const std::shared_ptr<ApiClient> &client() const { return m_client; }
 
     // One page (from 1) of the genre as "movie" or "tv" (for series the Action and Science Fiction ids ask their
     // series counterparts), from the network. Never raises: every failure answers no items.

@@ -40,6 +40,8 @@ public:
     static constexpr const char *kPopularSeriesFailure = "Failed to fetch popular TV series";
 
     explicit HomeRepository(std::shared_ptr<ApiClient> client);
+    // The web-service client this holds (shared or its own, as the registry made it).
+    const std::shared_ptr<ApiClient> &client() const { return m_client; }
 
     // Each raises HomeMessageError, or (for an error answer whose body is neither an object nor empty) an error of
     // another kind.

@@ -25,6 +25,8 @@ public:
     static constexpr int kBypassCacheLength = 4;
 
     explicit SearchRepository(std::shared_ptr<ApiClient> client, Clock now = {});
+    // The web-service client this holds (shared or its own, as the registry made it).
+    const std::shared_ptr<ApiClient> &client() const { return _client; }
 
     // Films, series and people matching `query`, page 1's entries before page 2's, in the service's order.
     // Never raises: a blank query, a failed request or an unreadable answer yields an empty list.

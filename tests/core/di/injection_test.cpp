@@ -3,7 +3,17 @@
 #include "core/constants/env.h"
 #include "core/di/injection.h"
 #include "core/di/service_locator.h"
+#include "features/ad_manager/data/ad_repository.h"
+#include "features/analytics/data/analytics_api_service.h"
 #include "features/analytics/data/analytics_repository.h"
+#include "features/feature_flag/data/feature_flag_repository.h"
+#include "features/genre_media/data/genre_media_repository.h"
+#include "features/home/data/home_repository.h"
+#include "features/home/presentation/home_bloc.h"
+#include "features/live_sports/data/repositories/live_sports_repository.h"
+#include "features/network_media/data/network_media_repository.h"
+#include "features/search/data/search_repository.h"
+#include "features/search/presentation/search_bloc.h"
 #include "features/settings/data/settings_repository.h"
 #include "features/settings/presentation/settings_bloc.h"
 #include "support/event_loop.h"
@@ -16,7 +26,7 @@ namespace {
 
 void fillRegistry() {
     // Start-up loads the configuration before the registry is filled.
-    Env::loadFromString(QStringLiteral("TMDB_BASE_URL=https://127.0.0.2/3\n"));
+    Env::loadFromString(QStringLiteral("TMDB_BASE_URL=https://127.0.0.2/3\nBACKEND_URL=https://127.0.0.3\n"));
     bool done = false;
     QCoro::connect(initDependencies(), QCoreApplication::instance(), [&] { done = true; });
     ASSERT_TRUE(testsupport::spinUntil([&] { return done; }));
@@ -58,5 +68,50 @@ TEST(Injection, FillingTwiceNamesTheDuplicateType) {
     } catch (const std::invalid_argument &e) {
         EXPECT_NE(std::string(e.what()).find("ApiClient"), std::string::npos) << e.what();
     }
+    sl.reset();
+}
+
+TEST(Injection, NothingIsCreatedUntilLookedUpAndDependenciesComeFirst) {
+    sl.reset();
+    fillRegistry();
+    EXPECT_TRUE(sl.createdSingletons().isEmpty());
+    sl.get<AnalyticsRepository>();
+    EXPECT_EQ(sl.createdSingletons(),
+              (QStringList{QStringLiteral("ApiClient"), QStringLiteral("AnalyticsApiService"),
+                           QStringLiteral("AnalyticsRepository")}));
+    sl.reset();
+}
+
+TEST(Injection, ClientsAreSharedOrOwnedAsTheTableSays) {
+    sl.reset();
+    fillRegistry();
+    const std::shared_ptr<ApiClient> shared = sl.get<ApiClient>();
+    // Holders of the shared client.
+    EXPECT_EQ(sl.get<AnalyticsApiService>()->client(), shared);
+    EXPECT_EQ(sl.get<HomeRepository>()->client(), shared);
+    EXPECT_EQ(sl.get<LiveSportsRepository>()->client(), shared);
+    // Each of these holds a client no other object holds.
+    const std::vector<std::shared_ptr<ApiClient>> own = {
+        sl.get<SearchRepository>()->client(),      sl.get<GenreMediaRepository>()->client(),
+        sl.get<NetworkMediaRepository>()->client(), sl.get<FeatureFlagRepository>()->client(),
+        sl.get<AdRepository>()->client(),
+    };
+    for (std::size_t i = 0; i < own.size(); ++i) {
+        ASSERT_TRUE(own[i]);
+        EXPECT_NE(own[i], shared) << i;
+        for (std::size_t j = i + 1; j < own.size(); ++j) EXPECT_NE(own[i], own[j]) << i << " " << j;
+    }
+    sl.reset();
+}
+
+TEST(Injection, RepositoriesAreSharedAndStateHoldersAreNew) {
+    sl.reset();
+    fillRegistry();
+    EXPECT_EQ(sl.get<SearchRepository>(), sl.get<SearchRepository>());
+    const auto first = sl.get<SearchBloc>();
+    const auto second = sl.get<SearchBloc>();
+    EXPECT_NE(first, second);
+    first->close();
+    second->close();
     sl.reset();
 }

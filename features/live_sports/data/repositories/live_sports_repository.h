@@ -16,6 +16,8 @@ class ApiClient;
 class LiveSportsRepository {
 public:
     explicit LiveSportsRepository(std::shared_ptr<ApiClient> client);
+    // The web-service client this holds (shared or its own, as the registry made it).
+    const std::shared_ptr<ApiClient> &client() const { return m_client; }
     virtual ~LiveSportsRepository();
 
     // GET liveSportsEvents with the client's own cache policy, read with readEvents(). Raises the client's
