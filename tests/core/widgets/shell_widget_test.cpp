@@ -1,0 +1,187 @@
+// The shell's frame: which navigation control each layout gets, the rail's collapse toggle, and the title bar's
+// calls to the window manager (drag, maximise/restore, buttons, resize grips).
+#include "core/platform/engine_host.h"
+#include "core/platform/window_manager_client.h"
+#include "support/event_loop.h"
+
+#include "engine/channels.h"
+
+#include <gtest/gtest.h>
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+// Answers the window manager's calls and records them.
+class FakeWindowManager {
+public:
+    FakeWindowManager() {
+        messenger.setMethodHandler(QString::fromLatin1(WindowManagerClient::kChannel),
+                                   [this](const engine::MethodCall &call, engine::MethodResultPtr result) {
+                                       calls.append(call.method);
+                                       if (call.method == QLatin1String("startResizing"))
+                                           edges.append(call.arguments["resizeEdge"].toString());
+                                       if (call.method == QLatin1String("isMaximized"))
+                                           result->success(maximized);
+                                       else if (call.method == QLatin1String("maximize")) {
+                                           maximized = true;
+                                           result->success();
+                                       } else if (call.method == QLatin1String("unmaximize")) {
+                                           maximized = false;
+                                           result->success();
+                                       } else if (call.method == QLatin1String("getSize"))
+                                           result->success(engine::ValueMap{{QStringLiteral("width"), 1280.0},
+                                                                            {QStringLiteral("height"), 720.0}});
+                                       else
+                                           result->success(true);
+                                   });
+        EngineHost::setMessengerForTesting(&messenger);
+    }
+    ~FakeWindowManager() { EngineHost::setMessengerForTesting(nullptr); }
+
+    engine::Messenger messenger;
+    QStringList calls;
+    QStringList edges;
+    bool maximized = false;
+};
+
+class ShellWidgetTest : public ::testing::Test {
+protected:
+    QQuickItem *load(const QByteArray &qml, QSize size = {1280, 720}) {
+        window = std::make_unique<QQuickWindow>();
+        window->resize(size);
+        engine = std::make_unique<QQmlEngine>();
+        engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QQmlComponent component(engine.get());
+        component.setData("import QtQuick\nimport Zentaphor\n" + qml, QUrl::fromLocalFile(QStringLiteral("/shell_widget_test.qml")));
+        auto *item = qobject_cast<QQuickItem *>(component.create());
+        EXPECT_TRUE(item) << component.errorString().toStdString();
+        if (!item) return nullptr;
+        item->setParentItem(window->contentItem());
+        item->setParent(window->contentItem());
+        item->setWidth(size.width());
+        if (item->height() == 0) item->setHeight(size.height());
+        window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        return item;
+    }
+
+    void TearDown() override {
+        window.reset();
+        engine.reset();
+    }
+
+    std::unique_ptr<QQmlEngine> engine;
+    std::unique_ptr<QQuickWindow> window;
+};
+
+QQuickItem *findNamed(QQuickItem *root, const QString &name) {
+    if (!root) return nullptr;
+    if (root->objectName() == name) return root;
+    for (QQuickItem *child : root->childItems())
+        if (QQuickItem *found = findNamed(child, name)) return found;
+    return nullptr;
+}
+
+}  // namespace
+
+TEST_F(ShellWidgetTest, EachLayoutGetsItsNavigationControl) {
+    struct Case {
+        const char *layout;
+        bool rail;
+        bool bar;
+    };
+    const Case cases[] = {{"desktop", true, false}, {"mobile", false, true}, {"tv", false, false}};
+    for (const Case &c : cases) {
+        QQuickItem *shell = load("ScaffoldWithNavBar { layout: \"" + QByteArray(c.layout) + "\" }");
+        ASSERT_TRUE(shell);
+        QTest::qWait(20);
+        EXPECT_EQ(findNamed(shell, QStringLiteral("_ExpandableDesktopNavigationRail")) != nullptr, c.rail) << c.layout;
+        EXPECT_EQ(findNamed(shell, QStringLiteral("_GlassFloatingNavBar")) != nullptr, c.bar) << c.layout;
+        // The page area starts right of the rail, and covers the whole width otherwise.
+        QQuickItem *page = findNamed(shell, QStringLiteral("shellPageArea"));
+        ASSERT_TRUE(page);
+        EXPECT_EQ(page->x() > 0, c.rail) << c.layout;
+    }
+}
+
+TEST_F(ShellWidgetTest, RailStartsCollapsedAndItsToggleExpandsIt) {
+    QQuickItem *shell = load("ScaffoldWithNavBar { layout: \"desktop\" }");
+    ASSERT_TRUE(shell);
+    QQuickItem *rail = findNamed(shell, QStringLiteral("_ExpandableDesktopNavigationRail"));
+    ASSERT_TRUE(rail);
+    EXPECT_FALSE(rail->property("expanded").toBool());
+    EXPECT_TRUE(testsupport::spinUntil([&] { return rail->width() == 88; }));
+    QQuickItem *toggle = findNamed(rail, QStringLiteral("railToggle"));
+    ASSERT_TRUE(toggle);
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, toggle->mapToScene(toggle->boundingRect().center()).toPoint());
+    EXPECT_TRUE(rail->property("expanded").toBool());
+    EXPECT_TRUE(testsupport::spinUntil([&] { return rail->width() == 240; }));
+}
+
+TEST_F(ShellWidgetTest, TabTapsReachTheShellsCallback) {
+    QQuickItem *shell = load("ScaffoldWithNavBar { layout: \"mobile\"; property int picked: -1\n"
+                             "  onTabSelected: function(i) { picked = i } }",
+                             {800, 720});
+    ASSERT_TRUE(shell);
+    QTest::qWait(400);  // the tabs settle into their widths
+    QQuickItem *tab = findNamed(shell, QStringLiteral("_NavBarItem_2"));
+    ASSERT_TRUE(tab);
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, tab->mapToScene(tab->boundingRect().center()).toPoint());
+    EXPECT_EQ(shell->property("picked").toInt(), 2);
+}
+
+TEST_F(ShellWidgetTest, TitleBarDoubleClickMaximisesThenRestores) {
+    FakeWindowManager windowManager;
+    QQuickItem *bar = load("CustomDesktopTitleBar { }");
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->height(), 40);
+    const QPoint middle(400, 20);
+    QTest::mouseDClick(window.get(), Qt::LeftButton, {}, middle);
+    ASSERT_TRUE(testsupport::spinUntil([&] { return windowManager.calls.contains(QStringLiteral("maximize")); }));
+    QTest::qWait(50);
+    QTest::mouseDClick(window.get(), Qt::LeftButton, {}, middle);
+    ASSERT_TRUE(testsupport::spinUntil([&] { return windowManager.calls.contains(QStringLiteral("unmaximize")); }));
+    EXPECT_FALSE(windowManager.maximized);
+    // A press on the bar drags the window.
+    EXPECT_TRUE(windowManager.calls.contains(QStringLiteral("startDragging")));
+}
+
+TEST_F(ShellWidgetTest, TitleBarButtonsCallTheWindowManager) {
+    struct Case {
+        const char *button;
+        const char *method;
+    };
+    const Case cases[] = {{"minimizeButton", "minimize"}, {"maximizeButton", "maximize"}, {"closeButton", "close"}};
+    for (const Case &c : cases) {
+        FakeWindowManager windowManager;
+        QQuickItem *bar = load("CustomDesktopTitleBar { }");
+        ASSERT_TRUE(bar);
+        QQuickItem *button = findNamed(bar, QString::fromLatin1(c.button));
+        ASSERT_TRUE(button) << c.button;
+        QTest::mouseClick(window.get(), Qt::LeftButton, {},
+                          button->mapToScene(button->boundingRect().center()).toPoint());
+        EXPECT_TRUE(testsupport::spinUntil(
+            [&] { return windowManager.calls.contains(QString::fromLatin1(c.method)); }))
+            << c.button << " " << windowManager.calls.join(QLatin1Char(',')).toStdString();
+        EXPECT_FALSE(windowManager.calls.contains(QStringLiteral("startDragging"))) << c.button;
+    }
+}
+
+TEST_F(ShellWidgetTest, EdgeGripsStartTheWindowSystemsResize) {
+    FakeWindowManager windowManager;
+    QQuickItem *edges = load("WindowResizeEdges { }", {1280, 720});
+    ASSERT_TRUE(edges);
+    const QPoint presses[] = {{640, 2}, {640, 717}, {2, 360}, {1277, 360}, {1, 1}, {1278, 718}};
+    for (const QPoint &p : presses) QTest::mouseClick(window.get(), Qt::LeftButton, {}, p);
+    ASSERT_TRUE(testsupport::spinUntil([&] { return windowManager.edges.size() == 6; }));
+    EXPECT_EQ(windowManager.edges,
+              (QStringList{QStringLiteral("top"), QStringLiteral("bottom"), QStringLiteral("left"),
+                           QStringLiteral("right"), QStringLiteral("topLeft"), QStringLiteral("bottomRight")}));
+}
