@@ -2,6 +2,7 @@
 // calls to the window manager (drag, maximise/restore, buttons, resize grips).
 #include "core/platform/engine_host.h"
 #include "core/platform/window_manager_client.h"
+#include "core/theme/app_theme.h"
 #include "support/event_loop.h"
 
 #include "engine/channels.h"
@@ -184,4 +185,86 @@ TEST_F(ShellWidgetTest, EdgeGripsStartTheWindowSystemsResize) {
     EXPECT_EQ(windowManager.edges,
               (QStringList{QStringLiteral("top"), QStringLiteral("bottom"), QStringLiteral("left"),
                            QStringLiteral("right"), QStringLiteral("topLeft"), QStringLiteral("bottomRight")}));
+}
+
+namespace {
+
+// The desktop frame as the root view builds it: overlay (title bar, pill) around the shell around a long page.
+const QByteArray kDesktopFrame = R"(
+NetworkStatusOverlay {
+    offline: true
+    routePath: "/"
+    ScaffoldWithNavBar {
+        anchors.fill: parent
+        layout: "desktop"
+        Flickable {
+            objectName: "page"
+            anchors.fill: parent
+            contentHeight: 3000
+            Column {
+                x: 32; y: 24; spacing: 16
+                Repeater {
+                    model: 30
+                    Rectangle {
+                        width: 900; height: 84; radius: 18
+                        color: AppTheme.surfaceContainer
+                        Text { anchors.centerIn: parent; text: "Row " + index; color: AppTheme.textPrimary
+                               textFormat: Text.PlainText; font.pixelSize: 18 }
+                    }
+                }
+            }
+        }
+    }
+}
+)";
+
+}  // namespace
+
+TEST_F(ShellWidgetTest, ThemeChangeRepaintsTheOpenPageInPlace) {
+    AppTheme::updateThemeColors(true, QColor(0x69, 0xF0, 0xAE));
+    QQuickItem *frame = load(kDesktopFrame);
+    ASSERT_TRUE(frame);
+    QQuickItem *page = findNamed(frame, QStringLiteral("page"));
+    ASSERT_TRUE(page);
+    page->setProperty("contentY", 640);
+    QTest::qWait(50);
+    const QImage before = window->grabWindow();
+    AppTheme::updateThemeColors(false, QColor(0x21, 0x96, 0xF3));
+    QTest::qWait(50);
+    const QImage after = window->grabWindow();
+    // Same page object, same scroll position, new colours.
+    EXPECT_EQ(findNamed(frame, QStringLiteral("page")), page);
+    EXPECT_EQ(page->property("contentY").toInt(), 640);
+    const QPoint ground(1270, 700);
+    EXPECT_NE(before.pixelColor(ground), after.pixelColor(ground));
+    EXPECT_EQ(after.pixelColor(ground), AppTheme::background());
+    AppTheme::updateThemeColors(true, QColor(0x69, 0xF0, 0xAE));
+}
+
+TEST_F(ShellWidgetTest, DesktopShellScreenshots) {
+    struct Shot {
+        bool dark;
+        bool expanded;
+        const char *file;
+    };
+    const Shot shots[] = {{true, false, "shell_dark_collapsed.png"},
+                          {true, true, "shell_dark_expanded.png"},
+                          {false, false, "shell_light_collapsed.png"},
+                          {false, true, "shell_light_expanded.png"}};
+    for (const Shot &shot : shots) {
+        AppTheme::updateThemeColors(shot.dark, QColor(0x69, 0xF0, 0xAE));
+        QQuickItem *frame = load(kDesktopFrame);
+        ASSERT_TRUE(frame);
+        QQuickItem *rail = findNamed(frame, QStringLiteral("_ExpandableDesktopNavigationRail"));
+        ASSERT_TRUE(rail);
+        rail->setProperty("expanded", shot.expanded);
+        QTest::qWait(600);  // rail width and pill slide settle
+        QQuickItem *pill = findNamed(frame, QStringLiteral("networkPill"));
+        ASSERT_TRUE(pill);
+        EXPECT_GT(pill->opacity(), 0.9);
+        const QImage image = window->grabWindow();
+        ASSERT_FALSE(image.isNull());
+        EXPECT_TRUE(image.save(QStringLiteral(ZEN_ARTIFACTS_DIR "/") + QString::fromLatin1(shot.file)));
+    }
+    AppTheme::updateThemeColors(true, QColor(0x69, 0xF0, 0xAE));
 }
