@@ -81,8 +81,11 @@ public:
     FakeServer(QString name, QHostAddress address, IssuedCertificate certificate, QObject *parent = nullptr);
     ~FakeServer() override;
 
-    // Listens on the address with a free port; raises std::runtime_error when it cannot.
+    // Listens on the address, on the port given by setPort or else a free one (kept across stop and start);
+    // raises std::runtime_error when it cannot.
     void start();
+    // The port to listen on at the next start (0: a free one).
+    void setPort(quint16 port) { m_port = port; }
     // Closes the listener and every connection; the address then refuses connections.
     void stop();
 

@@ -3,10 +3,26 @@
 #include "fake_services.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QSet>
 #include <QSize>
 #include <QtEndian>
 
+#include <algorithm>
 #include <array>
+#include <stdexcept>
+
+#ifndef ZEN_FAKES_FIXTURES_DIR
+#define ZEN_FAKES_FIXTURES_DIR ""
+#endif
+#ifndef ZEN_FAKES_APP_VERSION
+#define ZEN_FAKES_APP_VERSION "1.0.0"
+#endif
 
 namespace fakes {
 
@@ -44,6 +60,186 @@ QSize pictureSize(const QString &path) {
     if (path.contains(QLatin1String("/w185/"))) return backdrop ? QSize(96, 54) : QSize(37, 56);
     if (path.contains(QLatin1String("/original/"))) return backdrop ? QSize(320, 180) : QSize(120, 180);
     return backdrop ? QSize(160, 90) : QSize(60, 90);
+}
+
+
+// --- The fixture catalogue: every film, series and person the movie-database fake knows ---
+
+QJsonArray fixtureResults(const QString &relativePath) {
+    QFile file(QStringLiteral(ZEN_FAKES_FIXTURES_DIR "/") + relativePath);
+    if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("missing fixture: " + relativePath.toStdString());
+    return QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("results")).toArray();
+}
+
+// Appends the entries of `from` whose id is not yet in `into`, in their order; with `mediaType` set, only the
+// entries without a media type or with that one.
+void appendNew(QJsonArray &into, QSet<qint64> &seen, const QJsonArray &from, const QString &mediaType = {}) {
+    for (const QJsonValue &v : from) {
+        const QJsonObject o = v.toObject();
+        if (!mediaType.isEmpty() && o.contains(QStringLiteral("media_type")) &&
+            o.value(QStringLiteral("media_type")).toString() != mediaType)
+            continue;
+        const qint64 id = o.value(QStringLiteral("id")).toInteger();
+        if (seen.contains(id)) continue;
+        seen.insert(id);
+        into.append(o);
+    }
+}
+
+struct Catalogue {
+    QJsonArray films;   // the home rows' films first, then the rest of the catalogue
+    QJsonArray series;
+    QJsonArray people;
+};
+
+const Catalogue &catalogue() {
+    static const Catalogue c = [] {
+        Catalogue out;
+        QSet<qint64> films, series, people;
+        appendNew(out.films, films, fixtureResults(QStringLiteral("movie_database/trending_movie_day.json")),
+                  QStringLiteral("movie"));
+        appendNew(out.films, films, fixtureResults(QStringLiteral("movie_database/discover_india_top_movies.json")));
+        appendNew(out.films, films, fixtureResults(QStringLiteral("movie_database/discover_popular_movies.json")));
+        appendNew(out.films, films, fixtureResults(QStringLiteral("movie_database/catalogue_movies.json")));
+        appendNew(out.series, series, fixtureResults(QStringLiteral("movie_database/discover_popular_series.json")));
+        appendNew(out.series, series, fixtureResults(QStringLiteral("movie_database/catalogue_series.json")));
+        appendNew(out.people, people, fixtureResults(QStringLiteral("movie_database/catalogue_people.json")));
+        return out;
+    }();
+    return c;
+}
+
+QJsonArray withMediaType(const QJsonArray &entries, const QString &mediaType) {
+    QJsonArray out;
+    for (const QJsonValue &v : entries) {
+        QJsonObject o = v.toObject();
+        o.insert(QStringLiteral("media_type"), mediaType);
+        out.append(o);
+    }
+    return out;
+}
+
+// One page of a list in the movie database's paged envelope; a page past the end has no results.
+FakeReply pagedAnswer(const QJsonArray &all, const FakeRequest &request, int pageSize) {
+    const int page = std::max(1, request.query.queryItemValue(QStringLiteral("page")).toInt());
+    const int total = int(all.size());
+    const int pages = std::max(1, (total + pageSize - 1) / pageSize);
+    QJsonArray results;
+    for (int i = (page - 1) * pageSize; i < std::min(total, page * pageSize); ++i) results.append(all.at(i));
+    const QJsonObject body{{QStringLiteral("page"), page},
+                           {QStringLiteral("results"), results},
+                           {QStringLiteral("total_pages"), pages},
+                           {QStringLiteral("total_results"), total}};
+    return FakeReply::json(QJsonDocument(body).toJson(QJsonDocument::Compact));
+}
+
+// Ids of a discover filter: "28", "28,12" (all of) or "28|12" (any of) all name the ids 28 and 12.
+QSet<qint64> filterIds(const FakeRequest &request, const QString &key) {
+    QSet<qint64> ids;
+    const QString value = request.query.queryItemValue(key, QUrl::FullyDecoded);
+    for (const QString &part : value.split(QRegularExpression(QStringLiteral("[,|]")), Qt::SkipEmptyParts))
+        ids.insert(part.trimmed().toLongLong());
+    return ids;
+}
+
+// A genre's page: the titles of that genre first, then the rest of the catalogue, so every genre pages.
+QJsonArray byGenre(const QJsonArray &titles, const QSet<qint64> &genres) {
+    QJsonArray matching, rest;
+    for (const QJsonValue &v : titles) {
+        bool match = false;
+        for (const QJsonValue &g : v.toObject().value(QStringLiteral("genre_ids")).toArray())
+            match = match || genres.contains(g.toInteger());
+        (match ? matching : rest).append(v);
+    }
+    for (const QJsonValue &v : rest) matching.append(v);
+    return matching;
+}
+
+// A streaming service's titles: the catalogue in an order of its own per service id.
+QJsonArray byService(const QJsonArray &titles, const QString &serviceId) {
+    if (titles.isEmpty()) return titles;
+    const qsizetype shift = qsizetype(qHash(serviceId) % quint64(titles.size()));
+    QJsonArray out;
+    for (qsizetype i = 0; i < titles.size(); ++i) out.append(titles.at((i + shift) % titles.size()));
+    return out;
+}
+
+constexpr int kDiscoverPageSize = 10;
+constexpr int kSearchPageSize = 20;
+
+FakeReply discoverFilms(const FakeRequest &request) {
+    const Catalogue &c = catalogue();
+    if (request.query.hasQueryItem(QStringLiteral("with_genres")))
+        return pagedAnswer(byGenre(c.films, filterIds(request, QStringLiteral("with_genres"))), request,
+                           kDiscoverPageSize);
+    if (request.query.hasQueryItem(QStringLiteral("with_watch_providers")))
+        return pagedAnswer(byService(c.films, request.query.queryItemValue(QStringLiteral("with_watch_providers"))),
+                           request, kDiscoverPageSize);
+    // The home rows: top films of India (no vote floor), popular films (vote floor 20).
+    if (request.query.hasQueryItem(QStringLiteral("vote_count.gte")))
+        return FakeReply::fixture(QStringLiteral("movie_database/discover_popular_movies.json"));
+    return FakeReply::fixture(QStringLiteral("movie_database/discover_india_top_movies.json"));
+}
+
+FakeReply discoverSeries(const FakeRequest &request) {
+    const Catalogue &c = catalogue();
+    if (request.query.hasQueryItem(QStringLiteral("with_genres")))
+        return pagedAnswer(byGenre(c.series, filterIds(request, QStringLiteral("with_genres"))), request,
+                           kDiscoverPageSize);
+    // The home row of popular series asks for titles of India from several networks at once.
+    if (request.query.hasQueryItem(QStringLiteral("with_networks")) &&
+        !request.query.hasQueryItem(QStringLiteral("with_origin_country")))
+        return pagedAnswer(byService(c.series, request.query.queryItemValue(QStringLiteral("with_networks"))), request,
+                           kDiscoverPageSize);
+    return FakeReply::fixture(QStringLiteral("movie_database/discover_popular_series.json"));
+}
+
+bool nameMatches(const QJsonObject &entry, const QString &needle) {
+    for (const char *key : {"title", "name", "original_title", "original_name"})
+        if (entry.value(QLatin1String(key)).toString().contains(needle, Qt::CaseInsensitive)) return true;
+    return false;
+}
+
+// Films, series and people whose title or name contains the query (ignoring case), most popular first.
+FakeReply searchMulti(const FakeRequest &request) {
+    const QString needle = request.query.queryItemValue(QStringLiteral("query"), QUrl::FullyDecoded).trimmed();
+    const Catalogue &c = catalogue();
+    QList<QJsonObject> found;
+    if (!needle.isEmpty()) {
+        const auto collect = [&](const QJsonArray &entries, const QString &mediaType) {
+            for (const QJsonValue &v : withMediaType(entries, mediaType))
+                if (nameMatches(v.toObject(), needle)) found.append(v.toObject());
+        };
+        collect(c.films, QStringLiteral("movie"));
+        collect(c.series, QStringLiteral("tv"));
+        collect(c.people, QStringLiteral("person"));
+    }
+    std::stable_sort(found.begin(), found.end(), [](const QJsonObject &a, const QJsonObject &b) {
+        return a.value(QStringLiteral("popularity")).toDouble() > b.value(QStringLiteral("popularity")).toDouble();
+    });
+    QJsonArray all;
+    for (const QJsonObject &o : found) all.append(o);
+    return pagedAnswer(all, request, kSearchPageSize);
+}
+
+// The live-sports fixture with its times placed around now ("@NOW-35m@") and its feeds on this server ("@ORIGIN@").
+QByteArray liveEvents(const QString &origin) {
+    QFile file(QStringLiteral(ZEN_FAKES_FIXTURES_DIR "/sports/live_events.json"));
+    if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("missing fixture: sports/live_events.json");
+    QString text = QString::fromUtf8(file.readAll());
+    text.replace(QStringLiteral("@ORIGIN@"), origin);
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    static const QRegularExpression time(QStringLiteral("@NOW([+-]\\d+)m@"));
+    QString out;
+    qsizetype last = 0;
+    for (auto it = time.globalMatch(text); it.hasNext();) {
+        const auto m = it.next();
+        out += text.mid(last, m.capturedStart() - last);
+        out += now.addSecs(m.captured(1).toLongLong() * 60).toString(Qt::ISODate);
+        last = m.capturedEnd();
+    }
+    out += text.mid(last);
+    return out.toUtf8();
 }
 
 }  // namespace
@@ -92,20 +288,32 @@ void installMovieDatabaseDefaults(FakeServer &server) {
             404);
     });
     server.route("GET", QStringLiteral("/3/trending/movie/day"), FakeReply::fixture(QStringLiteral("movie_database/trending_movie_day.json")));
-    // The home rows: top films of India (no vote floor), popular films (vote floor 20), popular series.
-    server.route("GET", QStringLiteral("/3/discover/movie"), [](const FakeRequest &request) {
-        if (request.query.hasQueryItem(QStringLiteral("vote_count.gte")))
-            return FakeReply::fixture(QStringLiteral("movie_database/discover_popular_movies.json"));
-        return FakeReply::fixture(QStringLiteral("movie_database/discover_india_top_movies.json"));
-    });
-    server.route("GET", QStringLiteral("/3/discover/tv"),
-                 FakeReply::fixture(QStringLiteral("movie_database/discover_popular_series.json")));
+    // The home rows, the genre listings (with_genres) and the streaming-service listings (films by
+    // with_watch_providers, series by one with_networks id), paged from the catalogue.
+    server.route("GET", QStringLiteral("/3/discover/movie"), discoverFilms);
+    server.route("GET", QStringLiteral("/3/discover/tv"), discoverSeries);
+    server.route("GET", QStringLiteral("/3/search/multi"), searchMulti);
     // TMDB_IMAGE_BASE_URL of the generated .env points here.
     installImageServerDefaults(server);
 }
 
 void installBackendDefaults(FakeServer &server) {
     server.setFallback([](const FakeRequest &) { return FakeReply::json(QByteArray(R"({"error":"Not found"})"), 404); });
+    server.route("GET", QStringLiteral("/api/app/feature-flags"), FakeReply::fixture(QStringLiteral("backend/feature_flags.json")));
+    // No advertisement links.
+    server.route("GET", QStringLiteral("/api/app/ad-links"), FakeReply::fixture(QStringLiteral("backend/ad_links.json")));
+    // The latest published version is the one being built: no update.
+    const QJsonObject version{{QStringLiteral("_id"), QStringLiteral("v-current")},
+                              {QStringLiteral("version"), QStringLiteral(ZEN_FAKES_APP_VERSION)},
+                              {QStringLiteral("minimumSupported"), true},
+                              {QStringLiteral("latest"), true},
+                              {QStringLiteral("forceUpdate"), false},
+                              {QStringLiteral("updateUrl"), QString()},
+                              {QStringLiteral("releaseNotes"), QString()}};
+    const QJsonObject versions{{QStringLiteral("success"), true}, {QStringLiteral("versions"), QJsonArray{version}}};
+    server.route("GET", QStringLiteral("/api/app/versions"),
+                 FakeReply::json(QJsonDocument(versions).toJson(QJsonDocument::Compact)));
+    server.route("POST", QStringLiteral("/api/app/analytics"), FakeReply::empty(204));
 }
 
 void installStreamBackendDefaults(FakeServer &server) { (void)server; }
@@ -114,6 +322,10 @@ void installMovieBoxDefaults(FakeServer &server) { (void)server; }
 
 void installSubtitlesDefaults(FakeServer &server) { (void)server; }
 
-void installSportsDefaults(FakeServer &server) { (void)server; }
+void installSportsDefaults(FakeServer &server) {
+    server.route("GET", QStringLiteral("/api/live/events"), [&server](const FakeRequest &) {
+        return FakeReply::json(liveEvents(server.origin()));
+    });
+}
 
 }  // namespace fakes
