@@ -11,24 +11,26 @@
 #include <QtQml/qqml.h>
 
 #include <memory>
+#include <optional>
 
 // How QML sees the application-wide SearchBloc: the state's kind, query and history, the results as rows that
-// refresh in place, and the events of the search pages.
+// refresh in place, and the events of the search pages. Made in QML (`SearchFace {}`) it reads the holder from
+// the root view's providers and leaves it open; with nothing provided it stays idle and sends nothing.
 class SearchFace : public StateFace {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("Made by the root view")
     // "idle", "loading", "success", "empty" or "error".
     Q_PROPERTY(QString status READ status NOTIFY stateChanged)
     // The searched text of a success or empty state, else "".
     Q_PROPERTY(QString query READ query NOTIFY stateChanged)
     // The recent searches, newest first.
     Q_PROPERTY(QStringList history READ history NOTIFY stateChanged)
-    // Rows of {key, id, mediaType, title, overview, posterUrl, year, rating, typeLabel}. While a search is
+    // Rows of {key, id, mediaType, title, overview, posterUrl, year, rating, voteAverage, typeLabel}. While a search is
     // loading the previous rows stay, so a refined query moves and keeps rows rather than rebuilding them.
     Q_PROPERTY(QAbstractItemModel *results READ results CONSTANT)
 
 public:
+    explicit SearchFace(QObject *parent = nullptr);
     // closesBloc: whether the face owns the holder and closes it when destroyed.
     explicit SearchFace(std::shared_ptr<SearchBloc> bloc, bool closesBloc = true, QObject *parent = nullptr);
 
@@ -40,17 +42,23 @@ public:
     // The item of a result row, to open its page; an empty item outside the list.
     Q_INVOKABLE MediaListModel resultAt(int row) const;
 
+    // Opens the page of a result row (the person page for a person, else the title page).
+    Q_INVOKABLE void openResult(int row) const;
+
     Q_INVOKABLE void changeQuery(const QString &text);
     Q_INVOKABLE void clearHistory();
 
-    SearchBloc &bloc() const { return _bloc.holder(); }
+    // Whether a holder backs the face.
+    bool hasBloc() const { return _bloc.has_value(); }
+    SearchBloc &bloc() const { return _bloc->holder(); }
 
     static QVariantMap rowOf(const MediaListModel &item);
 
 private:
     void _fill(const SearchState &state);
+    const SearchState &_state() const;
 
     KeyedListModel _results;
     QList<MediaListModel> _items;
-    HolderBinding<SearchBloc> _bloc;
+    std::optional<HolderBinding<SearchBloc>> _bloc;
 };

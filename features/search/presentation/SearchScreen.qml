@@ -1,0 +1,57 @@
+import QtQuick
+import Zentaphor
+
+// The search tab's page: the television layout on a television, the desktop layout when wider than 1000
+// logical pixels, else the mobile landing page. The layout follows every resize; the search state lives in the
+// application-wide holder, so it survives the switch (the text being edited does not).
+Item {
+    id: screen
+    objectName: "searchScreen"
+
+    // Given by the router.
+    property RouteScope route: null
+    // The SearchFace (or a stand-in with the same members), shared by whichever layout is shown.
+    property var face: SearchFace {}
+    readonly property int layout: chooser.layout
+    readonly property QtObject layoutItem: loader.item
+
+    LayoutChooser {
+        id: chooser
+        width: screen.width
+    }
+
+    Component {
+        id: desktop
+        DesktopSearchScreen {}
+    }
+
+    Component {
+        id: mobile
+        SearchLandingScreen {}
+    }
+
+    Loader {
+        id: loader
+        anchors.fill: parent
+        sourceComponent: chooser.layout === LayoutChooser.Desktop ? desktop : mobile
+        active: chooser.layout !== LayoutChooser.Television
+    }
+
+    // Every layout drives the one face.
+    Binding {
+        target: loader.item
+        property: "face"
+        value: screen.face
+    }
+
+    // The television layout is its own page, loaded by address.
+    Loader {
+        id: television
+        anchors.fill: parent
+        active: chooser.layout === LayoutChooser.Television
+        Component.onCompleted: {
+            if (active)
+                setSource(Qt.resolvedUrl("TvSearchScreen.qml"), {face: screen.face})
+        }
+    }
+}
