@@ -35,6 +35,12 @@ QUrl RoutePages::placeholderPage() {
 QUrl RoutePages::errorPage() { return QUrl(QStringLiteral("qrc:/qt/qml/Zentaphor/core/router/RouteErrorPage.qml")); }
 
 void installRouteHolders() {
+    RoutePages::define(QStringLiteral("SearchScreen"),
+                       QUrl(QStringLiteral("qrc:/qt/qml/Zentaphor/features/search/presentation/SearchScreen.qml")));
+    RoutePages::define(
+        QStringLiteral("ActiveSearchScreen"),
+        QUrl(QStringLiteral("qrc:/qt/qml/Zentaphor/features/search/presentation/ActiveSearchScreen.qml")));
+
     // Pages: a screen without a page of its own shows the placeholder page; the features add theirs here, as
     // RoutePages::define(QStringLiteral("HomeScreen"),
     //                    QUrl(QStringLiteral("qrc:/qt/qml/Zentaphor/features/home/presentation/HomeScreen.qml")));
