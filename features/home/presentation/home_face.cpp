@@ -1,6 +1,12 @@
 #include "features/home/presentation/home_face.h"
 
 #include "core/constants/genre_item.h"
+#include "core/di/app_providers.h"
+#include "features/library/presentation/library_bloc.h"
+#include "features/watchlist/data/watchlist_repository.h"
+#include "features/watchlist/presentation/watchlist_bloc.h"
+
+#include <QPointer>
 
 #include <QVariantMap>
 
@@ -9,7 +15,7 @@ namespace {
 QList<QByteArray> rowRoles() {
     return {"key",      "id",        "mediaType",    "title",         "overview",      "posterUrl",
             "backdropUrl", "year",   "rating",       "typeLabel",     "progress",      "seasonNumber",
-            "episodeNumber"};
+            "episodeNumber", "item"};
 }
 
 QList<QVariantMap> rowsOf(const QList<MediaListModel> &items) {
@@ -23,6 +29,11 @@ QVariant optionalNumber(const std::optional<qint64> &n) { return n ? QVariant(*n
 
 }  // namespace
 
+HomeFace::HomeFace(QObject *parent) : HomeFace(AppProviders::read<HomeBloc>(), false, parent) {
+    if (auto library = AppProviders::read<LibraryBloc>())
+        library_ = library->listen([this](const LibraryState &) { Q_EMIT libraryStateChanged(); });
+}
+
 HomeFace::HomeFace(std::shared_ptr<HomeBloc> bloc, bool closesBloc, QObject *parent)
     : StateFace(parent),
       trending_(rowRoles(), "key"),
@@ -30,9 +41,10 @@ HomeFace::HomeFace(std::shared_ptr<HomeBloc> bloc, bool closesBloc, QObject *par
       popularMovies_(rowRoles(), "key"),
       popularSeries_(rowRoles(), "key"),
       hero_(rowRoles(), "key"),
-      continueWatching_(rowRoles(), "key"),
-      bloc_(this, std::move(bloc), [this](const HomeState &state) { refreshRows(state); }, closesBloc) {
-    refreshRows(bloc_.state());
+      continueWatching_(rowRoles(), "key") {
+    if (!bloc) return;
+    bloc_.emplace(this, std::move(bloc), [this](const HomeState &state) { refreshRows(state); }, closesBloc);
+    refreshRows(bloc_->state());
 }
 
 QVariantMap HomeFace::rowOf(const MediaListModel &item) {
@@ -50,6 +62,7 @@ QVariantMap HomeFace::rowOf(const MediaListModel &item) {
         {QStringLiteral("progress"), item.progress()},
         {QStringLiteral("seasonNumber"), optionalNumber(item.seasonNumber())},
         {QStringLiteral("episodeNumber"), optionalNumber(item.episodeNumber())},
+        {QStringLiteral("item"), QVariant::fromValue(item)},
     };
 }
 
@@ -61,12 +74,13 @@ void HomeFace::refreshRows(const HomeState &state) {
     indiaTopMovies_.setRows(rowsOf(loaded->indiaTopMovies));
     popularMovies_.setRows(rowsOf(loaded->popularMovies));
     popularSeries_.setRows(rowsOf(loaded->popularSeries));
-    hero_.setRows(rowsOf(loaded->allIndiaTopMovies));
+    hero_.setRows(rowsOf(loaded->allIndiaTopMovies.mid(0, kHeroTitles)));
     continueWatching_.setRows(rowsOf(loaded->continueWatching));
 }
 
 QString HomeFace::status() const {
-    switch (bloc_.state().index()) {
+    if (!bloc_) return QStringLiteral("initial");
+    switch (bloc_->state().index()) {
     case 0: return QStringLiteral("initial");
     case 1: return QStringLiteral("loading");
     case 2: return QStringLiteral("loaded");
@@ -75,12 +89,14 @@ QString HomeFace::status() const {
 }
 
 QString HomeFace::errorMessage() const {
-    const auto *error = std::get_if<HomeError>(&bloc_.state());
+    if (!bloc_) return {};
+    const auto *error = std::get_if<HomeError>(&bloc_->state());
     return error ? error->message : QString();
 }
 
 QVariant HomeFace::selectedGenreId() const {
-    const auto *loaded = std::get_if<HomeLoaded>(&bloc_.state());
+    if (!bloc_) return {};
+    const auto *loaded = std::get_if<HomeLoaded>(&bloc_->state());
     return loaded ? optionalNumber(loaded->selectedGenreId) : QVariant();
 }
 
@@ -91,20 +107,27 @@ QVariantList HomeFace::genres() {
     return rows;
 }
 
-void HomeFace::load() { bloc_.holder().add(HomeLoadRequested{}); }
+void HomeFace::load() {
+    if (bloc_) bloc_->holder().add(HomeLoadRequested{});
+}
 
-void HomeFace::refresh() { bloc_.holder().add(HomeRefreshRequested{}); }
+void HomeFace::refresh() {
+    if (bloc_) bloc_->holder().add(HomeRefreshRequested{});
+}
 
 void HomeFace::selectGenre(const QVariant &genreId) {
     HomeGenreSelected event;
     if (genreId.isValid() && !genreId.isNull()) event.genreId = genreId.toLongLong();
-    bloc_.holder().add(event);
+    if (bloc_) bloc_->holder().add(event);
 }
 
-void HomeFace::updateContinueWatching() { bloc_.holder().add(HomeUpdateContinueWatchingRequested{}); }
+void HomeFace::updateContinueWatching() {
+    if (bloc_) bloc_->holder().add(HomeUpdateContinueWatchingRequested{});
+}
 
 const QList<MediaListModel> *HomeFace::itemsOf(const QString &row) const {
-    const auto *loaded = std::get_if<HomeLoaded>(&bloc_.state());
+    if (!bloc_) return nullptr;
+    const auto *loaded = std::get_if<HomeLoaded>(&bloc_->state());
     if (!loaded) return nullptr;
     if (row == QLatin1String("trending")) return &loaded->trending;
     if (row == QLatin1String("indiaTopMovies")) return &loaded->indiaTopMovies;
@@ -119,4 +142,17 @@ QVariant HomeFace::media(const QString &row, int index) const {
     const QList<MediaListModel> *items = itemsOf(row);
     if (!items || index < 0 || index >= items->size()) return {};
     return QVariant::fromValue(items->at(index));
+}
+
+void HomeFace::toggleWatchlist(const MediaListModel &item) {
+    if (auto watchlist = AppProviders::read<WatchlistBloc>()) watchlist->add(WatchlistToggleItem{item});
+}
+
+void HomeFace::checkWatchlist(qint64 mediaId) {
+    if (!watchlist_) watchlist_ = std::make_shared<WatchlistRepository>();
+    QPointer<HomeFace> self(this);
+    watchlist_->isInWatchlist(mediaId).then([self, mediaId, repository = watchlist_](bool inWatchlist) {
+        // The page may be gone by the time the box answers.
+        if (self) Q_EMIT self->watchlistAnswered(mediaId, inWatchlist);
+    });
 }

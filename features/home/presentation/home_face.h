@@ -11,13 +11,17 @@
 #include <QtQml/qqml.h>
 
 #include <memory>
+#include <optional>
+
+class WatchlistRepository;
 
 // How QML sees the application-wide HomeBloc. The row models update in place (KeyedListModel), so a refresh
 // or a new continue-watching list never resets a row and delegates keep their focus and scroll position.
+// Made in QML (HomeFace {}), it reads the holder the root view provides and never closes it; without one it
+// stays "initial".
 class HomeFace : public StateFace {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("Made by the root view")
     // "initial", "loading", "loaded" or "error".
     Q_PROPERTY(QString status READ status NOTIFY stateChanged)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY stateChanged)
@@ -29,11 +33,15 @@ class HomeFace : public StateFace {
     Q_PROPERTY(KeyedListModel *indiaTopMovies READ indiaTopMovies CONSTANT)
     Q_PROPERTY(KeyedListModel *popularMovies READ popularMovies CONSTANT)
     Q_PROPERTY(KeyedListModel *popularSeries READ popularSeries CONSTANT)
-    // The hero titles: the unfiltered top films of India.
+    // The hero titles: the first five unfiltered top films of India.
     Q_PROPERTY(KeyedListModel *hero READ hero CONSTANT)
     Q_PROPERTY(KeyedListModel *continueWatching READ continueWatching CONSTANT)
 
 public:
+    static constexpr int kHeroTitles = 5;
+
+    // The application-wide HomeBloc, LibraryBloc and WatchlistBloc of the root view's providers.
+    explicit HomeFace(QObject *parent = nullptr);
     // closesBloc: whether the face owns the holder and closes it when destroyed.
     explicit HomeFace(std::shared_ptr<HomeBloc> bloc, bool closesBloc = true, QObject *parent = nullptr);
 
@@ -57,10 +65,20 @@ public:
     // "continueWatching") as a mediaListModel value, for opening it; undefined outside the row.
     Q_INVOKABLE QVariant media(const QString &row, int index) const;
 
+    // Sends WatchlistToggleItem with the item to the application-wide WatchlistBloc; not waited for.
+    Q_INVOKABLE void toggleWatchlist(const MediaListModel &item);
+    // Asks whether the title is in the watchlist; answered once by watchlistAnswered (false on any failure).
+    Q_INVOKABLE void checkWatchlist(qint64 mediaId);
+
     // One row of a row model: identity "key" (media type and id) and what the tiles and cards show.
     static QVariantMap rowOf(const MediaListModel &item);
 
-    HomeBloc &bloc() const { return bloc_.holder(); }
+    HomeBloc &bloc() const { return bloc_->holder(); }
+
+signals:
+    // Every state the application-wide LibraryBloc emits, whatever its kind.
+    void libraryStateChanged();
+    void watchlistAnswered(qint64 mediaId, bool inWatchlist);
 
 private:
     void refreshRows(const HomeState &state);
@@ -72,5 +90,7 @@ private:
     KeyedListModel popularSeries_;
     KeyedListModel hero_;
     KeyedListModel continueWatching_;
-    HolderBinding<HomeBloc> bloc_;
+    std::optional<HolderBinding<HomeBloc>> bloc_;
+    Subscription library_;
+    std::shared_ptr<WatchlistRepository> watchlist_;
 };

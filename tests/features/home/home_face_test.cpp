@@ -1,6 +1,8 @@
 #include "home_test_support.h"
 
+#include "core/di/app_providers.h"
 #include "features/home/presentation/home_face.h"
+#include "features/library/presentation/library_bloc.h"
 
 #include <QSignalSpy>
 
@@ -65,6 +67,42 @@ TEST_F(HomeFaceTest, GenreChipsAndErrorText) {
     face.load();
     ASSERT_TRUE(testsupport::spinUntil([&] { return face.status() == QLatin1String("error"); }, 30000));
     EXPECT_EQ(face.errorMessage(), QStringLiteral("Failed to fetch trending content"));
+}
+
+TEST_F(HomeFaceTest, MadeInQmlItReadsTheProvidedHoldersAndLeavesThemOpen) {
+    // Nothing provided: a face that stays initial and ignores requests.
+    AppProviders::clear();
+    {
+        HomeFace lonely;
+        EXPECT_EQ(lonely.status(), QStringLiteral("initial"));
+        lonely.load();
+        lonely.selectGenre(QVariant(28));
+        EXPECT_EQ(lonely.status(), QStringLiteral("initial"));
+    }
+
+    serveRows({item(1, {28}, "movie")}, {item(11), item(12), item(13), item(14), item(15), item(16)}, {}, {});
+    auto home = std::make_shared<HomeBloc>(repository, library);
+    auto libraryBloc = std::make_shared<LibraryBloc>(library);
+    AppProviders::provide<HomeBloc>(home);
+    AppProviders::provide<LibraryBloc>(libraryBloc);
+    {
+        HomeFace face;
+        QSignalSpy libraryStates(&face, &HomeFace::libraryStateChanged);
+        face.load();
+        ASSERT_TRUE(testsupport::spinUntil([&] { return face.status() == QLatin1String("loaded"); }, 30000));
+        // The hero holds the first five top films of India.
+        EXPECT_EQ(face.hero()->count(), HomeFace::kHeroTitles);
+        EXPECT_EQ(face.indiaTopMovies()->count(), 6);
+
+        libraryBloc->add(LibraryLoadRequested{});
+        ASSERT_TRUE(testsupport::spinUntil([&] { return libraryStates.count() >= 2; }, 10000));
+    }
+    // The root view owns the holders: the face leaves them open.
+    EXPECT_FALSE(home->isClosed());
+    EXPECT_FALSE(libraryBloc->isClosed());
+    AppProviders::clear();
+    home->close();
+    libraryBloc->close();
 }
 
 }  // namespace

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "core/models/media_list_model.h"
+
+#include <QObject>
+#include <QVariant>
+#include <QtQml/qqml.h>
+
+#include <optional>
+
+// Opens the source chooser for a title or an episode. The chooser itself belongs to playback; until it lands
+// this only logs the request.
+namespace ServerSelectorHelper {
+
+// `context` is the calling view; nothing opens once it is gone. Season and episode are absent for a film.
+void show(QObject *context, const MediaListModel &item, std::optional<qint64> seasonNumber,
+          std::optional<qint64> episodeNumber);
+
+}  // namespace ServerSelectorHelper
+
+// QML access: ServerSelector.show(view, item, season, episode).
+class ServerSelector : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    explicit ServerSelector(QObject *parent = nullptr) : QObject(parent) {}
+
+    // `season` and `episode` undefined or null when absent.
+    Q_INVOKABLE void show(QObject *context, const MediaListModel &item, const QVariant &season,
+                          const QVariant &episode);
+
+signals:
+    // Every request, after it was handed to ServerSelectorHelper::show.
+    void showRequested(const MediaListModel &item, const QVariant &season, const QVariant &episode);
+};

@@ -1,0 +1,65 @@
+import QtQuick
+import Zentaphor
+
+// The mobile genre chips: a 48-high strip on the background; the selected chip filled with the accent.
+// A tap asks for that genre (undefined for "All"), also when it is already selected.
+Rectangle {
+    id: strip
+    objectName: "_StickyCategoryHeaderDelegate"
+
+    property var genres: []
+    property var selectedGenreId
+    property real sideInset: 18
+    property color accent: AppTheme.primary
+    signal genreSelected(var genreId)
+
+    function isSelected(id) {
+        const none = (v) => v === undefined || v === null
+        return none(id) ? none(selectedGenreId) : (!none(selectedGenreId) && Number(id) === Number(selectedGenreId))
+    }
+
+    height: 48
+    color: AppTheme.background
+
+    ListView {
+        id: chips
+        anchors.fill: parent
+        anchors.topMargin: 6
+        anchors.bottomMargin: 6
+        orientation: ListView.Horizontal
+        spacing: 8
+        leftMargin: strip.sideInset
+        rightMargin: strip.sideInset
+        boundsBehavior: Flickable.DragAndOvershootBounds
+        model: strip.genres
+
+        delegate: Rectangle {
+            id: chip
+            required property var modelData
+            required property int index
+            readonly property bool selected: strip.isSelected(modelData.id)
+            objectName: "mobileGenreChip_" + index
+            width: label.implicitWidth + 28
+            height: chips.height
+            radius: 14
+            color: selected ? strip.accent : AppTheme.surfaceContainer
+            border.width: selected ? 0 : 1
+            border.color: Qt.rgba(AppTheme.outline.r, AppTheme.outline.g, AppTheme.outline.b, 0.25)
+
+            Text {
+                id: label
+                anchors.centerIn: parent
+                text: chip.modelData.name
+                textFormat: Text.PlainText
+                font.pixelSize: 13
+                font.weight: chip.selected ? Font.Bold : Font.Medium
+                color: chip.selected ? AppTheme.onPrimary : AppTheme.textSecondary
+            }
+
+            MouseArea {
+                anchors.fill: parent
+                onClicked: strip.genreSelected(chip.modelData.id)
+            }
+        }
+    }
+}

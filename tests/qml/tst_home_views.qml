@@ -1,0 +1,549 @@
+import QtQuick
+import QtTest
+import Zentaphor
+import ZentaphorTestSupport
+
+// The home views over a face fed fixed states: poster tiles, continue-watching cards, desktop rows and their
+// arrows, the layout choice, the hero timers, the hero bookmark and the loading views.
+TestCase {
+    id: testCase
+    name: "HomeViews"
+    when: windowShown
+    width: 1280
+    height: 800
+    visible: true
+
+    property var pushes: []
+    property var shown: []
+
+    Connections {
+        target: AppRouter
+        function onPushRequested(scope) {
+            const item = scope.arguments.item
+            testCase.pushes.push({location: scope.location, name: scope.name,
+                                  title: item ? item.title : undefined, id: item ? item.id : undefined})
+        }
+    }
+
+    Connections {
+        target: ServerSelector
+        function onShowRequested(item, season, episode) {
+            testCase.shown.push({id: item.id, season: season, episode: episode})
+        }
+    }
+
+    // Reads movie-database-style maps into mediaListModel values.
+    HomeFaceFixture { id: mediaMaker }
+
+    Component { id: faceComponent; HomeFaceFixture {} }
+    Component { id: tileComponent; MediaPosterTile { width: 160 } }
+    Component { id: cardComponent; ContinueWatchingCard { height: 165 } }
+    Component { id: sectionComponent; DesktopMediaCarouselSection { width: 900 } }
+    Component { id: screenComponent; HomeScreen { height: 800 } }
+    Component { id: desktopComponent; DesktopHomeScreen { width: 1280; height: 800 } }
+    Component { id: mobileComponent; MobileHomeScreen { width: 400; height: 800 } }
+    Component { id: heroComponent; MobileHeroBackdrop { width: 400; height: 390 } }
+
+    function init() {
+        pushes = []
+        shown = []
+    }
+
+    // Movie-database-style maps; no picture addresses, so nothing is fetched.
+    function film(id, extra) {
+        const m = {id: id, title: "Film " + id, media_type: "movie", vote_average: 7.25, release_date: "2024-03-01"}
+        for (const k in extra) m[k] = extra[k]
+        return m
+    }
+    function films(from, count, extra) {
+        const list = []
+        for (let i = 0; i < count; ++i)
+            list.push(film(from + i, extra))
+        return list
+    }
+
+    function makeFace(status) {
+        const face = createTemporaryObject(faceComponent, testCase)
+        verify(face)
+        face.status = status || "loaded"
+        return face
+    }
+
+    function loadedFace() {
+        const face = makeFace("loaded")
+        face.setRow("hero", films(1, 3))
+        face.setRow("trending", films(10, 12))
+        face.setRow("indiaTopMovies", films(1, 3))
+        face.setRow("popularMovies", films(30, 8))
+        face.setRow("popularSeries", films(40, 8, {media_type: "tv", first_air_date: "2019-05-01"}))
+        face.setRow("continueWatching", films(50, 10, {progress: 0.4, media_type: "tv", season_number: 2,
+                                                       episode_number: 5}))
+        return face
+    }
+
+    function named(parent, name) {
+        return findChild(parent, name)
+    }
+
+    // Delegates of a list that are laid out (and visible), in order of x.
+    function visibleCells(list) {
+        const cells = []
+        for (let i = 0; i < list.contentItem.children.length; ++i) {
+            const c = list.contentItem.children[i]
+            if (c.visible && c.width > 0 && c.index !== undefined)
+                cells.push(c)
+        }
+        return cells
+    }
+
+    // --- poster tile -------------------------------------------------------------------------------------
+
+    function test_tile_tap_pushes_the_details_route_with_the_item() {
+        const item = mediaMaker.item({id: 42, name: "Dark Shore", media_type: "tv", vote_average: 8.04,
+                                          first_air_date: "2019-05-01"})
+        const tile = createTemporaryObject(tileComponent, testCase, {item: item})
+        compare(named(tile, "tileTitle").text, "Dark Shore")
+        compare(named(tile, "tileRating").text, "8.0 • 2019")
+        mouseClick(tile, 80, 60)
+        compare(pushes.length, 1)
+        compare(pushes[0].location, "/media/tv/42")
+        compare(pushes[0].title, "Dark Shore")
+        compare(pushes[0].id, 42)
+    }
+
+    function test_tile_with_a_tap_action_runs_it_instead() {
+        let taps = 0
+        const tile = createTemporaryObject(tileComponent, testCase, {item: mediaMaker.item(film(7))})
+        tile.tapAction = function() { taps += 1 }
+        mouseClick(tile, 80, 60)
+        compare(taps, 1)
+        compare(pushes.length, 0)
+    }
+
+    function test_tile_without_date_or_poster() {
+        const tile = createTemporaryObject(tileComponent, testCase,
+                                          {item: mediaMaker.item({id: 3, title: "No Date"})})
+        compare(named(tile, "tileRating").text, "0.0 • ")
+        tryVerify(() => named(tile, "posterImage").failed)
+    }
+
+    function test_tile_highlight_and_hover_scale() {
+        const tile = createTemporaryObject(tileComponent, testCase, {item: mediaMaker.item(film(5)),
+                                                                     focusColor: "#ff0000", isFocused: true})
+        const border = named(tile, "posterBorder")
+        compare(border.border.width, 2)
+        compare(tile.scale, 1.0)
+        tile.isFocused = false
+        compare(border.border.width, 1)
+        mouseMove(tile, 80, 60)
+        tryCompare(tile, "scale", 1.03)
+        compare(border.border.width, 2)
+    }
+
+    // --- continue-watching card --------------------------------------------------------------------------
+
+    function test_episode_label_table_data() {
+        return [
+            {tag: "series S2 E5", json: {id: 1, media_type: "tv", season_number: 2, episode_number: 5}, label: "S2 E5"},
+            {tag: "series without numbers", json: {id: 2, media_type: "tv"}, label: "S1 E1"},
+            {tag: "film", json: {id: 3, media_type: "movie", season_number: 2}, label: "Movie"},
+        ]
+    }
+    function test_episode_label_table(data) {
+        const card = createTemporaryObject(cardComponent, testCase, {item: mediaMaker.item(data.json)})
+        compare(named(card, "episodeLabel").text, data.label)
+    }
+
+    function test_picture_choice_table_data() {
+        return [
+            {tag: "backdrop first", json: {id: 1, backdrop_path: "http://127.0.0.1:9/b.jpg",
+                                           poster_path: "http://127.0.0.1:9/p.jpg"}, url: "http://127.0.0.1:9/b.jpg"},
+            {tag: "poster without backdrop", json: {id: 2, poster_path: "http://127.0.0.1:9/p.jpg"},
+             url: "http://127.0.0.1:9/p.jpg"},
+            {tag: "neither", json: {id: 3}, url: ""},
+        ]
+    }
+    function test_picture_choice_table(data) {
+        const card = createTemporaryObject(cardComponent, testCase, {item: mediaMaker.item(data.json)})
+        compare(card.pictureUrl, data.url)
+        compare(named(card, "cardPicture").url, data.url)
+        if (data.url === "")
+            verify(named(card, "cardPicture").failed)
+    }
+
+    function test_card_title_progress_and_source_chooser() {
+        const card = createTemporaryObject(cardComponent, testCase,
+                                          {item: mediaMaker.item({id: 9, media_type: "tv", progress: 0.25,
+                                                                       season_number: 3, episode_number: 4})})
+        compare(named(card, "cardTitle").text, "Untitled")
+        compare(named(card, "progressBar").width, named(card, "progressTrack").width * 0.25)
+        mouseClick(card)
+        compare(shown.length, 1)
+        compare(shown[0].id, 9)
+        compare(shown[0].season, 3)
+        compare(shown[0].episode, 4)
+        compare(pushes.length, 0)
+    }
+
+    // --- desktop row ---------------------------------------------------------------------------------------
+
+    function makeRow(count) {
+        const face = makeFace("loaded")
+        face.setRow("trending", films(100, count))
+        const row = createTemporaryObject(sectionComponent, testCase, {title: "Trending Movies",
+                                                                        items: face.trending})
+        waitForRendering(row)
+        return row
+    }
+
+    function scrollTo(row, offset) {
+        row.list.contentX = offset + row.list.originX - row.list.leftMargin
+        compare(row.offset, offset)
+    }
+
+    function test_arrow_flags_follow_the_offset() {
+        const row = makeRow(20)
+        // 20 tiles of 160, 19 gaps of 16, insets of 48, in 900.
+        compare(row.maxScrollExtent, 20 * 160 + 19 * 16 + 96 - 900)
+        compare(row.showLeftArrow, false)
+        compare(row.showRightArrow, true)
+        verify(!named(row, "leftArrow").visible)
+        scrollTo(row, 480)
+        compare(row.showLeftArrow, true)
+        compare(row.showRightArrow, true)
+        scrollTo(row, row.maxScrollExtent - 10)
+        compare(row.showLeftArrow, true)
+        compare(row.showRightArrow, false)
+        verify(!named(row, "rightArrow").visible)
+        scrollTo(row, 10)
+        compare(row.showLeftArrow, false)
+        compare(row.showRightArrow, true)
+    }
+
+    function test_arrows_scroll_by_500_within_the_extent() {
+        const row = makeRow(20)
+        scrollTo(row, 480)
+        mouseClick(named(row, "leftArrow"))
+        tryCompare(row, "offset", 0)
+        compare(pushes.length, 0)
+        scrollTo(row, 480)
+        mouseClick(named(row, "rightArrow"))
+        tryCompare(row, "offset", 980)
+        scrollTo(row, row.maxScrollExtent - 100)
+        mouseClick(named(row, "leftArrow"))
+        tryCompare(row, "offset", row.maxScrollExtent - 600)
+        scrollTo(row, row.maxScrollExtent - 100)
+        mouseClick(named(row, "rightArrow"))
+        tryCompare(row, "offset", row.maxScrollExtent)
+    }
+
+    function test_a_row_that_fits_keeps_its_right_arrow_until_scrolled() {
+        const row = makeRow(2)
+        compare(row.maxScrollExtent, 0)
+        verify(named(row, "rightArrow").visible)
+        mouseClick(named(row, "rightArrow"))
+        wait(450)
+        compare(row.offset, 0)
+    }
+
+    function test_row_tiles_and_cards_open_their_targets() {
+        const face = loadedFace()
+        const row = createTemporaryObject(sectionComponent, testCase, {items: face.popularSeries})
+        waitForRendering(row)
+        const tile = findChild(row.list, "mediaPosterTile")
+        mouseClick(tile, 80, 100)
+        compare(pushes.length, 1)
+        compare(pushes[0].location, "/media/tv/40")
+
+        const cw = createTemporaryObject(sectionComponent, testCase, {y: 420, items: face.continueWatching,
+                                                                       isContinueWatching: true,
+                                                                       seeAllAction: function() { AppRouter.pushNamed("History") }})
+        waitForRendering(cw)
+        compare(cw.list.height, 220)
+        mouseClick(findChild(cw.list, "_DesktopContinueWatchingCard"))
+        compare(shown.length, 1)
+        compare(shown[0].season, 2)
+        mouseClick(named(cw, "seeAllButton"))
+        compare(pushes.length, 2)
+        compare(pushes[1].name, "History")
+    }
+
+    // --- layout choice -------------------------------------------------------------------------------------
+
+    function test_width_picks_the_layout_and_crossing_rebuilds_it() {
+        const face = loadedFace()
+        face.selectedGenreId = 28
+        const screen = createTemporaryObject(screenComponent, testCase, {width: 1000, face: face})
+        compare(screen.content.objectName, "MobileHomeScreen")
+        const mobile = screen.content
+        screen.width = 1001
+        compare(screen.content.objectName, "DesktopHomeScreen")
+        verify(screen.content !== mobile)
+        // The state is the holder's: the rows and the selected genre come back as they were.
+        const desktop = screen.content
+        tryVerify(() => named(desktop, "genreChip_1") !== null)
+        compare(named(desktop, "genreChip_1").selected, true)
+        compare(named(desktop, "row_trending").items.count, 12)
+        screen.width = 1000
+        compare(screen.content.objectName, "MobileHomeScreen")
+        verify(screen.content !== mobile)
+        tryVerify(() => named(screen.content, "mobileGenreChip_1") !== null)
+        compare(named(screen.content, "mobileGenreChip_1").selected, true)
+    }
+
+    // --- desktop page --------------------------------------------------------------------------------------
+
+    function test_desktop_loading_error_and_loaded() {
+        const face = makeFace("loading")
+        const screen = createTemporaryObject(desktopComponent, testCase, {face: face})
+        verify(named(screen, "homeLoading").visible)
+        verify(!screen.page.visible)
+        face.errorMessage = "Failed to fetch popular movies"
+        face.status = "error"
+        verify(!named(screen, "homeLoading").visible)
+        compare(named(screen, "homeErrorMessage").text, "Failed to fetch popular movies")
+        verify(named(screen, "homeErrorMessage").visible)
+        face.status = "loaded"
+        verify(screen.page.visible)
+    }
+
+    function test_desktop_shows_all_continue_watching_and_mobile_five() {
+        const face = loadedFace()
+        const desktop = createTemporaryObject(desktopComponent, testCase, {face: face})
+        const cwRow = named(desktop, "continueWatchingRow")
+        verify(cwRow.visible)
+        compare(cwRow.list.count, 10)
+        // Wide enough for every card to be laid out; taller than wide, so still portrait.
+        const mobile = createTemporaryObject(mobileComponent, testCase, {face: face, width: 2600, height: 2700})
+        const list = named(mobile, "continueWatchingList")
+        waitForRendering(list)
+        compare(visibleCells(list).length, 5)
+    }
+
+    function test_empty_rows_are_left_out() {
+        const face = loadedFace()
+        face.setRow("popularMovies", [])
+        face.setRow("continueWatching", [])
+        const desktop = createTemporaryObject(desktopComponent, testCase, {face: face})
+        verify(!named(desktop, "row_popularMovies").visible)
+        verify(named(desktop, "row_trending").visible)
+        const mobile = createTemporaryObject(mobileComponent, testCase, {face: face})
+        verify(!named(mobile, "mobileRow_popularMovies").visible)
+        verify(named(mobile, "mobileRow_popularSeries").visible)
+        verify(!named(desktop, "continueWatchingRow").visible)
+    }
+
+    function test_genre_chips_send_their_genre() {
+        const face = loadedFace()
+        const desktop = createTemporaryObject(desktopComponent, testCase, {face: face})
+        waitForRendering(desktop)
+        verify(named(desktop, "genreChip_0").selected)
+        mouseClick(named(desktop, "genreChip_0"))
+        mouseClick(named(desktop, "genreChip_2"))
+        compare(face.selectedGenres.length, 2)
+        compare(face.selectedGenres[0], undefined)
+        compare(face.selectedGenres[1], 878)
+    }
+
+    function test_library_states_update_continue_watching_while_loaded() {
+        const face = makeFace("loading")
+        const desktop = createTemporaryObject(desktopComponent, testCase, {face: face})
+        face.emitLibraryState()
+        compare(face.continueWatchingUpdates, 0)
+        face.status = "loaded"
+        face.emitLibraryState()
+        face.emitLibraryState()
+        compare(face.continueWatchingUpdates, 2)
+    }
+
+    function test_continue_watching_update_keeps_the_scroll_positions() {
+        const face = loadedFace()
+        const desktop = createTemporaryObject(desktopComponent, testCase, {face: face})
+        waitForRendering(desktop)
+        const cwRow = named(desktop, "continueWatchingRow")
+        const trendingRow = named(desktop, "row_trending")
+        desktop.page.contentY = 300
+        cwRow.list.contentX = 250
+        trendingRow.list.contentX = 400
+        const firstCard = findChild(cwRow.list, "_DesktopContinueWatchingCard")
+
+        const updated = films(50, 10, {progress: 0.6, media_type: "tv", season_number: 2, episode_number: 6})
+        updated.unshift(film(60, {progress: 0.2}))
+        face.setRow("continueWatching", updated)
+        compare(desktop.page.contentY, 300)
+        compare(cwRow.list.contentX, 250)
+        compare(trendingRow.list.contentX, 400)
+        compare(cwRow.list.count, 11)
+        verify(firstCard !== null)
+    }
+
+    // --- hero ----------------------------------------------------------------------------------------------
+
+    function test_desktop_hero_ticks_every_8_seconds_and_wraps() {
+        const face = loadedFace()
+        const desktop = createTemporaryObject(desktopComponent, testCase, {face: face})
+        const slider = desktop.heroSlider
+        const timer = named(slider, "heroTimer")
+        compare(timer.interval, 8000)
+        verify(timer.running)
+        // The test drives the ticks.
+        slider.autoAdvance = false
+        const seen = []
+        for (let i = 0; i < 4; ++i) {
+            seen.push(slider.currentIndex)
+            slider.advance()
+        }
+        compare(seen, [0, 1, 2, 0])
+        tryCompare(slider.view, "contentX", slider.view.width)
+    }
+
+    function test_mobile_hero_ticks_every_9_seconds() {
+        const face = loadedFace()
+        face.setRow("hero", films(1, 5))
+        const mobile = createTemporaryObject(mobileComponent, testCase, {face: face})
+        const slider = mobile.heroSlider
+        compare(named(slider, "heroTimer").interval, 9000)
+        slider.autoAdvance = false
+        for (let i = 0; i < 5; ++i)
+            slider.advance()
+        compare(slider.currentIndex, 0)
+        face.setRow("hero", films(1, 1))
+        slider.advance()
+        compare(slider.currentIndex, 0)
+    }
+
+    function test_hero_timer_with_a_short_interval_advances_alone() {
+        const face = loadedFace()
+        const desktop = createTemporaryObject(desktopComponent, testCase, {face: face})
+        desktop.heroSlider.interval = 150
+        tryVerify(() => desktop.heroSlider.currentIndex === 1)
+    }
+
+    function test_no_hero_without_top_films_of_india() {
+        const face = loadedFace()
+        face.setRow("hero", [])
+        const desktop = createTemporaryObject(desktopComponent, testCase, {face: face})
+        verify(!desktop.heroSlider.visible)
+        verify(!named(desktop, "heroTimer").running)
+        const mobile = createTemporaryObject(mobileComponent, testCase, {face: face})
+        verify(!mobile.heroSlider.visible)
+        verify(named(mobile, "_TopActionButton").visible)
+    }
+
+    function test_desktop_watch_now_opens_the_title() {
+        const face = loadedFace()
+        const desktop = createTemporaryObject(desktopComponent, testCase, {face: face})
+        waitForRendering(desktop)
+        mouseClick(findChild(desktop.heroSlider, "watchNowButton"))
+        compare(pushes.length, 1)
+        compare(pushes[0].location, "/media/movie/1")
+        compare(pushes[0].title, "Film 1")
+    }
+
+    function test_bookmark_asks_once_sends_one_toggle_and_flips_at_once() {
+        const face = makeFace("loaded")
+        const hero = createTemporaryObject(heroComponent, testCase, {face: face,
+                                                                      item: mediaMaker.item(film(77))})
+        compare(JSON.stringify(face.watchlistChecks), "[77]")
+        const icon = named(hero, "watchlistIcon")
+        compare(icon.text, "bookmark_border")
+        face.answerWatchlist(12, true)
+        compare(icon.text, "bookmark_border")
+        face.answerWatchlist(77, true)
+        compare(icon.text, "bookmark")
+        mouseClick(named(hero, "watchlistButton"))
+        compare(JSON.stringify(face.toggled), "[77]")
+        compare(icon.text, "bookmark_border")
+        mouseClick(named(hero, "watchlistButton"))
+        compare(JSON.stringify(face.toggled), "[77,77]")
+        compare(icon.text, "bookmark")
+        compare(JSON.stringify(face.watchlistChecks), "[77]")
+    }
+
+    // --- mobile page ---------------------------------------------------------------------------------------
+
+    function test_mobile_skeleton_while_loading_with_one_shared_animation() {
+        const face = makeFace("loading")
+        const mobile = createTemporaryObject(mobileComponent, testCase, {face: face})
+        const loading = named(mobile, "home_loading")
+        verify(loading.active)
+        const skeleton = named(loading.item, "_HomeLoadingShimmer")
+        verify(skeleton !== null || loading.item.objectName === "_HomeLoadingShimmer")
+        const boxes = []
+        const collect = (item) => {
+            for (let i = 0; i < item.children.length; ++i) {
+                const c = item.children[i]
+                if (c.objectName === "_ShimmerBox" || c.objectName === "headerBlock")
+                    boxes.push(c)
+                collect(c)
+            }
+        }
+        collect(loading.item)
+        // header, six chips, two section headers of two, three cards, four posters of three.
+        compare(boxes.length, 1 + 6 + 4 + 3 + 12)
+        for (const box of boxes)
+            compare(box.animation, mobile.shimmer)
+        verify(mobile.shimmer.animation.running)
+        compare(mobile.shimmer.animation.duration, 1400)
+        verify(!named(mobile, "home_loaded").visible)
+
+        face.status = "loaded"
+        tryCompare(loading, "active", false)
+        verify(named(mobile, "home_loaded").visible)
+        face.status = "error"
+        tryVerify(() => named(mobile, "home_error").opacity === 1)
+    }
+
+    function test_mobile_pull_to_refresh_only_when_loaded() {
+        const face = loadedFace()
+        const mobile = createTemporaryObject(mobileComponent, testCase, {face: face})
+        mobile.releasePull(40)
+        compare(face.refreshes, 0)
+        mobile.releasePull(120)
+        compare(face.refreshes, 1)
+        face.status = "error"
+        mobile.releasePull(120)
+        compare(face.refreshes, 1)
+    }
+
+    function test_mobile_side_inset_follows_the_orientation() {
+        const face = loadedFace()
+        const mobile = createTemporaryObject(mobileComponent, testCase, {face: face})
+        compare(mobile.sideInset, 18)
+        mobile.width = 900
+        mobile.height = 500
+        compare(mobile.sideInset, 32)
+    }
+
+    // --- screenshots ---------------------------------------------------------------------------------------
+
+    function saveShot(item, file) {
+        let saved = false
+        item.grabToImage(function(result) { saved = result.saveToFile("artifacts/" + file) })
+        tryVerify(() => saved, 5000, "could not save artifacts/" + file + " (run from the build folder)")
+    }
+
+    function test_zz_desktop_screenshots() {
+        const face = loadedFace()
+        face.setRow("hero", films(1, 3, {overview: "A retired cartographer is pulled back into the field when a "
+                                         + "map she never drew turns up at the scene of a disappearance."}))
+        face.setRow("continueWatching", films(50, 6, {progress: 0.4, media_type: "tv", season_number: 2,
+                                                      episode_number: 5}))
+        const loaded = createTemporaryObject(desktopComponent, testCase, {face: face})
+        loaded.heroSlider.autoAdvance = false
+        waitForRendering(loaded)
+        wait(400)
+        saveShot(loaded, "desktop_home_loaded.png")
+        loaded.page.contentY = 560
+        waitForRendering(loaded)
+        saveShot(loaded, "desktop_home_rows.png")
+        const loading = createTemporaryObject(desktopComponent, testCase, {face: makeFace("loading")})
+        waitForRendering(loading)
+        saveShot(loading, "desktop_home_loading.png")
+        const mobile = createTemporaryObject(mobileComponent, testCase, {face: face})
+        mobile.heroSlider.autoAdvance = false
+        waitForRendering(mobile)
+        wait(400)
+        saveShot(mobile, "mobile_home_loaded.png")
+    }
+}
