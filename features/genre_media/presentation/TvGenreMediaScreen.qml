@@ -1,0 +1,22 @@
+import QtQuick
+import Zentaphor
+
+// The genre listing on a television.
+TvListingLayout {
+    id: screen
+    objectName: "TvGenreMediaScreen"
+    // The genre id of the route.
+    property var genreId
+
+    tabs: [{label: "Movies", type: "movie"}, {label: "TV Series", type: "tv"}]
+    defaultType: "movie"
+    gridKey: "tv_grid_"
+    placeholderIcon: "movie"
+    liveliness: false
+    loadingGridScrolls: true
+
+    Component.onCompleted: {
+        if (listing)
+            listing.fetchInitial(genreId, title)
+    }
+}

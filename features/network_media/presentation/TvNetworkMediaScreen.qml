@@ -1,0 +1,22 @@
+import QtQuick
+import Zentaphor
+
+// The streaming-network listing on a television.
+TvListingLayout {
+    id: screen
+    objectName: "TvNetworkMediaScreen"
+    // The network of the route.
+    property string networkId
+
+    tabs: [{label: "TV Series", type: "tv"}, {label: "Movies", type: "movie"}]
+    defaultType: "tv"
+    gridKey: "tv_network_grid_"
+    placeholderIcon: "tv"
+    liveliness: true
+    loadingGridScrolls: false
+
+    Component.onCompleted: {
+        if (listing)
+            listing.fetchInitial(networkId, title)
+    }
+}

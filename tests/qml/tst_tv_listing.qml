@@ -1,0 +1,253 @@
+import QtQuick
+import QtTest
+import Zentaphor
+
+// The television listings (genre and streaming network): paging on focus, the spotlight strip, the type tabs
+// and the views of each state.
+TestCase {
+    id: testCase
+    name: "TvListing"
+    when: windowShown
+    width: 1280
+    height: 720
+    visible: true
+
+    // Stands in for GenreMediaFace / NetworkMediaFace.
+    component FakeListing: QtObject {
+        property string status: "initial"
+        property string mediaType: "movie"
+        property bool isLoadingMore: false
+        property string errorMessage: ""
+        property var fetched: []
+        property var typesAsked: []
+        property int loadMores: 0
+        property var details: []
+        property ListModel items: ListModel {}
+        signal stateChanged()
+        function fetchInitial(id, title) {
+            fetched = fetched.concat([[id, title]])
+        }
+        function changeType(type) {
+            typesAsked = typesAsked.concat([type])
+        }
+        function loadMore() {
+            loadMores += 1
+        }
+        function itemAt(row) {
+            return row >= 0 && row < details.length ? details[row] : undefined
+        }
+    }
+
+    Component {
+        id: genreScene
+        FocusRoot {
+            property alias screen: screen
+            property alias listing: fake
+            anchors.fill: parent
+            FakeListing { id: fake }
+            TvGenreMediaScreen {
+                id: screen
+                anchors.fill: parent
+                listing: fake
+                genreId: 28
+                title: "Action"
+            }
+        }
+    }
+
+    Component {
+        id: networkScene
+        FocusRoot {
+            property alias screen: screen
+            property alias listing: fake
+            anchors.fill: parent
+            FakeListing { id: fake; mediaType: "tv" }
+            TvNetworkMediaScreen {
+                id: screen
+                anchors.fill: parent
+                listing: fake
+                networkId: "Netflix"
+                title: "Netflix"
+            }
+        }
+    }
+
+    function title(type, i) {
+        return {id: i + 1, mediaType: type, title: type + " " + i, year: "2020", voteAverage: i % 3 === 0 ? 0 : 7.26, rating: i % 3 === 0 ? "0.0" : "7.3",
+            overview: i % 2 === 0 ? "" : "Overview " + i}
+    }
+
+    // A new state of the fake holder.
+    function show(listing, state) {
+        if (state.items !== undefined) {
+            listing.items.clear()
+            const details = []
+            for (let i = 0; i < state.items; ++i) {
+                const t = title(state.type || listing.mediaType, i)
+                details.push(t)
+                listing.items.append({key: t.mediaType + "/" + t.id, posterUrl: ""})
+            }
+            listing.details = details
+        }
+        listing.status = state.status
+        if (state.type)
+            listing.mediaType = state.type
+        if (state.isLoadingMore !== undefined)
+            listing.isLoadingMore = state.isLoadingMore
+        if (state.errorMessage !== undefined)
+            listing.errorMessage = state.errorMessage
+        listing.stateChanged()
+    }
+
+    function makePage(scene, state) {
+        const root = createTemporaryObject(scene, testCase)
+        verify(root)
+        if (state)
+            show(root.listing, state)
+        waitForRendering(root)
+        return root
+    }
+
+    function grid(root) {
+        const found = findChild(root, "tv_grid_" + root.listing.mediaType)
+                      || findChild(root, "tv_network_grid_" + root.listing.mediaType)
+        verify(found)
+        waitForItemPolished(found)
+        return found
+    }
+
+    function focusCell(root, index) {
+        const view = grid(root)
+        view.positionViewAtIndex(index, GridView.Contain)
+        waitForItemPolished(view)
+        const cell = findChild(view, "cell_" + index)
+        verify(cell, "cell_" + index)
+        verify(cell.DpadFocus.requestFocus())
+    }
+
+    function text(root, name) {
+        return findChild(root, name).text
+    }
+
+    function test_starts_by_fetching() {
+        const root = makePage(genreScene)
+        compare(root.listing.fetched, [[28, "Action"]])
+        const network = makePage(networkScene)
+        compare(network.listing.fetched, [["Netflix", "Netflix"]])
+    }
+
+    function test_paging_on_focus_data() {
+        return [
+            {tag: "9 titles, the last cell", count: 9, index: 8, loads: 0},
+            {tag: "10 titles, index 2", count: 10, index: 2, loads: 1},
+            {tag: "10 titles, index 1", count: 10, index: 1, loads: 0},
+            {tag: "40 titles, index 31", count: 40, index: 31, loads: 0},
+            {tag: "40 titles, index 32", count: 40, index: 32, loads: 1},
+            {tag: "40 titles, index 39 while more load", count: 40, index: 39, loadingMore: true, loads: 0}
+        ]
+    }
+
+    function test_paging_on_focus(data) {
+        const root = makePage(genreScene, {status: "loaded", items: data.count,
+                                  isLoadingMore: data.loadingMore === true})
+        focusCell(root, data.index)
+        compare(root.listing.loadMores, data.loads)
+    }
+
+    function test_placeholders_follow_the_items_while_more_load() {
+        const root = makePage(genreScene, {status: "loaded", items: 40, isLoadingMore: true})
+        const footer = findChild(grid(root), "loadingMore")
+        verify(footer.visible)
+        compare(footer.children.length - 1, 8)
+    }
+
+    function test_spotlight_follows_the_focus() {
+        const root = makePage(genreScene, {status: "loaded", items: 12})
+        // The first title before any focus.
+        compare(text(root, "spotlightTitle"), "movie 0")
+        verify(!findChild(root, "spotlightRating").visible)
+        compare(text(root, "spotlightOverview"), "No synopsis available.")
+        focusCell(root, 1)
+        compare(text(root, "spotlightTitle"), "movie 1")
+        compare(text(root, "spotlightYear"), "2020")
+        verify(findChild(root, "spotlightRating").visible)
+        compare(findChild(root, "spotlightRating").children[1].text, "7.3")
+        compare(text(root, "spotlightOverview"), "Overview 1")
+        // A next page keeps the focused title in the strip.
+        show(root.listing, {status: "loaded", items: 20})
+        compare(text(root, "spotlightTitle"), "movie 1")
+    }
+
+    function test_type_switch() {
+        const root = makePage(genreScene, {status: "loaded", items: 12})
+        focusCell(root, 3)
+        const selectedTab = findChild(root, "tab_movie")
+        verify(selectedTab.DpadFocus.requestFocus())
+        keyClick(Qt.Key_Return)
+        compare(root.listing.typesAsked, [])
+        verify(findChild(root, "tab_tv").DpadFocus.requestFocus())
+        keyClick(Qt.Key_Return)
+        compare(root.listing.typesAsked, ["tv"])
+        show(root.listing, {status: "loading"})
+        verify(!findChild(root, "spotlightTitle").parent.parent.visible)
+        show(root.listing, {status: "loaded", items: 10, type: "tv"})
+        compare(text(root, "spotlightTitle"), "tv 0")
+        verify(findChild(root, "tv_grid_tv"))
+    }
+
+    function test_state_views_data() {
+        return [
+            {tag: "error shows its message", state: {status: "error", errorMessage: "Failed to load titles."},
+                name: "listingError", text: "Failed to load titles."},
+            {tag: "loaded without titles", state: {status: "loaded", items: 0}, name: "listingEmpty",
+                text: "No titles found."}
+        ]
+    }
+
+    function test_state_views(data) {
+        const root = makePage(genreScene, data.state)
+        tryVerify(() => findChild(root, data.name) !== null)
+        compare(text(root, data.name), data.text)
+        verify(!findChild(root, "spotlightTitle").parent.parent.visible)
+    }
+
+    function test_network_twin() {
+        const root = makePage(networkScene)
+        const tabs = findChild(root, "tab_tv").parent
+        verify(findChild(root, "tab_tv").x < findChild(root, "tab_movie").x)
+        compare(findChild(root, "tab_tv").color, Qt.rgba(1, 1, 1, 0.2))
+        show(root.listing, {status: "loaded", items: 12})
+        verify(findChild(root, "tv_network_grid_tv"))
+        focusCell(root, 0)
+        tryCompare(findChild(root, "cell_0"), "scale", 1.08)
+        compare(tabs.children.length > 0, true)
+    }
+
+    function test_back_button_pops() {
+        const root = makePage(genreScene, {status: "loaded", items: 3})
+        let pops = 0
+        const count = () => { pops += 1 }
+        AppRouter.popRequested.connect(count)
+        verify(findChild(root, "backButton").DpadFocus.requestFocus())
+        keyClick(Qt.Key_Return)
+        AppRouter.popRequested.disconnect(count)
+        compare(pops, 1)
+    }
+
+    function test_grab() {
+        const root = makePage(networkScene, {status: "loaded", items: 24})
+        root.alwaysShowFocus = true
+        focusCell(root, 1)
+        waitForRendering(root)
+        const done = {saved: false}
+        root.screen.grabToImage((result) => { done.saved = result.saveToFile("artifacts/tv_network_media_screen.png") })
+        tryVerify(() => done.saved)
+        const genre = makePage(genreScene, {status: "loaded", items: 20})
+        genre.alwaysShowFocus = true
+        focusCell(genre, 9)
+        waitForRendering(genre)
+        const genreDone = {saved: false}
+        genre.screen.grabToImage((result) => { genreDone.saved = result.saveToFile("artifacts/tv_genre_media_screen.png") })
+        tryVerify(() => genreDone.saved)
+    }
+}

@@ -1,0 +1,225 @@
+import QtQuick
+import QtTest
+import Zentaphor
+
+// The television search: the on-screen keyboard typing the query, the events it sends, the back key, and the
+// focus regions of the page.
+TestCase {
+    id: testCase
+    name: "TvSearch"
+    when: windowShown
+    width: 1280
+    height: 720
+    visible: true
+
+    // Stands in for SearchFace: records the queries sent.
+    component FakeSearch: QtObject {
+        property string status: "idle"
+        property string query: ""
+        property var history: []
+        property var sent: []
+        property int historyClears: 0
+        property ListModel results: ListModel {}
+        function changeQuery(text) {
+            sent = sent.concat([text])
+        }
+        function clearHistory() {
+            historyClears += 1
+        }
+        function resultAt(row) {
+            return results.get(row)
+        }
+    }
+
+    Component {
+        id: pageScene
+        FocusRoot {
+            property alias screen: screen
+            property alias search: fake
+            property int backs: 0
+            anchors.fill: parent
+            onBackRequested: backs += 1
+            FakeSearch { id: fake }
+            TvSearchScreen {
+                id: screen
+                anchors.fill: parent
+                search: fake
+            }
+        }
+    }
+
+    function makePage(properties) {
+        const root = createTemporaryObject(pageScene, testCase)
+        verify(root)
+        for (const name in properties || {})
+            root.search[name] = properties[name]
+        waitForRendering(root)
+        return root
+    }
+
+    function item(root, name) {
+        const found = findChild(root, name)
+        verify(found, name)
+        return found
+    }
+
+    function findChildren(parent, name) {
+        let found = []
+        for (let i = 0; i < parent.children.length; ++i) {
+            const child = parent.children[i]
+            if (child.objectName === name)
+                found.push(child)
+            found = found.concat(findChildren(child, name))
+        }
+        return found
+    }
+
+    function focusOn(root, name) {
+        const target = item(root, name)
+        waitForItemPolished(target.parent)
+        verify(target.DpadFocus.requestFocus(), name)
+    }
+
+    // Focuses the key and selects it with the select key.
+    function typeKey(root, label) {
+        focusOn(root, "key_" + label)
+        keyClick(Qt.Key_Return)
+    }
+
+    function test_letters_are_entered_in_lower_case_and_sent_after_every_key() {
+        const root = makePage()
+        typeKey(root, "Q")
+        typeKey(root, "A")
+        compare(root.screen.query, "qa")
+        compare(root.search.sent, ["q", "qa"])
+        compare(item(root, "queryText").text, "qa")
+    }
+
+    function test_action_keys_data() {
+        return [
+            {tag: "backspace removes the last character", start: "qa", key: "BACKSPACE", query: "q"},
+            {tag: "backspace on an empty query sends an empty query", start: "", key: "BACKSPACE", query: ""},
+            {tag: "backspace removes a whole code point", start: "a\uD83D\uDE00", key: "BACKSPACE", query: "a"},
+            {tag: "space appends a blank", start: "qa", key: "SPACE", query: "qa "},
+            {tag: "clear empties the query", start: "qa b", key: "CLEAR", query: ""}
+        ]
+    }
+
+    function test_action_keys(data) {
+        const root = makePage()
+        root.screen.query = data.start
+        typeKey(root, data.key)
+        compare(root.screen.query, data.query)
+        compare(root.search.sent, [data.query])
+    }
+
+    function test_mode_key_toggles_the_rows_and_sends_nothing() {
+        const root = makePage()
+        const keyboard = item(root, "_TvOnScreenKeyboard")
+        focusOn(root, "key_MODE")
+        compare(item(root, "key_MODE").caption, "&123")
+        keyClick(Qt.Key_Return)
+        compare(keyboard.symbols, true)
+        compare(item(root, "key_MODE").caption, "ABC")
+        compare(root.search.sent, [])
+        compare(findChild(root, "key_Q"), null)
+        // Symbols are entered as shown.
+        for (const label of ["1", "@", "\"", "."])
+            typeKey(root, label)
+        compare(root.screen.query, "1@\".")
+        compare(root.search.sent, ["1", "1@", "1@\"", "1@\"."])
+        typeKey(root, "MODE")
+        compare(keyboard.symbols, false)
+        verify(findChild(root, "key_Q"))
+        compare(root.search.sent.length, 4)
+    }
+
+    function test_back_clears_the_query_then_leaves() {
+        const root = makePage()
+        typeKey(root, "Q")
+        keyClick(Qt.Key_Escape)
+        compare(root.screen.query, "")
+        compare(root.search.sent, ["q", ""])
+        compare(root.backs, 0)
+        compare(root.currentItem.objectName, "key_Q")
+        keyClick(Qt.Key_Back)
+        compare(root.backs, 1)
+        compare(root.search.sent, ["q", ""])
+    }
+
+    function test_keyboard_edges_data() {
+        return [
+            {tag: "up on the top row stays", from: "key_T", key: Qt.Key_Up, to: "key_T"},
+            {tag: "down on the action row stays", from: "key_SPACE", key: Qt.Key_Down, to: "key_SPACE"},
+            {tag: "right on the rightmost key enters the results side", from: "key_P", key: Qt.Key_Right,
+                to: "genre_28"},
+            {tag: "down on the last genre tile stays", from: "genre_10749", key: Qt.Key_Down, to: "genre_10749"},
+            {tag: "down on the last but one genre tile stays", from: "genre_53", key: Qt.Key_Down, to: "genre_53"}
+        ]
+    }
+
+    function test_keyboard_edges(data) {
+        const root = makePage()
+        focusOn(root, data.from)
+        keyClick(data.key)
+        compare(root.currentItem.objectName, data.to)
+    }
+
+    function test_coming_back_to_the_keyboard_focuses_the_last_key() {
+        const root = makePage()
+        focusOn(root, "key_O")
+        keyClick(Qt.Key_Right)
+        keyClick(Qt.Key_Right)
+        verify(root.currentItem.objectName.startsWith("genre_"))
+        keyClick(Qt.Key_Down)
+        keyClick(Qt.Key_Left)
+        compare(root.currentItem.objectName, "key_P")
+    }
+
+    function test_recent_searches() {
+        const root = makePage({history: ["dune", "alien"]})
+        focusOn(root, "recent_1")
+        keyClick(Qt.Key_Return)
+        compare(root.screen.query, "alien")
+        compare(root.search.sent, ["alien"])
+        focusOn(root, "clearAll")
+        keyClick(Qt.Key_Return)
+        compare(root.search.historyClears, 1)
+    }
+
+    function test_results_and_empty_views() {
+        const root = makePage()
+        root.search.results.append({key: "movie:1", id: 1, mediaType: "movie", title: "Dune", overview: "",
+                                       posterUrl: "", year: "2021", rating: "8.0", typeLabel: "Movie"})
+        root.search.results.append({key: "person:2", id: 2, mediaType: "person", title: "", overview: "Acting",
+                                       posterUrl: "", year: "", rating: "0.0", typeLabel: "Person"})
+        root.search.status = "success"
+        const grid = item(root, "tv_search_results")
+        waitForItemPolished(grid)
+        compare(grid.count, 2)
+        const tiles = findChildren(grid, "_TvSearchPosterTile")
+        compare(tiles.length, 2)
+        const film = tiles[0].title === "Dune" ? tiles[0] : tiles[1]
+        const person = film === tiles[0] ? tiles[1] : tiles[0]
+        compare(findChild(film, "ratingLine").text, "8.0 • 2021")
+        verify(!findChild(film, "department").visible)
+        verify(findChild(person, "department").visible)
+        compare(findChild(person, "department").text, "Acting")
+        verify(!findChild(person, "ratingLine").parent.visible)
+
+        root.search.status = "empty"
+        root.search.query = "zzz"
+        compare(item(root, "noResults").text, "No results for \"zzz\"")
+    }
+
+    function test_grab() {
+        const root = makePage({history: ["dune", "alien"]})
+        typeKey(root, "D")
+        focusOn(root, "key_U")
+        root.alwaysShowFocus = true
+        waitForRendering(root)
+        const done = {saved: false}
+        root.screen.grabToImage((result) => { done.saved = result.saveToFile("artifacts/tv_search_screen.png") })
+        tryVerify(() => done.saved)
+    }
+}
