@@ -35,6 +35,8 @@ QUrl RoutePages::placeholderPage() {
 QUrl RoutePages::errorPage() { return QUrl(QStringLiteral("qrc:/qt/qml/Zentaphor/core/router/RouteErrorPage.qml")); }
 
 void installRouteHolders() {
+    RoutePages::define(QStringLiteral("HomeScreen"),
+                       QUrl(QStringLiteral("qrc:/qt/qml/Zentaphor/features/home/presentation/HomeScreen.qml")));
     RoutePages::define(QStringLiteral("SearchScreen"),
                        QUrl(QStringLiteral("qrc:/qt/qml/Zentaphor/features/search/presentation/SearchScreen.qml")));
     RoutePages::define(

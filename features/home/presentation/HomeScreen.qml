@@ -47,10 +47,22 @@ Item {
 
     // The television layout lives in its own file.
     Loader {
+        id: television
         anchors.fill: parent
         active: chooser.layout === LayoutChooser.Television
         source: active ? Qt.resolvedUrl("TvHomeScreen.qml") : ""
-        onLoaded: item.face = Qt.binding(() => screen.face)
+        onLoaded: item.home = Qt.binding(() => screen.face)
+    }
+
+    Connections {
+        target: television.item
+        ignoreUnknownSignals: true
+        function onContinueWatchingSelected(item) {
+            ServerSelector.show(screen, item, item.seasonNumber, item.episodeNumber)
+        }
+        function onWatchlistToggled(item) {
+            screen.face.toggleWatchlist(item)
+        }
     }
 
     Component {

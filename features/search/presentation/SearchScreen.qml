@@ -51,7 +51,7 @@ Item {
         active: chooser.layout === LayoutChooser.Television
         Component.onCompleted: {
             if (active)
-                setSource(Qt.resolvedUrl("TvSearchScreen.qml"), {face: screen.face})
+                setSource(Qt.resolvedUrl("TvSearchScreen.qml"), {search: screen.face})
         }
     }
 }
