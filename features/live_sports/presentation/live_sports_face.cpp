@@ -18,6 +18,14 @@ QVariantMap streamRow(const LiveStreamModel &stream) {
     };
 }
 
+// A team as the card's logo badge reads it: {name, logo}, the logo only when it is an http(s) address.
+QVariant teamRow(const std::optional<LiveTeamModel> &team) {
+    if (!team) return {};
+    const QString logo = team->logo.value_or(QString());
+    return QVariantMap{{QStringLiteral("name"), team->name},
+                       {QStringLiteral("logo"), isOpenableFeedUrl(logo) ? logo : QString()}};
+}
+
 QList<QVariantMap> rowsOf(const QList<LiveEventModel> &events) {
     QList<QVariantMap> rows;
     rows.reserve(events.size());
@@ -27,7 +35,7 @@ QList<QVariantMap> rowsOf(const QList<LiveEventModel> &events) {
 
 QList<QByteArray> eventRoles() {
     return {"key", "id", "sport", "displayTitle", "isLive", "timeText", "poster", "leagueName", "streamCount",
-            "streams"};
+            "streams", "homeTeam", "awayTeam"};
 }
 
 }  // namespace
@@ -75,6 +83,8 @@ QVariantMap LiveSportsFace::rowOf(const LiveEventModel &event, const QTimeZone &
         {QStringLiteral("leagueName"), event.league ? QVariant(event.league->name) : QVariant()},
         {QStringLiteral("streamCount"), int(event.streams.size())},
         {QStringLiteral("streams"), streams},
+        {QStringLiteral("homeTeam"), teamRow(event.homeTeam)},
+        {QStringLiteral("awayTeam"), teamRow(event.awayTeam)},
     };
 }
 

@@ -21,8 +21,9 @@ class LiveSportsFace : public StateFace {
     QML_UNCREATABLE("Made by the live-sports route")
     Q_PROPERTY(QString status READ status NOTIFY stateChanged)  // "initial", "loading", "loaded", "error"
     Q_PROPERTY(QString selectedSport READ selectedSport NOTIFY stateChanged)  // "" for all sports
-    // Rows {key, id, sport, displayTitle, isLive, timeText, poster, leagueName, streamCount, streams}, in the
-    // state's order; streams are rows {label, provider, quality, language, url, canOpen}.
+    // Rows {key, id, sport, displayTitle, isLive, timeText, poster, leagueName, streamCount, streams, homeTeam,
+    // awayTeam}, in the state's order; streams are rows {label, provider, quality, language, url, canOpen}, teams
+    // {name, logo} or null.
     Q_PROPERTY(KeyedListModel *events READ events CONSTANT)
     // [{title, events: [rows as above]}], see buildSections().
     Q_PROPERTY(QVariantList sections READ sections NOTIFY stateChanged)

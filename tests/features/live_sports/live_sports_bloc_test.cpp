@@ -226,4 +226,39 @@ TEST_F(LiveSportsTest, FaceRowsSectionsAndFeedRule) {
     EXPECT_EQ(reset.count(), 0);
 }
 
+TEST(LiveSportsFaceRows, TeamsForTheLogoBadges) {
+    struct Case {
+        const char *json;
+        bool hasTeams;
+        const char *homeName;
+        const char *homeLogo;
+    };
+    const Case cases[] = {
+        {R"({"id":"a","homeTeam":{"name":"Reds","logo":"https://img.example.test/r.png"},"awayTeam":{"name":"Blues"}})",
+         true, "Reds", "https://img.example.test/r.png"},
+        // A logo that is not an http(s) address with a host is not shown.
+        {R"({"id":"b","homeTeam":{"name":"Reds","logo":"file:///r.png"},"awayTeam":{"name":"Blues"}})", true, "Reds",
+         ""},
+        {R"({"id":"c","homeTeam":{"name":""},"awayTeam":{"name":"Blues"}})", true, "", ""},
+        {R"({"id":"d","homeTeam":{"name":"Reds"}})", true, "Reds", ""},
+        {R"({"id":"e"})", false, "", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.json);
+        const LiveEventModel event = LiveEventModel::fromJson(engine::Value::fromJsonText(c.json).toMap());
+        const QVariantMap row = LiveSportsFace::rowOf(event);
+        const QVariant home = row.value(QStringLiteral("homeTeam"));
+        ASSERT_EQ(home.isValid(), c.hasTeams);
+        if (!c.hasTeams) continue;
+        EXPECT_EQ(home.toMap().value(QStringLiteral("name")).toString(), QString::fromUtf8(c.homeName));
+        EXPECT_EQ(home.toMap().value(QStringLiteral("logo")).toString(), QString::fromUtf8(c.homeLogo));
+    }
+    const LiveEventModel away = LiveEventModel::fromJson(
+        engine::Value::fromJsonText(R"({"id":"f","awayTeam":{"name":"Blues","logo":"http://img.example.test/b.png"}})")
+            .toMap());
+    const QVariantMap awayRow = LiveSportsFace::rowOf(away).value(QStringLiteral("awayTeam")).toMap();
+    EXPECT_EQ(awayRow.value(QStringLiteral("logo")).toString(), QStringLiteral("http://img.example.test/b.png"));
+    EXPECT_FALSE(LiveSportsFace::rowOf(away).value(QStringLiteral("homeTeam")).isValid());
+}
+
 }  // namespace
