@@ -17,8 +17,12 @@ Item {
     property string defaultType: "movie"
     property var tabs: []
     property string emptyIcon: "movie_filter"
+    // The television layout's file (beside the twin's page), given by the twin.
+    property url televisionPage
+    property string televisionKey: "genreId"
 
-    readonly property bool desktop: chooser.layout !== LayoutChooser.Mobile
+    readonly property bool television: chooser.layout === LayoutChooser.Television
+    readonly property bool desktop: chooser.layout === LayoutChooser.Desktop
 
     LayoutChooser {
         id: chooser
@@ -30,11 +34,25 @@ Item {
         color: AppTheme.background
     }
 
-    // The television layout is not built here: a television gets the desktop layout.
     Loader {
         id: layoutLoader
         anchors.fill: parent
+        active: !page.television
         sourceComponent: page.desktop ? desktopLayout : mobileLayout
+    }
+
+    // The television layout lives in the twin's own file.
+    Loader {
+        id: televisionLoader
+        anchors.fill: parent
+        active: page.television && page.televisionPage.toString().length > 0
+        Component.onCompleted: {
+            if (active) {
+                const properties = {listing: page.face, title: page.title}
+                properties[page.televisionKey] = page.listingId
+                setSource(page.televisionPage, properties)
+            }
+        }
     }
 
     Component {

@@ -1,5 +1,9 @@
 #include "core/router/route_holders.h"
 
+#include "features/genre_media/presentation/genre_media_face.h"
+#include "features/live_sports/presentation/live_sports_face.h"
+#include "features/network_media/presentation/network_media_face.h"
+
 #include <QHash>
 
 namespace {
@@ -35,6 +39,28 @@ QUrl RoutePages::placeholderPage() {
 QUrl RoutePages::errorPage() { return QUrl(QStringLiteral("qrc:/qt/qml/Zentaphor/core/router/RouteErrorPage.qml")); }
 
 void installRouteHolders() {
+    RoutePages::define(
+        QStringLiteral("GenreMediaScreen"),
+        QUrl(QStringLiteral("qrc:/qt/qml/Zentaphor/features/genre_media/presentation/GenreMediaScreen.qml")));
+    RoutePages::define(
+        QStringLiteral("NetworkMediaScreen"),
+        QUrl(QStringLiteral("qrc:/qt/qml/Zentaphor/features/network_media/presentation/NetworkMediaScreen.qml")));
+    RoutePages::define(
+        QStringLiteral("LiveSportsScreen"),
+        QUrl(QStringLiteral("qrc:/qt/qml/Zentaphor/features/live_sports/presentation/LiveSportsScreen.qml")));
+    // The listing layouts and the live sports screen send their own first request.
+    RouteHolders::define(QStringLiteral("/genre/:id"),
+                         holderFromRegistry<GenreMediaBloc>(nullptr, [](std::shared_ptr<GenreMediaBloc> bloc) {
+                             return new GenreMediaFace(std::move(bloc));
+                         }));
+    RouteHolders::define(QStringLiteral("/network/:id"),
+                         holderFromRegistry<NetworkMediaBloc>(nullptr, [](std::shared_ptr<NetworkMediaBloc> bloc) {
+                             return new NetworkMediaFace(std::move(bloc));
+                         }));
+    RouteHolders::define(QStringLiteral("/live-sports"),
+                         holderFromRegistry<LiveSportsBloc>(nullptr, [](std::shared_ptr<LiveSportsBloc> bloc) {
+                             return new LiveSportsFace(std::move(bloc));
+                         }));
     RoutePages::define(QStringLiteral("HomeScreen"),
                        QUrl(QStringLiteral("qrc:/qt/qml/Zentaphor/features/home/presentation/HomeScreen.qml")));
     RoutePages::define(QStringLiteral("SearchScreen"),

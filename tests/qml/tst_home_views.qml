@@ -1,7 +1,7 @@
 import QtQuick
 import QtTest
 import Zentaphor
-import ZentaphorTestSupport
+import ZentaphorTest
 
 // The home views over a face fed fixed states: poster tiles, continue-watching cards, desktop rows and their
 // arrows, the layout choice, the hero timers, the hero bookmark and the loading views.

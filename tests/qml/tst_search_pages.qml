@@ -189,6 +189,7 @@ TestCase {
         const tiles = visibleNamed(page, "searchPosterTile")
         compare(tiles.length, 3)
         verify(tiles[0].width <= 180)
+        wait(300)  // hover and entry animations settle before the clicks land
         mouseClick(tiles[1])
         mouseClick(tiles[2])
         compare(face.opened, [1, 2])
@@ -309,6 +310,7 @@ TestCase {
         const services = one(page, "streamingServices")
         const before = services.mapToItem(page, 0, 0).y
         verify(one(page, "recentSearches"))
+        wait(300)  // the field's focus animation settles before the click lands
         mouseClick(one(page, "clearAll"))
         compare(face.clears, 1)
         compare(visibleNamed(page, "recentSearches").length, 0)

@@ -6,5 +6,7 @@ ListingPage {
     objectName: "genreMediaScreen"
     defaultType: "movie"
     tabs: [{label: "Movies", type: "movie"}, {label: "TV Series", type: "tv"}]
+    televisionPage: Qt.resolvedUrl("TvGenreMediaScreen.qml")
+    televisionKey: "genreId"
     emptyIcon: "movie_filter"
 }

@@ -6,5 +6,7 @@ ListingPage {
     objectName: "networkMediaScreen"
     defaultType: "tv"
     tabs: [{label: "TV Series", type: "tv"}, {label: "Movies", type: "movie"}]
+    televisionPage: Qt.resolvedUrl("TvNetworkMediaScreen.qml")
+    televisionKey: "networkId"
     emptyIcon: "tv"
 }

@@ -181,7 +181,13 @@ TEST_F(InAppWebViewTest, PageLinksReachTheDesktopOnlyForMailAddresses) {
 TEST_F(InAppWebViewTest, EveryWayOfClosingAnswersTheLaunch) {
     const std::pair<const char *, std::function<void(QQuickWindow *)>> ways[] = {
         {"close button", [](QQuickWindow *w) { misctest::clickItem(findItem(w, "closeButton")); }},
-        {"Escape key", [](QQuickWindow *w) { QTest::keyClick(w, Qt::Key_Escape); }},
+        {"Escape key",
+         [](QQuickWindow *w) {
+             // The shortcut belongs to the active window; on a busy machine activation can lag the exposure.
+             w->requestActivate();
+             EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+             QTest::keyClick(w, Qt::Key_Escape);
+         }},
         {"closeInAppWebView", [this](QQuickWindow *) { EXPECT_TRUE(harness.call(kChannel, "closeInAppWebView").ok()); }},
         {"main window closed", [this](QQuickWindow *) { harness.mainWindow.close(); }},
     };
