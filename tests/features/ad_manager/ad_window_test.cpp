@@ -167,6 +167,8 @@ TEST_F(AdWindowTest, OneWindowAtATimeAndEscapeClosesIt) {
 
     ASSERT_TRUE(QTest::qWaitForWindowExposed(second.data()));
     second->requestActivate();
+    // The shortcut belongs to the active window; on a busy machine activation can lag the exposure.
+    EXPECT_TRUE(QTest::qWaitForWindowActive(second.data()));
     QTest::keyClick(second.data(), Qt::Key_Escape);
     EXPECT_TRUE(testsupport::spinUntil([&] { return second.isNull(); }, 5000)) << "Escape did not close the window";
     EXPECT_EQ(AdWindowOpener::currentWindow(), nullptr);
