@@ -59,3 +59,16 @@ const char *ApiError::kindName(Kind kind) {
     }
     return "unknown";
 }
+
+QString describeFailure(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const ApiError &e) {
+        return QString::fromLatin1(ApiError::kindName(e.kind())) + QStringLiteral(" status ") +
+               QString::number(e.statusCode());
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("unknown error");
+    }
+}

@@ -96,3 +96,7 @@ struct ApiTimeouts {
     std::optional<std::chrono::milliseconds> send;
     std::optional<std::chrono::milliseconds> receive;
 };
+
+// One line for the log about a failure: an ApiError's kind and status (never its address), another exception's
+// message, or "unknown error".
+QString describeFailure(std::exception_ptr error);

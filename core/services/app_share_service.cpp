@@ -1,5 +1,6 @@
 #include "core/services/app_share_service.h"
 
+#include "core/api/api_types.h"
 #include "core/constants/api_constants.h"
 #include "core/platform/share_client.h"
 
@@ -18,16 +19,6 @@ QString chooseText(const AppShareService::Pick &pick) {
     const QStringList texts = AppShareService::_shareTemplates(ApiConstants::productWebsite());
     const qsizetype index = pick ? pick(texts.size()) : pickUniformly(texts.size());
     return texts.value(index, texts.front());
-}
-
-QString describeFailure(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
 }
 
 }  // namespace

@@ -20,18 +20,8 @@ namespace {
 
 constexpr std::chrono::seconds kMaxStale{43200};  // 12 hours
 
-QString describe(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
-}
-
 void logFailure(const char *what, std::exception_ptr error) {
-    qCDebug(lcAds).noquote() << "[AdRepository]" << what << describe(error);
+    qCDebug(lcAds).noquote() << "[AdRepository]" << what << describeFailure(error);
 }
 
 void logNotSuccessful() {

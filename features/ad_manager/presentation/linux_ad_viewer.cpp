@@ -1,5 +1,6 @@
 #include "features/ad_manager/presentation/linux_ad_viewer.h"
 
+#include "core/api/api_types.h"
 #include "core/di/service_locator.h"
 #include "features/ad_manager/presentation/ad_cubit.h"
 #include "features/ad_manager/presentation/ad_window_opener.h"
@@ -20,14 +21,8 @@ AdPageOpener &opener() {
 }
 
 void logOpenerFailure(std::exception_ptr error) {
-    QString what = QStringLiteral("unknown error");
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception &e) {
-        what = QString::fromUtf8(e.what());
-    } catch (...) {
-    }
-    qCDebug(lcAdHelper).noquote() << "[AdHelper] The advertisement page could not be opened:" << what;
+    qCDebug(lcAdHelper).noquote() << "[AdHelper] The advertisement page could not be opened:"
+                                  << describeFailure(error);
 }
 
 }  // namespace

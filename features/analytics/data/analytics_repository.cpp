@@ -22,20 +22,6 @@ QCoro::Task<QString> readInstalledVersion() {
 QString boxName() { return QString::fromLatin1(AnalyticsRepository::kBoxName); }
 BoxKey idKey() { return BoxKey(QString::fromLatin1(AnalyticsRepository::kInstallationIdKey)); }
 
-// What a failure was, without addresses, identifiers or keys.
-QString describeFailure(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const ApiError &e) {
-        return QString::fromLatin1(ApiError::kindName(e.kind())) + QStringLiteral(" status ") +
-               QString::number(e.statusCode());
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
-}
-
 void logFailure(std::exception_ptr error) {
     qCDebug(lcAnalytics).noquote() << "[AnalyticsRepository] Failed to send event:" << describeFailure(error);
 }

@@ -17,18 +17,8 @@ const QString FeatureFlagRepository::cacheKey = QStringLiteral("cached_features_
 
 namespace {
 
-QString describe(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
-}
-
 void logFailure(const char *what, std::exception_ptr error) {
-    qCDebug(lcFeatureFlags).noquote() << "[FeatureFlagRepository]" << what << describe(error);
+    qCDebug(lcFeatureFlags).noquote() << "[FeatureFlagRepository]" << what << describeFailure(error);
 }
 
 void logNotSuccessful() {

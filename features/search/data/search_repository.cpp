@@ -39,32 +39,18 @@ std::optional<QString> optText(const ValueMap &entry, const QString &key) {
 
 QString quoted(const QString &query) { return QLatin1Char('"') + query + QLatin1Char('"'); }
 
-// What failed, without the request's address.
-QString describe(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const ApiError &e) {
-        return QString::fromLatin1(ApiError::kindName(e.kind())) + QStringLiteral(" status ") +
-               QString::number(e.statusCode());
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
-}
-
 void logStart(const QString &query) {
     qCDebug(lcSearchRepository).noquote() << "Executing Multi-Page Filtered Search | Query:" << quoted(query);
 }
 
 void logRequestFailure(const QString &query, std::exception_ptr error) {
     qCDebug(lcSearchRepository).noquote()
-        << "[SearchRepository] Request failed for query" << quoted(query) << "-" << describe(error);
+        << "[SearchRepository] Request failed for query" << quoted(query) << "-" << describeFailure(error);
 }
 
 void logReadFailure(const QString &query, std::exception_ptr error) {
     qCDebug(lcSearchRepository).noquote()
-        << "[SearchRepository] Unreadable answer for query" << quoted(query) << "-" << describe(error);
+        << "[SearchRepository] Unreadable answer for query" << quoted(query) << "-" << describeFailure(error);
 }
 
 // Long queries skip the response cache; short ones go through the client-wide cache options.

@@ -21,20 +21,6 @@ QCoro::Task<QString> readPackageVersion() {
     co_return info.version;
 }
 
-// What a failure was, without addresses or configuration values.
-QString describeFailure(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const ApiError &e) {
-        return QString::fromLatin1(ApiError::kindName(e.kind())) + QStringLiteral(" status ") +
-               QString::number(e.statusCode());
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
-}
-
 qint64 versionPart(const QStringList &parts, qsizetype index) {
     if (index >= parts.size()) return 0;
     bool ok = false;
