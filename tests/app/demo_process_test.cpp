@@ -79,7 +79,7 @@ protected:
     };
 
     // The program against the demo folder, with the authority trusted for it alone, watched by the window probe.
-    Run runProgram(const QString &screenshot) {
+    Run runProgram(const QString &screenshot, const QList<QPair<QString, QString>> &extraEnv = {}) {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
@@ -92,6 +92,7 @@ protected:
         env.insert(QStringLiteral("PROBE_SCREENSHOT"), screenshot);
         // Time for the start-up requests to reach the fakes before the probe reports.
         env.insert(QStringLiteral("PROBE_SETTLE_MS"), QStringLiteral("2500"));
+        for (const auto &[key, value] : extraEnv) env.insert(key, value);
         p.setProcessEnvironment(env);
         // The probe is preloaded into the program only, not into the namespace helpers in front of it.
         p.start(QStringLiteral(WITH_TRUSTED_CA),
@@ -191,4 +192,39 @@ TEST_F(DemoProcessTest, ServesPicturesAtALoopbackImageServerAndStopsWhenTerminat
     EXPECT_EQ(m_services.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(m_services.exitCode(), 0);
     EXPECT_TRUE(servicesOutput().contains(QStringLiteral("zen_demo_services stopped")));
+}
+
+// The catalogue pages in the running program, filled from the demo services: the probe sends the router to each
+// location as a tap would, and the window is kept as a screenshot.
+TEST_F(DemoProcessTest, CataloguePagesFillFromTheDemoServices) {
+    const QString ready = startServices();
+    ASSERT_FALSE(ready.isEmpty()) << qPrintable(servicesOutput());
+    struct Page {
+        const char *location;
+        const char *title;
+        const char *file;
+        const char *request;  // a request the page must have made
+    };
+    const Page pages[] = {
+        {"/genre/28", "Action", "demo_genre_listing.png", "with_genres=28"},
+        {"/network/Netflix", "Netflix", "demo_network_listing.png", "/3/discover/tv"},
+        {"/live-sports", nullptr, "demo_live_sports.png", "request [live sports] GET"},
+        {"/search", nullptr, "demo_search_explore.png", nullptr},
+    };
+    for (const Page &page : pages) {
+        const QString screenshot = QStringLiteral(ARTIFACTS_DIR "/") + QString::fromLatin1(page.file);
+        QFile::remove(screenshot);
+        QList<QPair<QString, QString>> env = {{QStringLiteral("PROBE_GO"), QString::fromLatin1(page.location)}};
+        if (page.title) env.append({QStringLiteral("PROBE_GO_TITLE"), QString::fromLatin1(page.title)});
+        const Run run = runProgram(screenshot, env);
+        ASSERT_TRUE(run.finished) << page.location << qPrintable(run.out) << qPrintable(run.err);
+        EXPECT_TRUE(run.out.contains(QStringLiteral("probe-go ") + QString::fromLatin1(page.location)))
+            << qPrintable(run.out);
+        EXPECT_EQ(run.field("root"), QStringLiteral("zentaphorApp")) << page.location;
+        if (page.request) {
+            EXPECT_TRUE(servicesOutput().contains(QString::fromLatin1(page.request)))
+                << page.location << qPrintable(servicesOutput());
+        }
+        EXPECT_FALSE(QImage(screenshot).isNull()) << qPrintable(screenshot);
+    }
 }

@@ -2,6 +2,8 @@
 // PROBE_MAXIMISE=1   maximises the window as it is first shown, before App prepares it.
 // PROBE_SCREENSHOT   file to save a grab of the window to once the root view has drawn.
 // PROBE_SETTLE_MS    wait after the root view's first frame before reporting (default 500).
+// PROBE_GO           a location the probe sends the router to at the root view's first frame (as a user's tap
+//                    would), before the settle wait; PROBE_GO_TITLE gives it a "title" extra.
 // Prints "first-frame" at the root view's first frame, then one "report …" line and "after-shrink W H", and quits.
 #include <QCoreApplication>
 #include <QCursor>
@@ -11,7 +13,9 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPointer>
+#include <QQmlEngine>
 #include <QQuickItem>
+#include <QVariantMap>
 #include <QQuickWindow>
 #include <QScreen>
 #include <QTimer>
@@ -88,8 +92,29 @@ private:
         m_sawFrame = true;
         std::printf("first-frame %lld\n", static_cast<long long>(g_clock.elapsed()));
         std::fflush(stdout);
+        goToLocation();
         const int settle = qEnvironmentVariableIsSet("PROBE_SETTLE_MS") ? qEnvironmentVariableIntValue("PROBE_SETTLE_MS") : 500;
         QTimer::singleShot(settle, this, &Probe::report);
+    }
+
+    // Sends the application's router to PROBE_GO, through the QML singleton the pages use.
+    void goToLocation() {
+        const QString location = qEnvironmentVariable("PROBE_GO");
+        QQuickItem *root = m_window ? rootView(m_window) : nullptr;
+        if (location.isEmpty() || !root) return;
+        QQmlEngine *engine = qmlEngine(root);
+        const int type = qmlTypeId("Zentaphor", 1, 0, "AppRouter");
+        QObject *router = engine && type >= 0 ? engine->singletonInstance<QObject *>(type) : nullptr;
+        if (!router) {
+            std::printf("probe-go failed: no router\n");
+            return;
+        }
+        QVariantMap extra;
+        if (qEnvironmentVariableIsSet("PROBE_GO_TITLE"))
+            extra.insert(QStringLiteral("title"), qEnvironmentVariable("PROBE_GO_TITLE"));
+        QMetaObject::invokeMethod(router, "go", Q_ARG(QString, location),
+                                  Q_ARG(QVariant, extra.isEmpty() ? QVariant() : QVariant(extra)));
+        std::printf("probe-go %s\n", qPrintable(location));
     }
 
     void report() {
