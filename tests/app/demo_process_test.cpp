@@ -204,18 +204,21 @@ TEST_F(DemoProcessTest, CataloguePagesFillFromTheDemoServices) {
         const char *title;
         const char *file;
         const char *request;  // a request the page must have made
+        const char *typed = nullptr;
     };
     const Page pages[] = {
         {"/genre/28", "Action", "demo_genre_listing.png", "with_genres=28"},
         {"/network/Netflix", "Netflix", "demo_network_listing.png", "/3/discover/tv"},
         {"/live-sports", nullptr, "demo_live_sports.png", "request [live sports] GET"},
         {"/search", nullptr, "demo_search_explore.png", nullptr},
+        {"/search", nullptr, "demo_search_results.png", "/3/search/multi?query=orchard", "orchard"},
     };
     for (const Page &page : pages) {
         const QString screenshot = QStringLiteral(ARTIFACTS_DIR "/") + QString::fromLatin1(page.file);
         QFile::remove(screenshot);
         QList<QPair<QString, QString>> env = {{QStringLiteral("PROBE_GO"), QString::fromLatin1(page.location)}};
         if (page.title) env.append({QStringLiteral("PROBE_GO_TITLE"), QString::fromLatin1(page.title)});
+        if (page.typed) env.append({QStringLiteral("PROBE_TYPE"), QString::fromLatin1(page.typed)});
         const Run run = runProgram(screenshot, env);
         ASSERT_TRUE(run.finished) << page.location << qPrintable(run.out) << qPrintable(run.err);
         EXPECT_TRUE(run.out.contains(QStringLiteral("probe-go ") + QString::fromLatin1(page.location)))

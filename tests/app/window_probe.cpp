@@ -4,6 +4,7 @@
 // PROBE_SETTLE_MS    wait after the root view's first frame before reporting (default 500).
 // PROBE_GO           a location the probe sends the router to at the root view's first frame (as a user's tap
 //                    would), before the settle wait; PROBE_GO_TITLE gives it a "title" extra.
+// PROBE_TYPE         text typed, key by key, into the item named "searchField" half a second after PROBE_GO.
 // Prints "first-frame" at the root view's first frame, then one "report …" line and "after-shrink W H", and quits.
 #include <QCoreApplication>
 #include <QCursor>
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -103,8 +105,8 @@ private:
         QQuickItem *root = m_window ? rootView(m_window) : nullptr;
         if (location.isEmpty() || !root) return;
         QQmlEngine *engine = qmlEngine(root);
-        const int type = qmlTypeId("Zentaphor", 1, 0, "AppRouter");
-        QObject *router = engine && type >= 0 ? engine->singletonInstance<QObject *>(type) : nullptr;
+        const int typeId = qmlTypeId("Zentaphor", 1, 0, "AppRouter");
+        QObject *router = engine && typeId >= 0 ? engine->singletonInstance<QObject *>(typeId) : nullptr;
         if (!router) {
             std::printf("probe-go failed: no router\n");
             return;
@@ -115,6 +117,34 @@ private:
         QMetaObject::invokeMethod(router, "go", Q_ARG(QString, location),
                                   Q_ARG(QVariant, extra.isEmpty() ? QVariant() : QVariant(extra)));
         std::printf("probe-go %s\n", qPrintable(location));
+        const QString typed = qEnvironmentVariable("PROBE_TYPE");
+        if (!typed.isEmpty()) QTimer::singleShot(500, this, [this, typed] { type(typed); });
+    }
+
+    // Types `text` into the search field as a keyboard would.
+    void type(const QString &text) {
+        QQuickItem *field = m_window ? findNamed(m_window->contentItem(), QStringLiteral("searchField")) : nullptr;
+        if (!field) {
+            std::printf("probe-type failed: no field\n");
+            return;
+        }
+        field->forceActiveFocus();
+        for (const QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(m_window, &press);
+            QCoreApplication::sendEvent(m_window, &release);
+        }
+        std::printf("probe-type %s\n", qPrintable(text));
+    }
+
+    static QQuickItem *findNamed(QQuickItem *item, const QString &name) {
+        if (!item) return nullptr;
+        if (item->objectName() == name && item->isVisible()) return item;
+        const auto children = item->childItems();
+        for (QQuickItem *child : children)
+            if (QQuickItem *found = findNamed(child, name)) return found;
+        return nullptr;
     }
 
     void report() {
