@@ -29,7 +29,7 @@ struct Sample {
 QString binDir() { return QCoreApplication::applicationDirPath(); }
 
 // Runs one program until its probe reports; answers nothing when it failed.
-std::optional<Sample> runOnce(const QString &program, const QProcessEnvironment &env) {
+std::optional<Sample> runOnce(const QString &program, const QProcessEnvironment &env, const QStringList &args = {}) {
     QProcess p;
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::SeparateChannels);
@@ -45,13 +45,14 @@ std::optional<Sample> runOnce(const QString &program, const QProcessEnvironment 
         }
     });
     clock.start();
-    p.start(program, {});
+    p.start(program, args);
     QDeadlineTimer deadline(60000);
     while (p.state() != QProcess::NotRunning && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     if (p.state() != QProcess::NotRunning) {
         p.kill();
         p.waitForFinished();
+        std::fprintf(stderr, "%s did not report within 60 s:\n%s\n", qPrintable(program), out.constData());
         return std::nullopt;
     }
     out += p.readAllStandardOutput();
@@ -80,11 +81,20 @@ double median(QList<double> values) {
 int main(int argc, char **argv) {
     QGuiApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
+    // "home": time Zentaphor to its desktop home with the first row painted instead of the root view's first frame.
+    const bool homeTarget = argc > 2 && QByteArray(argv[2]) == "home";
+    const double goal = homeTarget ? 3.0 : 2.0;
 
     fakes::FakeServices services;
     QTemporaryDir work;
     const QString assets = work.filePath(QStringLiteral("assets"));
     QDir().mkpath(assets);
+
+    const QString ca = work.filePath(QStringLiteral("ca.pem"));
+    {
+        QFile file(ca);
+        if (!file.open(QIODevice::WriteOnly) || file.write(services.authority().certificatePem()) < 0) return 1;
+    }
 
     QProcessEnvironment base = QProcessEnvironment::systemEnvironment();
     base.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
@@ -108,7 +118,18 @@ int main(int argc, char **argv) {
         env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
         env.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/cache"));
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/runtime"));
-        const auto a = runOnce(binDir() + QStringLiteral("/Zentaphor"), env);
+        std::optional<Sample> a;
+        if (homeTarget) {
+            // The rows come from the fakes over TLS: their authority is trusted for this one process through the
+            // system's certificate folder, as the demo does; the probe is preloaded into the program only.
+            env.insert(QStringLiteral("PROBE_WAIT_FOR"), QStringLiteral("row_trending"));
+            env.remove(QStringLiteral("LD_PRELOAD"));
+            a = runOnce(QStringLiteral(WITH_TRUSTED_CA), env,
+                        {ca, QStringLiteral("env"), QStringLiteral("LD_PRELOAD=") + binDir() + QStringLiteral("/libwindow_probe.so"),
+                         binDir() + QStringLiteral("/Zentaphor")});
+        } else {
+            a = runOnce(binDir() + QStringLiteral("/Zentaphor"), env);
+        }
         const auto b = runOnce(binDir() + QStringLiteral("/bench_bare_window"), base);
         if (!a || !b) return 1;
         appMs << a->firstFrameMs;
@@ -119,8 +140,9 @@ int main(int argc, char **argv) {
         std::printf("run %d: Zentaphor %.0f ms, bare window %.0f ms\n", i + 1, a->firstFrameMs, b->firstFrameMs);
     }
     const double ratio = median(appMs) / median(bareMs);
-    std::printf("first frame (median of %d): Zentaphor %.0f ms, bare window %.0f ms, ratio %.2f (goal <= 2.00: %s)\n",
-                runs, median(appMs), median(bareMs), ratio, ratio <= 2.0 ? "met" : "missed");
+    std::printf("%s (median of %d): Zentaphor %.0f ms, bare window %.0f ms, ratio %.2f (goal <= %.2f: %s)\n",
+                homeTarget ? "home rows painted" : "first frame", runs, median(appMs), median(bareMs), ratio, goal,
+                ratio <= goal ? "met" : "missed");
     std::printf("peak memory: Zentaphor %.1f MiB, bare window %.1f MiB\n", appPeak / 1024.0, barePeak / 1024.0);
     std::printf("QtWebEngineProcess started: %s\n", webEngine ? "yes" : "no");
     return 0;

@@ -2,6 +2,8 @@
 // PROBE_MAXIMISE=1   maximises the window as it is first shown, before App prepares it.
 // PROBE_SCREENSHOT   file to save a grab of the window to once the root view has drawn.
 // PROBE_SETTLE_MS    wait after the root view's first frame before reporting (default 500).
+// PROBE_WAIT_FOR     objectName of an item that must be visible (with a size) before the first frame counts, e.g.
+//                    the first row of the home page.
 // PROBE_GO           a location the probe sends the router to at the root view's first frame (as a user's tap
 //                    would), before the settle wait; PROBE_GO_TITLE gives it a "title" extra.
 // PROBE_TYPE         text typed, key by key, into the item named "searchField" half a second after PROBE_GO.
@@ -35,6 +37,16 @@ QQuickItem *rootView(QQuickWindow *window) {
         if (item->objectName() == QLatin1String("zentaphorApp") || item->objectName() == QLatin1String("startupFailure"))
             return item;
     return nullptr;
+}
+
+// A visible item with a size and that objectName below `item`.
+bool hasVisible(QQuickItem *item, const QString &name) {
+    if (!item || !item->isVisible()) return false;
+    if (item->objectName() == name && item->width() > 0 && item->height() > 0) return true;
+    const auto children = item->childItems();
+    for (QQuickItem *child : children)
+        if (hasVisible(child, name)) return true;
+    return false;
 }
 
 // Peak resident memory of this process, in KiB.
@@ -78,6 +90,8 @@ protected:
                 auto *poll = new QTimer(this);
                 connect(poll, &QTimer::timeout, this, [this, poll] {
                     if (!m_window || !rootView(m_window)) return;
+                    const QString waitFor = qEnvironmentVariable("PROBE_WAIT_FOR");
+                    if (!waitFor.isEmpty() && !hasVisible(m_window->contentItem(), waitFor)) return;
                     poll->stop();
                     connect(m_window, &QQuickWindow::frameSwapped, this, &Probe::onFrame, Qt::QueuedConnection);
                     m_window->update();
