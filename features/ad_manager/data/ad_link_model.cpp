@@ -1,42 +1,23 @@
 #include "features/ad_manager/data/ad_link_model.h"
 
-#include "core/models/model_read_error.h"
-
-#include <limits>
+#include "core/models/json_fields.h"
 
 namespace {
 
 using engine::Value;
 
+constexpr const char *kModel = "AdLinkModel";
+
 [[noreturn]] void wrongKind(const QString &key, const char *expected, const Value &v) {
-    throw ModelReadError(ModelReadError::Kind::WrongKind,
-                         QStringLiteral("[AdLinkModel] \"%1\" must be %2, not %3")
-                             .arg(key, QLatin1String(expected), QLatin1String(Value::typeName(v.type()))));
+    jsonfield::wrongKind(kModel, key, expected, v);
 }
 
-QString text(const engine::ValueMap &json, const QString &key) {
-    const Value v = json.value(key);
-    if (v.isNull()) return {};
-    if (!v.isString()) wrongKind(key, "text", v);
-    return v.toString();
-}
-
+QString text(const engine::ValueMap &json, const QString &key) { return jsonfield::text(json, key, kModel); }
 bool flag(const engine::ValueMap &json, const QString &key, bool fallback) {
-    const Value v = json.value(key);
-    if (v.isNull()) return fallback;
-    if (!v.isBool()) wrongKind(key, "a boolean", v);
-    return v.toBool();
+    return jsonfield::flag(json, key, kModel, fallback);
 }
-
 int integer(const engine::ValueMap &json, const QString &key, int fallback) {
-    const Value v = json.value(key);
-    if (v.isNull()) return fallback;
-    if (!v.isInt()) wrongKind(key, "an integer", v);
-    const std::int64_t n = v.toInt();
-    if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
-        throw ModelReadError(ModelReadError::Kind::BadFormat,
-                             QStringLiteral("[AdLinkModel] \"%1\" is out of range").arg(key));
-    return int(n);
+    return jsonfield::integer(json, key, kModel, fallback);
 }
 
 }  // namespace

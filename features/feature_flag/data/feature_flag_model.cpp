@@ -1,29 +1,20 @@
 #include "features/feature_flag/data/feature_flag_model.h"
 
-#include "core/models/model_read_error.h"
+#include "core/models/json_fields.h"
 
 namespace {
 
 using engine::Value;
 
+constexpr const char *kModel = "FeatureFlagModel";
+
 [[noreturn]] void wrongKind(const QString &key, const char *expected, const Value &v) {
-    throw ModelReadError(ModelReadError::Kind::WrongKind,
-                         QStringLiteral("[FeatureFlagModel] \"%1\" must be %2, not %3")
-                             .arg(key, QLatin1String(expected), QLatin1String(Value::typeName(v.type()))));
+    jsonfield::wrongKind(kModel, key, expected, v);
 }
 
-QString text(const engine::ValueMap &json, const QString &key) {
-    const Value v = json.value(key);
-    if (v.isNull()) return {};
-    if (!v.isString()) wrongKind(key, "text", v);
-    return v.toString();
-}
-
+QString text(const engine::ValueMap &json, const QString &key) { return jsonfield::text(json, key, kModel); }
 bool flag(const engine::ValueMap &json, const QString &key, bool fallback) {
-    const Value v = json.value(key);
-    if (v.isNull()) return fallback;
-    if (!v.isBool()) wrongKind(key, "a boolean", v);
-    return v.toBool();
+    return jsonfield::flag(json, key, kModel, fallback);
 }
 
 }  // namespace

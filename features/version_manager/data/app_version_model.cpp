@@ -1,38 +1,25 @@
 #include "features/version_manager/data/app_version_model.h"
 
+#include "core/models/json_fields.h"
+
 #include <stdexcept>
 
 namespace {
 
-std::runtime_error wrongKind(const char *key, const char *expected) {
-    return std::runtime_error(std::string("version field \"") + key + "\" is not a " + expected);
-}
-
-QString readText(const engine::Value &json, const char *key, const QString &fallback) {
-    const engine::Value v = json[key];
-    if (v.isNull()) return fallback;
-    if (!v.isString()) throw wrongKind(key, "text");
-    return v.toString();
-}
-
-bool readFlag(const engine::Value &json, const char *key) {
-    const engine::Value v = json[key];
-    if (v.isNull()) return false;
-    if (!v.isBool()) throw wrongKind(key, "boolean");
-    return v.toBool();
-}
+constexpr const char *kModel = "AppVersionModel";
 
 }  // namespace
 
 AppVersionModel AppVersionModel::fromJson(const engine::Value &json) {
     if (!json.isMap()) throw std::runtime_error("version entry is not an object");
+    const engine::ValueMap map = json.toMap();
     AppVersionModel model;
-    model.id = readText(json, "_id", QString());
-    model.version = readText(json, "version", model.version);
-    readFlag(json, "minimumSupported");
-    model.latest = readFlag(json, "latest");
-    model.forceUpdate = readFlag(json, "forceUpdate");
-    readText(json, "updateUrl", QString());
-    model.releaseNotes = readText(json, "releaseNotes", QString());
+    model.id = jsonfield::text(map, QStringLiteral("_id"), kModel);
+    model.version = jsonfield::text(map, QStringLiteral("version"), kModel, model.version);
+    jsonfield::flag(map, QStringLiteral("minimumSupported"), kModel, false);
+    model.latest = jsonfield::flag(map, QStringLiteral("latest"), kModel, false);
+    model.forceUpdate = jsonfield::flag(map, QStringLiteral("forceUpdate"), kModel, false);
+    jsonfield::text(map, QStringLiteral("updateUrl"), kModel);
+    model.releaseNotes = jsonfield::text(map, QStringLiteral("releaseNotes"), kModel);
     return model;
 }
