@@ -129,7 +129,17 @@ TestCase {
         compare(testCase.toggles, 0)
     }
 
-    function test_no_folders_text_and_a_list_that_scrolls_within_the_window() {
+    function test_no_folders_reads_as_a_line_of_text() {
+        fixture.addUnreadableFolder()
+        fixture.reload()
+        const sheet = showFolders(fixture.title(5, "Heat"), false)
+        const empty = findChild(sheet.contentItem, "noFolders")
+        tryCompare(empty, "visible", true)
+        compare(empty.text, "No custom folders created yet.")
+        compare(findChild(sheet.contentItem, "folderList").visible, false)
+    }
+
+    function test_a_list_that_scrolls_within_the_window() {
         for (let i = 0; i < 20; ++i)
             fixture.createFolder("Folder " + i, "favorite")
         fixture.reload()
@@ -223,6 +233,14 @@ TestCase {
         compare(fixture.storedFolders().filter(f => f.endsWith("42")).length, 0)
     }
 
+    // Whether the picture's pixel at (x, y) of `item` (default its centre) has the colour `expected`.
+    function pixelHas(image, item, expected, x, y) {
+        const p = item.mapToItem(testCase.Window.window.contentItem, x ?? item.width / 2, y ?? item.height / 2)
+        const c = image.pixel(Math.round(p.x), Math.round(p.y))
+        const e = Qt.color(expected)
+        return Math.abs(c.r - e.r) < 0.02 && Math.abs(c.g - e.g) < 0.02 && Math.abs(c.b - e.b) < 0.02
+    }
+
     function save(item, file) {
         let saved = false
         const path = fixture.artifactsDir + "/" + file
@@ -242,6 +260,12 @@ TestCase {
         tryCompare(findChild(folderRow(sheet, 0), "folderCheck"), "checked", true)
         compare(findChild(folderRow(sheet, 1), "folderTitle").text, "Late Night <b>Picks</b>")
         wait(250)  // the rows' colour animations
+        const folders = grabImage(testCase.Window.window.contentItem)
+        // Inside the check circle, above its check mark.
+        verify(pixelHas(folders, findChild(folderRow(sheet, 0), "folderCheck"), AppTheme.primary, 12, 3), "marked")
+        verify(!pixelHas(folders, findChild(folderRow(sheet, 1), "folderCheck"), AppTheme.primary, 12, 3), "unmarked")
+        verify(pixelHas(folders, findChild(folderRow(sheet, 3), "folderCheck"), AppTheme.primary, 12, 3), "marked")
+        verify(pixelHas(folders, findChild(sheet.contentItem, "switchKnob"), AppTheme.onPrimary), "switch on")
         save(testCase.Window.window.contentItem, "library_sheet_folders.png")
         sheet.close()
         tryVerify(() => !openSheet("WatchlistAndFoldersBottomSheet"))
@@ -252,6 +276,13 @@ TestCase {
         typeText("Weekend Picks")
         mouseClick(findChild(create.contentItem, "iconOption_rocket_launch"))
         wait(250)
+        const picture = grabImage(testCase.Window.window.contentItem)
+        const chosen = findChild(create.contentItem, "iconOption_rocket_launch")
+        const other = findChild(create.contentItem, "iconOption_folder_rounded")
+        verify(pixelHas(picture, chosen, AppTheme.primary, chosen.width / 2, 6), "the chosen tile has the accent fill")
+        verify(!pixelHas(picture, other, AppTheme.primary, other.width / 2, 6), "the others do not")
+        compare(findChild(create.contentItem, "nameField").text, "Weekend Picks")
+        verify(findChild(create.contentItem, "createButton").enabled)
         save(testCase.Window.window.contentItem, "library_sheet_create.png")
     }
 }

@@ -96,6 +96,27 @@ AppBottomSheet {
                 anchors.rightMargin: 8
                 anchors.verticalCenter: parent.verticalCenter
                 checked: sheet.currentInWatchlist
+                indicator: Rectangle {
+                    implicitWidth: 48
+                    implicitHeight: 28
+                    x: watchlistSwitch.leftPadding
+                    y: (watchlistSwitch.height - height) / 2
+                    radius: 14
+                    color: watchlistSwitch.checked ? AppTheme.primary : AppTheme.surfaceContainer
+                    border.width: watchlistSwitch.checked ? 0 : 1.5
+                    border.color: AppTheme.outline
+                    Behavior on color { ColorAnimation { duration: 200 } }
+                    Rectangle {
+                        objectName: "switchKnob"
+                        width: 20
+                        height: 20
+                        radius: 10
+                        y: 4
+                        x: watchlistSwitch.checked ? parent.width - width - 4 : 4
+                        color: watchlistSwitch.checked ? AppTheme.onPrimary : AppTheme.textSecondary
+                        Behavior on x { NumberAnimation { duration: 200; easing.type: Easing.OutCubic } }
+                    }
+                }
                 // The user's flip: the flag (and through it `checked`) follows in handleToggle.
                 onToggled: {
                     checked = Qt.binding(() => sheet.currentInWatchlist)

@@ -72,6 +72,11 @@ void LibrarySheetsFixture::createFolder(const QString &title, const QString &ico
     QCoro::waitFor(repository.createPlaylist(title, iconName));
 }
 
+void LibrarySheetsFixture::addUnreadableFolder() {
+    const auto box = Boxes::box(QString::fromLatin1(PlaylistRepository::kBoxName));
+    QCoro::waitFor(box->put(BoxKey("9"), engine::Value(engine::ValueMap{{"id", "9"}})));
+}
+
 QStringList LibrarySheetsFixture::storedFolders() const {
     PlaylistRepository repository;
     QStringList out;

@@ -33,6 +33,8 @@ public:
     // Writes straight to the folder store: a title into a folder, a new folder (id = now).
     Q_INVOKABLE void addToFolder(const QString &folderId, const MediaListModel &media);
     Q_INVOKABLE void createFolder(const QString &title, const QString &iconName);
+    // A folder record without a title: the folder store then answers no folders at all.
+    Q_INVOKABLE void addUnreadableFolder();
     // What the folder store holds now: "title|iconName|id,id" per folder.
     Q_INVOKABLE QStringList storedFolders() const;
     // Sends LibraryLoadRequested to the provided holder.
