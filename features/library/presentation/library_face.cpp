@@ -6,10 +6,10 @@ namespace {
 
 QList<QByteArray> historyRoles() {
     return {"key",       "id",       "mediaType",      "title",        "posterUrl",     "backdropUrl", "year",
-            "rating",    "typeLabel", "progress",      "lastPositionMs", "seasonNumber", "episodeNumber", "item"};
+            "rating",    "typeLabel", "progress",      "lastPositionMs", "seasonNumber", "episodeNumber"};
 }
 
-QList<QByteArray> playlistRoles() { return {"key", "id", "title", "iconName", "itemCount", "mediaIds", "playlist"}; }
+QList<QByteArray> playlistRoles() { return {"key", "id", "title", "iconName", "itemCount", "mediaIds"}; }
 
 QVariant optionalNumber(const std::optional<qint64> &n) { return n ? QVariant(*n) : QVariant(); }
 
@@ -44,7 +44,6 @@ QVariantMap LibraryFace::historyRow(const MediaListModel &item) {
         {QStringLiteral("lastPositionMs"), item.lastPositionMs()},
         {QStringLiteral("seasonNumber"), optionalNumber(item.seasonNumber())},
         {QStringLiteral("episodeNumber"), optionalNumber(item.episodeNumber())},
-        {QStringLiteral("item"), QVariant::fromValue(item)},
     };
 }
 
@@ -58,7 +57,6 @@ QVariantMap LibraryFace::playlistRow(const PlaylistModel &playlist) {
         {QStringLiteral("iconName"), playlist.iconName()},
         {QStringLiteral("itemCount"), playlist.itemCount()},
         {QStringLiteral("mediaIds"), ids},
-        {QStringLiteral("playlist"), QVariant::fromValue(playlist)},
     };
 }
 
@@ -120,5 +118,14 @@ QVariant LibraryFace::playlist(const QString &playlistId) const {
     if (!loaded) return {};
     for (const PlaylistModel &p : loaded->playlists)
         if (p.id() == playlistId) return QVariant::fromValue(p);
+    return {};
+}
+
+QVariant LibraryFace::media(qint64 mediaId) const {
+    if (!m_bloc) return {};
+    const auto *loaded = std::get_if<LibraryLoaded>(&m_bloc->state());
+    if (!loaded) return {};
+    for (const MediaListModel &item : loaded->history)
+        if (item.id() == mediaId) return QVariant::fromValue(item);
     return {};
 }

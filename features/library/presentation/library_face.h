@@ -22,9 +22,10 @@ class LibraryFace : public StateFace {
     Q_PROPERTY(QString status READ status NOTIFY stateChanged)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY stateChanged)
     // Rows: key, id, mediaType, title, posterUrl, backdropUrl, year, rating, typeLabel, progress, lastPositionMs,
-    // seasonNumber, episodeNumber, item (the mediaListModel). Latest watched first.
+    // seasonNumber, episodeNumber. Latest watched first. The records themselves come from media(): rows hold only
+    // comparable values, so a reload changes exactly the rows whose values changed.
     Q_PROPERTY(KeyedListModel *history READ history CONSTANT)
-    // Rows: key, id, title, iconName, itemCount, mediaIds (the ids of its titles), playlist (the playlistModel).
+    // Rows: key, id, title, iconName, itemCount, mediaIds (the ids of its titles). The folders come from playlist().
     Q_PROPERTY(KeyedListModel *playlists READ playlists CONSTANT)
 
 public:
@@ -49,6 +50,8 @@ public:
     Q_INVOKABLE void deletePlaylist(const QString &playlistId);
     // The folder as a playlistModel value (the extra of the playlist details route); undefined when unknown.
     Q_INVOKABLE QVariant playlist(const QString &playlistId) const;
+    // The history record of that title as a mediaListModel value; undefined when it is not in the history.
+    Q_INVOKABLE QVariant media(qint64 mediaId) const;
 
     static QVariantMap historyRow(const MediaListModel &item);
     static QVariantMap playlistRow(const PlaylistModel &playlist);

@@ -5,8 +5,7 @@
 namespace {
 
 QList<QByteArray> rowRoles() {
-    return {"key", "id", "mediaType", "title", "overview", "posterUrl", "backdropUrl", "year", "rating", "typeLabel",
-            "item"};
+    return {"key", "id", "mediaType", "title", "overview", "posterUrl", "backdropUrl", "year", "rating", "typeLabel"};
 }
 
 }  // namespace
@@ -32,7 +31,6 @@ QVariantMap WatchlistFace::row(const MediaListModel &item) {
         {QStringLiteral("year"), item.year()},
         {QStringLiteral("rating"), item.rating()},
         {QStringLiteral("typeLabel"), item.typeLabel()},
-        {QStringLiteral("item"), QVariant::fromValue(item)},
     };
 }
 
@@ -67,4 +65,13 @@ void WatchlistFace::load() {
 
 void WatchlistFace::toggle(const MediaListModel &media) {
     if (m_bloc) m_bloc->holder().add(WatchlistToggleItem{media});
+}
+
+QVariant WatchlistFace::media(qint64 mediaId) const {
+    if (!m_bloc) return {};
+    const auto *loaded = std::get_if<WatchlistLoaded>(&m_bloc->state());
+    if (!loaded) return {};
+    for (const MediaListModel &item : loaded->items)
+        if (item.id() == mediaId) return QVariant::fromValue(item);
+    return {};
 }

@@ -21,8 +21,8 @@ class WatchlistFace : public StateFace {
     // "initial", "loading", "loaded" or "error".
     Q_PROPERTY(QString status READ status NOTIFY stateChanged)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY stateChanged)
-    // Rows: key, id, mediaType, title, overview, posterUrl, backdropUrl, year, rating, typeLabel, item. Most
-    // popular first.
+    // Rows: key, id, mediaType, title, overview, posterUrl, backdropUrl, year, rating, typeLabel. Most popular
+    // first. The records themselves come from media(), so rows hold only comparable values.
     Q_PROPERTY(KeyedListModel *items READ items CONSTANT)
 
 public:
@@ -37,6 +37,8 @@ public:
     Q_INVOKABLE void load();
     // Sends WatchlistToggleItem: saves the title, or removes it when its id is saved.
     Q_INVOKABLE void toggle(const MediaListModel &media);
+    // The saved title as a mediaListModel value; undefined when it is not in the loaded watchlist.
+    Q_INVOKABLE QVariant media(qint64 mediaId) const;
 
     static QVariantMap row(const MediaListModel &item);
 

@@ -44,6 +44,7 @@ TEST_F(LibraryFaceTest, AFolderToggleWithFiftyHistoryRowsChangesRowsAndNeverRese
     QSignalSpy historyInserted(face.history(), &QAbstractItemModel::rowsInserted);
     QSignalSpy historyRemoved(face.history(), &QAbstractItemModel::rowsRemoved);
     QSignalSpy historyMoved(face.history(), &QAbstractItemModel::rowsMoved);
+    QSignalSpy historyChanged(face.history(), &QAbstractItemModel::dataChanged);
     QSignalSpy foldersReset(face.playlists(), &QAbstractItemModel::modelReset);
     QSignalSpy foldersInserted(face.playlists(), &QAbstractItemModel::rowsInserted);
     QSignalSpy foldersChanged(face.playlists(), &QAbstractItemModel::dataChanged);
@@ -52,6 +53,7 @@ TEST_F(LibraryFaceTest, AFolderToggleWithFiftyHistoryRowsChangesRowsAndNeverRese
     face.togglePlaylistMedia(QStringLiteral("2"), record(7));
     ASSERT_TRUE(testsupport::spinUntil([&] { return states.count() > 0; }));
     EXPECT_EQ(historyReset.count() + historyInserted.count() + historyRemoved.count() + historyMoved.count(), 0);
+    EXPECT_EQ(historyChanged.count(), 0);
     EXPECT_EQ(foldersReset.count() + foldersInserted.count(), 0);
     ASSERT_GE(foldersChanged.count(), 1);
     for (const QList<QVariant> &change : foldersChanged) {  // only the toggled folder's row
@@ -63,6 +65,8 @@ TEST_F(LibraryFaceTest, AFolderToggleWithFiftyHistoryRowsChangesRowsAndNeverRese
     EXPECT_EQ(folder.value(QStringLiteral("mediaIds")).toList(), QVariantList{QVariant(qint64(7))});
     EXPECT_EQ(face.playlist(QStringLiteral("2")).value<PlaylistModel>().itemCount(), 1);
     EXPECT_FALSE(face.playlist(QStringLiteral("9")).isValid());
+    EXPECT_EQ(face.media(12).value<MediaListModel>().title(), std::optional<QString>(QStringLiteral("Title 12")));
+    EXPECT_FALSE(face.media(99).isValid());
 
     // A new folder is one inserted row at its key-order place; the others stay.
     face.createPlaylist(QStringLiteral("Mine"), QStringLiteral("favorite"));
@@ -81,6 +85,7 @@ TEST_F(LibraryFaceTest, TheWatchlistFaceFollowsTogglesInPlace) {
     face.toggle(record(2, 0, 50));
     ASSERT_TRUE(testsupport::spinUntil([&] { return face.items()->count() == 2; }));
     EXPECT_EQ(face.items()->get(0).value(QStringLiteral("id")).toLongLong(), 2);
+    EXPECT_DOUBLE_EQ(face.media(1).value<MediaListModel>().popularity(), 10);
     face.toggle(record(1, 0, 10));
     ASSERT_TRUE(testsupport::spinUntil([&] { return face.items()->count() == 1; }));
     EXPECT_EQ(reset.count(), 0);
