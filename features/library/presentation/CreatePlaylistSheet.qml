@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Zentaphor
 
 // A new custom folder: a name (trimmed, not empty) and one of the six folder icons; "Create Folder" sends it to
@@ -33,7 +32,8 @@ AppBottomSheet {
     }
 
     // Rises with an on-screen keyboard.
-    bottomPadding: Qt.inputMethod.keyboardRectangle.height + 24
+    readonly property var inputMethod: Qt.inputMethod
+    bottomPadding: (inputMethod.keyboardRectangle ? inputMethod.keyboardRectangle.height : 0) + 24
     contentHeight: column.implicitHeight
     onOpened: nameField.forceActiveFocus()
 

@@ -1,5 +1,4 @@
 import QtQuick
-import Zentaphor
 
 // A folder's icon from its icon name; any name outside the six known ones shows the folder.
 Text {

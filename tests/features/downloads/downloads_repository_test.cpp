@@ -109,6 +109,9 @@ TEST_F(DownloadsStore, AnEmptyBoxGivesNoDownloadsAndZeroMegabytes) {
     EXPECT_TRUE(run(repository.fetchDownloads()).isEmpty());
     EXPECT_EQ(run(repository.getStorageUsage()), QStringLiteral("0 MB"));
     EXPECT_FALSE(downloadsBox()->isEncrypted());
+
+    save(1, file(QStringLiteral("tiny.mp4"), 1));
+    EXPECT_EQ(run(repository.getStorageUsage()), QStringLiteral("1.0 B"));
 }
 
 TEST_F(DownloadsStore, SavingStoresTheRecordUnderItsKeyWithTheFileSize) {
