@@ -15,11 +15,12 @@ class StreamingServerRepository {
 public:
     // With no client, a new ApiClient of its own.
     explicit StreamingServerRepository(std::shared_ptr<ApiClient> client = {});
+    virtual ~StreamingServerRepository() = default;
 
     // GET backendUrl + "/api/app/servers" (cached up to a day, no fallback on failure): the enabled players with
     // an http(s) page address, by priority (lowest first, stable). Empty when "success" is not exactly true or
     // on any failure or value of the wrong kind. Never raises.
-    QCoro::Task<QList<StreamingServer>> fetchServers();
+    virtual QCoro::Task<QList<StreamingServer>> fetchServers();
 
 private:
     std::shared_ptr<ApiClient> m_client;
