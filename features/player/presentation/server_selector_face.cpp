@@ -2,6 +2,7 @@
 
 #include "core/di/service_locator.h"
 #include "core/router/app_router.h"
+#include "core/time/app_clock.h"
 #include "features/ad_manager/presentation/ad_helper.h"
 #include "features/analytics/data/analytics_repository.h"
 #include "features/feature_flag/presentation/feature_flag_extension.h"
@@ -29,7 +30,9 @@ std::optional<qint64> optionalNumber(const QVariant &value) {
 
 QVariant toVariant(std::optional<qint64> n) { return n ? QVariant(*n) : QVariant(); }
 
-QCoro::Task<void> defaultAdGate(ViewContext context) { co_await AdHelper::show(std::move(context)); }
+QCoro::Task<std::optional<bool>> defaultAdGate(ViewContext context) {
+    co_return co_await AdHelper::show(std::move(context));
+}
 
 }  // namespace
 
@@ -52,7 +55,7 @@ ServerSelectorHooks ServerSelectorHooks::defaults() {
         if (const auto library = context.read<LibraryBloc>()) library->add(LibraryProgressUpdated{record});
     };
     h.push = [](const QString &location, const QVariant &extra) { AppRouter::instance()->push(location, extra); };
-    h.now = [] { return QDateTime::currentDateTime(); };
+    h.now = [] { return AppClock::now(); };
     return h;
 }
 

@@ -23,7 +23,8 @@ class StreamingServerBloc;
 struct ServerSelectorHooks {
     std::function<bool(const ViewContext &, const QString &key, bool defaultValue)> featureEnabled;
     std::function<void(const QString &mediaId, const QString &mediaType, const QString &serverId)> sendPlayStart;
-    std::function<QCoro::Task<void>(ViewContext)> adGate;
+    // The advertisement gate (AdHelper::show); its answer does not matter: the choice goes on after it.
+    std::function<QCoro::Task<std::optional<bool>>(ViewContext)> adGate;
     std::function<void(const ViewContext &, const MediaListModel &record)> record;
     std::function<void(const QString &location, const QVariant &extra)> push;
     std::function<QDateTime()> now;

@@ -22,6 +22,11 @@ public:
     // on any failure or value of the wrong kind. Never raises.
     virtual QCoro::Task<QList<StreamingServer>> fetchServers();
 
+protected:
+    // For stand-ins that answer without a client.
+    struct WithoutClient {};
+    explicit StreamingServerRepository(WithoutClient) {}
+
 private:
     std::shared_ptr<ApiClient> m_client;
 };
