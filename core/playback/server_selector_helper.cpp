@@ -62,9 +62,11 @@ QObject *ServerSelectorHelper::showChooser(QObject *context, const MediaListMode
         return nullptr;
     }
     // 4./5. The dialog on a television, the sheet elsewhere.
-    QQmlComponent component(engine, QStringLiteral("Zentaphor"),
-                            television ? QStringLiteral("TvServerSelectorDialog")
-                                       : QStringLiteral("ServerSelectorBottomSheet"));
+    // By type name, so the views may live wherever the module keeps them.
+    QQmlComponent component(engine);
+    component.setData(television ? QByteArrayLiteral("import Zentaphor\nTvServerSelectorDialog {}\n")
+                                 : QByteArrayLiteral("import Zentaphor\nServerSelectorBottomSheet {}\n"),
+                      QUrl(QStringLiteral("qrc:/qt/qml/Zentaphor/core/playback/ServerSelectorOpener.qml")));
     QObject *chooser = component.createWithInitialProperties(
         {{QStringLiteral("item"), QVariant::fromValue(item)},
          {QStringLiteral("seasonNumber"), toVariant(seasonNumber)},

@@ -98,7 +98,7 @@ void ServerSelectorFace::componentComplete() {
     const ServerSelectorHooks &hooks = ServerSelectorHooks::current();
     m_showNative = hooks.featureEnabled(context(), QStringLiteral("server_1_player"), true);
     m_showServer = hooks.featureEnabled(context(), QStringLiteral("server_2_player"), true);
-    emit flagsChanged();
+    Q_EMIT flagsChanged();
     follow(context().read<StreamingServerBloc>());
 }
 
@@ -113,7 +113,7 @@ void ServerSelectorFace::follow(const std::shared_ptr<StreamingServerBloc> &bloc
                          {QStringLiteral("name"), m_players[i].name},
                          {QStringLiteral("badge"), m_players[i].badge}});
         m_webPlayers.setRows(rows);
-        emit webPlayersChanged();
+        Q_EMIT webPlayersChanged();
     };
     if (!bloc) {
         apply(StreamingServerState{});
@@ -125,33 +125,33 @@ void ServerSelectorFace::follow(const std::shared_ptr<StreamingServerBloc> &bloc
 
 void ServerSelectorFace::setItem(const MediaListModel &item) {
     m_item = item;
-    emit itemChanged();
+    Q_EMIT itemChanged();
 }
 
 QVariant ServerSelectorFace::seasonNumber() const { return toVariant(m_season); }
 
 void ServerSelectorFace::setSeasonNumber(const QVariant &value) {
     m_season = optionalNumber(value);
-    emit itemChanged();
+    Q_EMIT itemChanged();
 }
 
 QVariant ServerSelectorFace::episodeNumber() const { return toVariant(m_episode); }
 
 void ServerSelectorFace::setEpisodeNumber(const QVariant &value) {
     m_episode = optionalNumber(value);
-    emit itemChanged();
+    Q_EMIT itemChanged();
 }
 
 void ServerSelectorFace::setTelevision(bool television) {
     if (m_television == television) return;
     m_television = television;
-    emit televisionChanged();
+    Q_EMIT televisionChanged();
 }
 
 void ServerSelectorFace::setView(QObject *view) {
     if (m_view == view) return;
     m_view = view;
-    emit viewChanged();
+    Q_EMIT viewChanged();
 }
 
 void ServerSelectorFace::chooseNative() {
@@ -192,7 +192,7 @@ QCoro::Task<void> ServerSelectorFace::choose(QString serverId, QString location,
         qCDebug(lcSourceChooser) << "[ServerSelector] The chooser closed during the advertisement; nothing plays";
         co_return;
     }
-    emit self->closeRequested();
+    Q_EMIT self->closeRequested();
     if (recordHistory) TvServerSelectorDialog::_recordToHistory(viewContext, item, season, episode);
     hooks.push(location, extra);
 }

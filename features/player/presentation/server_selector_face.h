@@ -99,7 +99,7 @@ signals:
 private:
     QCoro::Task<void> choose(QString serverId, QString location, QVariant extra, bool recordHistory);
     void follow(const std::shared_ptr<StreamingServerBloc> &bloc);
-    ViewContext context() const { return ViewContext(m_view ? m_view.data() : static_cast<QObject *>(this)); }
+    ViewContext context() const { return ViewContext(m_view ? m_view.data() : const_cast<ServerSelectorFace *>(this)); }
 
     MediaListModel m_item;
     std::optional<qint64> m_season;

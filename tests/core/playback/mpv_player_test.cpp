@@ -246,7 +246,7 @@ TEST_F(MpvPlayerTest, ARemotePlaylistNamingALocalFileDoesNotReadIt) {
         auto controller = attachedController();
         QSignalSpy loaded(controller.get(), &MpvController::fileLoaded);
         QSignalSpy ended(controller.get(), &MpvController::errorOccurred);
-        ASSERT_TRUE(controller->openStream(movieBox().origin() + path, {}, 0));
+        ASSERT_TRUE(controller->openStream(movieBox().origin() + path, QList<QPair<QString, QString>>{}, 0));
         controller->play();
         ASSERT_TRUE(spinUntil([&] { return controller->idle() || ended.size() > 0; }, 30000)) << path.toStdString();
         testsupport::spinFor(500);

@@ -86,7 +86,7 @@ TEST_F(StreamingRepositoryTest, OneValueOfTheWrongKindEmptiesTheServerList) {
         zumri().route("GET", kServers, FakeReply::json(serversJson(server("nitro") + "," + broken)));
         EXPECT_TRUE(servers().isEmpty()) << field;
     }
-    for (const QByteArray body : {QByteArray(R"({"servers":[1]})"), QByteArray(R"({"servers":{}})"),
+    for (const QByteArray &body : {QByteArray(R"({"servers":[1]})"), QByteArray(R"({"servers":{}})"),
                                   QByteArray(R"([{"id":1}])"), QByteArray(R"({"servers":null})")}) {
         zumri().route("GET", kServers, FakeReply::json(body));
         EXPECT_TRUE(servers().isEmpty()) << body.constData();
@@ -189,9 +189,9 @@ TEST_F(StreamingRepositoryTest, EveryServerIsAskedBeforeAnyAnswers) {
     // No server answers until all three have been asked; a one-at-a-time client would wait on the first.
     zumri().route("GET", QStringLiteral("/sources/99"), FakeReply::hang());
     std::optional<QList<ServerSourcesResult>> results;
+    const QList<ScraperServer> three{named("a"), named("b"), named("c")};
     const auto collect = [&]() -> QCoro::Task<void> {
-        results = co_await repo().getSourcesFromServers(99, QStringLiteral("movie"), std::nullopt, std::nullopt,
-                                                        {named("a"), named("b"), named("c")});
+        results = co_await repo().getSourcesFromServers(99, QStringLiteral("movie"), std::nullopt, std::nullopt, three);
     };
     auto task = collect();
     EXPECT_TRUE(testsupport::spinUntil([&] { return zumri().requestsTo(QStringLiteral("/sources/99")).size() == 3; }, 10000));
@@ -223,15 +223,16 @@ TEST(ServerNameHelperTest, DisplayNames) {
         s.name = QString::fromLatin1(name);
         return std::optional<ScraperServer>(s);
     };
-    struct Case {
-        std::optional<ScraperServer> server;
-        const char *expected;
-    } table[] = {
-        {server("  NITRO ", "Nitro"), "Desi Stream"}, {server("other", "Alpha"), "Alpha"}, {std::nullopt, "Auto"},
-        {server("em-8", ""), "Vid Hindi"},           {server("rive-hindicast", "x"), "Hindi Stream"},
-        {server("", ""), ""},                        {server("hdhub4u", "x"), "4K Stream"},
+    const std::vector<std::pair<std::optional<ScraperServer>, QString>> table = {
+        {server("  NITRO ", "Nitro"), QStringLiteral("Desi Stream")},
+        {server("other", "Alpha"), QStringLiteral("Alpha")},
+        {std::nullopt, QStringLiteral("Auto")},
+        {server("em-8", ""), QStringLiteral("Vid Hindi")},
+        {server("rive-hindicast", "x"), QStringLiteral("Hindi Stream")},
+        {server("", ""), QString()},
+        {server("hdhub4u", "x"), QStringLiteral("4K Stream")},
     };
-    for (const Case &c : table) EXPECT_EQ(ServerNameHelper::getName(c.server), QString::fromLatin1(c.expected));
+    for (const auto &[s, expected] : table) EXPECT_EQ(ServerNameHelper::getName(s), expected);
 }
 
 }  // namespace

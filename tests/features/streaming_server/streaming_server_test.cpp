@@ -52,7 +52,7 @@ TEST_F(StreamingServerTest, EnabledPlayersByPriorityInTheBackendsOrderOnTies) {
          answer(player("A", R"(,"priority":1)") + "," + player("B", R"(,"enabled":false)") + "," + player("C")),
          {"C", "A"}},
         {"only http(s) page addresses",
-         answer(player("A") + R"(,{"name":"J","baseUrl":"javascript:alert(1)"},{"name":"F","baseUrl":"file:///etc"},)"
+         answer(player("A") + R"j(,{"name":"J","baseUrl":"javascript:alert(1)"},{"name":"F","baseUrl":"file:///etc"},)j"
                 R"({"name":"N","baseUrl":"https://"},{"name":"H","baseUrl":"http://h.example"})"),
          {"A", "H"}},
         {"success as text", answer(player("A"), "\"true\""), {}},

@@ -48,7 +48,7 @@ void SourceChooserFixture::install() {
         self->m_playStarts.append(QVariantMap{{QStringLiteral("mediaId"), mediaId},
                                               {QStringLiteral("mediaType"), mediaType},
                                               {QStringLiteral("serverId"), serverId}});
-        emit self->changed();
+        Q_EMIT self->changed();
     };
     hooks.adGate = [self](ViewContext) -> QCoro::Task<std::optional<bool>> {
         if (!self) co_return std::nullopt;
@@ -56,7 +56,7 @@ void SourceChooserFixture::install() {
             self->m_gateAnswer.isValid() ? std::optional<bool>(self->m_gateAnswer.toBool()) : std::optional<bool>(true);
         if (!self->m_holdGate) co_return answer;
         ++self->m_gatesWaiting;
-        emit self->changed();
+        Q_EMIT self->changed();
         co_await qCoro(self.data(), &SourceChooserFixture::gatesReleased);
         co_return answer;
     };
@@ -69,12 +69,12 @@ void SourceChooserFixture::install() {
         if (record.seasonNumber()) map.insert(QStringLiteral("seasonNumber"), *record.seasonNumber());
         if (record.episodeNumber()) map.insert(QStringLiteral("episodeNumber"), *record.episodeNumber());
         self->m_records.append(map);
-        emit self->changed();
+        Q_EMIT self->changed();
     };
     hooks.push = [self](const QString &location, const QVariant &extra) {
         if (!self) return;
         self->m_pushes.append(QVariantMap{{QStringLiteral("location"), location}, {QStringLiteral("extra"), extra}});
-        emit self->changed();
+        Q_EMIT self->changed();
     };
     hooks.now = [] { return QDateTime(QDate(2024, 5, 1), QTime(15, 0)); };
     ServerSelectorHooks::setForTesting(hooks);
@@ -96,13 +96,13 @@ void SourceChooserFixture::answerWebPlayers(const QVariantList &players) {
     QList<StreamingServer> list;
     for (const QVariant &p : players) list.append(StreamingServer::fromJson(engine::Value::fromVariant(p).toMap()));
     if (m_repository) m_repository->answer(list);
-    emit changed();
+    Q_EMIT changed();
 }
 
 void SourceChooserFixture::releaseGates() {
     m_gatesWaiting = 0;
-    emit gatesReleased();
-    emit changed();
+    Q_EMIT gatesReleased();
+    Q_EMIT changed();
 }
 
 MediaListModel SourceChooserFixture::item(const QVariantMap &json) {
