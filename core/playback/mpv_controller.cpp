@@ -141,7 +141,6 @@ MpvController::MpvController(QObject *parent) : QObject(parent) {
         {"ytdl", "no"},
         {"tls-verify", "yes"},
         {"load-unsafe-playlists", "no"},
-        {"access-references", "no"},
         {"demuxer-max-bytes", "33554432"},
         {"demuxer-max-back-bytes", "33554432"},
         {"demuxer-lavf-o", kLavfOptions},
@@ -224,6 +223,7 @@ bool MpvController::openStream(const QString &url, const QList<QPair<QString, QS
         return false;
     }
     PendingOpen open{url, headers, std::max<qint64>(0, startMs), false};
+    m_pendingSubtitles.clear();  // subtitles added from now on belong to this stream
     if (m_boundItems > 0 && !m_attached) {
         m_pendingOpen = open;  // the video item has not drawn yet
         return true;
@@ -239,6 +239,7 @@ bool MpvController::openLocalFile(const QString &path, qint64 startMs) {
         return false;
     }
     PendingOpen open{info.canonicalFilePath(), {}, std::max<qint64>(0, startMs), true};
+    m_pendingSubtitles.clear();
     if (m_boundItems > 0 && !m_attached) {
         m_pendingOpen = open;
         return true;
@@ -276,7 +277,6 @@ void MpvController::load(const PendingOpen &open) {
                                  {"options", tree.map(loadOptions)}});
     m_currentTarget = QString::fromUtf8(target);
     m_fileLoaded = false;
-    m_pendingSubtitles.clear();
     api->commandNodeAsync(h, nextReplyId(), &command);
 }
 

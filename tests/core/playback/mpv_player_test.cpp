@@ -149,7 +149,8 @@ TEST_F(MpvPlayerTest, AnAddedSubtitleIsATrackAndItsCueTheSubtitleText) {
     ASSERT_TRUE(controller->addSubtitle(srt, QStringLiteral("English"), QStringLiteral("en")));
     controller->play();
     ASSERT_TRUE(spinUntil([&] { return controller->subText() == QStringLiteral("Hello from the fake subtitles"); }, 30000))
-        << controller->subText().toStdString();
+        << controller->subText().toStdString() << " tracks " << controller->subtitleTracks().size() << " sid "
+        << controller->subtitleTrackId() << " at " << controller->position();
     ASSERT_EQ(controller->subtitleTracks().size(), 1);
     const QVariantMap track = controller->subtitleTracks().first().toMap();
     EXPECT_EQ(track.value(QStringLiteral("title")).toString(), QStringLiteral("English"));
