@@ -67,6 +67,11 @@ QObject *ServerSelectorHelper::showChooser(QObject *context, const MediaListMode
     component.setData(television ? QByteArrayLiteral("import Zentaphor\nTvServerSelectorDialog {}\n")
                                  : QByteArrayLiteral("import Zentaphor\nServerSelectorBottomSheet {}\n"),
                       QUrl(QStringLiteral("qrc:/qt/qml/Zentaphor/core/playback/ServerSelectorOpener.qml")));
+    if (!component.isReady()) {
+        qCWarning(lcServerSelector).noquote() << "[ServerSelectorHelper] The chooser could not be made:"
+                                              << component.errorString();
+        return nullptr;
+    }
     QObject *chooser = component.createWithInitialProperties(
         {{QStringLiteral("item"), QVariant::fromValue(item)},
          {QStringLiteral("seasonNumber"), toVariant(seasonNumber)},

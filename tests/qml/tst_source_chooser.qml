@@ -56,7 +56,7 @@ TestCase {
         fixture.television = options.television === true
         fixture.install()
         if (options.players !== undefined) fixture.answerWebPlayers(options.players)
-        fixture.show(caller, SourceChooserFixture.item(json), season, episode)
+        ServerSelector.show(caller, fixture.item(json), season, episode)
         tryVerify(() => testCase.opened !== null, 2000, "a chooser opened")
         tryVerify(() => testCase.opened.opened, 2000, "the chooser finished opening")
         return testCase.opened
@@ -72,6 +72,7 @@ TestCase {
     }
 
     function choose(chooser, rowName) {
+        tryVerify(() => child(chooser, rowName) !== null, 2000, rowName)
         const row = child(chooser, rowName)
         verify(row, rowName)
         verify(row.visible, rowName + " visible")
@@ -93,10 +94,15 @@ TestCase {
         tryVerify(() => !loader.visible)
         const list = child(sheet, "webPlayerList")
         tryCompare(list, "count", 2)
+        tryVerify(() => child(sheet, "webPlayerRow_1") !== null)
         verify(child(sheet, "webPlayersHeading").visible)
         compare(child(sheet, "webPlayerRow_0").title, "Fake Web One")
         compare(child(sheet, "webPlayerRow_0").badge, "HD")
         compare(child(sheet, "webPlayerRow_1").badge, "")
+        // As tall as its content, resting on the window's bottom edge.
+        tryVerify(() => Math.abs(sheet.y + sheet.height - testCase.Window.window.height) < 1)
+        const last = child(sheet, "webPlayerRow_1")
+        verify(last.mapToItem(null, 0, last.height).y <= testCase.Window.window.height)
         waitForRendering(sheet.contentItem)
         saveScreenshot("source_chooser_sheet.png")
     }

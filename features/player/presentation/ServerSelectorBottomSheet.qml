@@ -8,7 +8,7 @@ Popup {
     id: sheet
     objectName: "ServerSelectorBottomSheet"
 
-    property MediaListModel item
+    property mediaListModel item
     property var seasonNumber
     property var episodeNumber
     readonly property alias face: face
@@ -16,11 +16,13 @@ Popup {
     modal: true
     width: parent ? Math.min(parent.width, 720) : 0
     x: parent ? (parent.width - width) / 2 : 0
+    height: implicitHeight
     y: parent ? parent.height - height : 0
     padding: 20
     topPadding: 14
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-    enter: Transition { NumberAnimation { property: "y"; from: sheet.parent ? sheet.parent.height : 0; duration: 250; easing.type: Easing.OutCubic } }
+    // Opacity only: y stays bound, so the sheet keeps to the bottom edge as its content grows.
+    enter: Transition { NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 200; easing.type: Easing.OutCubic } }
     exit: Transition { NumberAnimation { property: "opacity"; to: 0; duration: 150 } }
     Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.5) }
 

@@ -8,7 +8,7 @@ Popup {
     id: dialog
     objectName: "TvServerSelectorDialog"
 
-    property MediaListModel item
+    property mediaListModel item
     property var seasonNumber
     property var episodeNumber
     readonly property alias face: face

@@ -33,11 +33,19 @@ private:
     QList<StreamingServer> m_answer;
 };
 
+namespace {
+// The fixture whose hooks are installed; a fixture going away later leaves a newer one's in place.
+QPointer<SourceChooserFixture> g_installed;
+}  // namespace
+
 SourceChooserFixture::SourceChooserFixture(QObject *parent) : QObject(parent) {}
 
-SourceChooserFixture::~SourceChooserFixture() { uninstall(); }
+SourceChooserFixture::~SourceChooserFixture() {
+    if (g_installed == this) uninstall();
+}
 
 void SourceChooserFixture::install() {
+    g_installed = this;
     QPointer<SourceChooserFixture> self(this);
     ServerSelectorHooks hooks;
     hooks.featureEnabled = [self](const ViewContext &, const QString &key, bool defaultValue) {
@@ -87,6 +95,8 @@ void SourceChooserFixture::install() {
 }
 
 void SourceChooserFixture::uninstall() {
+    if (g_installed != this) return;
+    g_installed = nullptr;
     ServerSelectorHooks::resetForTesting();
     ServerSelectorHelper::setTelevisionForTesting(nullptr);
     AppProviders::remove<StreamingServerBloc>();
