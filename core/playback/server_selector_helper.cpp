@@ -5,6 +5,7 @@
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QQmlComponent>
+#include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -77,7 +78,7 @@ QObject *ServerSelectorHelper::showChooser(QObject *context, const MediaListMode
          {QStringLiteral("seasonNumber"), toVariant(seasonNumber)},
          {QStringLiteral("episodeNumber"), toVariant(episodeNumber)},
          {QStringLiteral("parent"), QVariant::fromValue(root)}},
-        qmlContext(context));
+        engine->rootContext());
     if (!chooser) {
         qCWarning(lcServerSelector).noquote() << "[ServerSelectorHelper] The chooser could not be made:"
                                               << component.errorString();
