@@ -253,7 +253,8 @@ TEST_F(MpvPlayerTest, ARemotePlaylistNamingALocalFileDoesNotReadIt) {
         testsupport::spinFor(500);
         EXPECT_FALSE(controller->playing()) << path.toStdString();
         EXPECT_LT(controller->duration(), 5.0) << path.toStdString();  // the local clip's 6 s never loaded
-        EXPECT_FALSE(controller->firstPlaylistEntry().contains(QStringLiteral("secret"))) << path.toStdString();
+        EXPECT_LT(controller->position(), 0.5) << path.toStdString();  // no frame of it played
+        EXPECT_EQ(controller->videoTrackCount(), 0) << path.toStdString();
         m_item->setController(nullptr);
     }
 }
