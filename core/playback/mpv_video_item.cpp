@@ -46,6 +46,11 @@ public:
             gl->glClear(GL_COLOR_BUFFER_BIT);
             return;
         }
+        // Draw only when libmpv has a new frame, or into a new framebuffer; the old picture stays otherwise.
+        const uint64_t flags = m_core->api()->renderContextUpdate(m_context);
+        const bool newTarget = fbo != m_lastTarget;
+        m_lastTarget = fbo;
+        if (!(flags & MPV_RENDER_UPDATE_FRAME) && !newTarget) return;
         mpv_opengl_fbo target{int(fbo->handle()), fbo->width(), fbo->height(), 0};
         int flipY = 0;
         mpv_render_param params[] = {{MPV_RENDER_PARAM_OPENGL_FBO, &target},
@@ -76,6 +81,7 @@ private:
         }
         m_core = core;
         m_context = context;
+        m_lastTarget = nullptr;  // the first frame of this context is drawn whatever the flags say
         // libmpv's thread: only ask the item for a frame.
         m_core->api()->renderContextSetUpdateCallback(
             m_context, [](void *relay) { static_cast<MpvUpdateRelay *>(relay)->requestUpdate(); }, m_relay.get());
@@ -97,6 +103,7 @@ private:
     std::shared_ptr<MpvUpdateRelay> m_relay;
     std::shared_ptr<MpvUpdateRelay> m_relayInUse;
     mpv_render_context *m_context = nullptr;
+    QOpenGLFramebufferObject *m_lastTarget = nullptr;
     int m_framesDrawn = 0;
 };
 
