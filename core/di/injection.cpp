@@ -26,6 +26,10 @@
 #include "features/search/presentation/search_bloc.h"
 #include "features/settings/data/settings_repository.h"
 #include "features/settings/presentation/settings_bloc.h"
+#include "features/moviebox_player/data/moviebox_streaming_repository.h"
+#include "features/player/data/streaming_repository.h"
+#include "features/streaming_server/data/streaming_server_repository.h"
+#include "features/streaming_server/presentation/streaming_server_bloc.h"
 
 namespace {
 
@@ -59,6 +63,13 @@ void registerSingletons() {
     });
     sl.registerLazySingleton<LiveSportsRepository>(
         [] { return std::make_shared<LiveSportsRepository>(sl.get<ApiClient>()); });
+    // Playback sources, each with its own client.
+    sl.registerLazySingleton<StreamingRepository>(
+        [] { return std::make_shared<StreamingRepository>(std::make_shared<ApiClient>()); });
+    sl.registerLazySingleton<MovieBoxStreamingRepository>(
+        [] { return std::make_shared<MovieBoxStreamingRepository>(std::make_shared<ApiClient>()); });
+    sl.registerLazySingleton<StreamingServerRepository>(
+        [] { return std::make_shared<StreamingServerRepository>(std::make_shared<ApiClient>()); });
 }
 
 // Factories, in registration order: a new state holder at every look-up.
@@ -78,6 +89,8 @@ void registerFactories() {
     sl.registerFactory<LiveSportsBloc>(
         [] { return std::make_shared<LiveSportsBloc>(sl.get<LiveSportsRepository>()); });
     sl.registerFactory<NetworkBloc>([] { return std::make_shared<NetworkBloc>(); });
+    sl.registerFactory<StreamingServerBloc>(
+        [] { return std::make_shared<StreamingServerBloc>(sl.get<StreamingServerRepository>()); });
 }
 
 }  // namespace

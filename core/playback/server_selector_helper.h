@@ -8,13 +8,21 @@
 
 #include <optional>
 
-// Opens the source chooser for a title or an episode. The chooser itself belongs to playback; until it lands
-// this only logs the request.
+#include <functional>
+
+// Opens the source chooser for a title or an episode: TvServerSelectorDialog on a television, otherwise
+// ServerSelectorBottomSheet, over the window of the calling view. Returns once it is shown.
 namespace ServerSelectorHelper {
 
 // `context` is the calling view; nothing opens once it is gone. Season and episode are absent for a film.
 void show(QObject *context, const MediaListModel &item, std::optional<qint64> seasonNumber,
           std::optional<qint64> episodeNumber);
+// The same, answering the chooser shown (it deletes itself when closed), or null.
+QObject *showChooser(QObject *context, const MediaListModel &item, std::optional<qint64> seasonNumber,
+                     std::optional<qint64> episodeNumber);
+
+// Tests: the television answer to use instead of the host's query (null restores it).
+void setTelevisionForTesting(std::function<bool()> answer);
 
 }  // namespace ServerSelectorHelper
 
@@ -34,4 +42,6 @@ public:
 signals:
     // Every request, after it was handed to ServerSelectorHelper::show.
     void showRequested(const MediaListModel &item, const QVariant &season, const QVariant &episode);
+    // The chooser a request opened.
+    void chooserOpened(QObject *chooser);
 };

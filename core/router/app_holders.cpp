@@ -6,6 +6,7 @@
 #include "features/network/presentation/network_bloc.h"
 #include "features/search/presentation/search_bloc.h"
 #include "features/settings/presentation/settings_bloc.h"
+#include "features/streaming_server/presentation/streaming_server_bloc.h"
 #include "features/watchlist/presentation/watchlist_bloc.h"
 
 void provideApplicationHolders() {
@@ -28,7 +29,7 @@ void provideApplicationHolders() {
     //    provideLazily<DownloadsBloc>(fromRegistryWith<DownloadsBloc>(DownloadsLoadRequested{}));
 
     // 7. StreamingServerBloc: at once, sent FetchStreamingServers.
-    //    provideNow<StreamingServerBloc>(fromRegistryWith<StreamingServerBloc>(FetchStreamingServers{}));
+    provideNow<StreamingServerBloc>(fromRegistryWith<StreamingServerBloc>(FetchStreamingServers{}));
 
     // 8. FeatureFlagBloc: at once, sent FetchFeatureFlagsEvent.
     provideNow<FeatureFlagBloc>(fromRegistryWith<FeatureFlagBloc>(FetchFeatureFlagsEvent{}));

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QRegularExpression>
 #include <QLocale>
 #include <QPointer>
 #include <QSslConfiguration>
@@ -11,6 +12,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
 #include <stdexcept>
 
 #ifndef ZEN_FAKES_FIXTURES_DIR
@@ -26,6 +28,7 @@ QByteArray reasonPhrase(int status) {
     case 200: return "OK";
     case 201: return "Created";
     case 204: return "No Content";
+    case 206: return "Partial Content";
     case 301: return "Moved Permanently";
     case 302: return "Found";
     case 304: return "Not Modified";
@@ -33,6 +36,7 @@ QByteArray reasonPhrase(int status) {
     case 401: return "Unauthorized";
     case 403: return "Forbidden";
     case 404: return "Not Found";
+    case 416: return "Range Not Satisfiable";
     case 429: return "Too Many Requests";
     case 500: return "Internal Server Error";
     case 502: return "Bad Gateway";
@@ -86,6 +90,36 @@ FakeReply FakeReply::fixture(const QString &relativePath, int status) {
 FakeReply FakeReply::empty(int status) {
     FakeReply r;
     r.status = status;
+    return r;
+}
+
+FakeReply FakeReply::file(const QString &path, const FakeRequest &request, const QByteArray &contentType) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return json(QByteArray(R"({"error":"Not found"})"), 404);
+    const QByteArray all = file.readAll();
+    const qint64 size = all.size();
+    FakeReply r;
+    r.headers.append(qMakePair(QByteArray("Content-Type"), contentType));
+    r.headers.append(qMakePair(QByteArray("Accept-Ranges"), QByteArray("bytes")));
+    const QByteArray range = request.header("Range").trimmed();
+    static const QRegularExpression form(QStringLiteral("^bytes=(\\d+)-(\\d*)$"));
+    const QRegularExpressionMatch m = form.match(QString::fromLatin1(range));
+    if (range.isEmpty() || !m.hasMatch()) {
+        r.body = all;
+        return r;
+    }
+    const qint64 first = m.captured(1).toLongLong();
+    qint64 last = m.captured(2).isEmpty() ? size - 1 : std::min(m.captured(2).toLongLong(), size - 1);
+    if (first >= size || last < first) {
+        r.status = 416;
+        r.headers.append(qMakePair(QByteArray("Content-Range"), "bytes */" + QByteArray::number(size)));
+        return r;
+    }
+    r.status = 206;
+    r.body = all.mid(first, last - first + 1);
+    r.headers.append(qMakePair(QByteArray("Content-Range"), "bytes " + QByteArray::number(first) + '-' +
+                                                               QByteArray::number(last) + '/' +
+                                                               QByteArray::number(size)));
     return r;
 }
 

@@ -57,6 +57,10 @@ struct FakeReply {
     // A file under tests/fakes/fixtures/ (e.g. "movie_database/trending.json"); a missing file raises.
     static FakeReply fixture(const QString &relativePath, int status = 200);
     static FakeReply empty(int status);
+    // A file from disk, honouring a single "Range: bytes=a-b" / "bytes=a-" of the request (206 with
+    // Content-Range, 416 when it starts past the end); 404 when the file cannot be read.
+    static FakeReply file(const QString &path, const FakeRequest &request,
+                          const QByteArray &contentType = "application/octet-stream");
     // Never answers and keeps the connection open.
     static FakeReply hang();
     // Closes the connection without an answer.

@@ -1,6 +1,7 @@
 // Default answers of each fake web service. Add a service's endpoints here (with fixtures under fixtures/) so
 // every test that starts FakeServices gets them; a test overrides any of them with FakeServer::route.
 #include "fake_services.h"
+#include "playback_routes.h"
 
 #include <QBuffer>
 #include <QColor>
@@ -402,6 +403,7 @@ void installMovieDatabaseDefaults(FakeServer &server) {
             QByteArray(R"({"success":false,"status_code":34,"status_message":"The resource you requested could not be found."})"),
             404);
     });
+    installSeriesSeasonRoutes(server);  // first, so exact routes under /3/tv/ added later win
     server.route("GET", QStringLiteral("/3/trending/movie/day"), trendingFilms);
     // The home rows, the genre listings (with_genres) and the streaming-service listings (films by
     // with_watch_providers, series by one with_networks id), paged from the catalogue.
@@ -429,13 +431,14 @@ void installBackendDefaults(FakeServer &server) {
     server.route("GET", QStringLiteral("/api/app/versions"),
                  FakeReply::json(QJsonDocument(versions).toJson(QJsonDocument::Compact)));
     server.route("POST", QStringLiteral("/api/app/analytics"), FakeReply::empty(204));
+    installWebPlayerListRoutes(server);
 }
 
-void installStreamBackendDefaults(FakeServer &server) { (void)server; }
+void installStreamBackendDefaults(FakeServer &server) { installStreamBackendPlaybackRoutes(server); }
 
-void installMovieBoxDefaults(FakeServer &server) { (void)server; }
+void installMovieBoxDefaults(FakeServer &server) { installMovieBoxPlaybackRoutes(server); }
 
-void installSubtitlesDefaults(FakeServer &server) { (void)server; }
+void installSubtitlesDefaults(FakeServer &server) { installSubtitlePlaybackRoutes(server); }
 
 void installSportsDefaults(FakeServer &server) {
     server.route("GET", QStringLiteral("/api/live/events"), [&server](const FakeRequest &) {

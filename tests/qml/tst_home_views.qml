@@ -30,6 +30,11 @@ TestCase {
         function onShowRequested(item, season, episode) {
             testCase.shown.push({id: item.id, season: season, episode: episode})
         }
+        // The chooser itself is tested on its own; these views only ask for it.
+        function onChooserOpened(chooser) {
+            chooser.exit = null
+            chooser.close()
+        }
     }
 
     // Reads movie-database-style maps into mediaListModel values.

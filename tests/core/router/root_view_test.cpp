@@ -8,6 +8,7 @@
 #include "features/feature_flag/presentation/feature_flag_bloc.h"
 #include "features/network/presentation/network_bloc.h"
 #include "features/search/presentation/search_bloc.h"
+#include "features/streaming_server/presentation/streaming_server_bloc.h"
 #include "core/router/app_holders.h"
 #include "core/router/root_view.h"
 #include "core/router/system_appearance.h"
@@ -128,6 +129,10 @@ protected:
         });
         sl.registerFactory<NetworkBloc>([] { return std::make_shared<NetworkBloc>(); });
         sl.registerFactory<SearchBloc>([] { return std::make_shared<SearchBloc>(nullptr); });
+        sl.registerFactory<StreamingServerBloc>([] {
+            return std::make_shared<StreamingServerBloc>(
+                std::make_shared<StreamingServerRepository>(std::make_shared<ApiClient>()));
+        });
         previousReader_ = SystemAppearance::setReader([this] { return portal; });
     }
     void TearDown() override {
@@ -153,6 +158,8 @@ TEST_F(RootViewTest, ProvidesTheSettingsAndFollowsThemChangeByChange) {
     EXPECT_EQ(AppProviders::read<SettingsBloc>().get(), &view.settings()->bloc());
     // The flags holder is made at once; the lazily provided ones wait for their first reader.
     EXPECT_FALSE(AppProviders::isPending<FeatureFlagBloc>());
+    EXPECT_FALSE(AppProviders::isPending<StreamingServerBloc>());
+    ASSERT_NE(AppProviders::read<StreamingServerBloc>(), nullptr);
     EXPECT_TRUE(AppProviders::isPending<NetworkBloc>());
     EXPECT_TRUE(AppProviders::isPending<SearchBloc>());
     ASSERT_TRUE(testsupport::spinUntil([&] { return !view.dark(); }));  // the stored "Light" is loaded

@@ -1,0 +1,57 @@
+// Our libmpv controller and video item in a bare Qt Quick window, for bench/player.sh:
+//   bench_player URL CA_FILE
+// opens URL, prints "first-frame ms=<open to first drawn frame>" when the item has drawn the stream's first
+// frame, and keeps playing until it is terminated.
+#include "core/playback/mpv_controller.h"
+#include "core/playback/mpv_video_item.h"
+#include "core/platform/media_engine.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QQuickWindow>
+
+#include <cstdio>
+
+int main(int argc, char **argv) {
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: bench_player URL CA_FILE\n");
+        return 2;
+    }
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    QGuiApplication app(argc, argv);
+    MediaEngine::ensureInitialized();
+    MpvSettings settings;
+    settings.extraCaFile = QString::fromLocal8Bit(argv[2]);
+    settings.audioOutput = QStringLiteral("null");
+    settings.cacheDirectory = QDir::tempPath() + QStringLiteral("/bench_player_cache");
+    MpvSettings::setCurrent(settings);
+
+    QQuickWindow window;
+    window.resize(640, 360);
+    window.setColor(Qt::black);
+    auto *item = new MpvVideoItem(window.contentItem());
+    item->setSize(QSizeF(640, 360));
+    MpvController controller;
+    item->setController(&controller);
+    window.show();
+
+    QElapsedTimer clock;
+    bool reported = false;
+    QObject::connect(&controller, &MpvController::videoAttached, &controller, [&] {
+        clock.start();
+        controller.openStream(QString::fromLocal8Bit(argv[1]), QList<QPair<QString, QString>>{}, 0);
+        controller.play();
+    });
+    QObject::connect(item, &MpvVideoItem::framesRenderedChanged, item, [&] {
+        if (reported || !clock.isValid() || controller.position() <= 0) return;
+        reported = true;
+        std::printf("first-frame ms=%.1f\n", double(clock.nsecsElapsed()) / 1e6);
+        std::fflush(stdout);
+    });
+    QObject::connect(&controller, &MpvController::errorOccurred, &app, [](const QString &message) {
+        std::fprintf(stderr, "error: %s\n", qPrintable(message));
+        QCoreApplication::exit(1);
+    });
+    return app.exec();
+}

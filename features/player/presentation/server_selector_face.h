@@ -1,0 +1,116 @@
+#pragma once
+
+#include "core/bloc/keyed_list_model.h"
+#include "core/bloc/state_holder.h"
+#include "core/di/view_context.h"
+#include "core/models/media_list_model.h"
+#include "features/streaming_server/data/streaming_server.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QQmlParserStatus>
+#include <QVariant>
+#include <QtQml/qqml.h>
+
+#include <QCoroTask>
+
+#include <functional>
+#include <optional>
+
+class StreamingServerBloc;
+
+// What the chooser does outside itself; replaced in tests.
+struct ServerSelectorHooks {
+    std::function<bool(const ViewContext &, const QString &key, bool defaultValue)> featureEnabled;
+    std::function<void(const QString &mediaId, const QString &mediaType, const QString &serverId)> sendPlayStart;
+    // The advertisement gate (AdHelper::show); its answer does not matter: the choice goes on after it.
+    std::function<QCoro::Task<std::optional<bool>>(ViewContext)> adGate;
+    std::function<void(const ViewContext &, const MediaListModel &record)> record;
+    std::function<void(const QString &location, const QVariant &extra)> push;
+    std::function<QDateTime()> now;
+
+    static ServerSelectorHooks defaults();
+    static const ServerSelectorHooks &current();
+    // Tests: replace the hooks (unset members keep their defaults); resetForTesting() restores them.
+    static void setForTesting(ServerSelectorHooks hooks);
+    static void resetForTesting();
+};
+
+// The history record shared by both forms of the chooser.
+struct TvServerSelectorDialog {
+    // The item with progress 0.1, last watched now and the chosen season and episode (kept where absent), added
+    // as LibraryProgressUpdated to the application-wide LibraryBloc.
+    static MediaListModel _recordToHistory(const ViewContext &context, const MediaListModel &item,
+                                           std::optional<qint64> season, std::optional<qint64> episode);
+};
+
+// The source chooser's contract with its two views (ServerSelectorBottomSheet, TvServerSelectorDialog): the
+// rows to offer, the web players following the application-wide StreamingServerBloc, and the choice sequences.
+class ServerSelectorFace : public QObject, public QQmlParserStatus {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
+    Q_PROPERTY(MediaListModel item READ item WRITE setItem NOTIFY itemChanged)
+    Q_PROPERTY(QVariant seasonNumber READ seasonNumber WRITE setSeasonNumber NOTIFY itemChanged)
+    Q_PROPERTY(QVariant episodeNumber READ episodeNumber WRITE setEpisodeNumber NOTIFY itemChanged)
+    Q_PROPERTY(bool television READ television WRITE setTelevision NOTIFY televisionChanged)
+    // The chooser's view: once it is gone, a choice waiting for the advertisement gate does nothing more.
+    Q_PROPERTY(QObject *view READ view WRITE setView NOTIFY viewChanged)
+    Q_PROPERTY(bool showNative READ showNative NOTIFY flagsChanged)
+    Q_PROPERTY(bool showServer READ showServer NOTIFY flagsChanged)
+    Q_PROPERTY(bool webPlayersLoading READ webPlayersLoading NOTIFY webPlayersChanged)
+    Q_PROPERTY(KeyedListModel *webPlayers READ webPlayers CONSTANT)
+
+public:
+    explicit ServerSelectorFace(QObject *parent = nullptr);
+    ~ServerSelectorFace() override;
+
+    void classBegin() override {}
+    void componentComplete() override;
+
+    MediaListModel item() const { return m_item; }
+    void setItem(const MediaListModel &item);
+    QVariant seasonNumber() const;
+    void setSeasonNumber(const QVariant &value);
+    QVariant episodeNumber() const;
+    void setEpisodeNumber(const QVariant &value);
+    bool television() const { return m_television; }
+    void setTelevision(bool television);
+    QObject *view() const { return m_view; }
+    void setView(QObject *view);
+    bool showNative() const { return m_showNative; }
+    bool showServer() const { return m_showServer; }
+    bool webPlayersLoading() const { return m_loading; }
+    KeyedListModel *webPlayers() { return &m_webPlayers; }
+
+    Q_INVOKABLE void chooseNative();
+    Q_INVOKABLE void chooseServer();
+    Q_INVOKABLE void chooseWebPlayer(int index);
+
+signals:
+    void itemChanged();
+    void televisionChanged();
+    void viewChanged();
+    void flagsChanged();
+    void webPlayersChanged();
+    // The chooser must close now (a choice passed the advertisement gate).
+    void closeRequested();
+
+private:
+    QCoro::Task<void> choose(QString serverId, QString location, QVariant extra, bool recordHistory);
+    void follow(const std::shared_ptr<StreamingServerBloc> &bloc);
+    ViewContext context() const { return ViewContext(m_view ? m_view.data() : const_cast<ServerSelectorFace *>(this)); }
+
+    MediaListModel m_item;
+    std::optional<qint64> m_season;
+    std::optional<qint64> m_episode;
+    bool m_television = false;
+    QPointer<QObject> m_view;
+    bool m_showNative = true;
+    bool m_showServer = true;
+    bool m_loading = false;
+    QList<StreamingServer> m_players;
+    KeyedListModel m_webPlayers;
+    std::shared_ptr<StreamingServerBloc> m_bloc;
+    Subscription m_subscription;
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "fake_server.h"
+
+#include <QString>
+
+namespace fakes {
+
+// Playback routes, installed by the services' defaults (playback_routes.cpp).
+void installMovieBoxPlaybackRoutes(FakeServer &server);
+void installSubtitlePlaybackRoutes(FakeServer &server);
+void installStreamBackendPlaybackRoutes(FakeServer &server);
+void installWebPlayerListRoutes(FakeServer &server);
+void installSeriesSeasonRoutes(FakeServer &server);
+
+// A file of the generated media folder: clip_6s.mp4, clip_40s.mp4 (H.264 + AAC), video_only.mp4 and
+// hls/clip.m3u8 with its segments.
+QString playbackMediaPath(const QString &relativePath);
+// The headers the MovieBox media route requires (one value holds a comma).
+HeaderList movieBoxMediaHeaders();
+
+}  // namespace fakes
