@@ -212,6 +212,7 @@ TEST_F(DemoProcessTest, CataloguePagesFillFromTheDemoServices) {
         {"/live-sports", nullptr, "demo_live_sports.png", "request [live sports] GET"},
         {"/search", nullptr, "demo_search_explore.png", nullptr},
         {"/search", nullptr, "demo_search_results.png", "/3/search/multi?query=orchard", "orchard"},
+        {"/person/9001", nullptr, "demo_person.png", "/3/person/9001?append_to_response=combined_credits"},
     };
     for (const Page &page : pages) {
         const QString screenshot = QStringLiteral(ARTIFACTS_DIR "/") + QString::fromLatin1(page.file);
