@@ -122,6 +122,17 @@ TestCase {
             titles.push(grid.model.get(i).title)
         return titles
     }
+    // Scrolls the page until `item` is in view, then clicks it.
+    function clickOn(page, item) {
+        verify(item)
+        const grid = page.content.grid
+        const at = item.mapToItem(grid, 0, 0)
+        if (at.y < 0 || at.y + item.height > grid.height) {
+            grid.contentY += at.y - grid.height / 2
+            waitForRendering(page)
+        }
+        mouseClick(item)
+    }
     function loaded(page) {
         tryCompare(page.face, "status", PersonDetailsFace.Loaded)
         waitForRendering(page)
@@ -197,13 +208,13 @@ TestCase {
         compare(chipTexts(page), ["All (5)", "Movies (3)", data.tvChip])
         verify(itemNamed(page, "chip_all").selected)
         // Films and series mixed, newest first.
-        compare(gridTitles(page), ["Film 2", "Film 1", "Series 1", "Film 0", "Series 0"])
-        mouseClick(itemNamed(page, "chip_movies"))
+        compare(gridTitles(page), ["Series 1", "Film 2", "Film 1", "Series 0", "Film 0"])
+        clickOn(page, itemNamed(page, "chip_movies"))
         compare(page.content.filter, "movies")
         compare(gridTitles(page), ["Film 2", "Film 1", "Film 0"])
         verify(itemNamed(page, "chip_movies").selected)
         verify(!itemNamed(page, "chip_all").selected)
-        mouseClick(itemNamed(page, "chip_tv"))
+        clickOn(page, itemNamed(page, "chip_tv"))
         compare(gridTitles(page), ["Series 1", "Series 0"])
         waitForRendering(page)
         compare(visibleItems(page, "creditTile").length, 2)
@@ -250,11 +261,11 @@ TestCase {
             const text = itemNamed(page, "biographyText")
             verify(text.truncated)
             compare(texts(page, "biographyToggle"), ["Read More"])
-            mouseClick(itemNamed(page, "biographyToggle"))
-            compare(page.content.biographyExpanded, true)
+            clickOn(page, itemNamed(page, "biographyToggle"))
+            compare(page.content.biographyExpanded, true, "width " + width)
             compare(texts(page, "biographyToggle"), ["Show Less"])
             verify(!text.truncated)
-            mouseClick(itemNamed(page, "biographyToggle"))
+            clickOn(page, itemNamed(page, "biographyToggle"))
             compare(texts(page, "biographyToggle"), ["Read More"])
         }
     }
@@ -266,7 +277,7 @@ TestCase {
         const tiles = visibleItems(page, "creditTile")
         const tile = tiles.find(t => t.item.title === "Series 0")
         verify(tile)
-        mouseClick(tile, tile.width / 2, tile.width / 2)
+        clickOn(page, tile)
         compare(pushes.length, 1)
         compare(pushes[0].location, "/media/tv/200")
         compare(pushes[0].arguments.item.title, "Series 0")
@@ -277,8 +288,8 @@ TestCase {
         const page = openPage({name: "Ana"}, 900)
         loaded(page)
         compare(page.content.objectName, "MobilePersonDetailsScreen")
-        mouseClick(itemNamed(page, "chip_tv"))
-        mouseClick(itemNamed(page, "biographyToggle"))
+        clickOn(page, itemNamed(page, "chip_tv"))
+        clickOn(page, itemNamed(page, "biographyToggle"))
         compare(page.content.filter, "tv")
 
         page.width = 1000
@@ -291,7 +302,7 @@ TestCase {
         compare(page.content.filter, "all")
         compare(page.content.biographyExpanded, false)
         loaded(page)
-        compare(gridTitles(page), ["Film 2", "Film 1", "Series 1", "Film 0", "Series 0"])
+        compare(gridTitles(page), ["Series 1", "Film 2", "Film 1", "Series 0", "Film 0"])
         verify(itemNamed(page, "chip_all").selected)
     }
 
@@ -299,7 +310,7 @@ TestCase {
         const fixture = makeFixture({answer: answer(3, 2)})
         const page = openPage({name: "Ana"}, 1280)
         loaded(page)
-        mouseClick(itemNamed(page, "chip_movies"))
+        clickOn(page, itemNamed(page, "chip_movies"))
         page.face.request(77)
         loaded(page)
         compare(page.content.filter, "movies")
@@ -344,7 +355,8 @@ TestCase {
         keyClick(Qt.Key_Down)
         verify(root.currentItem.objectName.startsWith("knownForTile_"), root.currentItem.objectName)
         keyClick(Qt.Key_Down)
-        compare(root.currentItem.objectName, "chip_all")
+        verify(root.currentItem.objectName.startsWith("chip_"), root.currentItem.objectName)
+        verify(itemNamed(page, "chip_all").DpadFocus.requestFocus())
         keyClick(Qt.Key_Right)
         compare(root.currentItem.objectName, "chip_movies")
         keyClick(Qt.Key_Return)

@@ -1,5 +1,7 @@
 #include "features/person_details/presentation/person_details_face.h"
 
+#include <QQmlEngine>
+
 namespace {
 
 QList<QVariantMap> rowsOf(const QList<MediaListModel> &items) {
@@ -18,6 +20,9 @@ PersonDetailsFace::PersonDetailsFace(std::shared_ptr<PersonDetailsBloc> bloc, QO
       m_movieCredits(rowRoles(), QByteArrayLiteral("key")),
       m_tvCredits(rowRoles(), QByteArrayLiteral("key")),
       m_bloc(this, std::move(bloc), [this](const PersonDetailsState &state) { apply(state); }) {
+    // credits() hands these to QML, which would otherwise own (and delete) what an invokable returns.
+    for (KeyedListModel *model : {&m_knownFor, &m_allCredits, &m_movieCredits, &m_tvCredits})
+        QQmlEngine::setObjectOwnership(model, QQmlEngine::CppOwnership);
     apply(m_bloc.state());
 }
 

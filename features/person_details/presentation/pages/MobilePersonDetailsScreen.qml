@@ -1,5 +1,3 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import QtQuick.Controls
 import Zentaphor
@@ -162,6 +160,11 @@ Item {
             cellHeight: tileHeight + rowSpacing
             cacheBuffer: 400
             model: layout.face && layout.status === PersonDetailsFace.Loaded ? layout.face.credits(layout.filter) : null
+
+        // The header grows as the person arrives and the biography opens: a page at its top stays there.
+        property bool atTop: true
+        onContentYChanged: atTop = contentY <= originY - topMargin + 0.5
+        onOriginYChanged: if (atTop) contentY = originY - topMargin
 
             header: Column {
                 id: header

@@ -1,5 +1,3 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import Zentaphor
 
@@ -153,6 +151,11 @@ Rectangle {
         cellHeight: tileHeight + rowSpacing
         cacheBuffer: 1200
         model: layout.face && layout.status === PersonDetailsFace.Loaded ? layout.face.credits(layout.filter) : null
+
+        // The header grows as the person arrives and the biography opens: a page at its top stays there.
+        property bool atTop: true
+        onContentYChanged: atTop = contentY <= originY - topMargin + 0.5
+        onOriginYChanged: if (atTop) contentY = originY - topMargin
 
         header: Column {
             id: header
