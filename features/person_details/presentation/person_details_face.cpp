@@ -1,15 +1,30 @@
 #include "features/person_details/presentation/person_details_face.h"
 
+#include <QHash>
 #include <QQmlEngine>
 
 namespace {
 
-QList<QVariantMap> rowsOf(const QList<MediaListModel> &items) {
-    QList<QVariantMap> rows;
-    rows.reserve(items.size());
-    for (const MediaListModel &item : items) rows.append(PersonDetailsFace::rowOf(item));
-    return rows;
-}
+QString keyOf(const MediaListModel &item) { return item.mediaType() + QLatin1Char('/') + QString::number(item.id()); }
+
+// Each credit's row is made once and shared by the lists that show it.
+class RowCache {
+public:
+    QList<QVariantMap> rowsOf(const QList<MediaListModel> &items) {
+        QList<QVariantMap> rows;
+        rows.reserve(items.size());
+        for (const MediaListModel &item : items) {
+            const QString key = keyOf(item);
+            auto it = m_rows.constFind(key);
+            if (it == m_rows.constEnd()) it = m_rows.insert(key, PersonDetailsFace::rowOf(item));
+            rows.append(*it);
+        }
+        return rows;
+    }
+
+private:
+    QHash<QString, QVariantMap> m_rows;
+};
 
 }  // namespace
 
@@ -32,7 +47,7 @@ QList<QByteArray> PersonDetailsFace::rowRoles() {
 
 QVariantMap PersonDetailsFace::rowOf(const MediaListModel &item) {
     return {
-        {QStringLiteral("key"), item.mediaType() + QLatin1Char('/') + QString::number(item.id())},
+        {QStringLiteral("key"), keyOf(item)},
         {QStringLiteral("id"), item.id()},
         {QStringLiteral("mediaType"), item.mediaType()},
         {QStringLiteral("title"), item.title().value_or(QString())},
@@ -76,8 +91,9 @@ void PersonDetailsFace::apply(const PersonDetailsState &state) {
         },
         state);
     m_counts = loaded ? persondetails::creditCounts(shown) : persondetails::CreditCounts{};
-    m_knownFor.setRows(rowsOf(shown.knownFor()));
-    m_movieCredits.setRows(rowsOf(shown.movieCredits()));
-    m_tvCredits.setRows(rowsOf(shown.tvCredits()));
-    m_allCredits.setRows(rowsOf(persondetails::filteredCredits(shown, QStringLiteral("all"))));
+    RowCache rows;
+    m_movieCredits.setRows(rows.rowsOf(shown.movieCredits()));
+    m_tvCredits.setRows(rows.rowsOf(shown.tvCredits()));
+    m_allCredits.setRows(rows.rowsOf(persondetails::filteredCredits(shown, QStringLiteral("all"))));
+    m_knownFor.setRows(rows.rowsOf(shown.knownFor()));
 }
