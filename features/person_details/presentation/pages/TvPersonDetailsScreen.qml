@@ -154,8 +154,15 @@ Rectangle {
 
         // The header grows as the person arrives and the biography opens: a page at its top stays there.
         property bool atTop: true
+        function keepTop() {
+            if (atTop)
+                contentY = originY - topMargin
+        }
         onContentYChanged: atTop = contentY <= originY - topMargin + 0.5
-        onOriginYChanged: if (atTop) contentY = originY - topMargin
+        Connections {
+            target: grid.headerItem
+            function onHeightChanged() { Qt.callLater(grid.keepTop) }
+        }
 
         header: Column {
             id: header
