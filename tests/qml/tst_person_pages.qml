@@ -392,10 +392,19 @@ TestCase {
 
     // --- screenshots ----------------------------------------------------------------------------------------------
 
+    // Saves the picture of `item` and answers it.
     function saveShot(item, file) {
-        let saved = false
-        verify(item.grabToImage(result => { saved = result.saveToFile(fixtureDir + "/" + file) }))
-        tryVerify(() => saved, 5000, "saved " + file)
+        const image = grabImage(item)
+        image.save(fixtureDir + "/" + file)
+        return image
+    }
+    // The colour of the picture at a point of `part` (default: its centre).
+    function colourAt(image, root, part, x, y) {
+        const at = part.mapToItem(root, x === undefined ? part.width / 2 : x, y === undefined ? part.height / 2 : y)
+        return image.pixel(Math.round(at.x), Math.round(at.y))
+    }
+    function sameColour(actual, expected, what) {
+        verify(Qt.colorEqual(actual, expected), what + ": " + actual + " is not " + expected)
     }
 
     property string fixtureDir: ""
@@ -403,22 +412,50 @@ TestCase {
     function test_zz_screenshots() {
         const fixture = makeFixture({answer: answer(14, 6), holding: true})
         fixtureDir = fixture.artifactsDir
+
+        // Loading: the bar with the route's name over the still skeleton.
         const loading = openPage({name: "Asha Verma"}, 1280)
         waitForRendering(loading)
-        saveShot(loading, "person_desktop_loading.png")
+        shimmerStill(loading)
+        let image = saveShot(loading, "person_desktop_loading.png")
+        const skeletonPicture = itemNamed(loading, "skeleton").children[0]
+        verify(!Qt.colorEqual(colourAt(image, loading, skeletonPicture), AppTheme.background), "the skeleton is drawn")
+        compare(texts(loading, "appBarTitle"), ["Asha Verma"])
+
         fixture.holding = false
         fixture.release()
         loaded(loading)
         wait(300)
-        saveShot(loading, "person_desktop.png")
+        image = saveShot(loading, "person_desktop.png")
+        // No profile picture: the person-icon box in its place.
+        sameColour(colourAt(image, loading, itemNamed(loading, "personIconBox"), 12, 40), AppTheme.surfaceElevated,
+                   "the person-icon box")
+        compare(texts(loading, "personName"), ["Ana Ruiz"])
+
         const mobile = openPage({name: "Asha Verma"}, 900)
         loaded(mobile)
         wait(300)
-        saveShot(mobile, "person_mobile.png")
+        image = saveShot(mobile, "person_mobile.png")
+        sameColour(colourAt(image, mobile, itemNamed(mobile, "chip_all"), 14), AppTheme.primary, "the selected chip")
+        verify(!Qt.colorEqual(colourAt(image, mobile, itemNamed(mobile, "chip_movies"), 14), AppTheme.primary),
+               "an unselected chip")
+
         fixture.television = true
         const tv = openTvPage({name: "Asha Verma"})
         loaded(tv.screen)
+        const card = itemNamed(tv.screen, "biographyCard")
+        tryVerify(() => card.DpadFocus.focused, 2000)
         wait(300)
-        saveShot(tv, "person_tv.png")
+        image = saveShot(tv, "person_tv.png")
+        sameColour(colourAt(image, tv, card, 1), AppTheme.primary, "the focused biography card's border")
+    }
+
+    // Stops the page's shimmer so that its picture is the same at every run.
+    function shimmerStill(page) {
+        const boxes = visibleItems(page, "_ShimmerBox")
+        verify(boxes.length > 0)
+        boxes[0].animation.running = false
+        boxes[0].animation.value = 0.5
+        waitForRendering(page)
     }
 }
