@@ -14,7 +14,7 @@ Item {
     readonly property int personId: values.id ?? 0
     readonly property string name: values.name ?? "Cast Member"
     readonly property int layout: chooser.layout
-    readonly property Item content: loader.item
+    readonly property Item content: loader.item as Item
 
     LayoutChooser {
         id: chooser
