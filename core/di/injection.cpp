@@ -19,6 +19,8 @@
 #include "features/live_sports/presentation/bloc/live_sports_bloc.h"
 #include "features/network_media/data/network_media_repository.h"
 #include "features/network_media/presentation/network_media_bloc.h"
+#include "features/person_details/data/repositories/person_details_repository.h"
+#include "features/person_details/presentation/bloc/person_details_bloc.h"
 #include "features/watchlist/data/watchlist_repository.h"
 #include "features/watchlist/presentation/watchlist_bloc.h"
 #include "features/network/presentation/network_bloc.h"
@@ -42,6 +44,8 @@ void registerSingletons() {
     sl.registerLazySingleton<AnalyticsRepository>(
         [] { return std::make_shared<AnalyticsRepository>(sl.get<AnalyticsApiService>()); });
     sl.registerLazySingleton<HomeRepository>([] { return std::make_shared<HomeRepository>(sl.get<ApiClient>()); });
+    sl.registerLazySingleton<PersonDetailsRepository>(
+        [] { return std::make_shared<PersonDetailsRepository>(std::make_shared<ApiClient>()); });
     sl.registerLazySingleton<SearchRepository>(
         [] { return std::make_shared<SearchRepository>(std::make_shared<ApiClient>()); });
     sl.registerLazySingleton<GenreMediaRepository>(
@@ -76,6 +80,8 @@ void registerSingletons() {
 void registerFactories() {
     sl.registerFactory<HomeBloc>(
         [] { return std::make_shared<HomeBloc>(sl.get<HomeRepository>(), sl.get<LibraryRepository>()); });
+    sl.registerFactory<PersonDetailsBloc>(
+        [] { return std::make_shared<PersonDetailsBloc>(sl.get<PersonDetailsRepository>()); });
     sl.registerFactory<SearchBloc>([] { return std::make_shared<SearchBloc>(sl.get<SearchRepository>()); });
     sl.registerFactory<GenreMediaBloc>(
         [] { return std::make_shared<GenreMediaBloc>(sl.get<GenreMediaRepository>()); });

@@ -3,6 +3,7 @@
 #include "features/genre_media/presentation/genre_media_face.h"
 #include "features/live_sports/presentation/live_sports_face.h"
 #include "features/network_media/presentation/network_media_face.h"
+#include "features/person_details/presentation/person_details_face.h"
 
 #include <QHash>
 
@@ -60,6 +61,14 @@ void installRouteHolders() {
     RouteHolders::define(QStringLiteral("/live-sports"),
                          holderFromRegistry<LiveSportsBloc>(nullptr, [](std::shared_ptr<LiveSportsBloc> bloc) {
                              return new LiveSportsFace(std::move(bloc));
+                         }));
+    // The person page's layouts request the details themselves.
+    RoutePages::define(QStringLiteral("PersonDetailsScreen"),
+                       QUrl(QStringLiteral(
+                           "qrc:/qt/qml/Zentaphor/features/person_details/presentation/pages/PersonDetailsScreen.qml")));
+    RouteHolders::define(QStringLiteral("/person/:id"),
+                         holderFromRegistry<PersonDetailsBloc>(nullptr, [](std::shared_ptr<PersonDetailsBloc> bloc) {
+                             return new PersonDetailsFace(std::move(bloc));
                          }));
     RoutePages::define(QStringLiteral("HomeScreen"),
                        QUrl(QStringLiteral("qrc:/qt/qml/Zentaphor/features/home/presentation/HomeScreen.qml")));

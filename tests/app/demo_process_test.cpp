@@ -352,6 +352,7 @@ TEST_F(DemoProcessTest, CataloguePagesFillFromTheDemoServices) {
         {"/search", nullptr, "demo_search_explore.png", nullptr},
         {"/search", nullptr, "demo_search_results.png", "/3/search/multi?query=orchard", "orchard",
          "searchPosterTile/picture"},
+        {"/person/9001", nullptr, "demo_person.png", "/3/person/9001?append_to_response=combined_credits"},
     };
     for (const Page &page : pages) {
         const QString screenshot = QStringLiteral(ARTIFACTS_DIR "/") + QString::fromLatin1(page.file);

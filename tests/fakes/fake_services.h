@@ -86,6 +86,8 @@ void installStreamBackendDefaults(FakeServer &server);
 void installMovieBoxDefaults(FakeServer &server);
 void installSubtitlesDefaults(FakeServer &server);
 void installSportsDefaults(FakeServer &server);
+// /3/person/{id} of the catalogue's people, with their combined credits (person_routes.cpp).
+void installPersonRoutes(FakeServer &server);
 
 // Pictures of the image server under /t/p/<size>/<path>: generated PNGs (also installed on the movie database fake,
 // where the generated .env's TMDB_IMAGE_BASE_URL points). Install it on an extra server to stand in for the image

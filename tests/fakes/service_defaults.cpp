@@ -410,6 +410,7 @@ void installMovieDatabaseDefaults(FakeServer &server) {
     server.route("GET", QStringLiteral("/3/discover/movie"), discoverFilms);
     server.route("GET", QStringLiteral("/3/discover/tv"), discoverSeries);
     server.route("GET", QStringLiteral("/3/search/multi"), searchMulti);
+    installPersonRoutes(server);
     // TMDB_IMAGE_BASE_URL of the generated .env points here.
     installImageServerDefaults(server);
 }

@@ -48,10 +48,10 @@ TestCase {
         verify(titleBack.DpadFocus.requestFocus())
         compare(app.focusRoot.currentItem, titleBack)
 
-        AppRouter.push("/person/5")
+        AppRouter.push("/library/history")
         settle(rootStack)
-        const personBack = itemNamed(rootStack.currentItem, "placeholderBack")
-        tryCompare(app.focusRoot, "currentItem", personBack)
+        const historyBack = itemNamed(rootStack.currentItem, "placeholderBack")
+        tryCompare(app.focusRoot, "currentItem", historyBack)
 
         AppRouter.pop()
         tryCompare(app.focusRoot, "currentItem", titleBack)

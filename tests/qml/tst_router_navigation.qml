@@ -193,13 +193,13 @@ TestCase {
     function test_the_placeholder_page_names_its_route_and_values() {
         const app = makeApp()
         const rootStack = app.navigator.rootStack
-        AppRouter.push("/person/7")
+        AppRouter.push("/player", {mediaId: 7, mediaType: "movie", title: "Film"})
         settle(rootStack)
         const page = rootStack.currentItem
-        compare(itemNamed(page, "placeholderTitle").text, "PersonDetailsScreen")
+        compare(itemNamed(page, "placeholderTitle").text, "VideoPlayerScreen")
         const rows = page.content.rows
-        verify(rows.indexOf("id: 7") >= 0, JSON.stringify(rows))
-        verify(rows.indexOf("name: Cast Member") >= 0, JSON.stringify(rows))
+        verify(rows.indexOf("mediaId: 7") >= 0, JSON.stringify(rows))
+        verify(rows.indexOf("title: Film") >= 0, JSON.stringify(rows))
     }
 
     function test_a_back_key_pops_the_top_page() {

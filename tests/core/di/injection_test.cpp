@@ -12,6 +12,7 @@
 #include "features/home/presentation/home_bloc.h"
 #include "features/live_sports/data/repositories/live_sports_repository.h"
 #include "features/network_media/data/network_media_repository.h"
+#include "features/person_details/data/repositories/person_details_repository.h"
 #include "features/search/data/search_repository.h"
 #include "features/search/presentation/search_bloc.h"
 #include "features/settings/data/settings_repository.h"
@@ -94,7 +95,7 @@ TEST(Injection, ClientsAreSharedOrOwnedAsTheTableSays) {
     const std::vector<std::shared_ptr<ApiClient>> own = {
         sl.get<SearchRepository>()->client(),      sl.get<GenreMediaRepository>()->client(),
         sl.get<NetworkMediaRepository>()->client(), sl.get<FeatureFlagRepository>()->client(),
-        sl.get<AdRepository>()->client(),
+        sl.get<AdRepository>()->client(),          sl.get<PersonDetailsRepository>()->client(),
     };
     for (std::size_t i = 0; i < own.size(); ++i) {
         ASSERT_TRUE(own[i]);

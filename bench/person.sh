@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# The desktop person page with 1,000 credits against 20 (push to the first grid row painted; goal at most 1.5x),
+# the peak memory, and reading the 1,000-credit answer against decoding its JSON alone (goal at most 2x).
+# Usage: bench/person.sh [runs]   (BUILD_DIR overrides the build folder, default build/)
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${BUILD_DIR:-$root/build}"
+if [ ! -f "$build/build.ninja" ]; then
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" >/dev/null
+fi
+cmake --build "$build" --target bench_person -j3 >/dev/null
+exec xvfb-run -a -s "-screen 0 1280x800x24" "$build/bin/bench_person" "${1:-5}"

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <variant>
+
+struct PersonDetailsRequested {
+    qint64 personId = 0;
+};
+
+using PersonDetailsEvent = std::variant<PersonDetailsRequested>;

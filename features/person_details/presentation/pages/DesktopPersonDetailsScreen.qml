@@ -1,0 +1,382 @@
+import QtQuick
+import QtQuick.Controls
+import Qt5Compat.GraphicalEffects
+import Zentaphor
+
+// The person page in a wide window: a large picture beside the name, the fact badges and the biography, the
+// Known For row, and the filmography grid under its heading with the filter chips at the far end. The grid is
+// the page's scroller, with everything above it as its header, so its tiles are made as they scroll in.
+Item {
+    id: layout
+    objectName: "DesktopPersonDetailsScreen"
+
+    property PersonDetailsFace face: null
+    property int personId: 0
+    // The route's name, shown while the person loads.
+    property string name: "Cast Member"
+    // "all", "movies" or "tv"; kept across reloads of the same layout.
+    property string filter: "all"
+    property bool biographyExpanded: false
+
+    readonly property int status: face ? face.status : PersonDetailsFace.Initial
+    readonly property real sidePadding: 40
+    readonly property real usableWidth: Math.max(200, width - 2 * sidePadding)
+    readonly property alias grid: grid
+
+    function request() {
+        if (face)
+            face.request(personId)
+    }
+    function selectFilter(value) {
+        filter = value
+    }
+
+    Component.onCompleted: request()
+
+    ShimmerAnimation {
+        id: shimmer
+        running: layout.status === PersonDetailsFace.Loading && layout.visible
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: AppTheme.background
+    }
+
+    // The pinned bar: a round back button in its 70 px leading area and the title.
+    component AppBar: Rectangle {
+        id: bar
+        property string title
+        width: parent ? parent.width : 0
+        height: 56
+        color: AppTheme.background
+        z: 2
+
+        RoundButton {
+            id: back
+            objectName: "backButton"
+            x: (70 - width) / 2
+            anchors.verticalCenter: parent.verticalCenter
+            width: 40
+            height: 40
+            font.family: "Material Icons"
+            font.pixelSize: 20
+            text: "arrow_back"
+            palette.buttonText: AppTheme.textPrimary
+            background: Rectangle {
+                radius: width / 2
+                color: back.down || back.hovered ? AppTheme.surfaceContainer : AppTheme.surfaceElevated
+            }
+            HoverHandler { cursorShape: Qt.PointingHandCursor }
+            onClicked: AppRouter.pop()
+        }
+        Text {
+            objectName: "appBarTitle"
+            x: 70
+            width: bar.width - 70 - 16
+            anchors.verticalCenter: parent.verticalCenter
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            color: AppTheme.textPrimary
+            font.pixelSize: 20
+            font.weight: Font.Bold
+            text: bar.title
+        }
+    }
+
+    // --- loading ---------------------------------------------------------------------------------------------
+    Item {
+        objectName: "loadingView"
+        anchors.fill: parent
+        visible: layout.status === PersonDetailsFace.Loading
+
+        AppBar { title: layout.name }
+
+        Row {
+            objectName: "skeleton"
+            x: layout.sidePadding
+            y: 56 + 24
+            spacing: 32
+            ShimmerBox { animation: shimmer; width: 200; height: 295; radius: 20 }
+            Column {
+                width: layout.usableWidth - 232
+                spacing: 16
+                ShimmerBox { animation: shimmer; width: 300; height: 40; radius: 8 }
+                Row {
+                    spacing: 12
+                    ShimmerBox { animation: shimmer; width: 140; height: 32; radius: 10 }
+                    ShimmerBox { animation: shimmer; width: 160; height: 32; radius: 10 }
+                }
+                Item { width: 1; height: 8 }
+                ShimmerBox { animation: shimmer; width: parent.width; height: 16; radius: 4 }
+                ShimmerBox { animation: shimmer; width: parent.width; height: 16; radius: 4 }
+                ShimmerBox { animation: shimmer; width: Math.min(400, parent.width); height: 16; radius: 4 }
+            }
+        }
+    }
+
+    // --- error -------------------------------------------------------------------------------------------------
+    Column {
+        objectName: "errorView"
+        anchors.centerIn: parent
+        width: Math.min(parent.width - 48, 520)
+        spacing: 12
+        visible: layout.status === PersonDetailsFace.Error
+
+        Text {
+            objectName: "errorText"
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            textFormat: Text.PlainText
+            color: AppTheme.textPrimary
+            font.pixelSize: 15
+            text: layout.face ? layout.face.errorMessage : ""
+        }
+        FilledButton {
+            objectName: "retryButton"
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: "Retry"
+            onClicked: layout.request()
+        }
+    }
+
+    // --- loaded ------------------------------------------------------------------------------------------------
+    Item {
+        objectName: "loadedView"
+        anchors.fill: parent
+        visible: layout.status === PersonDetailsFace.Loaded
+
+        AppBar { title: layout.face ? layout.face.name : "" }
+
+        GridView {
+            id: grid
+            objectName: "creditsGrid"
+
+            readonly property real spacing: 24
+            readonly property int columns: Math.max(1, Math.ceil((layout.usableWidth + spacing) / (180 + spacing)))
+            readonly property real tileWidth: (layout.usableWidth - spacing * (columns - 1)) / columns
+            readonly property real tileHeight: tileWidth / 0.52
+
+            x: layout.sidePadding
+            y: 56
+            width: layout.usableWidth + spacing
+            height: layout.height - 56
+            clip: true
+            boundsBehavior: Flickable.DragAndOvershootBounds
+            cellWidth: tileWidth + spacing
+            cellHeight: tileHeight + spacing
+            cacheBuffer: 600
+            model: layout.face && layout.status === PersonDetailsFace.Loaded ? layout.face.credits(layout.filter) : null
+
+        // The header grows as the person arrives and the biography opens: a page at its top stays there.
+        property bool atTop: true
+        function keepTop() {
+            if (atTop)
+                contentY = originY - topMargin
+        }
+        onContentYChanged: atTop = contentY <= originY - topMargin + 0.5
+        Connections {
+            target: grid.headerItem
+            function onHeightChanged() { Qt.callLater(grid.keepTop) }
+        }
+
+            header: Column {
+                id: header
+                width: layout.usableWidth
+                topPadding: 24
+                bottomPadding: 20
+                spacing: 40
+
+                Row {
+                    spacing: 32
+                    Item {
+                        width: 200
+                        height: 295
+                        Rectangle {
+                            id: shadowShape
+                            anchors.fill: parent
+                            radius: 20
+                            color: "black"
+                            visible: false
+                        }
+                        DropShadow {
+                            anchors.fill: parent
+                            source: shadowShape
+                            color: Qt.rgba(0, 0, 0, 0.6)
+                            radius: 20
+                            samples: 41
+                            verticalOffset: 8
+                        }
+                        PersonProfilePicture {
+                            anchors.fill: parent
+                            radius: 20
+                            url: layout.face ? layout.face.profileUrl : ""
+                        }
+                    }
+
+                    Column {
+                        width: header.width - 232
+                        spacing: 18
+
+                        Text {
+                            objectName: "personName"
+                            width: parent.width
+                            textFormat: Text.PlainText
+                            wrapMode: Text.Wrap
+                            maximumLineCount: 2
+                            elide: Text.ElideRight
+                            color: AppTheme.textPrimary
+                            font.pixelSize: 44
+                            font.weight: Font.Black
+                            text: layout.face ? layout.face.name : ""
+                        }
+
+                        Flow {
+                            objectName: "badges"
+                            width: parent.width
+                            spacing: 10
+                            Repeater {
+                                model: layout.face ? PersonDetailsRules.badges(layout.face.knownForDepartment,
+                                                                              layout.face.birthday,
+                                                                              layout.face.placeOfBirth) : []
+                                delegate: Item {
+                                    required property var modelData
+                                    width: badge.width + 2
+                                    height: badge.height
+                                    PersonFactBadge {
+                                        id: badge
+                                        label: parent.modelData.label
+                                        value: parent.modelData.value
+                                        maximumWidth: 420
+                                    }
+                                }
+                            }
+                        }
+
+                        Column {
+                            objectName: "biography"
+                            width: parent.width
+                            spacing: 8
+                            visible: layout.face !== null && layout.face.biography !== ""
+                            Text {
+                                objectName: "biographyHeading"
+                                textFormat: Text.PlainText
+                                color: AppTheme.textPrimary
+                                font.pixelSize: 20
+                                font.weight: Font.Bold
+                                text: "Biography"
+                            }
+                            Text {
+                                objectName: "biographyText"
+                                width: parent.width
+                                textFormat: Text.PlainText
+                                wrapMode: Text.Wrap
+                                maximumLineCount: layout.biographyExpanded ? 100000 : 4
+                                elide: Text.ElideRight
+                                lineHeight: 1.3
+                                color: AppTheme.textSecondary
+                                font.pixelSize: 15
+                                text: layout.face ? layout.face.biography : ""
+                            }
+                            Text {
+                                objectName: "biographyToggle"
+                                textFormat: Text.PlainText
+                                color: AppTheme.primary
+                                font.pixelSize: 14
+                                font.weight: Font.Bold
+                                text: layout.biographyExpanded ? "Show Less" : "Read More"
+                                HoverHandler { cursorShape: Qt.PointingHandCursor }
+                                TapHandler { onTapped: layout.biographyExpanded = !layout.biographyExpanded }
+                            }
+                        }
+                    }
+                }
+
+                Column {
+                    objectName: "knownForSection"
+                    width: parent.width
+                    spacing: 14
+                    visible: layout.face !== null && layout.face.knownFor.count > 0
+                    Text {
+                        textFormat: Text.PlainText
+                        color: AppTheme.textPrimary
+                        font.pixelSize: 22
+                        font.weight: Font.Bold
+                        text: "Known For"
+                    }
+                    ListView {
+                        objectName: "knownForRow"
+                        width: parent.width
+                        height: 290
+                        orientation: ListView.Horizontal
+                        spacing: 16
+                        clip: true
+                        boundsBehavior: Flickable.StopAtBounds
+                        model: layout.face ? layout.face.knownFor : null
+                        delegate: MediaPosterTile {
+                            required property var model
+                            objectName: "knownForTile"
+                            width: 160
+                            item: model.item
+                            focusColor: AppTheme.primary
+                        }
+                    }
+                }
+
+                Item {
+                    width: parent.width
+                    height: 40
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        textFormat: Text.PlainText
+                        color: AppTheme.textPrimary
+                        font.pixelSize: 24
+                        font.weight: Font.Bold
+                        text: "Filmography"
+                    }
+                    Row {
+                        objectName: "filterChips"
+                        anchors.right: parent.right
+                        anchors.verticalCenter: parent.verticalCenter
+                        spacing: 10
+                        Repeater {
+                            model: layout.face ? [
+                                {filter: "all", label: PersonDetailsRules.chipLabel("All", layout.face.allCount)},
+                                {filter: "movies", label: PersonDetailsRules.chipLabel("Movies", layout.face.movieCount)},
+                                {filter: "tv", label: PersonDetailsRules.chipLabel("TV Series", layout.face.tvCount)}
+                            ] : []
+                            delegate: PersonFilterChip {
+                                required property var modelData
+                                objectName: "chip_" + modelData.filter
+                                desktop: true
+                                label: modelData.label
+                                selected: layout.filter === modelData.filter
+                                onClicked: layout.selectFilter(modelData.filter)
+                            }
+                        }
+                    }
+                }
+            }
+
+            delegate: Item {
+                id: cell
+                required property var model
+                width: grid.cellWidth
+                height: grid.cellHeight
+                MediaPosterTile {
+                    objectName: "creditTile"
+                    width: grid.tileWidth
+                    height: grid.tileHeight
+                    item: cell.model.item
+                    focusColor: AppTheme.primary
+                }
+            }
+
+            footer: Item {
+                width: 1
+                height: 120
+            }
+        }
+    }
+}

@@ -1,0 +1,327 @@
+import QtQuick
+import QtQuick.Controls
+import Zentaphor
+
+// The person page in a narrow window: the picture beside the name and the stacked fact badges, the
+// biography below (the whole block opens and closes it), the Known For row, the filter chips and a grid of
+// three columns. The grid is the page's scroller, with everything above it as its header.
+Item {
+    id: layout
+    objectName: "MobilePersonDetailsScreen"
+
+    property PersonDetailsFace face: null
+    property int personId: 0
+    // The route's name, shown while the person loads.
+    property string name: "Cast Member"
+    // "all", "movies" or "tv"; kept across reloads of the same layout.
+    property string filter: "all"
+    property bool biographyExpanded: false
+
+    readonly property int status: face ? face.status : PersonDetailsFace.Initial
+    readonly property real sidePadding: 16
+    readonly property real usableWidth: Math.max(120, width - 2 * sidePadding)
+    readonly property alias grid: grid
+
+    function request() {
+        if (face)
+            face.request(personId)
+    }
+    function selectFilter(value) {
+        filter = value
+    }
+
+    Component.onCompleted: request()
+
+    ShimmerAnimation {
+        id: shimmer
+        running: layout.status === PersonDetailsFace.Loading && layout.visible
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: AppTheme.background
+    }
+
+    // The pinned bar: a 38 px round back button and the title.
+    component AppBar: Rectangle {
+        id: bar
+        property string title
+        width: parent ? parent.width : 0
+        height: 56
+        color: AppTheme.background
+        z: 2
+
+        RoundButton {
+            id: back
+            objectName: "backButton"
+            x: 12
+            anchors.verticalCenter: parent.verticalCenter
+            width: 38
+            height: 38
+            font.family: "Material Icons"
+            font.pixelSize: 20
+            text: "arrow_back"
+            palette.buttonText: AppTheme.textPrimary
+            background: Rectangle {
+                radius: width / 2
+                color: back.down ? AppTheme.surfaceContainer : AppTheme.surfaceElevated
+            }
+            onClicked: AppRouter.pop()
+        }
+        Text {
+            objectName: "appBarTitle"
+            x: 62
+            width: bar.width - 62 - 16
+            anchors.verticalCenter: parent.verticalCenter
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            color: AppTheme.textPrimary
+            font.pixelSize: 18
+            font.weight: Font.Bold
+            text: bar.title
+        }
+    }
+
+    // --- loading ---------------------------------------------------------------------------------------------
+    Item {
+        objectName: "loadingView"
+        anchors.fill: parent
+        visible: layout.status === PersonDetailsFace.Loading
+
+        AppBar { title: layout.name }
+
+        Row {
+            objectName: "skeleton"
+            x: layout.sidePadding
+            y: 56 + 16
+            spacing: 16
+            ShimmerBox { animation: shimmer; width: 110; height: 150; radius: 16 }
+            Column {
+                spacing: 12
+                topPadding: 8
+                ShimmerBox { animation: shimmer; width: 140; height: 22; radius: 6 }
+                ShimmerBox { animation: shimmer; width: 100; height: 22; radius: 6 }
+                ShimmerBox { animation: shimmer; width: 120; height: 22; radius: 6 }
+            }
+        }
+    }
+
+    // --- error -------------------------------------------------------------------------------------------------
+    Column {
+        objectName: "errorView"
+        anchors.centerIn: parent
+        width: parent.width - 48
+        spacing: 12
+        visible: layout.status === PersonDetailsFace.Error
+
+        Text {
+            objectName: "errorText"
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            textFormat: Text.PlainText
+            color: AppTheme.textPrimary
+            font.pixelSize: 14
+            text: layout.face ? layout.face.errorMessage : ""
+        }
+        FilledButton {
+            objectName: "retryButton"
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: "Retry"
+            onClicked: layout.request()
+        }
+    }
+
+    // --- loaded ------------------------------------------------------------------------------------------------
+    Item {
+        objectName: "loadedView"
+        anchors.fill: parent
+        visible: layout.status === PersonDetailsFace.Loaded
+
+        AppBar { title: layout.face ? layout.face.name : "" }
+
+        GridView {
+            id: grid
+            objectName: "creditsGrid"
+
+            readonly property int columns: 3
+            readonly property real columnSpacing: 10
+            readonly property real rowSpacing: 12
+            readonly property real tileWidth: (layout.usableWidth - columnSpacing * (columns - 1)) / columns
+            readonly property real tileHeight: tileWidth / 0.5
+
+            x: layout.sidePadding
+            y: 56
+            width: layout.usableWidth + columnSpacing
+            height: layout.height - 56
+            clip: true
+            boundsBehavior: Flickable.DragAndOvershootBounds
+            cellWidth: tileWidth + columnSpacing
+            cellHeight: tileHeight + rowSpacing
+            cacheBuffer: 400
+            model: layout.face && layout.status === PersonDetailsFace.Loaded ? layout.face.credits(layout.filter) : null
+
+        // The header grows as the person arrives and the biography opens: a page at its top stays there.
+        property bool atTop: true
+        function keepTop() {
+            if (atTop)
+                contentY = originY - topMargin
+        }
+        onContentYChanged: atTop = contentY <= originY - topMargin + 0.5
+        Connections {
+            target: grid.headerItem
+            function onHeightChanged() { Qt.callLater(grid.keepTop) }
+        }
+
+            header: Column {
+                id: header
+                width: layout.usableWidth
+                topPadding: 12
+                bottomPadding: 16
+                spacing: 24
+
+                Row {
+                    spacing: 16
+                    PersonProfilePicture {
+                        width: 110
+                        height: 150
+                        radius: 16
+                        url: layout.face ? layout.face.profileUrl : ""
+                    }
+                    Column {
+                        width: header.width - 126
+                        spacing: 6
+                        Text {
+                            objectName: "personName"
+                            width: parent.width
+                            bottomPadding: 6
+                            textFormat: Text.PlainText
+                            wrapMode: Text.Wrap
+                            maximumLineCount: 2
+                            elide: Text.ElideRight
+                            color: AppTheme.textPrimary
+                            font.pixelSize: 20
+                            font.weight: Font.ExtraBold
+                            text: layout.face ? layout.face.name : ""
+                        }
+                        Repeater {
+                            objectName: "badges"
+                            model: layout.face ? PersonDetailsRules.badges(layout.face.knownForDepartment,
+                                                                          layout.face.birthday,
+                                                                          layout.face.placeOfBirth) : []
+                            delegate: PersonFactBadge {
+                                required property var modelData
+                                label: modelData.label
+                                value: modelData.value
+                                maximumWidth: header.width - 126
+                            }
+                        }
+                    }
+                }
+
+                Column {
+                    objectName: "biography"
+                    width: parent.width
+                    spacing: 8
+                    visible: layout.face !== null && layout.face.biography !== ""
+                    Text {
+                        objectName: "biographyHeading"
+                        textFormat: Text.PlainText
+                        color: AppTheme.textPrimary
+                        font.pixelSize: 18
+                        font.weight: Font.Bold
+                        text: "Biography"
+                    }
+                    Text {
+                        objectName: "biographyText"
+                        width: parent.width
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        maximumLineCount: layout.biographyExpanded ? 100000 : 4
+                        elide: Text.ElideRight
+                        lineHeight: 1.25
+                        color: AppTheme.textSecondary
+                        font.pixelSize: 14
+                        text: layout.face ? layout.face.biography : ""
+                    }
+                    Text {
+                        objectName: "biographyToggle"
+                        textFormat: Text.PlainText
+                        color: AppTheme.primary
+                        font.pixelSize: 13
+                        font.weight: Font.Bold
+                        text: layout.biographyExpanded ? "Show Less" : "Read More"
+                    }
+                    TapHandler { onTapped: layout.biographyExpanded = !layout.biographyExpanded }
+                }
+
+                Column {
+                    objectName: "knownForSection"
+                    width: parent.width
+                    spacing: 12
+                    visible: layout.face !== null && layout.face.knownFor.count > 0
+                    Text {
+                        textFormat: Text.PlainText
+                        color: AppTheme.textPrimary
+                        font.pixelSize: 18
+                        font.weight: Font.Bold
+                        text: "Known For"
+                    }
+                    ListView {
+                        objectName: "knownForRow"
+                        width: parent.width
+                        height: 230
+                        orientation: ListView.Horizontal
+                        spacing: 12
+                        clip: true
+                        boundsBehavior: Flickable.DragAndOvershootBounds
+                        model: layout.face ? layout.face.knownFor : null
+                        delegate: MediaPosterTile {
+                            required property var model
+                            objectName: "knownForTile"
+                            width: 120
+                            item: model.item
+                        }
+                    }
+                }
+
+                Row {
+                    objectName: "filterChips"
+                    spacing: 8
+                    Repeater {
+                        model: layout.face ? [
+                            {filter: "all", label: PersonDetailsRules.chipLabel("All", layout.face.allCount)},
+                            {filter: "movies", label: PersonDetailsRules.chipLabel("Movies", layout.face.movieCount)},
+                            {filter: "tv", label: PersonDetailsRules.chipLabel("TV", layout.face.tvCount)}
+                        ] : []
+                        delegate: PersonFilterChip {
+                            required property var modelData
+                            objectName: "chip_" + modelData.filter
+                            label: modelData.label
+                            selected: layout.filter === modelData.filter
+                            onClicked: layout.selectFilter(modelData.filter)
+                        }
+                    }
+                }
+            }
+
+            delegate: Item {
+                id: cell
+                required property var model
+                width: grid.cellWidth
+                height: grid.cellHeight
+                MediaPosterTile {
+                    objectName: "creditTile"
+                    width: grid.tileWidth
+                    height: grid.tileHeight
+                    item: cell.model.item
+                }
+            }
+
+            footer: Item {
+                width: 1
+                height: 48
+            }
+        }
+    }
+}

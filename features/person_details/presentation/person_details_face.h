@@ -1,0 +1,86 @@
+#pragma once
+
+#include "core/bloc/holder_face.h"
+#include "core/bloc/keyed_list_model.h"
+#include "features/person_details/presentation/bloc/person_details_bloc.h"
+#include "features/person_details/presentation/person_details_rules.h"
+
+#include <QObject>
+#include <QString>
+#include <QVariantMap>
+#include <QtQml/qqml.h>
+
+#include <memory>
+
+// How QML sees the PersonDetailsBloc of a /person/:id page: the state, the loaded person's fields and the
+// Known For row and the three filmography lists as rows. The filter itself is the layout's.
+class PersonDetailsFace : public StateFace {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the person route")
+    Q_PROPERTY(Status status READ status NOTIFY stateChanged)
+    Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY stateChanged)
+    // The loaded person's fields; empty texts in any other state.
+    Q_PROPERTY(int personId READ personId NOTIFY stateChanged)
+    Q_PROPERTY(QString name READ name NOTIFY stateChanged)
+    Q_PROPERTY(QString biography READ biography NOTIFY stateChanged)
+    Q_PROPERTY(QString profileUrl READ profileUrl NOTIFY stateChanged)
+    Q_PROPERTY(QString birthday READ birthday NOTIFY stateChanged)
+    Q_PROPERTY(QString placeOfBirth READ placeOfBirth NOTIFY stateChanged)
+    Q_PROPERTY(QString knownForDepartment READ knownForDepartment NOTIFY stateChanged)
+    // Rows {key, id, mediaType, title, posterUrl, year, rating, item}; item is the MediaListModel.
+    Q_PROPERTY(KeyedListModel *knownFor READ knownFor CONSTANT)
+    Q_PROPERTY(KeyedListModel *allCredits READ allCredits CONSTANT)
+    Q_PROPERTY(KeyedListModel *movieCredits READ movieCredits CONSTANT)
+    Q_PROPERTY(KeyedListModel *tvCredits READ tvCredits CONSTANT)
+    // The chips' counts.
+    Q_PROPERTY(int allCount READ allCount NOTIFY stateChanged)
+    Q_PROPERTY(int movieCount READ movieCount NOTIFY stateChanged)
+    Q_PROPERTY(int tvCount READ tvCount NOTIFY stateChanged)
+
+public:
+    enum Status { Initial, Loading, Loaded, Error };
+    Q_ENUM(Status)
+
+    explicit PersonDetailsFace(std::shared_ptr<PersonDetailsBloc> bloc, QObject *parent = nullptr);
+
+    static QList<QByteArray> rowRoles();
+    static QVariantMap rowOf(const MediaListModel &item);
+
+    Status status() const { return m_status; }
+    QString errorMessage() const;
+    int personId() const { return person() ? person()->id() : 0; }
+    QString name() const { return person() ? person()->name() : QString(); }
+    QString biography() const { return person() ? person()->biography() : QString(); }
+    QString profileUrl() const { return person() ? person()->profileUrl() : QString(); }
+    QString birthday() const { return person() ? person()->birthday() : QString(); }
+    QString placeOfBirth() const { return person() ? person()->placeOfBirth() : QString(); }
+    QString knownForDepartment() const { return person() ? person()->knownForDepartment() : QString(); }
+    KeyedListModel *knownFor() { return &m_knownFor; }
+    KeyedListModel *allCredits() { return &m_allCredits; }
+    KeyedListModel *movieCredits() { return &m_movieCredits; }
+    KeyedListModel *tvCredits() { return &m_tvCredits; }
+    int allCount() const { return m_counts.all; }
+    int movieCount() const { return m_counts.movies; }
+    int tvCount() const { return m_counts.tv; }
+
+    // The rows a filter shows ("all", "movies", "tv").
+    Q_INVOKABLE KeyedListModel *credits(const QString &filter);
+    // Sends PersonDetailsRequested.
+    Q_INVOKABLE void request(qint64 personId);
+
+    PersonDetailsBloc &bloc() const { return m_bloc.holder(); }
+
+private:
+    const PersonDetailsModel *person() const;
+    void apply(const PersonDetailsState &state);
+
+    KeyedListModel m_knownFor;
+    KeyedListModel m_allCredits;
+    KeyedListModel m_movieCredits;
+    KeyedListModel m_tvCredits;
+    Status m_status = Initial;
+    persondetails::CreditCounts m_counts;
+    PersonDetailsState m_shown;  // the state the properties and rows show
+    HolderBinding<PersonDetailsBloc> m_bloc;
+};

@@ -1,0 +1,461 @@
+import QtQuick
+import QtTest
+import Zentaphor
+import ZentaphorTest
+
+// The person page opened through its route over a scripted repository, in its three layouts: the state views,
+// the header's parts, the chips and the grid, the swap of layouts on resize, and the D-pad on a television.
+TestCase {
+    id: testCase
+    name: "PersonPages"
+    when: windowShown
+    width: 1280
+    height: 800
+    visible: true
+
+    property var pushes: []
+
+    Connections {
+        target: AppRouter
+        function onPushRequested(scope) {
+            testCase.pushes.push({location: scope.location, arguments: scope.arguments})
+        }
+    }
+
+    Component {
+        id: fixtureComponent
+        PersonRouteFixture {}
+    }
+    Component {
+        id: screenComponent
+        PersonDetailsScreen {}
+    }
+    // A television page sits in a focus root, as in the application.
+    Component {
+        id: tvScene
+        FocusRoot {
+            property alias screen: screen
+            property RouteScope route: null
+            anchors.fill: parent
+            PersonDetailsScreen {
+                id: screen
+                anchors.fill: parent
+                route: parent.route
+            }
+        }
+    }
+
+    function init() {
+        pushes = []
+    }
+
+    // A person answer: `films` and `series` credits (film i released in 2000+i, series i first aired in
+    // 2000+2i), with the facts given in `extra`.
+    function answer(films, series, extra) {
+        const cast = []
+        for (let i = 0; i < films; ++i)
+            cast.push({id: 100 + i, media_type: "movie", title: "Film " + i, release_date: (2000 + i) + "-01-01",
+                       poster_path: "/f" + i + ".jpg", vote_average: 5 + i / 10})
+        for (let i = 0; i < series; ++i)
+            cast.push({id: 200 + i, media_type: "tv", name: "Series " + i, first_air_date: (2000 + 2 * i) + "-06-01",
+                       poster_path: "/s" + i + ".jpg", vote_average: 6 + i / 10})
+        const person = {id: 77, name: "Ana Ruiz", known_for_department: "Acting", birthday: "1980-01-02",
+                        place_of_birth: "Seville, Spain", biography: "Ana Ruiz began on the stage. ".repeat(20),
+                        combined_credits: {cast: cast}}
+        for (const key in extra || {})
+            person[key] = extra[key]
+        return JSON.stringify(person)
+    }
+
+    function makeFixture(properties) {
+        const fixture = createTemporaryObject(fixtureComponent, testCase, properties || {})
+        fixture.install()
+        return fixture
+    }
+
+    function openPage(extra, width) {
+        const scope = AppRouter.open("/person/77", extra)
+        verify(scope && !scope.failed)
+        const page = createTemporaryObject(screenComponent, testCase, {route: scope, width: width, height: 800})
+        verify(page)
+        scope.adopt(page)
+        return page
+    }
+
+    function openTvPage(extra) {
+        const scope = AppRouter.open("/person/77", extra)
+        verify(scope && !scope.failed)
+        const root = createTemporaryObject(tvScene, testCase, {route: scope})
+        verify(root)
+        scope.adopt(root)
+        return root
+    }
+
+    function visibleItems(parent, name, found) {
+        const result = found || []
+        if (!parent)
+            return result
+        for (let i = 0; i < parent.children.length; ++i) {
+            const child = parent.children[i]
+            if (!child.visible)
+                continue
+            if (child.objectName === name)
+                result.push(child)
+            visibleItems(child, name, result)
+        }
+        return result
+    }
+    function itemNamed(parent, name) {
+        return visibleItems(parent, name)[0] || null
+    }
+    function texts(parent, name) {
+        return visibleItems(parent, name).map(item => item.text)
+    }
+    function chipTexts(page) {
+        return ["chip_all", "chip_movies", "chip_tv"].map(name => itemNamed(page, name))
+                                                      .map(chip => chip ? itemNamed(chip, "chipText").text : null)
+    }
+    function gridTitles(page) {
+        const grid = page.content.grid
+        const titles = []
+        for (let i = 0; i < grid.count; ++i)
+            titles.push(grid.model.get(i).title)
+        return titles
+    }
+    // Scrolls the page until `item` is in view, then clicks it.
+    function clickOn(page, item) {
+        verify(item)
+        const grid = page.content.grid
+        const at = item.mapToItem(grid, 0, 0)
+        if (at.y < 0 || at.y + item.height > grid.height) {
+            grid.contentY += at.y - grid.height / 2
+            waitForRendering(page)
+        }
+        mouseClick(item)
+    }
+    function loaded(page) {
+        tryCompare(page.face, "status", PersonDetailsFace.Loaded)
+        waitForRendering(page)
+    }
+
+    // --- the state table -------------------------------------------------------------------------------------
+
+    function test_states_of_each_layout_data() {
+        return [
+            {tag: "mobile", width: 900, layout: "MobilePersonDetailsScreen", bar: true},
+            {tag: "desktop", width: 1280, layout: "DesktopPersonDetailsScreen", bar: true},
+            {tag: "television", width: 1280, layout: "TvPersonDetailsScreen", bar: false, television: true},
+        ]
+    }
+
+    function test_states_of_each_layout(data) {
+        const fixture = makeFixture({holding: true, answer: "", television: data.television === true})
+        const page = data.television ? openTvPage({name: "Ana from the cast"}).screen
+                                     : openPage({name: "Ana from the cast"}, data.width)
+        compare(page.content.objectName, data.layout)
+        compare(fixture.requests, [77])
+        // Loading: the bar carries the route's name; the person is not there yet.
+        compare(page.face.status, PersonDetailsFace.Loading)
+        verify(itemNamed(page, "skeleton"))
+        compare(texts(page, "appBarTitle"), data.bar ? ["Ana from the cast"] : [])
+        compare(itemNamed(page, "personName"), null)
+
+        // A failed load: the message and Retry, without a bar.
+        fixture.release()
+        tryCompare(page.face, "status", PersonDetailsFace.Error)
+        compare(texts(page, "errorText"), ["Failed to load cast details."])
+        compare(texts(page, "appBarTitle"), [])
+        compare(itemNamed(page, "skeleton"), null)
+
+        // Retry starts again from loading, then shows the service's name.
+        fixture.answer = answer(3, 2)
+        const retry = itemNamed(page, "retryButton")
+        if (data.television)
+            retry.DpadFocus.selected()
+        else
+            mouseClick(retry)
+        compare(page.face.status, PersonDetailsFace.Loading)
+        compare(fixture.requests, [77, 77])
+        fixture.release()
+        loaded(page)
+        compare(texts(page, "personName"), ["Ana Ruiz"])
+        compare(texts(page, "appBarTitle"), data.bar ? ["Ana Ruiz"] : [])
+        compare(itemNamed(page, "errorView"), null)
+    }
+
+    function test_the_loading_bar_names_a_cast_member_without_a_route_name() {
+        const fixture = makeFixture({holding: true, answer: answer(1, 0)})
+        for (const width of [900, 1280]) {
+            const page = openPage(undefined, width)
+            compare(texts(page, "appBarTitle"), ["Cast Member"])
+        }
+        fixture.release()
+    }
+
+    // --- the loaded page -----------------------------------------------------------------------------------------
+
+    function test_chips_count_and_filter_the_grid_data() {
+        return [
+            {tag: "mobile", width: 900, tvChip: "TV (2)"},
+            {tag: "desktop", width: 1280, tvChip: "TV Series (2)"},
+        ]
+    }
+
+    function test_chips_count_and_filter_the_grid(data) {
+        makeFixture({answer: answer(3, 2)})
+        const page = openPage({name: "Ana"}, data.width)
+        loaded(page)
+        compare(chipTexts(page), ["All (5)", "Movies (3)", data.tvChip])
+        verify(itemNamed(page, "chip_all").selected)
+        // Films and series mixed, newest first.
+        compare(gridTitles(page), ["Series 1", "Film 2", "Film 1", "Series 0", "Film 0"])
+        clickOn(page, itemNamed(page, "chip_movies"))
+        compare(page.content.filter, "movies")
+        compare(gridTitles(page), ["Film 2", "Film 1", "Film 0"])
+        verify(itemNamed(page, "chip_movies").selected)
+        verify(!itemNamed(page, "chip_all").selected)
+        clickOn(page, itemNamed(page, "chip_tv"))
+        compare(gridTitles(page), ["Series 1", "Series 0"])
+        waitForRendering(page)
+        compare(visibleItems(page, "creditTile").length, 2)
+    }
+
+    function test_a_person_without_credits_counts_zero_and_shows_an_empty_grid() {
+        makeFixture({answer: answer(0, 0)})
+        const page = openPage({name: "Ana"}, 1280)
+        loaded(page)
+        compare(chipTexts(page), ["All (0)", "Movies (0)", "TV Series (0)"])
+        compare(page.content.grid.count, 0)
+        compare(itemNamed(page, "knownForSection"), null)
+        compare(visibleItems(page, "creditTile").length, 0)
+    }
+
+    function test_empty_facts_hide_their_parts_data() {
+        return [
+            {tag: "everything, mobile", width: 900, extra: {}, credits: 2,
+             badges: ["Department: Acting", "Born: 1980-01-02", "Origin: Seville, Spain"], biography: true},
+            {tag: "no biography, desktop", width: 1280, extra: {biography: ""}, credits: 2,
+             badges: ["Department: Acting", "Born: 1980-01-02", "Origin: Seville, Spain"], biography: false},
+            {tag: "no birthday or origin, desktop", width: 1280, extra: {birthday: null, place_of_birth: ""},
+             credits: 0, badges: ["Department: Acting"], biography: true},
+            {tag: "default department, mobile", width: 900, extra: {known_for_department: null, birthday: ""},
+             credits: 1, badges: ["Department: Acting", "Origin: Seville, Spain"], biography: true},
+        ]
+    }
+
+    function test_empty_facts_hide_their_parts(data) {
+        makeFixture({answer: answer(data.credits, 0, data.extra)})
+        const page = openPage({name: "Ana"}, data.width)
+        loaded(page)
+        compare(texts(page, "factText"), data.badges)
+        compare(itemNamed(page, "biographyHeading") !== null, data.biography)
+        compare(itemNamed(page, "knownForSection") !== null, data.credits > 0)
+        compare(visibleItems(page, "knownForTile").length, data.credits)
+    }
+
+    function test_the_biography_opens_and_closes() {
+        makeFixture({answer: answer(1, 0)})
+        for (const width of [900, 1280]) {
+            const page = openPage({name: "Ana"}, width)
+            loaded(page)
+            const text = itemNamed(page, "biographyText")
+            verify(text.truncated)
+            compare(texts(page, "biographyToggle"), ["Read More"])
+            clickOn(page, itemNamed(page, "biographyToggle"))
+            compare(page.content.biographyExpanded, true, "width " + width)
+            compare(texts(page, "biographyToggle"), ["Show Less"])
+            verify(!text.truncated)
+            clickOn(page, itemNamed(page, "biographyToggle"))
+            compare(texts(page, "biographyToggle"), ["Read More"])
+        }
+    }
+
+    function test_a_poster_opens_its_title_page() {
+        makeFixture({answer: answer(2, 1)})
+        const page = openPage({name: "Ana"}, 1280)
+        loaded(page)
+        const tiles = visibleItems(page, "creditTile")
+        const tile = tiles.find(t => t.item.title === "Series 0")
+        verify(tile)
+        clickOn(page, tile)
+        compare(pushes.length, 1)
+        compare(pushes[0].location, "/media/tv/200")
+        compare(pushes[0].arguments.item.title, "Series 0")
+    }
+
+    function test_widening_shows_the_desktop_layout_and_loads_again() {
+        const fixture = makeFixture({answer: answer(3, 2)})
+        const page = openPage({name: "Ana"}, 900)
+        loaded(page)
+        compare(page.content.objectName, "MobilePersonDetailsScreen")
+        clickOn(page, itemNamed(page, "chip_tv"))
+        clickOn(page, itemNamed(page, "biographyToggle"))
+        compare(page.content.filter, "tv")
+
+        page.width = 1000
+        compare(page.content.objectName, "MobilePersonDetailsScreen")
+        compare(fixture.requests, [77])
+
+        page.width = 1200
+        compare(page.content.objectName, "DesktopPersonDetailsScreen")
+        compare(fixture.requests, [77, 77])
+        compare(page.content.filter, "all")
+        compare(page.content.biographyExpanded, false)
+        loaded(page)
+        compare(gridTitles(page), ["Series 1", "Film 2", "Film 1", "Series 0", "Film 0"])
+        verify(itemNamed(page, "chip_all").selected)
+    }
+
+    function test_the_filter_survives_a_reload_of_the_same_layout() {
+        const fixture = makeFixture({answer: answer(3, 2)})
+        const page = openPage({name: "Ana"}, 1280)
+        loaded(page)
+        clickOn(page, itemNamed(page, "chip_movies"))
+        page.face.request(77)
+        loaded(page)
+        compare(page.content.filter, "movies")
+        compare(gridTitles(page), ["Film 2", "Film 1", "Film 0"])
+        compare(fixture.requests, [77, 77])
+    }
+
+    // --- television ----------------------------------------------------------------------------------------------
+
+    function test_television_biography_takes_the_focus_and_toggles() {
+        makeFixture({answer: answer(3, 2), television: true})
+        const root = openTvPage({name: "Ana"})
+        const page = root.screen
+        loaded(page)
+        const card = itemNamed(page, "biographyCard")
+        tryVerify(() => card.DpadFocus.focused, 2000, "the biography card has the focus")
+        compare(root.currentItem, card)
+        keyClick(Qt.Key_Return)
+        compare(page.content.biographyExpanded, true)
+        compare(texts(page, "biographyToggle"), ["Show Less"])
+        keyClick(Qt.Key_Return)
+        compare(page.content.biographyExpanded, false)
+    }
+
+    function test_television_without_biography_nothing_asks_for_the_focus() {
+        makeFixture({answer: answer(3, 2, {biography: ""}), television: true})
+        const page = openTvPage({name: "Ana"}).screen
+        loaded(page)
+        compare(itemNamed(page, "biographyCard"), null)
+        for (const name of ["knownForTile_0", "chip_all", "creditTile_0"])
+            compare(itemNamed(page, name).DpadFocus.autoFocus, false, name)
+    }
+
+    function test_television_chips_remember_the_last_one() {
+        makeFixture({answer: answer(3, 2), television: true})
+        const root = openTvPage({name: "Ana"})
+        const page = root.screen
+        loaded(page)
+        const card = itemNamed(page, "biographyCard")
+        tryVerify(() => card.DpadFocus.focused, 2000)
+        // Card, Known For, chips.
+        keyClick(Qt.Key_Down)
+        verify(root.currentItem.objectName.startsWith("knownForTile_"), root.currentItem.objectName)
+        keyClick(Qt.Key_Down)
+        verify(root.currentItem.objectName.startsWith("chip_"), root.currentItem.objectName)
+        verify(itemNamed(page, "chip_all").DpadFocus.requestFocus())
+        keyClick(Qt.Key_Right)
+        compare(root.currentItem.objectName, "chip_movies")
+        keyClick(Qt.Key_Return)
+        compare(page.content.filter, "movies")
+        compare(gridTitles(page), ["Film 2", "Film 1", "Film 0"])
+        // Into the grid and back: the chips' region returns to the chip focused last.
+        keyClick(Qt.Key_Down)
+        verify(root.currentItem.objectName.startsWith("creditTile_"), root.currentItem.objectName)
+        keyClick(Qt.Key_Up)
+        compare(root.currentItem.objectName, "chip_movies")
+        // Up from the chips leaves the region; coming back down lands on the same chip.
+        keyClick(Qt.Key_Up)
+        verify(root.currentItem.objectName.startsWith("knownForTile_"), root.currentItem.objectName)
+        keyClick(Qt.Key_Down)
+        compare(root.currentItem.objectName, "chip_movies")
+    }
+
+    function test_television_select_on_a_poster_opens_its_title_page() {
+        makeFixture({answer: answer(3, 2), television: true})
+        const root = openTvPage({name: "Ana"})
+        const page = root.screen
+        loaded(page)
+        tryVerify(() => itemNamed(page, "biographyCard").DpadFocus.focused, 2000)
+        keyClick(Qt.Key_Down)
+        const tile = root.currentItem
+        verify(tile.objectName.startsWith("knownForTile_"))
+        verify(tile.isFocused)
+        keyClick(Qt.Key_Return)
+        compare(pushes.length, 1)
+        compare(pushes[0].location, "/" + ["media", tile.item.mediaType, tile.item.id].join("/"))
+        compare(pushes[0].arguments.item.id, tile.item.id)
+    }
+
+    // --- screenshots ----------------------------------------------------------------------------------------------
+
+    // Saves the picture of `item` and answers it.
+    function saveShot(item, file) {
+        const image = grabImage(item)
+        image.save(fixtureDir + "/" + file)
+        return image
+    }
+    // The colour of the picture at a point of `part` (default: its centre).
+    function colourAt(image, root, part, x, y) {
+        const at = part.mapToItem(root, x === undefined ? part.width / 2 : x, y === undefined ? part.height / 2 : y)
+        return image.pixel(Math.round(at.x), Math.round(at.y))
+    }
+    function sameColour(actual, expected, what) {
+        verify(Qt.colorEqual(actual, expected), what + ": " + actual + " is not " + expected)
+    }
+
+    property string fixtureDir: ""
+
+    function test_zz_screenshots() {
+        const fixture = makeFixture({answer: answer(14, 6), holding: true})
+        fixtureDir = fixture.artifactsDir
+
+        // Loading: the bar with the route's name over the still skeleton.
+        const loading = openPage({name: "Asha Verma"}, 1280)
+        waitForRendering(loading)
+        shimmerStill(loading)
+        let image = saveShot(loading, "person_desktop_loading.png")
+        const skeletonPicture = itemNamed(loading, "skeleton").children[0]
+        verify(!Qt.colorEqual(colourAt(image, loading, skeletonPicture), AppTheme.background), "the skeleton is drawn")
+        compare(texts(loading, "appBarTitle"), ["Asha Verma"])
+
+        fixture.holding = false
+        fixture.release()
+        loaded(loading)
+        wait(300)
+        image = saveShot(loading, "person_desktop.png")
+        // No profile picture: the person-icon box in its place.
+        sameColour(colourAt(image, loading, itemNamed(loading, "personIconBox"), 12, 40), AppTheme.surfaceElevated,
+                   "the person-icon box")
+        compare(texts(loading, "personName"), ["Ana Ruiz"])
+
+        const mobile = openPage({name: "Asha Verma"}, 900)
+        loaded(mobile)
+        wait(300)
+        image = saveShot(mobile, "person_mobile.png")
+        sameColour(colourAt(image, mobile, itemNamed(mobile, "chip_all"), 14), AppTheme.primary, "the selected chip")
+        verify(!Qt.colorEqual(colourAt(image, mobile, itemNamed(mobile, "chip_movies"), 14), AppTheme.primary),
+               "an unselected chip")
+
+        fixture.television = true
+        const tv = openTvPage({name: "Asha Verma"})
+        loaded(tv.screen)
+        const card = itemNamed(tv.screen, "biographyCard")
+        tryVerify(() => card.DpadFocus.focused, 2000)
+        wait(300)
+        image = saveShot(tv, "person_tv.png")
+        sameColour(colourAt(image, tv, card, 1), AppTheme.primary, "the focused biography card's border")
+    }
+
+    // Stops the page's shimmer so that its picture is the same at every run.
+    function shimmerStill(page) {
+        const boxes = visibleItems(page, "_ShimmerBox")
+        verify(boxes.length > 0)
+        boxes[0].animation.running = false
+        boxes[0].animation.value = 0.5
+        waitForRendering(page)
+    }
+}
