@@ -31,7 +31,7 @@ public:
         QHostAddress address = QHostAddress::LocalHost;
         quint16 port = 0;
         QString adHost = QStringLiteral("ads.adnet.test");      // host of the ad frame
-        QString frameHost = QStringLiteral("frame.player.test");  // host of the cross-site frame
+        QString frameHost = QStringLiteral("localhost");  // host of the cross-site frame
     };
 
     WebPlayerPageServer();

@@ -61,6 +61,22 @@ FocusScope {
         })
     }
 
+    // After the next frame, once the screen has its size: the cursor at the centre, the keys on the key holder.
+    property bool cursorPending: false
+    function placeCursor() {
+        if (!alive)
+            return
+        if (width <= 0 || height <= 0) {
+            cursorPending = true
+            return
+        }
+        cursorPending = false
+        controller.initVirtualMouse()
+        tvFocus.forceActiveFocus()
+    }
+    onWidthChanged: if (cursorPending) Qt.callLater(placeCursor)
+    onHeightChanged: if (cursorPending) Qt.callLater(placeCursor)
+
     function addUserScript(name, source) {
         const script = WebEngine.script()
         script.name = name
@@ -79,12 +95,7 @@ FocusScope {
         onTelevisionChanged: {
             if (!television)
                 return
-            Qt.callLater(function() {
-                if (!screen.alive)
-                    return
-                controller.initVirtualMouse()
-                tvFocus.forceActiveFocus()
-            })
+            Qt.callLater(screen.placeCursor)
         }
         onMoveRequested: function(x, y) {
             screen.evaluate(WebPlayerPage.mouseMoveScript(x, y, screen.width, screen.height))
@@ -158,7 +169,7 @@ FocusScope {
         }
         onNavigationRequested: function(request) {
             if (!WebPlayerPage.allowsNavigation(String(request.url), request.isMainFrame))
-                request.action = WebEngineNavigationRequest.IgnoreRequest
+                request.reject()
         }
         // Left unanswered, a new window is not created.
         onNewWindowRequested: function(request) {}

@@ -165,6 +165,11 @@ protected:
     bool waitForProbe(const QString &script, const QJsonValue &expected, int timeoutMs = 10000) {
         return testsupport::spinUntil([&] { return probe(script) == expected; }, timeoutMs);
     }
+    QString requestLog() const {
+        QStringList lines;
+        for (const fakes::PageRequest &request : server.requests()) lines.append(request.host + request.path);
+        return lines.join(QLatin1Char('\n'));
+    }
     QStringList consoleLines() const { return window->property("consoleLines").toStringList(); }
 
     void save(const char *file) {
@@ -189,7 +194,7 @@ TEST_F(WebPlayerPageTest, ThePageScriptsCannotOpenWindowsRegisterWorkersOrReachA
                r.value(QStringLiteral("notification")).toString() != QLatin1String("pending") &&
                r.value(QStringLiteral("sw")).toString() != QLatin1String("pending") &&
                r.contains(QStringLiteral("adFetch"));
-    }, 20000)) << QJsonDocument(results()).toJson().constData();
+    }, 20000)) << QJsonDocument(results()).toJson().constData() << requestLog().toStdString();
     const QJsonObject r = results();
 
     // window.open gives nothing, and the page cannot put its own back, in the page and in the cross-site frame.
@@ -266,6 +271,16 @@ TEST_F(WebPlayerPageTest, PopupLinksAreCancelledWhileASameWindowLinkLeavesWithou
     ASSERT_TRUE(testsupport::spinUntil([&] { return pageUrl().endsWith(QLatin1String("/other?via=same")); }, 15000))
         << qPrintable(pageUrl());
     EXPECT_TRUE(waitForProbe(QStringLiteral("document.title"), QJsonValue(QStringLiteral("Other page: no"))));
+}
+
+// The harness itself: a *.test host reaches the page server, so an ad request that got through would be seen.
+TEST_F(WebPlayerPageTest, TestHostsResolveToThePageServer) {
+    open(QStringLiteral("http://player.unlisted.test:%1/embed/movie/5").arg(server.port()));
+    EXPECT_TRUE(testsupport::spinUntil([&] {
+        for (const fakes::PageRequest &request : server.requests())
+            if (request.host == QLatin1String("player.unlisted.test")) return true;
+        return false;
+    }, 30000)) << requestLog().toStdString() << " error: " << screen()->property("errorMessage").toString().toStdString();
 }
 
 TEST_F(WebPlayerPageTest, TheAdvertisementWindowsProfileIsNotIntercepted) {
