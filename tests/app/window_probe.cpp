@@ -5,7 +5,8 @@
 // PROBE_WAIT_FOR     objectName of an item that must be visible (with a size) before the first frame counts, e.g.
 //                    the first row of the home page.
 // PROBE_GO           a location the probe sends the router to at the root view's first frame (as a user's tap
-//                    would), before the settle wait; PROBE_GO_TITLE gives it a "title" extra.
+//                    would), before the settle wait; PROBE_GO_TITLE gives it a "title" extra, PROBE_GO_TEXT a
+//                    text extra instead.
 // PROBE_TYPE         text typed, key by key, into the item named "searchField" half a second after PROBE_GO.
 // Prints "first-frame" at the root view's first frame, then one "report …" line and "after-shrink W H", and quits.
 #include <QCoreApplication>
@@ -128,8 +129,9 @@ private:
         QVariantMap extra;
         if (qEnvironmentVariableIsSet("PROBE_GO_TITLE"))
             extra.insert(QStringLiteral("title"), qEnvironmentVariable("PROBE_GO_TITLE"));
-        QMetaObject::invokeMethod(router, "go", Q_ARG(QString, location),
-                                  Q_ARG(QVariant, extra.isEmpty() ? QVariant() : QVariant(extra)));
+        QVariant goExtra = extra.isEmpty() ? QVariant() : QVariant(extra);
+        if (qEnvironmentVariableIsSet("PROBE_GO_TEXT")) goExtra = qEnvironmentVariable("PROBE_GO_TEXT");
+        QMetaObject::invokeMethod(router, "go", Q_ARG(QString, location), Q_ARG(QVariant, goExtra));
         std::printf("probe-go %s\n", qPrintable(location));
         const QString typed = qEnvironmentVariable("PROBE_TYPE");
         if (!typed.isEmpty()) QTimer::singleShot(500, this, [this, typed] { type(typed); });
