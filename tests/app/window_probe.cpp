@@ -7,6 +7,8 @@
 // PROBE_GO           a location the probe sends the router to at the root view's first frame (as a user's tap
 //                    would), before the settle wait; PROBE_GO_TITLE gives it a "title" extra, PROBE_GO_TEXT a
 //                    text extra instead.
+// PROBE_PAGE_LOADED=1 prints "probe-page-loaded ms=N" once the web player screen's first load has finished, N
+//                    counted from PROBE_GO.
 // PROBE_TYPE         text typed, key by key, into the item named "searchField" half a second after PROBE_GO.
 // Prints "first-frame" at the root view's first frame, then one "report …" line and "after-shrink W H", and quits.
 #include <QCoreApplication>
@@ -135,6 +137,24 @@ private:
         std::printf("probe-go %s\n", qPrintable(location));
         const QString typed = qEnvironmentVariable("PROBE_TYPE");
         if (!typed.isEmpty()) QTimer::singleShot(500, this, [this, typed] { type(typed); });
+        if (qEnvironmentVariableIntValue("PROBE_PAGE_LOADED") == 1) watchWebPlayer();
+    }
+
+    // Reports once the web player screen has finished its first load (page loaded and its defences run).
+    void watchWebPlayer() {
+        QElapsedTimer *since = new QElapsedTimer;
+        since->start();
+        auto *poll = new QTimer(this);
+        connect(poll, &QTimer::timeout, this, [this, poll, since] {
+            QQuickItem *screen =
+                m_window ? findNamed(m_window->contentItem(), QStringLiteral("videoEmbedPlayerScreen")) : nullptr;
+            if (!screen || screen->property("loadStopRuns").toInt() < 1) return;
+            poll->stop();
+            std::printf("probe-page-loaded ms=%lld\n", static_cast<long long>(since->elapsed()));
+            std::fflush(stdout);
+            delete since;
+        });
+        poll->start(5);
     }
 
     // Types `text` into the search field as a keyboard would.

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import QtWebEngine
 import Zentaphor
 
@@ -13,7 +12,7 @@ FocusScope {
 
     property RouteScope route: null
     // The page address: the route's, or one set directly.
-    property string pageUrl: route && route.arguments.url !== undefined ? String(route.arguments.url) : ""
+    property string pageUrl: route && route.arguments["url"] !== undefined ? String(route.arguments["url"]) : ""
     property bool loading: true
     // Set on a main-frame failure; shows the error view (the text itself is not shown).
     property string errorMessage: ""

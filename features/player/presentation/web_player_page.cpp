@@ -12,7 +12,6 @@
 #include <QQmlEngine>
 #include <QUrl>
 #include <QtWebEngineCore/QWebEngineLoadingInfo>
-#include <QtWebEngineQuick/QQuickWebEngineProfile>
 
 Q_LOGGING_CATEGORY(lcWebPlayerPage, "zentaphor.player.web.page")
 
@@ -37,8 +36,8 @@ QString withPoint(QString script, qreal x, qreal y, qreal width, qreal height) {
         .replace(QLatin1String("__ZEN_HEIGHT__"), number(height > 0 ? height : 1));
 }
 
-QHash<QQmlEngine *, QPointer<QObject>> &profiles() {
-    static QHash<QQmlEngine *, QPointer<QObject>> map;
+QHash<QQmlEngine *, QPointer<QQuickWebEngineProfile>> &profiles() {
+    static QHash<QQmlEngine *, QPointer<QQuickWebEngineProfile>> map;
     return map;
 }
 
@@ -93,11 +92,11 @@ QString WebPlayerPage::mouseClickScript(qreal x, qreal y, qreal width, qreal hei
     return withPoint(script, x, y, width, height);
 }
 
-QObject *WebPlayerPage::profile() { return profileFor(m_engine ? m_engine.data() : qmlEngine(this)); }
+QQuickWebEngineProfile *WebPlayerPage::profile() { return profileFor(m_engine ? m_engine.data() : qmlEngine(this)); }
 
-QObject *WebPlayerPage::profileFor(QQmlEngine *engine) {
+QQuickWebEngineProfile *WebPlayerPage::profileFor(QQmlEngine *engine) {
     if (!engine) return nullptr;
-    QPointer<QObject> &slot = profiles()[engine];
+    QPointer<QQuickWebEngineProfile> &slot = profiles()[engine];
     if (slot) return slot;
     QQmlComponent component(engine, QUrl(QStringLiteral(
                                          "qrc:/qt/qml/Zentaphor/features/player/presentation/WebPlayerProfile.qml")));

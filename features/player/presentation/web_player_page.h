@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QString>
 #include <QtQml/qqml.h>
+#include <QtWebEngineQuick/QQuickWebEngineProfile>
 
 class QQmlEngine;
 class QJSEngine;
@@ -36,8 +37,8 @@ public:
     Q_INVOKABLE static QString mouseClickScript(qreal x, qreal y, qreal width, qreal height);
 
     // The web player's profile of the engine (made once per engine, with the request interceptor).
-    Q_INVOKABLE QObject *profile();
-    static QObject *profileFor(QQmlEngine *engine);
+    Q_INVOKABLE QQuickWebEngineProfile *profile();
+    static QQuickWebEngineProfile *profileFor(QQmlEngine *engine);
 
     // An http(s) address with a host: the only kind the screen loads.
     Q_INVOKABLE static bool isLoadableAddress(const QString &address);
