@@ -3,6 +3,7 @@
 # with the player's page address) to the page's load finished with its defences run, against a bare QML
 # WebEngineView program loading the same page in the same run. Prints both times, their ratio (goal: at most
 # 1.5) and the memory (PSS) of both process trees once the page has loaded (goal: at most 1.3x the bare tree).
+# The choice comes three seconds after the program's first frame, once its start-up requests are done.
 # Usage: bench/web_player.sh [runs]   (BUILD_DIR overrides the build folder, default build/)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -60,7 +61,7 @@ for run in $(seq 1 "$runs"); do
   out="$work/app$run.log"
   env QT_QPA_PLATFORM=xcb ZENTAPHOR_APP_LIBRARY="$bin/libApp.so" ZENTAPHOR_ASSET_DIR="$work/demo" \
     XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache" XDG_RUNTIME_DIR="$home/runtime" \
-    PROBE_GO=/embed-player PROBE_GO_TEXT="$page" PROBE_PAGE_LOADED=1 PROBE_SETTLE_MS=8000 \
+    PROBE_GO=/embed-player PROBE_GO_TEXT="$page" PROBE_PAGE_LOADED=1 PROBE_GO_DELAY_MS=3000 PROBE_SETTLE_MS=8000 \
     "$root/tests/fakes/with_trusted_ca" "$work/demo/ca.pem" env LD_PRELOAD="$bin/libwindow_probe.so" \
     "$bin/Zentaphor" >"$out" 2>&1 &
   pid=$!
@@ -71,7 +72,10 @@ for run in $(seq 1 "$runs"); do
   wait "$pid" || true
 
   out="$work/bare$run.log"
-  QT_QPA_PLATFORM=xcb HOLD_MS=3000 "$bin/bench_bare_web_view" "$page" >"$out" 2>&1 &
+  # A fresh home as the program's, so neither finds a warm browsing profile.
+  bare="$work/bare$run"; mkdir -p "$bare"
+  QT_QPA_PLATFORM=xcb HOLD_MS=3000 HOME="$bare" XDG_DATA_HOME="$bare/data" XDG_CACHE_HOME="$bare/cache" \
+    XDG_RUNTIME_DIR="$bare/runtime" "$bin/bench_bare_web_view" "$page" >"$out" 2>&1 &
   pid=$!
   line=$(wait_line "$out" "bare-page-loaded" 60) || { echo "run $run: the bare page did not load"; cat "$out"; exit 1; }
   sleep 1

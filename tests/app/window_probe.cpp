@@ -6,11 +6,14 @@
 //                    the first row of the home page.
 // PROBE_GO           a location the probe sends the router to at the root view's first frame (as a user's tap
 //                    would), before the settle wait; PROBE_GO_TITLE gives it a "title" extra, PROBE_GO_TEXT a
-//                    text extra instead.
+//                    text extra instead; PROBE_GO_DELAY_MS sends it that long after the first frame (and the
+//                    settle wait then starts from it).
 // PROBE_PAGE_LOADED=1 prints "probe-page-loaded ms=N" once the web player screen's first load has finished, N
 //                    counted from PROBE_GO.
 // PROBE_TYPE         text typed, key by key, into the item named "searchField" half a second after PROBE_GO.
 // Prints "first-frame" at the root view's first frame, then one "report …" line and "after-shrink W H", and quits.
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDir>
@@ -111,9 +114,13 @@ private:
         m_sawFrame = true;
         std::printf("first-frame %lld\n", static_cast<long long>(g_clock.elapsed()));
         std::fflush(stdout);
-        goToLocation();
         const int settle = qEnvironmentVariableIsSet("PROBE_SETTLE_MS") ? qEnvironmentVariableIntValue("PROBE_SETTLE_MS") : 500;
-        QTimer::singleShot(settle, this, &Probe::report);
+        const int delay = qEnvironmentVariableIntValue("PROBE_GO_DELAY_MS");
+        if (delay > 0)
+            QTimer::singleShot(delay, this, &Probe::goToLocation);
+        else
+            goToLocation();
+        QTimer::singleShot(std::max(delay, 0) + settle, this, &Probe::report);
     }
 
     // Sends the application's router to PROBE_GO, through the QML singleton the pages use.

@@ -48,15 +48,12 @@ FocusScope {
         startLoad()
     }
 
-    // The late blocker, the download-link style sheet and script, each after the one before; then done loading.
+    // The late blocker, the download-link style sheet and script, in this order in one evaluation (each step
+    // guarded on its own); then done loading.
     function finishLoad() {
-        evaluate(WebPlayerPage.lateAdBlocker, function() {
-            evaluate(WebPlayerPage.downloadLinkStyleScript, function() {
-                evaluate(WebPlayerPage.downloadLinkScript, function() {
-                    screen.loadStopRuns += 1
-                    screen.loading = false
-                })
-            })
+        evaluate(WebPlayerPage.loadStoppedScript, function() {
+            screen.loadStopRuns += 1
+            screen.loading = false
         })
     }
 

@@ -82,6 +82,12 @@ QString WebPlayerPage::downloadLinkScript() {
     return script;
 }
 
+QString WebPlayerPage::loadStoppedScript() {
+    static const QString script = lateAdBlocker() + QLatin1Char('\n') + downloadLinkStyleScript() +
+                                  QLatin1Char('\n') + downloadLinkScript();
+    return script;
+}
+
 QString WebPlayerPage::mouseMoveScript(qreal x, qreal y, qreal width, qreal height) {
     static const QString script = resource("mouse_move.js");
     return withPoint(script, x, y, width, height);

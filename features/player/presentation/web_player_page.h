@@ -21,6 +21,7 @@ class WebPlayerPage : public QObject {
     Q_PROPERTY(QString lateAdBlocker READ lateAdBlocker CONSTANT)
     Q_PROPERTY(QString downloadLinkStyleScript READ downloadLinkStyleScript CONSTANT)
     Q_PROPERTY(QString downloadLinkScript READ downloadLinkScript CONSTANT)
+    Q_PROPERTY(QString loadStoppedScript READ loadStoppedScript CONSTANT)
 
 public:
     static WebPlayerPage *create(QQmlEngine *engine, QJSEngine *);
@@ -32,6 +33,8 @@ public:
     static QString downloadLinkStyleScript();
     static QString downloadLinkStyleSheet();
     static QString downloadLinkScript();
+    // What runs after every load, in one evaluation: the late blocker, the download-link style sheet and script.
+    static QString loadStoppedScript();
     // The virtual mouse's scripts with the point and the screen's size written in (numbers locale-free).
     Q_INVOKABLE static QString mouseMoveScript(qreal x, qreal y, qreal width, qreal height);
     Q_INVOKABLE static QString mouseClickScript(qreal x, qreal y, qreal width, qreal height);
