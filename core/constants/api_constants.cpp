@@ -106,6 +106,7 @@ QString ApiConstants::signingHostMarker() { return QStringLiteral(ZEN_SIGNING_HO
 QString ApiConstants::fallbackSigningKey() { return QStringLiteral(ZEN_FALLBACK_SIGNING_KEY); }
 QString ApiConstants::productWebsite() { return QStringLiteral(ZEN_PRODUCT_WEBSITE); }
 QString ApiConstants::embedHost() { return QStringLiteral(ZEN_EMBED_HOST); }
+QString ApiConstants::webPlayerAdDomains() { return QStringLiteral(ZEN_WEB_PLAYER_AD_DOMAINS); }
 QString ApiConstants::streamSiteHost() { return QStringLiteral(ZEN_STREAM_SITE_HOST); }
 QString ApiConstants::movieBoxSiteHost() { return QStringLiteral(ZEN_MOVIEBOX_SITE_HOST); }
 

@@ -67,6 +67,7 @@ public:
     static QString fallbackSigningKey();  // may be empty
     static QString productWebsite();      // named in the share texts and opened by the update dialog
     static QString embedHost();           // scheme and host of the web player's default embed page
+    static QString webPlayerAdDomains();  // the web player's ad-network domains, separated by commas
     static QString streamSiteHost();      // host sent as Referer/Origin with stream-backend streams
     static QString movieBoxSiteHost();    // host sent as Referer/Origin with MovieBox downloads
 

@@ -75,6 +75,9 @@ void installRouteHolders() {
     RoutePages::define(QStringLiteral("SearchScreen"),
                        QUrl(QStringLiteral("qrc:/qt/qml/Zentaphor/features/search/presentation/SearchScreen.qml")));
     RoutePages::define(
+        QStringLiteral("VideoEmbedPlayerScreen"),
+        QUrl(QStringLiteral("qrc:/qt/qml/Zentaphor/features/player/presentation/VideoEmbedPlayerScreen.qml")));
+    RoutePages::define(
         QStringLiteral("ActiveSearchScreen"),
         QUrl(QStringLiteral("qrc:/qt/qml/Zentaphor/features/search/presentation/ActiveSearchScreen.qml")));
 

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QColor>
 #include <QImage>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -379,4 +380,33 @@ TEST_F(DemoProcessTest, CataloguePagesFillFromTheDemoServices) {
                 << page.location << qPrintable(picture.url);
         }
     }
+}
+
+// A web player's page in the running program: the demo's page server answers, the clip plays in the page, and
+// none of the page's pop-ups, ad requests or new-tab links get through.
+TEST_F(DemoProcessTest, AWebPlayerPagePlaysWithoutItsPopups) {
+    const QString ready = startServices();
+    ASSERT_FALSE(ready.isEmpty()) << qPrintable(servicesOutput());
+    const QString origin = ready.section(QStringLiteral("webplayer="), 1).section(QLatin1Char(' '), 0, 0).trimmed();
+    ASSERT_TRUE(origin.startsWith(QLatin1String("http://127.0.0.1:"))) << qPrintable(ready);
+    const QString screenshot = QStringLiteral(ARTIFACTS_DIR "/demo_web_player.png");
+    QFile::remove(screenshot);
+    const Run run = runProgram(screenshot, {{QStringLiteral("PROBE_GO"), QStringLiteral("/embed-player")},
+                                            {QStringLiteral("PROBE_GO_TEXT"), origin + QStringLiteral("/embed/movie/550")},
+                                            {QStringLiteral("PROBE_SETTLE_MS"), QStringLiteral("6000")}});
+    ASSERT_TRUE(run.finished) << qPrintable(run.out) << qPrintable(run.err);
+    EXPECT_TRUE(run.out.contains(QStringLiteral("probe-go /embed-player"))) << qPrintable(run.out);
+    const QString requests = servicesOutput();
+    EXPECT_TRUE(requests.contains(QStringLiteral("request [web player] GET 127.0.0.1/embed/movie/550")))
+        << qPrintable(requests);
+    EXPECT_TRUE(requests.contains(QStringLiteral("request [web player] GET 127.0.0.1/clip.webm")));
+    for (const char *blocked : {"/popup/", "/popunder/", "/ads/", "/banner/", "/other?via=blank"})
+        EXPECT_FALSE(requests.contains(QString::fromLatin1(blocked))) << blocked << qPrintable(requests);
+    // The clip's colour bars fill the window.
+    const QImage image = QImage(screenshot).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(image.isNull()) << qPrintable(screenshot);
+    int coloured = 0;
+    for (int y = 0; y < image.height(); y += 8)
+        for (int x = 0; x < image.width(); x += 8) coloured += QColor(image.pixel(x, y)).hsvSaturation() > 150;
+    EXPECT_GT(coloured, (image.width() / 8) * (image.height() / 8) / 3);
 }

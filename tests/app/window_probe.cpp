@@ -5,7 +5,11 @@
 // PROBE_WAIT_FOR     objectName of an item that must be visible (with a size) before the first frame counts, e.g.
 //                    the first row of the home page.
 // PROBE_GO           a location the probe sends the router to at the root view's first frame (as a user's tap
-//                    would), before the settle wait; PROBE_GO_TITLE gives it a "title" extra.
+//                    would), before the settle wait; PROBE_GO_TITLE gives it a "title" extra, PROBE_GO_TEXT a
+//                    text extra instead; PROBE_GO_DELAY_MS sends it that long after the first frame (and the
+//                    settle wait then starts from it).
+// PROBE_PAGE_LOADED=1 prints "probe-page-loaded ms=N" once the web player screen's first load has finished, N
+//                    counted from PROBE_GO.
 // PROBE_RESIZE       WxH: the window is resized to it at the root view's first frame (it may be taller than the
 //                    screen: the screenshot is rendered, not read back from the screen).
 // PROBE_TYPE         text typed, key by key, into the item named "searchField" half a second after PROBE_GO.
@@ -15,6 +19,8 @@
 //                    "picture CONTAINER/NAME url=… x=… y=… w=… h=… status=…" (window coordinates; status is the
 //                    Image status, 1 when ready) and then reports.
 // Prints "first-frame" at the root view's first frame, then one "report …" line and "after-shrink W H", and quits.
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDir>
@@ -119,9 +125,13 @@ private:
         std::fflush(stdout);
         const QStringList size = qEnvironmentVariable("PROBE_RESIZE").split(QLatin1Char('x'));
         if (size.size() == 2) m_window->resize(size[0].toInt(), size[1].toInt());
-        goToLocation();
         const int settle = qEnvironmentVariableIsSet("PROBE_SETTLE_MS") ? qEnvironmentVariableIntValue("PROBE_SETTLE_MS") : 500;
-        QTimer::singleShot(settle, this, &Probe::waitForPictures);
+        const int delay = qEnvironmentVariableIntValue("PROBE_GO_DELAY_MS");
+        if (delay > 0)
+            QTimer::singleShot(delay, this, &Probe::goToLocation);
+        else
+            goToLocation();
+        QTimer::singleShot(std::max(delay, 0) + settle, this, &Probe::waitForPictures);
     }
 
     struct Picture {
@@ -223,11 +233,30 @@ private:
         QVariantMap extra;
         if (qEnvironmentVariableIsSet("PROBE_GO_TITLE"))
             extra.insert(QStringLiteral("title"), qEnvironmentVariable("PROBE_GO_TITLE"));
-        QMetaObject::invokeMethod(router, "go", Q_ARG(QString, location),
-                                  Q_ARG(QVariant, extra.isEmpty() ? QVariant() : QVariant(extra)));
+        QVariant goExtra = extra.isEmpty() ? QVariant() : QVariant(extra);
+        if (qEnvironmentVariableIsSet("PROBE_GO_TEXT")) goExtra = qEnvironmentVariable("PROBE_GO_TEXT");
+        QMetaObject::invokeMethod(router, "go", Q_ARG(QString, location), Q_ARG(QVariant, goExtra));
         std::printf("probe-go %s\n", qPrintable(location));
         const QString typed = qEnvironmentVariable("PROBE_TYPE");
         if (!typed.isEmpty()) QTimer::singleShot(500, this, [this, typed] { type(typed); });
+        if (qEnvironmentVariableIntValue("PROBE_PAGE_LOADED") == 1) watchWebPlayer();
+    }
+
+    // Reports once the web player screen has finished its first load (page loaded and its defences run).
+    void watchWebPlayer() {
+        QElapsedTimer *since = new QElapsedTimer;
+        since->start();
+        auto *poll = new QTimer(this);
+        connect(poll, &QTimer::timeout, this, [this, poll, since] {
+            QQuickItem *screen =
+                m_window ? findNamed(m_window->contentItem(), QStringLiteral("videoEmbedPlayerScreen")) : nullptr;
+            if (!screen || screen->property("loadStopRuns").toInt() < 1) return;
+            poll->stop();
+            std::printf("probe-page-loaded ms=%lld\n", static_cast<long long>(since->elapsed()));
+            std::fflush(stdout);
+            delete since;
+        });
+        poll->start(5);
     }
 
     // Types `text` into the search field as a keyboard would.

@@ -15,6 +15,7 @@
 // address's port) whatever its host is: with a host name, the certificate is for that name, and the client must
 // resolve the name to that address (tests/fakes/with_trusted_ca --host NAME=IP).
 #include "fakes/fake_services.h"
+#include "fakes/web_player_pages.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -25,6 +26,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <memory>
 #include <exception>
 #include <sys/prctl.h>
 #include <sys/socket.h>
@@ -40,6 +42,9 @@
 namespace {
 
 int g_signalPipe[2] = {-1, -1};
+
+// The web players' page server of the demo (http://127.0.0.1:47480, the demo build's embed host).
+constexpr quint16 kDemoWebPlayerPort = 47480;
 
 void onSignal(int) {
     const char byte = 1;
@@ -127,6 +132,23 @@ int main(int argc, char **argv) {
                          qPrintable(imageServer.isEmpty() ? QStringLiteral("(none)") : imageServer));
         }
 
+        // The web players' page server (plain HTTP): at the demo build's embed host when it is free.
+        fakes::WebPlayerPageServer::Options pageOptions;
+        pageOptions.port = kDemoWebPlayerPort;
+        pageOptions.frameHost = QStringLiteral("localhost");
+        auto pages = std::make_unique<fakes::WebPlayerPageServer>(pageOptions);
+        if (!pages->start()) {
+            pageOptions.port = 0;
+            pages = std::make_unique<fakes::WebPlayerPageServer>(pageOptions);
+            pages->start();
+        }
+        QObject::connect(pages.get(), &fakes::WebPlayerPageServer::requestReceived, pages.get(),
+                         [](const fakes::PageRequest &request) {
+                             std::printf("request [web player] GET %s%s\n", qPrintable(request.host),
+                                         qPrintable(request.path));
+                             std::fflush(stdout);
+                         });
+
         // One line per request, so the traffic of a run can be followed.
         const auto logRequests = [](fakes::FakeServer &server) {
             QObject::connect(&server, &fakes::FakeServer::requestReceived, &server,
@@ -147,9 +169,9 @@ int main(int argc, char **argv) {
         const QString ca = QDir(folder).filePath(QStringLiteral("ca.pem"));
         writeFile(ca, services.authority().certificatePem());
 
-        std::printf("zen_demo_services ready env=%s ca=%s tmdb=%s images=%s\n", qPrintable(env), qPrintable(ca),
-                    qPrintable(services.movieDatabase().origin()),
-                    images ? qPrintable(images->origin()) : "none");
+        std::printf("zen_demo_services ready env=%s ca=%s tmdb=%s images=%s webplayer=%s\n", qPrintable(env),
+                    qPrintable(ca), qPrintable(services.movieDatabase().origin()),
+                    images ? qPrintable(images->origin()) : "none", qPrintable(pages->origin()));
         std::fflush(stdout);
         const int code = app.exec();
         std::printf("zen_demo_services stopped\n");

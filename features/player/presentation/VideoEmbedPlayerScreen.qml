@@ -1,0 +1,264 @@
+import QtQuick
+import QtWebEngine
+import Zentaphor
+
+// The page of /embed-player: a web player page full screen in a web view of its own profile, with the page
+// defences (user scripts in every frame before the page's own, a second pass after each load, ad requests
+// blocked, suspicious navigations and every new window refused, download links hidden), an error view with a
+// retry when the main page cannot be reached, and on a television a virtual cursor that the D-pad drives.
+FocusScope {
+    id: screen
+    objectName: "videoEmbedPlayerScreen"
+
+    property RouteScope route: null
+    // The page address: the route's, or one set directly.
+    property string pageUrl: route && route.arguments["url"] !== undefined ? String(route.arguments["url"]) : ""
+    property bool loading: true
+    // Set on a main-frame failure; shows the error view (the text itself is not shown).
+    property string errorMessage: ""
+    readonly property bool showingError: errorMessage.length > 0
+    // Load-stopped passes that have finished their work.
+    property int loadStopRuns: 0
+    readonly property alias web: web
+    readonly property alias controller: controller
+    property bool alive: true
+
+    function evaluate(script, done) {
+        web.runJavaScript(script, function(result) {
+            if (screen.alive && done)
+                done(result)
+        })
+    }
+
+    function startLoad() {
+        errorMessage = ""
+        loading = true
+        if (!WebPlayerPage.isLoadableAddress(pageUrl)) {
+            loading = false
+            errorMessage = "The page address is not a web address"
+            return
+        }
+        if (String(web.url).length > 0)
+            web.reload()
+        else
+            web.url = pageUrl
+    }
+
+    function retry() {
+        startLoad()
+    }
+
+    // The late blocker, the download-link style sheet and script, in this order in one evaluation (each step
+    // guarded on its own); then done loading.
+    function finishLoad() {
+        evaluate(WebPlayerPage.loadStoppedScript, function() {
+            screen.loadStopRuns += 1
+            screen.loading = false
+        })
+    }
+
+    // After the next frame, once the screen has its size: the cursor at the centre, the keys on the key holder.
+    property bool cursorPending: false
+    function placeCursor() {
+        if (!alive)
+            return
+        if (width <= 0 || height <= 0) {
+            cursorPending = true
+            return
+        }
+        cursorPending = false
+        controller.initVirtualMouse()
+        tvFocus.forceActiveFocus()
+    }
+    onWidthChanged: if (cursorPending) Qt.callLater(placeCursor)
+    onHeightChanged: if (cursorPending) Qt.callLater(placeCursor)
+
+    function addUserScript(name, source) {
+        const script = WebEngine.script()
+        script.name = name
+        script.sourceCode = source
+        script.injectionPoint = WebEngineScript.DocumentCreation
+        script.worldId = WebEngineScript.MainWorld
+        script.runsOnSubFrames = true
+        web.userScripts.insert(script)
+    }
+
+    VideoEmbedPlayerController {
+        id: controller
+        areaWidth: screen.width
+        areaHeight: screen.height
+
+        onTelevisionChanged: {
+            if (!television)
+                return
+            Qt.callLater(screen.placeCursor)
+        }
+        onMoveRequested: function(x, y) {
+            screen.evaluate(WebPlayerPage.mouseMoveScript(x, y, screen.width, screen.height))
+        }
+        onClickRequested: function(x, y) {
+            screen.evaluate(WebPlayerPage.mouseClickScript(x, y, screen.width, screen.height))
+        }
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: "black"
+    }
+
+    // Keeps the keys on a television, where the web view takes none.
+    Item {
+        id: tvFocus
+        objectName: "webPlayerKeys"
+        anchors.fill: parent
+        focus: controller.television
+
+        Keys.onPressed: function(event) {
+            event.accepted = controller.keyDown(event.key, event.isAutoRepeat)
+        }
+        Keys.onReleased: function(event) {
+            event.accepted = controller.keyUp(event.key, event.isAutoRepeat)
+        }
+    }
+
+    WebEngineView {
+        id: web
+        objectName: "webPlayerView"
+        anchors.fill: parent
+        profile: WebPlayerPage.profile()
+        backgroundColor: "transparent"
+        activeFocusOnPress: !controller.television
+        zoomFactor: 1
+
+        settings.javascriptEnabled: true
+        // Every window a page asks for is refused; scripts get no handle either.
+        settings.javascriptCanOpenWindows: false
+        settings.playbackRequiresUserGesture: false
+        settings.fullScreenSupportEnabled: true
+        settings.localStorageEnabled: true
+        settings.showScrollBars: false
+        settings.allowRunningInsecureContent: true
+        settings.pluginsEnabled: false
+
+        onZoomFactorChanged: {
+            if (zoomFactor !== 1)
+                zoomFactor = 1
+        }
+        onLoadProgressChanged: {
+            if (loadProgress === 100 && screen.alive)
+                screen.loading = false
+        }
+        onLoadingChanged: function(info) {
+            if (!screen.alive)
+                return
+            if (info.status === WebEngineView.LoadStartedStatus) {
+                screen.loading = true
+                screen.errorMessage = ""
+                return
+            }
+            if (info.status === WebEngineView.LoadFailedStatus
+                    && WebPlayerPage.showsErrorView(info.errorDomain, info.errorCode)) {
+                screen.loading = false
+                screen.errorMessage = info.errorString.length > 0 ? info.errorString : "Load failed"
+            }
+            screen.finishLoad()
+        }
+        onNavigationRequested: function(request) {
+            if (!WebPlayerPage.allowsNavigation(String(request.url), request.isMainFrame))
+                request.reject()
+        }
+        // Left unanswered, a new window is not created.
+        onNewWindowRequested: function(request) {}
+        onFullScreenRequested: function(request) {
+            request.accept()
+            controller.fullScreenChanged(request.toggleOn)
+        }
+        onFeaturePermissionRequested: function(securityOrigin, feature) {
+            grantFeaturePermission(securityOrigin, feature, false)
+        }
+        onCertificateError: function(error) {
+            error.rejectCertificate()
+        }
+        onRegisterProtocolHandlerRequested: function(request) {
+            request.reject()
+        }
+        onFileSystemAccessRequested: function(request) {
+            request.reject()
+        }
+    }
+
+    CircularIndicatorLoading {
+        objectName: "webPlayerLoading"
+        anchors.centerIn: parent
+        visible: screen.loading && !screen.showingError
+    }
+
+    Rectangle {
+        objectName: "webPlayerError"
+        anchors.fill: parent
+        color: "black"
+        visible: screen.showingError
+
+        Column {
+            anchors.centerIn: parent
+            spacing: 16
+
+            Canvas {
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: 48
+                height: 48
+                onPaint: {
+                    const ctx = getContext("2d")
+                    ctx.reset()
+                    ctx.fillStyle = "white"
+                    ctx.beginPath()
+                    ctx.arc(24, 24, 20, 0, Math.PI * 2)
+                    ctx.fill()
+                    ctx.fillStyle = "black"
+                    ctx.fillRect(21.5, 12, 5, 16)
+                    ctx.fillRect(21.5, 32, 5, 5)
+                }
+            }
+            Text {
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: "Unable to load video"
+                textFormat: Text.PlainText
+                color: "white"
+                font.pixelSize: 18
+                font.weight: Font.DemiBold
+            }
+            FilledButton {
+                objectName: "webPlayerRetry"
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: "Retry"
+                onClicked: screen.retry()
+            }
+        }
+    }
+
+    WebPlayerCursor {
+        visible: controller.television && controller.mouseReady
+        pointX: controller.cursorX
+        pointY: controller.cursorY
+        shown: controller.cursorVisible
+        pressed: controller.cursorPressed
+    }
+
+    // On the desktop the web view keeps the keys it is given; Escape still leaves the page.
+    Shortcut {
+        sequence: "Escape"
+        enabled: !controller.television
+        onActivated: AppRouter.pop()
+    }
+
+    Component.onCompleted: {
+        controller.start()
+        addUserScript("zentaphor-service-worker-blocker", WebPlayerPage.serviceWorkerBlocker)
+        addUserScript("zentaphor-early-ad-blocker", WebPlayerPage.earlyAdBlocker)
+        startLoad()
+    }
+    Component.onDestruction: {
+        alive = false
+        controller.leave()
+    }
+}

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "features/player/presentation/embed_player_timer.h"
+
+#include <QObject>
+#include <QSet>
+#include <QtQml/qqml.h>
+
+#include <memory>
+
+// The web player screen's state outside the page: the wake lock and landscape while it is open, the television
+// answer, and on a television the virtual mouse that the D-pad drives (the page receives its moves and clicks
+// as scripts, through moveRequested and clickRequested).
+class VideoEmbedPlayerController : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool television READ television NOTIFY televisionChanged)
+    Q_PROPERTY(qreal areaWidth READ areaWidth WRITE setAreaWidth NOTIFY areaChanged)
+    Q_PROPERTY(qreal areaHeight READ areaHeight WRITE setAreaHeight NOTIFY areaChanged)
+    Q_PROPERTY(qreal cursorX READ cursorX NOTIFY cursorMoved)
+    Q_PROPERTY(qreal cursorY READ cursorY NOTIFY cursorMoved)
+    Q_PROPERTY(bool cursorVisible READ cursorVisible NOTIFY cursorVisibleChanged)
+    Q_PROPERTY(bool cursorPressed READ cursorPressed NOTIFY cursorPressedChanged)
+    Q_PROPERTY(bool mouseReady READ mouseReady NOTIFY mouseReadyChanged)
+
+public:
+    static constexpr int kTickMs = 16;
+    static constexpr int kHideMs = 3000;
+    static constexpr int kPressMs = 150;
+    static constexpr qreal kStep = 8;
+
+    explicit VideoEmbedPlayerController(QObject *parent = nullptr);
+    // Releases the wake lock and, off a television, asks for portrait again.
+    ~VideoEmbedPlayerController() override;
+
+    bool television() const { return m_television; }
+    qreal areaWidth() const { return m_areaWidth; }
+    qreal areaHeight() const { return m_areaHeight; }
+    void setAreaWidth(qreal width);
+    void setAreaHeight(qreal height);
+    qreal cursorX() const { return m_cursorX; }
+    qreal cursorY() const { return m_cursorY; }
+    bool cursorVisible() const { return m_cursorVisible; }
+    bool cursorPressed() const { return m_cursorPressed; }
+    bool mouseReady() const { return m_mouseReady; }
+
+    // Holds the wake lock, asks for landscape and asks the television query (once).
+    Q_INVOKABLE void start();
+    // Off a television: portrait orientations again. Run when the page is popped and again when it goes.
+    Q_INVOKABLE void leave();
+    // Element full screen entered or left: landscape (and, entering, the immersive mode).
+    Q_INVOKABLE void fullScreenChanged(bool entered);
+    // Places the cursor at the centre of the area, shows it and starts the tick timer.
+    Q_INVOKABLE void initVirtualMouse();
+    // Key handling on a television; false (not handled) for every key elsewhere.
+    Q_INVOKABLE bool keyDown(int key, bool autoRepeat = false);
+    Q_INVOKABLE bool keyUp(int key, bool autoRepeat = false);
+    // One click at the cursor: shows it, presses it for a moment and asks the page for the click.
+    Q_INVOKABLE void simulateClick();
+
+    // One tick of the cursor: moves it by the held arrows.
+    void updateMousePosition();
+
+signals:
+    void televisionChanged();
+    void areaChanged();
+    void cursorMoved();
+    void cursorVisibleChanged();
+    void cursorPressedChanged();
+    void mouseReadyChanged();
+    // The page is to receive a move or a click at this point of the area.
+    void moveRequested(qreal x, qreal y);
+    void clickRequested(qreal x, qreal y);
+
+private:
+    void resetMouseHideTimer();
+    void setCursorVisible(bool visible);
+    void setCursorPressed(bool pressed);
+
+    bool m_started = false;
+    bool m_left = false;
+    bool m_television = false;
+    qreal m_areaWidth = 0;
+    qreal m_areaHeight = 0;
+    qreal m_cursorX = 0;
+    qreal m_cursorY = 0;
+    bool m_cursorVisible = false;
+    bool m_cursorPressed = false;
+    bool m_mouseReady = false;
+    QSet<int> m_pressedKeys;
+    std::unique_ptr<EmbedPlayerTimer> m_tickTimer;
+    std::unique_ptr<EmbedPlayerTimer> m_hideTimer;
+    std::unique_ptr<EmbedPlayerTimer> m_pressTimer;
+};

@@ -1,0 +1,152 @@
+#include "features/player/presentation/web_player_page.h"
+
+#include "features/player/presentation/web_player_defences.h"
+#include "features/player/presentation/web_player_request_interceptor.h"
+
+#include <QFile>
+#include <QHash>
+#include <QJsonDocument>
+#include <QJsonValue>
+#include <QLoggingCategory>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QUrl>
+#include <QtWebEngineCore/QWebEngineLoadingInfo>
+
+Q_LOGGING_CATEGORY(lcWebPlayerPage, "zentaphor.player.web.page")
+
+namespace {
+
+QString resource(const char *name) {
+    QFile file(QStringLiteral(":/qt/qml/Zentaphor/assets/web_player/") + QString::fromLatin1(name));
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCWarning(lcWebPlayerPage).noquote() << "[WebPlayer] Missing script resource" << name;
+        return {};
+    }
+    return QString::fromUtf8(file.readAll());
+}
+
+QString number(qreal value) { return QString::number(value, 'f', 2); }
+
+QString withPoint(QString script, qreal x, qreal y, qreal width, qreal height) {
+    // A zero size would make the page's mapping divide by zero.
+    return script.replace(QLatin1String("__ZEN_X__"), number(x))
+        .replace(QLatin1String("__ZEN_Y__"), number(y))
+        .replace(QLatin1String("__ZEN_WIDTH__"), number(width > 0 ? width : 1))
+        .replace(QLatin1String("__ZEN_HEIGHT__"), number(height > 0 ? height : 1));
+}
+
+QHash<QQmlEngine *, QPointer<QQuickWebEngineProfile>> &profiles() {
+    static QHash<QQmlEngine *, QPointer<QQuickWebEngineProfile>> map;
+    return map;
+}
+
+}  // namespace
+
+WebPlayerPage::WebPlayerPage(QQmlEngine *engine) : m_engine(engine) {}
+
+WebPlayerPage *WebPlayerPage::create(QQmlEngine *engine, QJSEngine *) { return new WebPlayerPage(engine); }
+
+QString WebPlayerPage::serviceWorkerBlocker() {
+    static const QString script = resource("service_worker_blocker.js");
+    return script;
+}
+
+QString WebPlayerPage::earlyAdBlocker() {
+    static const QString script = resource("early_ad_blocker.js");
+    return script;
+}
+
+QString WebPlayerPage::lateAdBlocker() {
+    static const QString script = resource("late_ad_blocker.js");
+    return script;
+}
+
+QString WebPlayerPage::downloadLinkStyleSheet() {
+    static const QString sheet = resource("download_links.css");
+    return sheet;
+}
+
+QString WebPlayerPage::downloadLinkStyleScript() {
+    static const QString script = [] {
+        const QString sheet = QString::fromUtf8(
+            QJsonDocument::fromVariant(QVariantList{downloadLinkStyleSheet()}).toJson(QJsonDocument::Compact));
+        // The sheet as a JSON text: the one-element array's brackets are dropped.
+        return resource("style_injection.js").replace(QLatin1String("__ZEN_CSS__"), sheet.mid(1, sheet.size() - 2));
+    }();
+    return script;
+}
+
+QString WebPlayerPage::downloadLinkScript() {
+    static const QString script = resource("download_links.js");
+    return script;
+}
+
+QString WebPlayerPage::loadStoppedScript() {
+    static const QString script = lateAdBlocker() + QLatin1Char('\n') + downloadLinkStyleScript() +
+                                  QLatin1Char('\n') + downloadLinkScript();
+    return script;
+}
+
+QString WebPlayerPage::mouseMoveScript(qreal x, qreal y, qreal width, qreal height) {
+    static const QString script = resource("mouse_move.js");
+    return withPoint(script, x, y, width, height);
+}
+
+QString WebPlayerPage::mouseClickScript(qreal x, qreal y, qreal width, qreal height) {
+    static const QString script = resource("mouse_click.js");
+    return withPoint(script, x, y, width, height);
+}
+
+QQuickWebEngineProfile *WebPlayerPage::profile() { return profileFor(m_engine ? m_engine.data() : qmlEngine(this)); }
+
+QQuickWebEngineProfile *WebPlayerPage::profileFor(QQmlEngine *engine) {
+    if (!engine) return nullptr;
+    QPointer<QQuickWebEngineProfile> &slot = profiles()[engine];
+    if (slot) return slot;
+    QQmlComponent component(engine, QUrl(QStringLiteral(
+                                         "qrc:/qt/qml/Zentaphor/features/player/presentation/WebPlayerProfile.qml")));
+    QObject *object = component.create();
+    auto *profile = qobject_cast<QQuickWebEngineProfile *>(object);
+    if (!profile) {
+        qCWarning(lcWebPlayerPage).noquote() << "[WebPlayer] The profile did not load:" << component.errorString();
+        delete object;
+        return nullptr;
+    }
+    QQmlEngine::setObjectOwnership(profile, QQmlEngine::CppOwnership);
+    // It lives as long as its engine.
+    profile->setParent(engine);
+    profile->setUrlRequestInterceptor(new WebPlayerRequestInterceptor(WebPlayerDefences::adDomains(), profile));
+    QObject::connect(engine, &QObject::destroyed, [engine] { profiles().remove(engine); });
+    slot = profile;
+    return profile;
+}
+
+bool WebPlayerPage::isLoadableAddress(const QString &address) {
+    const QUrl url(address, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
+           !url.host().isEmpty();
+}
+
+bool WebPlayerPage::allowsNavigation(const QString &address, bool mainFrame) {
+    if (address.isEmpty() || WebPlayerDefences::isSuspiciousNavigation(address)) return false;
+    if (!mainFrame) return true;
+    const QString scheme = QUrl(address).scheme().toLower();
+    return scheme == QLatin1String("http") || scheme == QLatin1String("https");
+}
+
+bool WebPlayerPage::showsErrorView(int errorDomain, int errorCode) {
+    // net::ERR_ABORTED: a navigation that was cancelled or replaced.
+    constexpr int kAborted = -3;
+    switch (QWebEngineLoadingInfo::ErrorDomain(errorDomain)) {
+    case QWebEngineLoadingInfo::ConnectionErrorDomain:
+    case QWebEngineLoadingInfo::CertificateErrorDomain:
+    case QWebEngineLoadingInfo::HttpErrorDomain:
+    case QWebEngineLoadingInfo::FtpErrorDomain:
+    case QWebEngineLoadingInfo::DnsErrorDomain:
+        return errorCode != kAborted;
+    default:
+        return false;
+    }
+}

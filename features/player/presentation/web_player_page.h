@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QtQml/qqml.h>
+#include <QtWebEngineQuick/QQuickWebEngineProfile>
+
+class QQmlEngine;
+class QJSEngine;
+
+// What the web player screen gives its web view: the profile of its own (with the ad request interceptor), the
+// user scripts and the scripts it evaluates after a load and for the virtual mouse, and its address and error
+// rules. The scripts are resources under assets/web_player/.
+class WebPlayerPage : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(QString serviceWorkerBlocker READ serviceWorkerBlocker CONSTANT)
+    Q_PROPERTY(QString earlyAdBlocker READ earlyAdBlocker CONSTANT)
+    Q_PROPERTY(QString lateAdBlocker READ lateAdBlocker CONSTANT)
+    Q_PROPERTY(QString downloadLinkStyleScript READ downloadLinkStyleScript CONSTANT)
+    Q_PROPERTY(QString downloadLinkScript READ downloadLinkScript CONSTANT)
+    Q_PROPERTY(QString loadStoppedScript READ loadStoppedScript CONSTANT)
+
+public:
+    static WebPlayerPage *create(QQmlEngine *engine, QJSEngine *);
+
+    static QString serviceWorkerBlocker();
+    static QString earlyAdBlocker();
+    static QString lateAdBlocker();
+    // The download-link style sheet, as a script that adds it to the page.
+    static QString downloadLinkStyleScript();
+    static QString downloadLinkStyleSheet();
+    static QString downloadLinkScript();
+    // What runs after every load, in one evaluation: the late blocker, the download-link style sheet and script.
+    static QString loadStoppedScript();
+    // The virtual mouse's scripts with the point and the screen's size written in (numbers locale-free).
+    Q_INVOKABLE static QString mouseMoveScript(qreal x, qreal y, qreal width, qreal height);
+    Q_INVOKABLE static QString mouseClickScript(qreal x, qreal y, qreal width, qreal height);
+
+    // The web player's profile of the engine (made once per engine, with the request interceptor).
+    Q_INVOKABLE QQuickWebEngineProfile *profile();
+    static QQuickWebEngineProfile *profileFor(QQmlEngine *engine);
+
+    // An http(s) address with a host: the only kind the screen loads.
+    Q_INVOKABLE static bool isLoadableAddress(const QString &address);
+    // Whether a navigation goes ahead: suspicious ones are cancelled, and in the main frame anything but
+    // http(s) (another scheme would be handed to a desktop program).
+    Q_INVOKABLE static bool allowsNavigation(const QString &address, bool mainFrame);
+    // Whether a failed main-frame load shows the error view: a network-level failure does; an answer with an
+    // HTTP error status, and a cancelled load, do not.
+    Q_INVOKABLE static bool showsErrorView(int errorDomain, int errorCode);
+
+private:
+    explicit WebPlayerPage(QQmlEngine *engine);
+
+    QPointer<QQmlEngine> m_engine;
+};
