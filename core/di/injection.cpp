@@ -16,6 +16,8 @@
 #include "features/library/presentation/library_bloc.h"
 #include "features/live_sports/data/repositories/live_sports_repository.h"
 #include "features/live_sports/presentation/bloc/live_sports_bloc.h"
+#include "features/media_details/data/repositories/media_details_repository.h"
+#include "features/media_details/presentation/bloc/media_details_bloc.h"
 #include "features/network_media/data/network_media_repository.h"
 #include "features/network_media/presentation/network_media_bloc.h"
 #include "features/watchlist/data/watchlist_repository.h"
@@ -57,6 +59,8 @@ void registerSingletons() {
     });
     sl.registerLazySingleton<LiveSportsRepository>(
         [] { return std::make_shared<LiveSportsRepository>(sl.get<ApiClient>()); });
+    sl.registerLazySingleton<MediaDetailsRepository>(
+        [] { return std::make_shared<MediaDetailsRepository>(sl.get<ApiClient>()); });
 }
 
 // Factories, in registration order: a new state holder at every look-up.
@@ -76,6 +80,8 @@ void registerFactories() {
     sl.registerFactory<LiveSportsBloc>(
         [] { return std::make_shared<LiveSportsBloc>(sl.get<LiveSportsRepository>()); });
     sl.registerFactory<NetworkBloc>([] { return std::make_shared<NetworkBloc>(); });
+    sl.registerFactory<MediaDetailsBloc>(
+        [] { return std::make_shared<MediaDetailsBloc>(sl.get<MediaDetailsRepository>()); });
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Default answers of each fake web service. Add a service's endpoints here (with fixtures under fixtures/) so
 // every test that starts FakeServices gets them; a test overrides any of them with FakeServer::route.
 #include "fake_services.h"
+#include "details_routes.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -169,6 +170,7 @@ constexpr int kSearchPageSize = 20;
 
 FakeReply discoverFilms(const FakeRequest &request) {
     const Catalogue &c = catalogue();
+    if (request.query.hasQueryItem(QStringLiteral("with_cast"))) return discoverByCast(request, QStringLiteral("movie"));
     if (request.query.hasQueryItem(QStringLiteral("with_genres")))
         return pagedAnswer(byGenre(c.films, filterIds(request, QStringLiteral("with_genres"))), request,
                            kDiscoverPageSize);
@@ -183,6 +185,7 @@ FakeReply discoverFilms(const FakeRequest &request) {
 
 FakeReply discoverSeries(const FakeRequest &request) {
     const Catalogue &c = catalogue();
+    if (request.query.hasQueryItem(QStringLiteral("with_cast"))) return discoverByCast(request, QStringLiteral("tv"));
     if (request.query.hasQueryItem(QStringLiteral("with_genres")))
         return pagedAnswer(byGenre(c.series, filterIds(request, QStringLiteral("with_genres"))), request,
                            kDiscoverPageSize);
@@ -293,6 +296,7 @@ void installMovieDatabaseDefaults(FakeServer &server) {
     server.route("GET", QStringLiteral("/3/discover/movie"), discoverFilms);
     server.route("GET", QStringLiteral("/3/discover/tv"), discoverSeries);
     server.route("GET", QStringLiteral("/3/search/multi"), searchMulti);
+    installDetailsRoutes(server);
     // TMDB_IMAGE_BASE_URL of the generated .env points here.
     installImageServerDefaults(server);
 }
