@@ -9,7 +9,8 @@ Rectangle {
     id: content
     objectName: "TvEpisodesDialogContent"
 
-    property EpisodesBottomSheet chooser
+    // The EpisodesBottomSheet that opened it.
+    property Item chooser
     readonly property MediaDetailsFace face: chooser ? chooser.face : null
     readonly property alias chips: chipList
     readonly property alias list: episodeList

@@ -188,23 +188,17 @@ TEST_F(MediaDetailsRepositoryTest, ShortCastAnswerIsFollowedByOneWithoutTheCast)
         SCOPED_TRACE(c.name);
         tmdb().clearLog();
         const Value first = page(c.first);
-        tmdb().route("GET", "/3/discover/movie", [first](const fakes::FakeRequest &r) {
-            if (r.query.hasQueryItem("with_cast")) return fakes::FakeReply::json(first);
-            ValueList results;
-            for (qint64 id : {20, 21, 9, 22, 23, 24}) results.append(entry(id));
-            return fakes::FakeReply::json(Value(ValueMap{{"results", results}}));
-        });
-        // A cast id of 0 puts no cast filter on the first query: it answers as the filtered one would.
-        if (c.cast == 0) tmdb().route("GET", "/3/discover/movie", [first, n = std::make_shared<int>(0)](const fakes::FakeRequest &) {
+        // The first request gets `first`, any later one the wider answer.
+        tmdb().route("GET", "/3/discover/movie", [first, n = std::make_shared<int>(0)](const fakes::FakeRequest &) {
             if ((*n)++ == 0) return fakes::FakeReply::json(first);
-            ValueList results;
-            for (qint64 id : {20, 21, 9, 22, 23, 24}) results.append(entry(id));
-            return fakes::FakeReply::json(Value(ValueMap{{"results", results}}));
+            return fakes::FakeReply::json(page({20, 21, 9, 22, 23, 24}));
         });
         const auto similar = run(repository->getSimilars(9, {18}, c.cast, "movie"));
         ASSERT_TRUE(similar.value);
         EXPECT_EQ(idsOf(*similar.value), c.expected);
-        EXPECT_EQ(discoverRequests("movie").size(), c.requests);
+        const auto requests = discoverRequests("movie");
+        ASSERT_EQ(requests.size(), c.requests);
+        if (c.requests == 2) EXPECT_FALSE(requests[1].query.hasQueryItem("with_cast"));
         for (const MediaListModel &m : *similar.value) EXPECT_EQ(m.mediaType(), "movie");
     }
 }

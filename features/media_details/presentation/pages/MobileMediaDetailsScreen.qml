@@ -173,7 +173,7 @@ Item {
                                 text: modelData
                                 textFormat: Text.PlainText
                                 color: AppTheme.textSecondary
-                                font.pixelSize: 11.5
+                                font.pixelSize: 12
                             }
                         }
                     }
@@ -387,7 +387,7 @@ Item {
                             textFormat: Text.PlainText
                             elide: Text.ElideRight
                             color: AppTheme.textSecondary
-                            font.pixelSize: 9.5
+                            font.pixelSize: 10
                         }
                         TapHandler { onTapped: actions.openPerson(castEntry.id, castEntry.name, castEntry.profileUrl) }
                     }

@@ -31,6 +31,12 @@ TestCase {
         }
     }
 
+    // The D-pad focus root the application puts around every page.
+    FocusRoot {
+        id: focusRoot
+        anchors.fill: parent
+    }
+
     Component { id: fixtureComponent; DetailsFixture {} }
     Component { id: screenComponent; MediaDetailsScreen { width: 1280; height: 800 } }
     Component { id: desktopComponent; DesktopMediaDetailsScreen { width: 1280; height: 800 } }
@@ -85,14 +91,26 @@ TestCase {
         return m
     }
 
+    // Faces outlive the pages drawn over them, as a route's scope keeps its face until the page is gone.
+    property var fixtures: []
+    function makeFixture() {
+        const fixture = fixtureComponent.createObject(testCase)
+        fixtures.push(fixture)
+        return fixture
+    }
+    function cleanupTestCase() {
+        for (const f of fixtures)
+            f.destroy()
+    }
+
     // A page opened as the route opens it: the factory's request first, then the layout.
     function openPage(component, card, properties) {
-        const fixture = createTemporaryObject(fixtureComponent, testCase)
+        const fixture = makeFixture()
         fixture.request(card.id, card.media_type)
         fixture.face.card = fixture.item(card)
         const props = {face: fixture.face}
         for (const k in properties) props[k] = properties[k]
-        const page = createTemporaryObject(component, testCase, props)
+        const page = createTemporaryObject(component, focusRoot, props)
         verify(page)
         return {fixture: fixture, page: page, face: fixture.face}
     }
@@ -101,6 +119,7 @@ TestCase {
         const p = openPage(component || desktopComponent, card || film(5), {})
         p.fixture.answerMovie(details || movieDetails(5))
         tryCompare(p.face, "status", MediaDetailsFace.MovieLoaded)
+        settle(p.page)
         return p
     }
 
@@ -108,7 +127,23 @@ TestCase {
         const p = openPage(component || desktopComponent, seriesCard(40), {})
         p.fixture.answerSeries(seriesDetails(40, numbers))
         tryCompare(p.face, "status", MediaDetailsFace.SeriesLoaded)
+        settle(p.page)
         return p
+    }
+
+    // Clicks near the item's centre, a little elsewhere each time, so two clicks in a row on one spot are never
+    // taken for a double click.
+    property int taps: 0
+    function tap(item) {
+        taps += 1
+        const dx = [0, -6, 6][taps % 3]
+        mouseClick(item, item.width / 2 + dx, item.height / 2)
+    }
+
+    // Lets the page lay out its new rows before anything is clicked.
+    function settle(item) {
+        waitForRendering(item)
+        wait(20)
     }
 
     function find(item, name) {
@@ -123,8 +158,6 @@ TestCase {
                 out.push(c)
             findAll(c, name, out)
         }
-        if (item.contentItem && item.contentItem !== item)
-            findAll(item.contentItem, name, out)
         return out
     }
 
@@ -161,11 +194,11 @@ TestCase {
     }
 
     function test_a_layout_requests_for_an_untouched_holder_only() {
-        const fixture = createTemporaryObject(fixtureComponent, testCase)
+        const fixture = makeFixture()
         fixture.face.card = fixture.item(film(9))
-        createTemporaryObject(desktopComponent, testCase, {face: fixture.face})
+        createTemporaryObject(desktopComponent, focusRoot, {face: fixture.face})
         tryCompare(fixture, "detailRequests", 1)
-        createTemporaryObject(mobileComponent, testCase, {face: fixture.face})
+        createTemporaryObject(mobileComponent, focusRoot, {face: fixture.face})
         wait(30)
         compare(fixture.detailRequests, 1)
         compare(fixture.views, 1)
@@ -236,7 +269,7 @@ TestCase {
         } else {
             p = loadedSeries(data.numbers)
         }
-        mouseClick(find(p.page, "watchNowButton"))
+        tap(find(p.page, "watchNowButton"))
         if (data.shown) {
             compare(shown.length, 1)
             compare(shown[0].season, data.shown.season)
@@ -254,14 +287,14 @@ TestCase {
         const p = loadedFilm()
         const button = find(p.page, "watchlistButton")
         compare(button.text, "Add to Watchlist")
-        mouseClick(button)
+        tap(button)
         compare(button.text, "In Watchlist")
-        mouseClick(button)
+        tap(button)
         compare(button.text, "Add to Watchlist")
         const mobile = loadedFilm(mobileComponent)
         const small = find(mobile.page, "watchlistButton")
         compare(small.text, "Watchlist")
-        mouseClick(small)
+        tap(small)
         compare(small.text, "In Watchlist")
     }
 
@@ -269,7 +302,7 @@ TestCase {
         const p = loadedFilm()
         const tiles = findAll(p.page, "castTile")
         verify(tiles.length > 1)
-        mouseClick(tiles[0])
+        tap(tiles[0])
         compare(pushes.length, 1)
         compare(pushes[0].location, "/person/901")
         compare(pushes[0].arguments.name, "Actor 1")
@@ -289,6 +322,9 @@ TestCase {
         verify(find(p.page, "castRow").visible)
         verify(!find(p.page, "similarRow").visible)
         p.fixture.answerSimilars([film(81), film(82)])
+        wait(30)
+        verify(!find(p.page, "similarRow").visible)  // the load waits for the season too
+        p.fixture.answerSeason(1, 3)
         tryCompare(find(p.page, "similarRow"), "visible", true)
         compare(find(p.page, "similarRow").list.count, 2)
     }
@@ -296,7 +332,7 @@ TestCase {
     function test_only_specials_give_no_seasons_row() {
         const p = loadedSeries([0])
         verify(!find(p.page, "seasonsRow").visible)
-        mouseClick(find(p.page, "watchNowButton"))
+        tap(find(p.page, "watchNowButton"))
         tryVerify(() => p.page.episodesChooser.dialog.opened)
         compare(p.fixture.seasonRequests[p.fixture.seasonRequests.length - 1], 1)
         compare(findAll(p.page.episodesChooser.dialog.contentItem, "seasonChip").length, 0)
@@ -309,10 +345,11 @@ TestCase {
         const right = find(row, "rightArrow")
         verify(!left.visible)
         verify(right.visible)
-        mouseClick(right)
-        tryCompare(row, "offset", 500)
+        verify(row.maxScrollExtent > 0 && row.maxScrollExtent < 500)
+        tap(right)
+        tryCompare(row, "offset", row.maxScrollExtent)
         verify(left.visible)
-        mouseClick(left)
+        tap(left)
         tryCompare(row, "offset", 0)
         verify(!left.visible)
     }
@@ -326,7 +363,7 @@ TestCase {
         const p = loadedSeries([1, 2, 3])
         const chooser = p.page.episodesChooser
         chooser.viewWidth = data.width
-        mouseClick(find(p.page, "watchNowButton"))
+        tap(find(p.page, "watchNowButton"))
         tryVerify(() => chooser.isOpen)
         compare(chooser.sheet.opened || chooser.sheet.visible, data.sheet)
         compare(chooser.dialog.opened || chooser.dialog.visible, !data.sheet)
@@ -337,7 +374,7 @@ TestCase {
         p.fixture.answerSeason(1, 4)
         const chooser = p.page.episodesChooser
         const tile = findAll(p.page, "seasonTile")[2]  // season 3
-        mouseClick(tile)
+        tap(tile)
         tryVerify(() => chooser.dialog.opened)
         const chips = findAll(chooser.dialog.contentItem, "seasonChip")
         compare(chips.length, 3)
@@ -354,7 +391,7 @@ TestCase {
         verify(episodes.length >= 3)
         compare(findAll(episodes[1], "episodeOverview")[0].text, "No description available for this episode.")
         verify(!findAll(episodes[2], "duration")[0].visible)
-        mouseClick(episodes[1])
+        tap(episodes[1])
         tryVerify(() => !chooser.dialog.visible)
         compare(shown.length, 1)
         compare(shown[0].season, 3)
@@ -367,17 +404,17 @@ TestCase {
         p.fixture.answerSeason(1, 3)
         const chooser = p.page.episodesChooser
         chooser.viewWidth = 900
-        mouseClick(find(p.page, "watchNowButton"))
+        tap(find(p.page, "watchNowButton"))
         tryVerify(() => chooser.sheet.opened)
         compare(p.fixture.seasonRequests, [1, 1])
         verify(p.face.isLoadingEpisodes)
         p.fixture.answerSeason(1, 3)
         tryCompare(p.face, "isLoadingEpisodes", false)
         const chips = findAll(chooser.sheet.contentItem, "seasonChip")
-        mouseClick(chips[0])
+        tap(chips[0])
         wait(20)
         compare(p.fixture.seasonRequests, [1, 1])
-        mouseClick(chips[1])
+        tap(chips[1])
         compare(p.fixture.seasonRequests, [1, 1, 2])
         // The sheet carries no download buttons without a download action.
         p.fixture.answerSeason(2, 2)
@@ -385,7 +422,7 @@ TestCase {
         const tiles = findAll(chooser.sheet.contentItem, "EpisodeSheetTile")
         verify(tiles.length > 0)
         verify(!findAll(tiles[0], "downloadButton")[0].visible)
-        mouseClick(tiles[0])
+        tap(tiles[0])
         tryVerify(() => !chooser.sheet.visible)
         compare(shown.length, 1)
         compare(shown[0].season, 2)
@@ -415,7 +452,7 @@ TestCase {
 
         const chooser = mobile.page.episodesChooser
         chooser.viewWidth = 420
-        mouseClick(findAll(mobile.page, "seasonTile")[0])
+        tap(findAll(mobile.page, "seasonTile")[0])
         tryVerify(() => chooser.sheet.opened)
         mobile.fixture.answerSeason(1, 5)
         tryCompare(mobile.face, "isLoadingEpisodes", false)
@@ -427,7 +464,7 @@ TestCase {
 
         const desktop = loadedSeries([1, 2, 3])
         desktop.fixture.answerSeason(1, 6)
-        mouseClick(find(desktop.page, "watchNowButton"))
+        tap(find(desktop.page, "watchNowButton"))
         tryVerify(() => desktop.page.episodesChooser.dialog.opened)
         desktop.fixture.answerSeason(1, 6)
         tryCompare(desktop.face, "isLoadingEpisodes", false)
