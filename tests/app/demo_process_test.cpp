@@ -212,6 +212,8 @@ TEST_F(DemoProcessTest, CataloguePagesFillFromTheDemoServices) {
         {"/live-sports", nullptr, "demo_live_sports.png", "request [live sports] GET"},
         {"/search", nullptr, "demo_search_explore.png", nullptr},
         {"/search", nullptr, "demo_search_results.png", "/3/search/multi?query=orchard", "orchard"},
+        {"/media/movie/5001", nullptr, "demo_movie_details.png", "/3/movie/5001?append_to_response=credits"},
+        {"/media/tv/6001", nullptr, "demo_series_details.png", "/3/tv/6001/season/1"},
     };
     for (const Page &page : pages) {
         const QString screenshot = QStringLiteral(ARTIFACTS_DIR "/") + QString::fromLatin1(page.file);

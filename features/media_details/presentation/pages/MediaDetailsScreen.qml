@@ -11,13 +11,23 @@ Item {
     property RouteScope route: null
     property MediaDetailsFace face: route ? route.holder as MediaDetailsFace : null
     // The title the page was opened with: the route's extra, or the router's placeholder.
-    readonly property var card: route ? route.arguments.item : undefined
+    property var card: route ? route.arguments.item : undefined
     property alias layoutChooser: chooser
     readonly property int layout: chooser.layout
     readonly property QtObject content: loader.item
 
-    onFaceChanged: if (face && card !== undefined) face.card = card
-    onCardChanged: if (face && card !== undefined) face.card = card
+    // The layouts start once the face knows the card (their start-up reads its id).
+    property bool ready: false
+
+    function adoptCard() {
+        if (!face || card === undefined)
+            return
+        face.card = card
+        ready = true
+    }
+    onFaceChanged: adoptCard()
+    onCardChanged: adoptCard()
+    Component.onCompleted: adoptCard()
 
     LayoutChooser {
         id: chooser
@@ -33,7 +43,7 @@ Item {
     Loader {
         id: loader
         anchors.fill: parent
-        active: screen.face !== null
+        active: screen.ready
         sourceComponent: chooser.layout === LayoutChooser.Mobile ? mobileLayout : desktopLayout
     }
 

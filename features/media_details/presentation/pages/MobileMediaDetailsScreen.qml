@@ -124,7 +124,16 @@ Item {
                         objectName: "watchNowButton"
                         width: parent.width - watchlistButton.width - 12
                         text: "Watch Now"
+                        leftPadding: 44
                         onClicked: actions.watchNow()
+                        Text {
+                            x: 16
+                            anchors.verticalCenter: parent.verticalCenter
+                            font.family: "Material Icons"
+                            font.pixelSize: 22
+                            color: AppTheme.onPrimary
+                            text: "play_arrow"
+                        }
                     }
                     OutlinedButton {
                         id: watchlistButton

@@ -109,6 +109,8 @@ TestCase {
         fixture.request(card.id, card.media_type)
         fixture.face.card = fixture.item(card)
         const props = {face: fixture.face}
+        if (component === screenComponent)
+            props.card = fixture.item(card)
         for (const k in properties) props[k] = properties[k]
         const page = createTemporaryObject(component, focusRoot, props)
         verify(page)
@@ -457,7 +459,7 @@ TestCase {
         mobile.fixture.answerSeason(1, 5)
         tryCompare(mobile.face, "isLoadingEpisodes", false)
         wait(250)
-        saveShot(testCase, "episodes_sheet.png")
+        saveShot(testCase.Window.contentItem, "episodes_sheet.png")
         chooser.sheet.close()
         tryVerify(() => !chooser.sheet.visible)
         mobile.page.destroy()
@@ -469,6 +471,6 @@ TestCase {
         desktop.fixture.answerSeason(1, 6)
         tryCompare(desktop.face, "isLoadingEpisodes", false)
         wait(250)
-        saveShot(testCase, "episodes_dialog.png")
+        saveShot(testCase.Window.contentItem, "episodes_dialog.png")
     }
 }
