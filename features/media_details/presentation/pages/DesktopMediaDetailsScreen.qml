@@ -317,154 +317,187 @@ Item {
             Item { width: 1; height: 56 }
 
             // Seasons (series only).
-            DetailsShimmerRow {
+            Loader {
                 width: parent.width
-                visible: page.face.isSeries && page.loading
-                heading: "Seasons"
-                rowHeight: 250
-                kind: "season"
-                animation: shimmer
+                active: page.face.isSeries && page.loading
+                visible: active
+                sourceComponent: Component {
+                    DetailsShimmerRow {
+                        width: parent.width
+                        heading: "Seasons"
+                        rowHeight: 250
+                        kind: "season"
+                        animation: shimmer
+                    }
+                }
             }
-            DesktopHorizontalSection {
-                id: seasonsRow
-                objectName: "seasonsRow"
+            Loader {
                 width: parent.width
-                visible: page.face.isSeries && page.face.status === MediaDetailsFace.SeriesLoaded && page.face.seasons.count > 0
-                title: "Seasons"
-                rowHeight: 250
-                arrowTop: 85
-                model: visible ? page.face.seasons : null
-                delegate: Item {
-                    id: seasonTile
-                    objectName: "seasonTile"
-                    required property int seasonNumber
-                    required property string name
-                    required property string posterUrl
-                    width: 135
-                    height: 250
-                    RoundedNetworkImage {
-                        width: 135
-                        height: 180
-                        radius: 14
-                        url: seasonTile.posterUrl
-                        fallbackIcon: "movie"
+                active: page.face.isSeries && page.face.status === MediaDetailsFace.SeriesLoaded && page.face.seasons.count > 0
+                visible: active
+                sourceComponent: Component {
+                    DesktopHorizontalSection {
+                        objectName: "seasonsRow"
+                        width: parent.width
+                        title: "Seasons"
+                        rowHeight: 250
+                        arrowTop: 85
+                        model: page.face.seasons
+                        delegate: Item {
+                            id: seasonTile
+                            objectName: "seasonTile"
+                            required property int seasonNumber
+                            required property string name
+                            required property string posterUrl
+                            width: 135
+                            height: 250
+                            RoundedNetworkImage {
+                                width: 135
+                                height: 180
+                                radius: 14
+                                url: seasonTile.posterUrl
+                                fallbackIcon: "movie"
+                            }
+                            Text {
+                                y: 190
+                                width: 135
+                                text: seasonTile.name
+                                textFormat: Text.PlainText
+                                elide: Text.ElideRight
+                                maximumLineCount: 1
+                                color: AppTheme.textPrimary
+                                font.pixelSize: 14
+                                font.weight: Font.DemiBold
+                            }
+                            HoverHandler { cursorShape: Qt.PointingHandCursor }
+                            TapHandler { onTapped: actions.openEpisodes(seasonTile.seasonNumber) }
+                        }
                     }
-                    Text {
-                        y: 190
-                        width: 135
-                        text: seasonTile.name
-                        textFormat: Text.PlainText
-                        elide: Text.ElideRight
-                        maximumLineCount: 1
-                        color: AppTheme.textPrimary
-                        font.pixelSize: 14
-                        font.weight: Font.DemiBold
-                    }
-                    HoverHandler { cursorShape: Qt.PointingHandCursor }
-                    TapHandler { onTapped: actions.openEpisodes(seasonTile.seasonNumber) }
                 }
             }
 
             // Top Cast.
-            DetailsShimmerRow {
+            Loader {
                 width: parent.width
-                visible: page.loading
-                heading: "Top Cast"
-                rowHeight: 140
-                kind: "cast"
-                animation: shimmer
+                active: page.loading
+                visible: active
+                sourceComponent: Component {
+                    DetailsShimmerRow {
+                        width: parent.width
+                        heading: "Top Cast"
+                        rowHeight: 140
+                        kind: "cast"
+                        animation: shimmer
+                    }
+                }
             }
-            DesktopHorizontalSection {
-                id: castRow
-                objectName: "castRow"
+            Loader {
                 width: parent.width
-                visible: page.loaded && page.face.cast.count > 0
-                title: "Top Cast"
-                rowHeight: 140
-                arrowTop: 35
-                model: visible ? page.face.cast : null
-                delegate: Item {
-                    id: castTile
-                    objectName: "castTile"
-                    required property var id
-                    required property string name
-                    required property string character
-                    required property string profileUrl
-                    width: 105
-                    height: 140
-                    Rectangle {
-                        anchors.horizontalCenter: parent.horizontalCenter
-                        width: 84
-                        height: 84
-                        radius: 42
-                        color: AppTheme.surfaceElevated
-                        Text {
-                            anchors.centerIn: parent
-                            visible: castTile.profileUrl === ""
-                            font.family: "Material Icons"
-                            font.pixelSize: 40
-                            color: AppTheme.textSecondary
-                            text: "person"
+                active: page.loaded && page.face.cast.count > 0
+                visible: active
+                sourceComponent: Component {
+                    DesktopHorizontalSection {
+                        objectName: "castRow"
+                        width: parent.width
+                        title: "Top Cast"
+                        rowHeight: 140
+                        arrowTop: 35
+                        model: page.face.cast
+                        delegate: Item {
+                            id: castTile
+                            objectName: "castTile"
+                            required property var id
+                            required property string name
+                            required property string character
+                            required property string profileUrl
+                            width: 105
+                            height: 140
+                            Rectangle {
+                                anchors.horizontalCenter: parent.horizontalCenter
+                                width: 84
+                                height: 84
+                                radius: 42
+                                color: AppTheme.surfaceElevated
+                                Text {
+                                    anchors.centerIn: parent
+                                    visible: castTile.profileUrl === ""
+                                    font.family: "Material Icons"
+                                    font.pixelSize: 40
+                                    color: AppTheme.textSecondary
+                                    text: "person"
+                                }
+                                RoundedNetworkImage {
+                                    anchors.fill: parent
+                                    visible: castTile.profileUrl !== ""
+                                    radius: 42
+                                    url: castTile.profileUrl
+                                    fallbackIcon: "person"
+                                }
+                            }
+                            Text {
+                                y: 92
+                                width: 105
+                                horizontalAlignment: Text.AlignHCenter
+                                text: castTile.name
+                                textFormat: Text.PlainText
+                                elide: Text.ElideRight
+                                maximumLineCount: 1
+                                color: AppTheme.textPrimary
+                                font.pixelSize: 13
+                                font.weight: Font.DemiBold
+                            }
+                            Text {
+                                y: 112
+                                width: 105
+                                horizontalAlignment: Text.AlignHCenter
+                                text: castTile.character
+                                textFormat: Text.PlainText
+                                elide: Text.ElideRight
+                                maximumLineCount: 1
+                                color: AppTheme.textSecondary
+                                font.pixelSize: 11
+                            }
+                            HoverHandler { cursorShape: Qt.PointingHandCursor }
+                            TapHandler { onTapped: actions.openPerson(castTile.id, castTile.name, castTile.profileUrl) }
                         }
-                        RoundedNetworkImage {
-                            anchors.fill: parent
-                            visible: castTile.profileUrl !== ""
-                            radius: 42
-                            url: castTile.profileUrl
-                            fallbackIcon: "person"
-                        }
                     }
-                    Text {
-                        y: 92
-                        width: 105
-                        horizontalAlignment: Text.AlignHCenter
-                        text: castTile.name
-                        textFormat: Text.PlainText
-                        elide: Text.ElideRight
-                        maximumLineCount: 1
-                        color: AppTheme.textPrimary
-                        font.pixelSize: 13
-                        font.weight: Font.DemiBold
-                    }
-                    Text {
-                        y: 112
-                        width: 105
-                        horizontalAlignment: Text.AlignHCenter
-                        text: castTile.character
-                        textFormat: Text.PlainText
-                        elide: Text.ElideRight
-                        maximumLineCount: 1
-                        color: AppTheme.textSecondary
-                        font.pixelSize: 11
-                    }
-                    HoverHandler { cursorShape: Qt.PointingHandCursor }
-                    TapHandler { onTapped: actions.openPerson(castTile.id, castTile.name, castTile.profileUrl) }
                 }
             }
 
             // Similar Titles.
-            DetailsShimmerRow {
+            Loader {
                 width: parent.width
-                visible: page.loading
-                heading: "Similar Titles"
-                rowHeight: 290
-                kind: "similar"
-                animation: shimmer
+                active: page.loading
+                visible: active
+                sourceComponent: Component {
+                    DetailsShimmerRow {
+                        width: parent.width
+                        heading: "Similar Titles"
+                        rowHeight: 290
+                        kind: "similar"
+                        animation: shimmer
+                    }
+                }
             }
-            DesktopHorizontalSection {
-                id: similarRow
-                objectName: "similarRow"
+            Loader {
                 width: parent.width
-                visible: page.loaded && page.face.similarTitles.count > 0
-                title: "Similar Titles"
-                rowHeight: 290
-                arrowTop: 120
-                model: visible ? page.face.similarTitles : null
-                delegate: MediaPosterTile {
-                    required property var item
-                    width: 160
-                    isFocused: false
-                    focusColor: AppTheme.primary
+                active: page.loaded && page.face.similarTitles.count > 0
+                visible: active
+                sourceComponent: Component {
+                    DesktopHorizontalSection {
+                        objectName: "similarRow"
+                        width: parent.width
+                        title: "Similar Titles"
+                        rowHeight: 290
+                        arrowTop: 120
+                        model: page.face.similarTitles
+                        delegate: MediaPosterTile {
+                            required property var item
+                            width: 160
+                            isFocused: false
+                            focusColor: AppTheme.primary
+                        }
+                    }
                 }
             }
 

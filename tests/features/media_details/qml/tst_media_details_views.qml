@@ -148,6 +148,12 @@ TestCase {
         wait(20)
     }
 
+    // Whether the page shows an item of that name (rows are made only while they show).
+    function showing(item, name) {
+        const found = findChild(item, name)
+        return found !== null && found.visible
+    }
+
     function find(item, name) {
         return findChild(item, name)
     }
@@ -237,10 +243,10 @@ TestCase {
     function test_head_placeholders_without_a_card_title() {
         const p = openPage(desktopComponent, {id: 5, media_type: "movie"}, {})
         compare(p.face.headPlaceholders, true)
-        verify(!find(p.page, "title").visible)
-        verify(find(p.page, "titleShimmer").visible)
+        verify(!showing(p.page, "title"))
+        verify(showing(p.page, "titleShimmer"))
         p.fixture.answerMovie(movieDetails(5))
-        tryCompare(find(p.page, "title"), "visible", true)
+        tryVerify(() => showing(p.page, "title"))
         compare(find(p.page, "title").text, "Loaded Film 5")
     }
 
@@ -319,21 +325,21 @@ TestCase {
         compare(shimmers.length, 3)
         p.fixture.answerSeries(seriesDetails(40, [0, 1, 2]))
         tryCompare(p.face, "status", MediaDetailsFace.SeriesLoaded)
-        verify(find(p.page, "seasonsRow").visible)
+        verify(showing(p.page, "seasonsRow"))
         compare(find(p.page, "seasonsRow").list.count, 2)  // season 0 is left out
-        verify(find(p.page, "castRow").visible)
-        verify(!find(p.page, "similarRow").visible)
+        verify(showing(p.page, "castRow"))
+        verify(!showing(p.page, "similarRow"))
         p.fixture.answerSimilars([film(81), film(82)])
         wait(30)
-        verify(!find(p.page, "similarRow").visible)  // the load waits for the season too
+        verify(!showing(p.page, "similarRow"))  // the load waits for the season too
         p.fixture.answerSeason(1, 3)
-        tryCompare(find(p.page, "similarRow"), "visible", true)
+        tryVerify(() => showing(p.page, "similarRow"))
         compare(find(p.page, "similarRow").list.count, 2)
     }
 
     function test_only_specials_give_no_seasons_row() {
         const p = loadedSeries([0])
-        verify(!find(p.page, "seasonsRow").visible)
+        verify(!showing(p.page, "seasonsRow"))
         tap(find(p.page, "watchNowButton"))
         tryVerify(() => p.page.episodesChooser.dialog.opened)
         compare(p.fixture.seasonRequests[p.fixture.seasonRequests.length - 1], 1)
