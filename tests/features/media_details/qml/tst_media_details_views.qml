@@ -306,6 +306,19 @@ TestCase {
         compare(small.text, "In Watchlist")
     }
 
+    function test_mobile_header_shows_the_title_past_280() {
+        const p = loadedFilm(mobileComponent)
+        const collapsed = find(p.page, "collapsedTitle")
+        compare(collapsed.text, "Loaded Film 5")
+        p.page.scroller.contentY = 281
+        verify(p.page.showTitle)
+        tryCompare(collapsed, "opacity", 1)
+        p.page.scroller.contentY = 280
+        verify(!p.page.showTitle)
+        tryCompare(collapsed, "opacity", 0)
+        compare(find(p.page, "collapsingHeader").height, 100)
+    }
+
     function test_cast_tile_pushes_the_person_with_name_and_picture() {
         const p = loadedFilm()
         const tiles = findAll(p.page, "castTile")
