@@ -34,10 +34,7 @@ QtObject {
     // The folders sheet reads the application-wide library, so it is asked to load first.
     function openFolders() {
         face.requestLibrary()
-        if (typeof WatchlistAndFoldersBottomSheet !== "undefined")
-            WatchlistAndFoldersBottomSheet.show(view, face.inWatchlist, face.actionItem, () => face.toggleWatchlist())
-        else
-            console.debug("[MediaDetails] The folders sheet is not available")
+        WatchlistAndFoldersBottomSheet.show(view, face.inWatchlist, face.actionItem, () => face.toggleWatchlist())
     }
 
     function share() {
