@@ -17,6 +17,8 @@
 #include "features/library/presentation/library_bloc.h"
 #include "features/live_sports/data/repositories/live_sports_repository.h"
 #include "features/live_sports/presentation/bloc/live_sports_bloc.h"
+#include "features/media_details/data/repositories/media_details_repository.h"
+#include "features/media_details/presentation/bloc/media_details_bloc.h"
 #include "features/network_media/data/network_media_repository.h"
 #include "features/network_media/presentation/network_media_bloc.h"
 #include "features/person_details/data/repositories/person_details_repository.h"
@@ -74,6 +76,8 @@ void registerSingletons() {
         [] { return std::make_shared<MovieBoxStreamingRepository>(std::make_shared<ApiClient>()); });
     sl.registerLazySingleton<StreamingServerRepository>(
         [] { return std::make_shared<StreamingServerRepository>(std::make_shared<ApiClient>()); });
+    sl.registerLazySingleton<MediaDetailsRepository>(
+        [] { return std::make_shared<MediaDetailsRepository>(sl.get<ApiClient>()); });
 }
 
 // Factories, in registration order: a new state holder at every look-up.
@@ -97,6 +101,8 @@ void registerFactories() {
     sl.registerFactory<NetworkBloc>([] { return std::make_shared<NetworkBloc>(); });
     sl.registerFactory<StreamingServerBloc>(
         [] { return std::make_shared<StreamingServerBloc>(sl.get<StreamingServerRepository>()); });
+    sl.registerFactory<MediaDetailsBloc>(
+        [] { return std::make_shared<MediaDetailsBloc>(sl.get<MediaDetailsRepository>()); });
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "core/models/model_read_error.h"
 
+#include <cmath>
 #include <limits>
 
 namespace jsonfield {
@@ -36,6 +37,104 @@ int integer(const engine::ValueMap &json, const QString &key, const char *model,
         throw ModelReadError(ModelReadError::Kind::BadFormat,
                              QStringLiteral("[%1] \"%2\" is out of range").arg(QLatin1String(model), key));
     return int(n);
+}
+
+}  // namespace jsonfield
+
+namespace jsonfield {
+
+double real(const engine::ValueMap &json, const QString &key, const char *model, double fallback) {
+    const engine::Value v = json.value(key);
+    if (v.isNull()) return fallback;
+    if (!v.isNumber()) wrongKind(model, key, "a number", v);
+    return v.toDouble();
+}
+
+namespace {
+
+qint64 truncated(const engine::Value &v, const QString &key, const char *model) {
+    if (v.isInt()) return v.toInt();
+    const double d = v.toDouble();
+    if (!std::isfinite(d) || d <= double(std::numeric_limits<qint64>::min()) ||
+        d >= double(std::numeric_limits<qint64>::max()))
+        throw ModelReadError(ModelReadError::Kind::BadFormat,
+                             QStringLiteral("[%1] \"%2\" is out of range").arg(QLatin1String(model), key));
+    return qint64(std::trunc(d));
+}
+
+}  // namespace
+
+qint64 truncatedInteger(const engine::ValueMap &json, const QString &key, const char *model, qint64 fallback) {
+    const engine::Value v = json.value(key);
+    if (v.isNull()) return fallback;
+    if (!v.isNumber()) wrongKind(model, key, "a number", v);
+    return truncated(v, key, model);
+}
+
+std::optional<qint64> optionalTruncatedInteger(const engine::ValueMap &json, const QString &key, const char *model) {
+    const engine::Value v = json.value(key);
+    if (v.isNull()) return std::nullopt;
+    if (!v.isNumber()) wrongKind(model, key, "a number", v);
+    return truncated(v, key, model);
+}
+
+std::optional<QString> optionalText(const engine::ValueMap &json, const QString &key, const char *model) {
+    const engine::Value v = json.value(key);
+    if (v.isNull()) return std::nullopt;
+    if (!v.isString()) wrongKind(model, key, "text", v);
+    return v.toString();
+}
+
+QString textForm(const engine::Value &value) {
+    switch (value.type()) {
+    case engine::Value::Type::Null: return QString();
+    case engine::Value::Type::String: return value.toString();
+    case engine::Value::Type::Bool: return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    case engine::Value::Type::Int: return QString::number(value.toInt());
+    case engine::Value::Type::Double: {
+        const double d = value.toDouble();
+        if (std::isfinite(d) && d == std::trunc(d) && std::abs(d) < 1e15) return QString::number(qint64(d)) + QStringLiteral(".0");
+        return QString::number(d, 'g', 17);
+    }
+    default: return value.toJsonText();
+    }
+}
+
+QStringList textList(const engine::ValueMap &json, const QString &key, const char *model, bool dropEmpty) {
+    const engine::Value v = json.value(key);
+    if (v.isNull()) return {};
+    if (!v.isList()) wrongKind(model, key, "a list", v);
+    QStringList out;
+    for (const engine::Value &e : v.toList()) {
+        const QString t = textForm(e);
+        if (dropEmpty && t.isEmpty()) continue;
+        out.append(t);
+    }
+    return out;
+}
+
+QList<qint64> integerList(const engine::ValueMap &json, const QString &key, const char *model) {
+    const engine::Value v = json.value(key);
+    if (v.isNull()) return {};
+    if (!v.isList()) wrongKind(model, key, "a list", v);
+    QList<qint64> out;
+    for (const engine::Value &e : v.toList()) {
+        if (!e.isNumber()) wrongKind(model, key, "a list of numbers", e);
+        out.append(truncated(e, key, model));
+    }
+    return out;
+}
+
+QList<engine::ValueMap> objectList(const engine::ValueMap &json, const QString &key, const char *model) {
+    const engine::Value v = json.value(key);
+    if (v.isNull()) return {};
+    if (!v.isList()) wrongKind(model, key, "a list", v);
+    QList<engine::ValueMap> out;
+    for (const engine::Value &e : v.toList()) {
+        if (!e.isMap()) wrongKind(model, key, "a list of objects", e);
+        out.append(e.toMap());
+    }
+    return out;
 }
 
 }  // namespace jsonfield

@@ -2,6 +2,7 @@
 
 #include "features/genre_media/presentation/genre_media_face.h"
 #include "features/live_sports/presentation/live_sports_face.h"
+#include "features/media_details/presentation/media_details_face.h"
 #include "features/network_media/presentation/network_media_face.h"
 #include "features/person_details/presentation/person_details_face.h"
 
@@ -70,6 +71,17 @@ void installRouteHolders() {
                          holderFromRegistry<PersonDetailsBloc>(nullptr, [](std::shared_ptr<PersonDetailsBloc> bloc) {
                              return new PersonDetailsFace(std::move(bloc));
                          }));
+    // /media/:type/:id: a new MediaDetailsBloc, sent MediaDetailsRequested with the parsed id and the type.
+    RoutePages::define(
+        QStringLiteral("MediaDetailsScreen"),
+        QUrl(QStringLiteral("qrc:/qt/qml/Zentaphor/features/media_details/presentation/pages/MediaDetailsScreen.qml")));
+    RouteHolders::define(QStringLiteral("/media/:type/:id"),
+                         holderFromRegistry<MediaDetailsBloc>(
+                             [](const RouteArguments &a) {
+                                 return MediaDetailsRequested{a.integer(QStringLiteral("id")),
+                                                              a.text(QStringLiteral("type"))};
+                             },
+                             [](std::shared_ptr<MediaDetailsBloc> bloc) { return new MediaDetailsFace(std::move(bloc)); }));
     RoutePages::define(QStringLiteral("HomeScreen"),
                        QUrl(QStringLiteral("qrc:/qt/qml/Zentaphor/features/home/presentation/HomeScreen.qml")));
     RoutePages::define(QStringLiteral("SearchScreen"),

@@ -354,6 +354,10 @@ TEST_F(DemoProcessTest, CataloguePagesFillFromTheDemoServices) {
         {"/search", nullptr, "demo_search_results.png", "/3/search/multi?query=orchard", "orchard",
          "searchPosterTile/picture"},
         {"/person/9001", nullptr, "demo_person.png", "/3/person/9001?append_to_response=combined_credits"},
+        {"/media/movie/5001", nullptr, "demo_movie_details.png", "/3/movie/5001?append_to_response=credits", nullptr,
+         "DesktopMediaDetailsScreen/poster"},
+        {"/media/tv/6001", nullptr, "demo_series_details.png", "/3/tv/6001/season/1", nullptr,
+         "DesktopMediaDetailsScreen/poster"},
     };
     for (const Page &page : pages) {
         const QString screenshot = QStringLiteral(ARTIFACTS_DIR "/") + QString::fromLatin1(page.file);

@@ -2,6 +2,7 @@
 // every test that starts FakeServices gets them; a test overrides any of them with FakeServer::route.
 #include "fake_services.h"
 #include "playback_routes.h"
+#include "details_routes.h"
 
 #include <QBuffer>
 #include <QColor>
@@ -248,6 +249,7 @@ FakeReply trendingFilms(const FakeRequest &request) {
 
 FakeReply discoverFilms(const FakeRequest &request) {
     const Catalogue &c = catalogue();
+    if (request.query.hasQueryItem(QStringLiteral("with_cast"))) return discoverByCast(request, QStringLiteral("movie"));
     if (request.query.hasQueryItem(QStringLiteral("with_genres")))
         return pagedAnswer(byGenre(c.films, filterIds(request, QStringLiteral("with_genres"))), request,
                            kDiscoverPageSize);
@@ -262,6 +264,7 @@ FakeReply discoverFilms(const FakeRequest &request) {
 
 FakeReply discoverSeries(const FakeRequest &request) {
     const Catalogue &c = catalogue();
+    if (request.query.hasQueryItem(QStringLiteral("with_cast"))) return discoverByCast(request, QStringLiteral("tv"));
     if (request.query.hasQueryItem(QStringLiteral("with_genres")))
         return pagedAnswer(byGenre(c.series, filterIds(request, QStringLiteral("with_genres"))), request,
                            kDiscoverPageSize);
@@ -411,6 +414,7 @@ void installMovieDatabaseDefaults(FakeServer &server) {
     server.route("GET", QStringLiteral("/3/discover/tv"), discoverSeries);
     server.route("GET", QStringLiteral("/3/search/multi"), searchMulti);
     installPersonRoutes(server);
+    installDetailsRoutes(server);
     // TMDB_IMAGE_BASE_URL of the generated .env points here.
     installImageServerDefaults(server);
 }

@@ -42,7 +42,7 @@ TestCase {
     function test_focus_returns_to_the_uncovered_page_after_a_pop() {
         const app = createTemporaryObject(appComponent, testCase)
         const rootStack = app.navigator.rootStack
-        AppRouter.push("/media/tv/1")
+        AppRouter.push("/downloads")
         settle(rootStack)
         const titleBack = itemNamed(rootStack.currentItem, "placeholderBack")
         verify(titleBack.DpadFocus.requestFocus())

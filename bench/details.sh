@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Title page timings against the loopback movie database, in one process under Xvfb: a series page to its head
+# and rows painted against the same three requests by a bare ApiClient (goal: at most 2x), and the episodes dialog
+# on a 300-episode season against a 5-episode one (goal: at most 1.5x). Prints the ratios and the peak memory.
+# Usage: bench/details.sh [runs]   (BUILD_DIR overrides the build folder, default build/)
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${BUILD_DIR:-$root/build}"
+if [ ! -f "$build/build.ninja" ]; then
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" >/dev/null
+fi
+cmake --build "$build" --target bench_details -j3 >/dev/null
+export QTWEBENGINE_DISABLE_SANDBOX=1 QT_QPA_PLATFORM=xcb
+exec dbus-run-session -- "$root/scripts/with-keyring" \
+  xvfb-run -a -s "-screen 0 1280x800x24" "$build/bin/bench_details" "${1:-5}"

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "engine/value.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// The film record of the title page, read from the film-details answer with its credits. Immutable values;
+// readers raise ModelReadError on a value of the wrong kind.
+
+struct MovieGenre {
+    qint64 id = 0;
+    QString name;
+
+    static MovieGenre fromJson(const engine::ValueMap &json);
+    engine::ValueMap toJson() const;
+};
+
+struct MovieProductionCompany {
+    qint64 id = 0;
+    std::optional<QString> logoPath;
+    QString name;
+    QString originCountry;
+
+    static MovieProductionCompany fromJson(const engine::ValueMap &json);
+    engine::ValueMap toJson() const;
+};
+
+struct MovieProductionCountry {
+    QString iso31661;
+    QString name;
+
+    static MovieProductionCountry fromJson(const engine::ValueMap &json);
+    engine::ValueMap toJson() const;
+};
+
+struct MovieSpokenLanguage {
+    QString englishName;
+    QString iso6391;
+    QString name;
+
+    static MovieSpokenLanguage fromJson(const engine::ValueMap &json);
+    engine::ValueMap toJson() const;
+};
+
+struct MovieCastMember {
+    qint64 id = 0;
+    QString name;
+    QString character;
+    std::optional<QString> profilePath;
+
+    static MovieCastMember fromJson(const engine::ValueMap &json);
+    engine::ValueMap toJson() const;
+    QString profileUrl() const;  // "/t/p/w185"
+};
+
+struct MovieDetailsModel {
+    static constexpr int kCastLimit = 15;
+
+    bool adult = false;
+    std::optional<QString> backdropPath;
+    qint64 budget = 0;
+    QList<MovieGenre> genres;
+    std::optional<QString> homepage;
+    qint64 id = 0;
+    std::optional<QString> imdbId;
+    QStringList originCountry;
+    std::optional<QString> originalLanguage;
+    std::optional<QString> originalTitle;
+    QString overview;
+    double popularity = 0.0;
+    std::optional<QString> posterPath;
+    QList<MovieProductionCompany> productionCompanies;
+    QList<MovieProductionCountry> productionCountries;
+    std::optional<QString> releaseDate;
+    qint64 revenue = 0;
+    qint64 runtime = 0;
+    QList<MovieSpokenLanguage> spokenLanguages;
+    std::optional<QString> status;
+    std::optional<QString> tagline;
+    std::optional<QString> title;
+    bool video = false;
+    double voteAverage = 0.0;
+    qint64 voteCount = 0;
+    QList<MovieCastMember> cast;  // the first 15 of credits.cast
+
+    static MovieDetailsModel fromJson(const engine::ValueMap &json);
+    // The table's keys in order, the cast under "cast" (so it does not read back).
+    engine::ValueMap toJson() const;
+
+    QStringList genreNames() const;
+    // "" below 1 minute, "45m", "2h", "2h 5m".
+    QString formattedRuntime() const;
+    QString posterUrl() const;    // "/t/p/w500"
+    QString backdropUrl() const;  // "/t/p/original"
+};

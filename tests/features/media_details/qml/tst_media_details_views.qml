@@ -1,0 +1,495 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Zentaphor
+import ZentaphorDetailsTest
+
+// The title page's views over a real face and holder with scripted answers: layout choice, the one request
+// per opening, shown values, Watch Now, watchlist, rows and arrows, the episode chooser and the cast tiles.
+TestCase {
+    id: testCase
+    name: "MediaDetailsViews"
+    when: windowShown
+    width: 1280
+    height: 800
+    visible: true
+
+    property var pushes: []
+    property var shown: []
+
+    Connections {
+        target: AppRouter
+        function onPushRequested(scope) {
+            testCase.pushes.push({location: scope.location, arguments: scope.arguments})
+        }
+    }
+
+    Connections {
+        target: ServerSelector
+        function onShowRequested(item, season, episode) {
+            testCase.shown.push({id: item.id, title: item.title, season: season, episode: episode})
+        }
+    }
+
+    // The D-pad focus root the application puts around every page.
+    FocusRoot {
+        id: focusRoot
+        anchors.fill: parent
+    }
+
+    Component { id: fixtureComponent; DetailsFixture {} }
+    Component { id: screenComponent; MediaDetailsScreen { width: 1280; height: 800 } }
+    Component { id: desktopComponent; DesktopMediaDetailsScreen { width: 1280; height: 800 } }
+    Component { id: mobileComponent; MobileMediaDetailsScreen { width: 420; height: 800 } }
+
+    function init() {
+        pushes = []
+        shown = []
+    }
+
+    function cleanup() {
+        // Close whatever popup a test left open.
+        const popups = Overlay.overlay ? Overlay.overlay.children : []
+        for (let i = 0; i < popups.length; ++i)
+            if (popups[i].close)
+                popups[i].close()
+    }
+
+    function film(id, extra) {
+        const m = {id: id, title: "Film " + id, media_type: "movie", vote_average: 7.25, release_date: "2021-03-01",
+                   overview: "Card overview of " + id}
+        for (const k in extra) m[k] = extra[k]
+        return m
+    }
+
+    function seriesCard(id, extra) {
+        const m = {id: id, name: "Series " + id, media_type: "tv", vote_average: 8.0, first_air_date: "2019-01-01",
+                   overview: "A series."}
+        for (const k in extra) m[k] = extra[k]
+        return m
+    }
+
+    function movieDetails(id, extra) {
+        const cast = []
+        for (let i = 1; i <= 12; ++i)
+            cast.push({id: 900 + i, name: "Actor " + i, character: "Role " + i, profile_path: i === 2 ? null : "/a" + i + ".png"})
+        const m = {id: id, title: "Loaded Film " + id, overview: "Loaded overview.", vote_average: 6.4, runtime: 125,
+                   release_date: "2024-05-05", genres: [{id: 28, name: "Action"}, {id: 12, name: "Adventure"}],
+                   credits: {cast: cast}}
+        for (const k in extra) m[k] = extra[k]
+        return m
+    }
+
+    function seriesDetails(id, numbers, extra) {
+        const seasons = []
+        for (const n of numbers)
+            seasons.push({season_number: n, name: n === 0 ? "Specials" : "Season " + n, episode_count: 6, id: id * 10 + n})
+        const m = {id: id, name: "Loaded Series " + id, overview: "Loaded series overview.", vote_average: 7.7,
+                   first_air_date: "2018-02-02", number_of_seasons: numbers.filter(n => n > 0).length, seasons: seasons,
+                   genres: [{id: 18, name: "Drama"}], credits: {cast: [{id: 77, name: "Star", character: "Hero", profile_path: "/s.png"}]}}
+        for (const k in extra) m[k] = extra[k]
+        return m
+    }
+
+    // Faces outlive the pages drawn over them, as a route's scope keeps its face until the page is gone.
+    property var fixtures: []
+    function makeFixture() {
+        const fixture = fixtureComponent.createObject(testCase)
+        fixtures.push(fixture)
+        return fixture
+    }
+    function cleanupTestCase() {
+        for (const f of fixtures)
+            f.destroy()
+    }
+
+    // A page opened as the route opens it: the factory's request first, then the layout.
+    function openPage(component, card, properties) {
+        const fixture = makeFixture()
+        fixture.request(card.id, card.media_type)
+        fixture.face.card = fixture.item(card)
+        const props = {face: fixture.face}
+        if (component === screenComponent)
+            props.card = fixture.item(card)
+        for (const k in properties) props[k] = properties[k]
+        const page = createTemporaryObject(component, focusRoot, props)
+        verify(page)
+        return {fixture: fixture, page: page, face: fixture.face}
+    }
+
+    function loadedFilm(component, card, details) {
+        const p = openPage(component || desktopComponent, card || film(5), {})
+        p.fixture.answerMovie(details || movieDetails(5))
+        tryCompare(p.face, "status", MediaDetailsFace.MovieLoaded)
+        settle(p.page)
+        return p
+    }
+
+    function loadedSeries(numbers, component) {
+        const p = openPage(component || desktopComponent, seriesCard(40), {})
+        p.fixture.answerSeries(seriesDetails(40, numbers))
+        tryCompare(p.face, "status", MediaDetailsFace.SeriesLoaded)
+        settle(p.page)
+        return p
+    }
+
+    // Clicks near the item's centre, a little elsewhere each time, so two clicks in a row on one spot are never
+    // taken for a double click.
+    property int taps: 0
+    function tap(item) {
+        taps += 1
+        const dx = [0, -6, 6][taps % 3]
+        mouseClick(item, item.width / 2 + dx, item.height / 2)
+    }
+
+    // Lets the page lay out its new rows before anything is clicked.
+    function settle(item) {
+        waitForRendering(item)
+        wait(20)
+    }
+
+    // Whether the page shows an item of that name (rows are made only while they show).
+    function showing(item, name) {
+        const found = findChild(item, name)
+        return found !== null && found.visible
+    }
+
+    function find(item, name) {
+        return findChild(item, name)
+    }
+
+    function findAll(item, name, out) {
+        out = out || []
+        for (let i = 0; i < item.children.length; ++i) {
+            const c = item.children[i]
+            if (c.objectName === name)
+                out.push(c)
+            findAll(c, name, out)
+        }
+        return out
+    }
+
+    function visibleText(item, name) {
+        const t = find(item, name)
+        verify(t, name)
+        return t.visible ? t.text : null
+    }
+
+    // --- the route page --------------------------------------------------------------------------------------
+
+    function test_layout_follows_the_width_data() {
+        return [{tag: "1000 is mobile", width: 1000, layout: LayoutChooser.Mobile},
+                {tag: "1001 is desktop", width: 1001, layout: LayoutChooser.Desktop}]
+    }
+    function test_layout_follows_the_width(data) {
+        const p = openPage(screenComponent, film(5), {width: data.width})
+        compare(p.page.layout, data.layout)
+        compare(p.page.content.objectName,
+                data.layout === LayoutChooser.Desktop ? "DesktopMediaDetailsScreen" : "MobileMediaDetailsScreen")
+    }
+
+    function test_one_opening_is_one_request_and_resizes_send_none() {
+        const p = openPage(screenComponent, film(5), {width: 900})
+        tryCompare(p.fixture, "detailRequests", 1)
+        compare(p.fixture.views, 1)
+        p.page.width = 1200
+        compare(p.page.content.objectName, "DesktopMediaDetailsScreen")
+        p.page.width = 900
+        compare(p.page.content.objectName, "MobileMediaDetailsScreen")
+        wait(30)
+        compare(p.fixture.detailRequests, 1)
+        compare(p.fixture.views, 1)
+    }
+
+    function test_a_layout_requests_for_an_untouched_holder_only() {
+        const fixture = makeFixture()
+        fixture.face.card = fixture.item(film(9))
+        createTemporaryObject(desktopComponent, focusRoot, {face: fixture.face})
+        tryCompare(fixture, "detailRequests", 1)
+        createTemporaryObject(mobileComponent, focusRoot, {face: fixture.face})
+        wait(30)
+        compare(fixture.detailRequests, 1)
+        compare(fixture.views, 1)
+    }
+
+    // --- shown values ----------------------------------------------------------------------------------------
+
+    function test_head_values_data() {
+        return [
+            {tag: "card title while loading", card: film(5), details: null, title: "Film 5", rating: "7.3"},
+            {tag: "router placeholder", card: {id: 5, title: "Loading...", media_type: "movie"}, details: null,
+             title: "Loading...", rating: null},
+            {tag: "loaded title and rating", card: film(5), details: movieDetails(5), title: "Loaded Film 5", rating: "6.4"},
+            {tag: "loaded 0 keeps the card's rating", card: film(5), details: movieDetails(5, {vote_average: 0}),
+             title: "Loaded Film 5", rating: "7.3"},
+            {tag: "0.0 everywhere hides the rating", card: film(5, {vote_average: 0}), details: movieDetails(5, {vote_average: 0}),
+             title: "Loaded Film 5", rating: null},
+            {tag: "no title anywhere", card: {id: 5, title: "", media_type: "movie"}, details: movieDetails(5, {title: ""}),
+             title: "Untitled", rating: "6.4"},
+        ]
+    }
+    function test_head_values(data) {
+        for (const component of [desktopComponent, mobileComponent]) {
+            const p = openPage(component, data.card, {})
+            if (data.details) {
+                p.fixture.answerMovie(data.details)
+                tryCompare(p.face, "status", MediaDetailsFace.MovieLoaded)
+            }
+            compare(visibleText(p.page, "title"), data.title)
+            compare(visibleText(p.page, "ratingText"), data.rating)
+        }
+    }
+
+    function test_head_placeholders_without_a_card_title() {
+        const p = openPage(desktopComponent, {id: 5, media_type: "movie"}, {})
+        compare(p.face.headPlaceholders, true)
+        verify(!showing(p.page, "title"))
+        verify(showing(p.page, "titleShimmer"))
+        p.fixture.answerMovie(movieDetails(5))
+        tryVerify(() => showing(p.page, "title"))
+        compare(find(p.page, "title").text, "Loaded Film 5")
+    }
+
+    function test_fact_line_joins_type_year_and_length() {
+        const p = loadedFilm()
+        const facts = findAll(p.page, "fact").map(t => t.text)
+        compare(facts, ["Movie", "2024", "2h 5m"])
+        const genres = find(p.page, "genres")
+        verify(genres.visible)
+    }
+
+    // --- actions ---------------------------------------------------------------------------------------------
+
+    function test_watch_now_data() {
+        return [
+            {tag: "film", series: false, numbers: null, shown: {season: undefined, episode: undefined}},
+            {tag: "series still loading", series: true, numbers: null, shown: {season: 1, episode: 1}},
+            {tag: "loaded series", series: true, numbers: [0, 1, 2], chooserSeason: 1},
+            {tag: "series numbered from 2", series: true, numbers: [2, 3], chooserSeason: 2},
+        ]
+    }
+    function test_watch_now(data) {
+        let p
+        if (!data.series) {
+            p = loadedFilm()
+        } else if (!data.numbers) {
+            p = openPage(desktopComponent, seriesCard(40), {})
+        } else {
+            p = loadedSeries(data.numbers)
+        }
+        tap(find(p.page, "watchNowButton"))
+        if (data.shown) {
+            compare(shown.length, 1)
+            compare(shown[0].season, data.shown.season)
+            compare(shown[0].episode, data.shown.episode)
+            compare(shown[0].id, p.face.card.id)
+        } else {
+            tryVerify(() => p.page.episodesChooser.dialog.opened)
+            compare(p.fixture.seasonRequests[p.fixture.seasonRequests.length - 1], data.chooserSeason)
+            tryCompare(p.face, "selectedSeason", data.chooserSeason)
+            compare(shown.length, 0)
+        }
+    }
+
+    function test_watchlist_label_flips_before_the_store_answers() {
+        const p = loadedFilm()
+        const button = find(p.page, "watchlistButton")
+        compare(button.text, "Add to Watchlist")
+        tap(button)
+        compare(button.text, "In Watchlist")
+        tap(button)
+        compare(button.text, "Add to Watchlist")
+        const mobile = loadedFilm(mobileComponent)
+        const small = find(mobile.page, "watchlistButton")
+        compare(small.text, "Watchlist")
+        tap(small)
+        compare(small.text, "In Watchlist")
+    }
+
+    function test_mobile_header_shows_the_title_past_280() {
+        const p = loadedFilm(mobileComponent)
+        const collapsed = find(p.page, "collapsedTitle")
+        compare(collapsed.text, "Loaded Film 5")
+        p.page.scroller.contentY = 281
+        verify(p.page.showTitle)
+        tryCompare(collapsed, "opacity", 1)
+        p.page.scroller.contentY = 280
+        verify(!p.page.showTitle)
+        tryCompare(collapsed, "opacity", 0)
+        compare(find(p.page, "collapsingHeader").height, 100)
+    }
+
+    function test_cast_tile_pushes_the_person_with_name_and_picture() {
+        const p = loadedFilm()
+        const tiles = findAll(p.page, "castTile")
+        verify(tiles.length > 1)
+        tap(tiles[0])
+        compare(pushes.length, 1)
+        compare(pushes[0].location, "/person/901")
+        compare(pushes[0].arguments.name, "Actor 1")
+        verify(pushes[0].arguments.profileUrl.endsWith("/t/p/w185/a1.png"))
+    }
+
+    // --- rows ------------------------------------------------------------------------------------------------
+
+    function test_rows_follow_the_state() {
+        const p = openPage(desktopComponent, seriesCard(40), {})
+        const shimmers = findAll(p.page, "shimmerRow").filter(r => r.visible)
+        compare(shimmers.length, 3)
+        p.fixture.answerSeries(seriesDetails(40, [0, 1, 2]))
+        tryCompare(p.face, "status", MediaDetailsFace.SeriesLoaded)
+        verify(showing(p.page, "seasonsRow"))
+        compare(find(p.page, "seasonsRow").list.count, 2)  // season 0 is left out
+        verify(showing(p.page, "castRow"))
+        verify(!showing(p.page, "similarRow"))
+        p.fixture.answerSimilars([film(81), film(82)])
+        wait(30)
+        verify(!showing(p.page, "similarRow"))  // the load waits for the season too
+        p.fixture.answerSeason(1, 3)
+        tryVerify(() => showing(p.page, "similarRow"))
+        compare(find(p.page, "similarRow").list.count, 2)
+    }
+
+    function test_only_specials_give_no_seasons_row() {
+        const p = loadedSeries([0])
+        verify(!showing(p.page, "seasonsRow"))
+        tap(find(p.page, "watchNowButton"))
+        tryVerify(() => p.page.episodesChooser.dialog.opened)
+        compare(p.fixture.seasonRequests[p.fixture.seasonRequests.length - 1], 1)
+        compare(findAll(p.page.episodesChooser.dialog.contentItem, "seasonChip").length, 0)
+    }
+
+    function test_row_arrows_show_after_scrolling() {
+        const p = loadedFilm()
+        const row = find(p.page, "castRow")
+        const left = find(row, "leftArrow")
+        const right = find(row, "rightArrow")
+        verify(!left.visible)
+        verify(right.visible)
+        verify(row.maxScrollExtent > 0 && row.maxScrollExtent < 500)
+        tap(right)
+        tryCompare(row, "offset", row.maxScrollExtent)
+        verify(left.visible)
+        tap(left)
+        tryCompare(row, "offset", 0)
+        verify(!left.visible)
+    }
+
+    // --- the episode chooser ---------------------------------------------------------------------------------
+
+    function test_chooser_presentation_by_width_data() {
+        return [{tag: "900 is the sheet", width: 900, sheet: true}, {tag: "901 is the dialog", width: 901, sheet: false}]
+    }
+    function test_chooser_presentation_by_width(data) {
+        const p = loadedSeries([1, 2, 3])
+        const chooser = p.page.episodesChooser
+        chooser.viewWidth = data.width
+        tap(find(p.page, "watchNowButton"))
+        tryVerify(() => chooser.isOpen)
+        compare(chooser.sheet.opened || chooser.sheet.visible, data.sheet)
+        compare(chooser.dialog.opened || chooser.dialog.visible, !data.sheet)
+    }
+
+    function test_dialog_focuses_its_first_chip_and_plays_the_chosen_episode() {
+        const p = loadedSeries([1, 2, 3])
+        p.fixture.answerSeason(1, 4)
+        const chooser = p.page.episodesChooser
+        const tile = findAll(p.page, "seasonTile")[2]  // season 3
+        tap(tile)
+        tryVerify(() => chooser.dialog.opened)
+        const chips = findAll(chooser.dialog.contentItem, "seasonChip")
+        compare(chips.length, 3)
+        tryVerify(() => chips[0].DpadFocus.focused, 2000, "the first chip has focus")
+        tryCompare(p.face, "selectedSeason", 3)
+        verify(chips[2].selected)
+        // A spinner, not another season's episodes, while the season loads.
+        const spinner = findAll(chooser.dialog.contentItem, "episodesSpinner")[0]
+        verify(spinner.visible)
+        verify(!find(chooser.dialog.contentItem, "dialogEpisodes").visible)
+        p.fixture.answerSeason(3, 5)
+        tryCompare(p.face, "isLoadingEpisodes", false)
+        const episodes = findAll(chooser.dialog.contentItem, "TvEpisodeTile")
+        verify(episodes.length >= 3)
+        compare(findAll(episodes[1], "episodeOverview")[0].text, "No description available for this episode.")
+        verify(!findAll(episodes[2], "duration")[0].visible)
+        tap(episodes[1])
+        tryVerify(() => !chooser.dialog.visible)
+        compare(shown.length, 1)
+        compare(shown[0].season, 3)
+        compare(shown[0].episode, 2)
+        compare(shown[0].id, 40)
+    }
+
+    function test_selected_chip_sends_nothing_and_reopening_refetches() {
+        const p = loadedSeries([1, 2])
+        p.fixture.answerSeason(1, 3)
+        const chooser = p.page.episodesChooser
+        chooser.viewWidth = 900
+        tap(find(p.page, "watchNowButton"))
+        tryVerify(() => chooser.sheet.opened)
+        compare(p.fixture.seasonRequests, [1, 1])
+        verify(p.face.isLoadingEpisodes)
+        p.fixture.answerSeason(1, 3)
+        tryCompare(p.face, "isLoadingEpisodes", false)
+        const chips = findAll(chooser.sheet.contentItem, "seasonChip")
+        tap(chips[0])
+        wait(20)
+        compare(p.fixture.seasonRequests, [1, 1])
+        tap(chips[1])
+        compare(p.fixture.seasonRequests, [1, 1, 2])
+        // The sheet carries no download buttons without a download action.
+        p.fixture.answerSeason(2, 2)
+        tryCompare(p.face, "isLoadingEpisodes", false)
+        const tiles = findAll(chooser.sheet.contentItem, "EpisodeSheetTile")
+        verify(tiles.length > 0)
+        verify(!findAll(tiles[0], "downloadButton")[0].visible)
+        tap(tiles[0])
+        tryVerify(() => !chooser.sheet.visible)
+        compare(shown.length, 1)
+        compare(shown[0].season, 2)
+        compare(shown[0].episode, 1)
+    }
+
+    // --- screenshots -----------------------------------------------------------------------------------------
+
+    function saveShot(item, file) {
+        let saved = false
+        item.grabToImage(function(result) { saved = result.saveToFile("artifacts/" + file) })
+        tryVerify(() => saved, 5000, "could not save artifacts/" + file + " (run from the build folder)")
+    }
+
+    function test_zz_screenshots() {
+        const loading = openPage(desktopComponent, {id: 5, media_type: "movie"}, {})
+        verify(find(loading.page, "titleShimmer").visible)
+        saveShot(loading.page, "desktop_details_loading.png")
+        loading.page.destroy()
+
+        const mobile = loadedSeries([1, 2, 3], mobileComponent)
+        mobile.fixture.answerSeason(1, 5)
+        mobile.fixture.answerSimilars([film(81), film(82), film(83)])
+        tryCompare(find(mobile.page, "similarSection"), "visible", true)
+        compare(visibleText(mobile.page, "title"), "Loaded Series 40")
+        saveShot(mobile.page, "mobile_details_loaded.png")
+
+        const chooser = mobile.page.episodesChooser
+        chooser.viewWidth = 420
+        tap(findAll(mobile.page, "seasonTile")[0])
+        tryVerify(() => chooser.sheet.opened)
+        mobile.fixture.answerSeason(1, 5)
+        tryCompare(mobile.face, "isLoadingEpisodes", false)
+        wait(250)
+        saveShot(testCase.Window.contentItem, "episodes_sheet.png")
+        chooser.sheet.close()
+        tryVerify(() => !chooser.sheet.visible)
+        mobile.page.destroy()
+
+        const desktop = loadedSeries([1, 2, 3])
+        desktop.fixture.answerSeason(1, 6)
+        tap(find(desktop.page, "watchNowButton"))
+        tryVerify(() => desktop.page.episodesChooser.dialog.opened)
+        desktop.fixture.answerSeason(1, 6)
+        tryCompare(desktop.face, "isLoadingEpisodes", false)
+        wait(250)
+        saveShot(testCase.Window.contentItem, "episodes_dialog.png")
+    }
+}
