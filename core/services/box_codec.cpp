@@ -185,7 +185,9 @@ std::int64_t truncatedInt(double d) {
 }
 
 QString dateTimeText(double ms, bool utc) {
-    if (!std::isfinite(ms)) throw DecodeError("A date-time is out of range.");
+    // Past the 64-bit range the conversion below would be undefined.
+    if (!std::isfinite(ms) || ms >= 9223372036854775808.0 || ms < -9223372036854775808.0)
+        throw DecodeError("A date-time is out of range.");
     const qint64 whole = qint64(std::floor(ms));
     const QDateTime dt = QDateTime::fromMSecsSinceEpoch(whole, utc ? Qt::UTC : Qt::LocalTime);
     if (!dt.isValid()) throw DecodeError("A date-time is out of range.");

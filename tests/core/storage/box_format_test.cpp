@@ -297,6 +297,8 @@ TEST(BoxCodec, MalformedValuesAreRejected) {
         {"bytes after the value", QByteArray("\x03\x01\x00", 3)},
         {"empty", QByteArray()},
         {"integer not finite", QByteArray(1, 1) + f64le(std::nan(""))},
+        {"date-time beyond 64-bit milliseconds", QByteArray(1, 18) + f64le(9.1e170) + QByteArray(1, 1)},
+        {"local date-time beyond 64-bit milliseconds", QByteArray(1, 16) + f64le(-1e19)},
         {"big integer not decimal", QByteArray("\x11\x02x1", 4)},
         {"nesting deeper than 256 levels", deep},
     };
