@@ -211,7 +211,13 @@ QString ValueDecoder::readMapKey(Cursor &c, int depth) {
     case engine::Value::Type::Int: return QString::number(key.toInt());
     case engine::Value::Type::Double: return QString::number(key.toDouble(), 'g', 17);
     case engine::Value::Type::String: return key.toString();
-    default: return QString::fromUtf8(key.toJsonText());
+    default: {
+        // Escaping doubles at every level of keys nested in keys: a few bytes would otherwise grow without bound.
+        constexpr qsizetype kMaxConvertedKey = 64 * 1024;
+        const QByteArray text = key.toJsonText();
+        if (text.size() > kMaxConvertedKey) throw DecodeError("A map key is too long.");
+        return QString::fromUtf8(text);
+    }
     }
 }
 
