@@ -49,6 +49,7 @@ TestCase {
         const corner = button.mapToItem(view, button.width, 0)
         verify(corner.x <= view.width && corner.x > view.width - 64)
         verify(corner.y >= 0 && corner.y < 64)
+        grabImage(view).save("artifacts/startup_failure.png")
         mouseClick(button)
         compare(view.closes, 1)
         compare(find(view, "startupFailureReason").text, "The configuration file .env is missing.")
