@@ -31,10 +31,10 @@ public:
     void insert(const QString &key, Value v);
     // Appends an entry whose key is known not to be in the map (unchecked; for decoders that know it).
     void appendDistinct(QString key, Value v);
-    void reserve(qsizetype n) { m_entries.reserve(size_t(n)); }
+    void reserve(qsizetype n);
     bool remove(const QString &key);
-    qsizetype size() const { return qsizetype(m_entries.size()); }
-    bool isEmpty() const { return m_entries.empty(); }
+    qsizetype size() const;
+    bool isEmpty() const;
     QList<QString> keys() const;
 
     auto begin() const { return m_entries.begin(); }
@@ -112,6 +112,11 @@ private:
                  std::shared_ptr<const ValueMap>>
         m_data;
 };
+
+// Defined here, where Value is complete.
+inline void ValueMap::reserve(qsizetype n) { m_entries.reserve(size_t(n)); }
+inline qsizetype ValueMap::size() const { return qsizetype(m_entries.size()); }
+inline bool ValueMap::isEmpty() const { return m_entries.empty(); }
 
 QDebug operator<<(QDebug dbg, const Value &v);
 

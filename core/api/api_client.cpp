@@ -289,9 +289,9 @@ ApiRequest ApiClient::Core::prepare(QByteArray method, const QString &address, c
     } else {
         r.cache = clientCache;
     }
-    r.timeouts.connect = options.timeouts.connect.value_or(kConnectTimeout);
-    r.timeouts.receive = options.timeouts.receive.value_or(kReceiveTimeout);
-    r.timeouts.send = options.timeouts.send;
+    r.timeouts.connect = options.timeouts.connect.value_or(settings.timeouts.connect.value_or(kConnectTimeout));
+    r.timeouts.receive = options.timeouts.receive.value_or(settings.timeouts.receive.value_or(kReceiveTimeout));
+    r.timeouts.send = options.timeouts.send ? options.timeouts.send : settings.timeouts.send;
     r.startedAtMs = settings.clock();
     return r;
 }

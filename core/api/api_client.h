@@ -50,6 +50,8 @@ struct ApiClientSettings {
     // The client-wide cache option set; none: the application's cacheOptions().
     std::optional<CacheOptions> cacheOptions;
     ApiClock clock;  // none: the system clock
+    // The client's time-outs; each one unset is the standard 15 seconds (sending: none).
+    ApiTimeouts timeouts;
 
     static ApiClientSettings fromBuild();
 };

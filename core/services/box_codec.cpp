@@ -185,7 +185,9 @@ std::int64_t truncatedInt(double d) {
 }
 
 QString dateTimeText(double ms, bool utc) {
-    if (!std::isfinite(ms)) throw DecodeError("A date-time is out of range.");
+    // Past the 64-bit range the conversion below would be undefined.
+    if (!std::isfinite(ms) || ms >= 9223372036854775808.0 || ms < -9223372036854775808.0)
+        throw DecodeError("A date-time is out of range.");
     const qint64 whole = qint64(std::floor(ms));
     const QDateTime dt = QDateTime::fromMSecsSinceEpoch(whole, utc ? Qt::UTC : Qt::LocalTime);
     if (!dt.isValid()) throw DecodeError("A date-time is out of range.");
@@ -209,7 +211,13 @@ QString ValueDecoder::readMapKey(Cursor &c, int depth) {
     case engine::Value::Type::Int: return QString::number(key.toInt());
     case engine::Value::Type::Double: return QString::number(key.toDouble(), 'g', 17);
     case engine::Value::Type::String: return key.toString();
-    default: return QString::fromUtf8(key.toJsonText());
+    default: {
+        // Escaping doubles at every level of keys nested in keys: a few bytes would otherwise grow without bound.
+        constexpr qsizetype kMaxConvertedKey = 64 * 1024;
+        const QByteArray text = key.toJsonText();
+        if (text.size() > kMaxConvertedKey) throw DecodeError("A map key is too long.");
+        return QString::fromUtf8(text);
+    }
     }
 }
 

@@ -156,6 +156,22 @@ FakeReply &FakeReply::delayed(int ms) {
     return *this;
 }
 
+FakeReply &FakeReply::heldBy(std::shared_ptr<FakeHold> hold) {
+    holdBy = std::move(hold);
+    return *this;
+}
+
+void FakeHold::hold(std::function<void()> send) {
+    if (m_released) return send();
+    m_waiting.append(std::move(send));
+}
+
+void FakeHold::release() {
+    m_released = true;
+    const auto waiting = std::exchange(m_waiting, {});
+    for (const auto &send : waiting) send();
+}
+
 struct FakeServer::Connection {
     int id = 0;
     QPointer<QSslSocket> socket;
@@ -330,7 +346,13 @@ void FakeServer::readFrom(Connection *c) {
             c->socket->abort();
             return;
         }
-        if (reply.delayMs > 0) {
+        if (reply.holdBy) {
+            QPointer<FakeServer> self = this;
+            QPointer<QSslSocket> socket = c->socket;
+            reply.holdBy->hold([self, c, socket, reply] {
+                if (self && socket) self->respond(c, reply);
+            });
+        } else if (reply.delayMs > 0) {
             QPointer<QSslSocket> socket = c->socket;
             QTimer::singleShot(reply.delayMs, this, [this, c, socket, reply] {
                 if (socket) respond(c, reply);

@@ -42,6 +42,21 @@ struct FakeRequest {
     engine::Value json() const;                       // the body decoded
 };
 
+// Holds back the replies given to it until the test releases them, so answers arrive in an order the test
+// fixes instead of after timers.
+class FakeHold {
+public:
+    // Sends every reply held so far, in arrival order; later replies given to it go out at once.
+    void release();
+    bool isReleased() const { return m_released; }
+    int waiting() const { return int(m_waiting.size()); }
+    void hold(std::function<void()> send);
+
+private:
+    bool m_released = false;
+    QList<std::function<void()>> m_waiting;
+};
+
 // What the fake does with a request.
 struct FakeReply {
     enum class Action { Answer, Hang, Drop, CutOff };
@@ -51,6 +66,7 @@ struct FakeReply {
     QByteArray body;
     Action action = Action::Answer;
     int delayMs = 0;
+    std::shared_ptr<FakeHold> holdBy;
 
     static FakeReply json(const QByteArray &json, int status = 200);
     static FakeReply json(const engine::Value &value, int status = 200);
@@ -72,6 +88,7 @@ struct FakeReply {
     FakeReply &maxAge(int seconds);  // Cache-Control: max-age=…
     FakeReply &etag(const QByteArray &tag);
     FakeReply &delayed(int ms);
+    FakeReply &heldBy(std::shared_ptr<FakeHold> hold);
 };
 
 using FakeHandler = std::function<FakeReply(const FakeRequest &)>;

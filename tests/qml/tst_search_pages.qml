@@ -189,7 +189,9 @@ TestCase {
         const tiles = visibleNamed(page, "searchPosterTile")
         compare(tiles.length, 3)
         verify(tiles[0].width <= 180)
-        wait(300)  // hover and entry animations settle before the clicks land
+        // The grid stands still and each tile's hover scale has settled before the clicks land.
+        tryCompare(grid.view, "moving", false)
+        tryVerify(() => tiles.every(t => t.scale === (t.hovered ? 1.03 : 1.0)))
         mouseClick(tiles[1])
         mouseClick(tiles[2])
         compare(face.opened, [1, 2])
@@ -310,7 +312,9 @@ TestCase {
         const services = one(page, "streamingServices")
         const before = services.mapToItem(page, 0, 0).y
         verify(one(page, "recentSearches"))
-        wait(300)  // the field's focus animation settles before the click lands
+        // The search field's focus frame has settled (desktop) before the click lands.
+        for (const box of visibleNamed(page, "searchFieldBox"))
+            tryVerify(() => box.border.width === (page.searchFocused ? 2 : 1))
         mouseClick(one(page, "clearAll"))
         compare(face.clears, 1)
         compare(visibleNamed(page, "recentSearches").length, 0)

@@ -105,13 +105,16 @@ TEST_F(ApiClientTest, ARequestsOwnConnectTimeoutEndsAHandshakeThatNeverCompletes
 }
 
 TEST_F(ApiClientTest, TimeoutsOfOneRequestDoNotShortenTheOthers) {
-    tmdb().route("GET", QStringLiteral("/3/late"), FakeReply::json(QByteArray(R"({"late":true})")).delayed(400));
+    auto answer = std::make_shared<fakes::FakeHold>();
+    tmdb().route("GET", QStringLiteral("/3/late"), FakeReply::json(QByteArray(R"({"late":true})")).heldBy(answer));
     auto api = client();
     ApiRequestOptions quick;
     quick.timeouts.receive = 100ms;
     auto shortened = start(api->get(tmdbUrl(QStringLiteral("/late")), {}, quick));
     auto ordinary = start(api->get(tmdbUrl(QStringLiteral("/late"))));
     ASSERT_TRUE(finish(shortened));
+    EXPECT_FALSE(ordinary->finished);
+    answer->release();
     ASSERT_TRUE(finish(ordinary));
     EXPECT_EQ(shortened->kind(), Kind::ReceiveTimeout);
     ASSERT_TRUE(ordinary->response);

@@ -53,6 +53,42 @@ inline Outcome run(QCoro::Task<ApiResponse> task) {
     return *out;
 }
 
+// The client's log lines while it lives, so a test can wait until the client has taken in an answer (the
+// request log of the debug build that the tests use) instead of waiting for a time.
+class ClientLog {
+public:
+    ClientLog() {
+        s_current = this;
+        m_previous = qInstallMessageHandler(&ClientLog::handle);
+    }
+    ~ClientLog() {
+        qInstallMessageHandler(m_previous);
+        s_current = nullptr;
+    }
+    ClientLog(const ClientLog &) = delete;
+    ClientLog &operator=(const ClientLog &) = delete;
+
+    // Answers and failures the client has logged for a path ("/3/discover/tv").
+    int answered(const QString &path) const {
+        int n = 0;
+        for (const QString &line : m_lines)
+            if (line.startsWith(QLatin1String("[ApiClient] <- ")) && (line.contains(u' ' + path + u' ') || line.endsWith(u' ' + path)))
+                ++n;
+        return n;
+    }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message) {
+        if (s_current) {
+            s_current->m_lines.append(message);
+            if (s_current->m_previous) s_current->m_previous(type, context, message);
+        }
+    }
+    static inline ClientLog *s_current = nullptr;
+    QtMessageHandler m_previous = nullptr;
+    QStringList m_lines;
+};
+
 constexpr qint64 kT0 = 1'700'000'000'000;  // the fixtures' clock starts here
 constexpr qint64 kSecond = 1000;
 constexpr qint64 kDay = 24 * 3600 * kSecond;
@@ -88,6 +124,7 @@ protected:
         s.extraCaCertificates = services().caCertificates();
         s.cacheOptions = CacheOptions::clientWide(store);
         s.clock = [this] { return now; };
+        s.timeouts = clientTimeouts;
         return s;
     }
     std::unique_ptr<ApiClient> client() { return std::make_unique<ApiClient>(settings()); }
@@ -96,6 +133,7 @@ protected:
     QString backendUrl(const QString &path) { return backend().origin() + path; }
 
     qint64 now = kT0;
+    ApiTimeouts clientTimeouts;  // unset: the standard ones
     std::shared_ptr<MemoryCacheStore> store = std::make_shared<MemoryCacheStore>();
 
 private:

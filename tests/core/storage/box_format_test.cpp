@@ -282,6 +282,10 @@ TEST(BoxCodec, MalformedValuesAreRejected) {
     QByteArray deep;
     for (int i = 0; i < 300; ++i) deep += QByteArray("\x0a") + u32le(1);
     deep += QByteArray(1, 0);
+    // A map whose one key is a map whose one key is ...: each level's key text escapes the one below it.
+    QByteArray nestedKeys;
+    for (int i = 0; i < 40; ++i) nestedKeys += QByteArray("\x0b") + u32le(1);
+    nestedKeys += QByteArray("\x04") + u32le(1) + "\"" + QByteArray(40, 0);
     struct Case {
         const char *name;
         QByteArray bytes;
@@ -297,8 +301,11 @@ TEST(BoxCodec, MalformedValuesAreRejected) {
         {"bytes after the value", QByteArray("\x03\x01\x00", 3)},
         {"empty", QByteArray()},
         {"integer not finite", QByteArray(1, 1) + f64le(std::nan(""))},
+        {"date-time beyond 64-bit milliseconds", QByteArray(1, 18) + f64le(9.1e170) + QByteArray(1, 1)},
+        {"local date-time beyond 64-bit milliseconds", QByteArray(1, 16) + f64le(-1e19)},
         {"big integer not decimal", QByteArray("\x11\x02x1", 4)},
         {"nesting deeper than 256 levels", deep},
+        {"map keys nested in map keys", nestedKeys},
     };
     for (const auto &c : cases) {
         EXPECT_THROW(decode(c.bytes), boxformat::DecodeError) << c.name;

@@ -113,10 +113,12 @@ TEST_F(HomeBlocTest, AGenreChosenWhileARefreshWaitsStaysSelectedAndFiltersTheNew
     serveRows({item(1, {27}, "movie"), item(2, {35}, "movie")}, {}, {}, {});
     loadAndWait();
 
-    serveRows({item(5, {27}, "movie"), item(6, {35}, "movie"), item(7, {27}, "tv")}, {item(8, {27})}, {}, {}, 300);
+    auto answers = std::make_shared<fakes::FakeHold>();
+    serveRows({item(5, {27}, "movie"), item(6, {35}, "movie"), item(7, {27}, "tv")}, {item(8, {27})}, {}, {}, answers);
     recorder->clear();
     bloc->add(HomeRefreshRequested{});
     bloc->add(HomeGenreSelected{27});  // Horror, while the refresh waits
+    answers->release();
     waitForStates(2);
 
     const HomeLoaded *refreshed = loadedOf(recorder->states().at(1));
@@ -128,11 +130,13 @@ TEST_F(HomeBlocTest, AGenreChosenWhileARefreshWaitsStaysSelectedAndFiltersTheNew
 }
 
 TEST_F(HomeBlocTest, GenreAndUpdateAreIgnoredWhileLoadingOrFailed) {
-    tmdb().route("GET", kTrendingPath, FakeReply::empty(500).delayed(300));
+    auto failure = std::make_shared<fakes::FakeHold>();
+    tmdb().route("GET", kTrendingPath, FakeReply::empty(500).heldBy(failure));
     bloc->add(HomeLoadRequested{});
     bloc->add(HomeGenreSelected{28});
     bloc->add(HomeUpdateContinueWatchingRequested{});
     EXPECT_TRUE(std::holds_alternative<HomeLoading>(bloc->state()));
+    failure->release();
     waitForStates(2);
     ASSERT_TRUE(std::holds_alternative<HomeError>(bloc->state()));
 
@@ -202,12 +206,19 @@ TEST_F(HomeBlocTest, AnUnreadableHistoryLoadsWithAnEmptyContinueWatching) {
 }
 
 TEST_F(HomeBlocTest, NothingIsEmittedAfterClose) {
-    serveRows({item(1, {}, "movie")}, {}, {}, {}, 200);
+    auto answers = std::make_shared<fakes::FakeHold>();
+    serveRows({item(1, {}, "movie")}, {}, {}, {}, answers);
+    apitest::ClientLog log;
     bloc->add(HomeLoadRequested{});
     ASSERT_EQ(recorder->size(), 1u);  // HomeLoading
+    ASSERT_TRUE(testsupport::spinUntil([&] { return answers->waiting() == 4; }, 10000));
     bloc->close();
-    ASSERT_TRUE(testsupport::spinUntil([&] { return tmdb().requests().size() == 4; }, 10000));
-    testsupport::spinFor(600);  // every answer has arrived
+    answers->release();
+    // Every answer has reached the client and its waiting handlers.
+    ASSERT_TRUE(testsupport::spinUntil([&] {
+        return log.answered(kTrendingPath) + log.answered(kMoviesPath) + log.answered(kSeriesPath) == 4;
+    }, 10000));
+    QCoreApplication::processEvents();
     EXPECT_EQ(recorder->size(), 1u);
     bloc->add(HomeLoadRequested{});
     EXPECT_EQ(recorder->size(), 1u);

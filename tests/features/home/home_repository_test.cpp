@@ -155,8 +155,10 @@ TEST_F(HomeRepositoryTest, FailuresOfOneRowAndTheirTexts) {
 }
 
 TEST_F(HomeRepositoryTest, ATimedOutRowFailsWithItsText) {
+    clientTimeouts.receive = std::chrono::milliseconds(300);
+    repository = std::make_shared<HomeRepository>(std::shared_ptr<ApiClient>(client()));
     tmdb().route("GET", kTrendingPath, FakeReply::hang());
-    const HomeOutcome out = load();  // the client's 15-second receive time-out
+    const HomeOutcome out = load();
     EXPECT_FALSE(out.data);
     EXPECT_TRUE(out.messageError);
     EXPECT_EQ(out.shownError, QStringLiteral("Failed to fetch trending content"));
@@ -164,36 +166,57 @@ TEST_F(HomeRepositoryTest, ATimedOutRowFailsWithItsText) {
 
 TEST_F(HomeRepositoryTest, TheFirstFailureInTimeIsRaisedOnlyAfterAllFourSettled) {
     // Series (last in list order) fails first, trending later; the popular films answer comes last of all.
-    tmdb().route("GET", kSeriesPath, FakeReply::json(QByteArray(R"({"status_message":"series first"})"), 500).delayed(100));
-    tmdb().route("GET", kTrendingPath, FakeReply::json(QByteArray(R"({"status_message":"trending late"})"), 500).delayed(500));
-    tmdb().route("GET", kMoviesPath, [](const fakes::FakeRequest &r) {
-        const bool popular = r.query.hasQueryItem(QStringLiteral("vote_count.gte"));
-        return FakeReply::json(page({item(popular ? 31 : 21)})).delayed(popular ? 1500 : 0);
+    auto series = std::make_shared<fakes::FakeHold>(), trending = std::make_shared<fakes::FakeHold>(),
+         popular = std::make_shared<fakes::FakeHold>();
+    tmdb().route("GET", kSeriesPath, FakeReply::json(QByteArray(R"({"status_message":"series first"})"), 500).heldBy(series));
+    tmdb().route("GET", kTrendingPath, FakeReply::json(QByteArray(R"({"status_message":"trending late"})"), 500).heldBy(trending));
+    tmdb().route("GET", kMoviesPath, [=](const fakes::FakeRequest &r) {
+        const bool isPopular = r.query.hasQueryItem(QStringLiteral("vote_count.gte"));
+        FakeReply reply = FakeReply::json(page({item(isPopular ? 31 : 21)}));
+        if (isPopular) reply.heldBy(popular);
+        return reply;
     });
 
+    apitest::ClientLog log;
     auto out = start();
-    ASSERT_TRUE(testsupport::spinUntil([&] { return tmdb().requests().size() == 4; }, 10000));
-    testsupport::spinFor(1000);  // both failures are in, the popular films answer is not
+    ASSERT_TRUE(testsupport::spinUntil([&] { return series->waiting() + trending->waiting() + popular->waiting() == 3; }, 10000));
+    series->release();
+    ASSERT_TRUE(testsupport::spinUntil([&] { return log.answered(kSeriesPath) == 1; }, 10000));
+    trending->release();
+    ASSERT_TRUE(testsupport::spinUntil([&] { return log.answered(kTrendingPath) == 1; }, 10000));
+    // Both failures are in, the popular films answer is not.
+    EXPECT_EQ(log.answered(kMoviesPath), 1);
     EXPECT_FALSE(out->finished);
 
+    popular->release();
     ASSERT_TRUE(testsupport::spinUntil([&] { return out->finished; }, 30000));
     EXPECT_FALSE(out->data);
     EXPECT_EQ(out->shownError, QStringLiteral("series first"));
 }
 
 TEST_F(HomeRepositoryTest, RowsKeepListOrderWhateverTheOrderOfArrival) {
-    tmdb().route("GET", kTrendingPath, FakeReply::json(page({item(1, {}, "movie")})).delayed(400));
+    // Series arrive first, then the popular films, the Indian films, and trending last.
+    auto india = std::make_shared<fakes::FakeHold>(), trending = std::make_shared<fakes::FakeHold>();
+    tmdb().route("GET", kTrendingPath, FakeReply::json(page({item(1, {}, "movie")})).heldBy(trending));
     tmdb().route("GET", kSeriesPath, FakeReply::json(page({item(4)})));
-    tmdb().route("GET", kMoviesPath, [](const fakes::FakeRequest &r) {
+    tmdb().route("GET", kMoviesPath, [=](const fakes::FakeRequest &r) {
         const bool popular = r.query.hasQueryItem(QStringLiteral("vote_count.gte"));
-        return FakeReply::json(page({item(popular ? 3 : 2)})).delayed(popular ? 0 : 200);
+        FakeReply reply = FakeReply::json(page({item(popular ? 3 : 2)}));
+        if (!popular) reply.heldBy(india);
+        return reply;
     });
-    const HomeOutcome out = load();
-    ASSERT_TRUE(out.data);
-    EXPECT_EQ(idsOf(out.data->trending), (QList<qint64>{1}));
-    EXPECT_EQ(idsOf(out.data->indiaTopMovies), (QList<qint64>{2}));
-    EXPECT_EQ(idsOf(out.data->popularMovies), (QList<qint64>{3}));
-    EXPECT_EQ(idsOf(out.data->popularSeries), (QList<qint64>{4}));
+    apitest::ClientLog log;
+    auto out = start();
+    ASSERT_TRUE(testsupport::spinUntil([&] { return log.answered(kSeriesPath) == 1 && log.answered(kMoviesPath) == 1; }, 10000));
+    india->release();
+    ASSERT_TRUE(testsupport::spinUntil([&] { return log.answered(kMoviesPath) == 2; }, 10000));
+    trending->release();
+    ASSERT_TRUE(testsupport::spinUntil([&] { return out->finished; }, 30000));
+    ASSERT_TRUE(out->data);
+    EXPECT_EQ(idsOf(out->data->trending), (QList<qint64>{1}));
+    EXPECT_EQ(idsOf(out->data->indiaTopMovies), (QList<qint64>{2}));
+    EXPECT_EQ(idsOf(out->data->popularMovies), (QList<qint64>{3}));
+    EXPECT_EQ(idsOf(out->data->popularSeries), (QList<qint64>{4}));
 }
 
 TEST(MediaListResponse, ReadsResultsWithTheDefaultTypeAndChecksTheNumbers) {

@@ -83,13 +83,14 @@ protected:
 
     // Answers each home row with these items.
     void serveRows(const QList<engine::ValueMap> &trending, const QList<engine::ValueMap> &india,
-                   const QList<engine::ValueMap> &movies, const QList<engine::ValueMap> &series, int delayMs = 0) {
-        tmdb().route("GET", kTrendingPath, fakes::FakeReply::json(page(trending)).delayed(delayMs));
+                   const QList<engine::ValueMap> &movies, const QList<engine::ValueMap> &series,
+                   std::shared_ptr<fakes::FakeHold> hold = nullptr) {
+        tmdb().route("GET", kTrendingPath, fakes::FakeReply::json(page(trending)).heldBy(hold));
         tmdb().route("GET", kMoviesPath, [=](const fakes::FakeRequest &r) {
             const bool popular = r.query.hasQueryItem(QStringLiteral("vote_count.gte"));
-            return fakes::FakeReply::json(page(popular ? movies : india)).delayed(delayMs);
+            return fakes::FakeReply::json(page(popular ? movies : india)).heldBy(hold);
         });
-        tmdb().route("GET", kSeriesPath, fakes::FakeReply::json(page(series)).delayed(delayMs));
+        tmdb().route("GET", kSeriesPath, fakes::FakeReply::json(page(series)).heldBy(hold));
     }
 
     std::shared_ptr<HomeRepository> repository;

@@ -186,12 +186,17 @@ TEST_F(LiveSportsTest, AStoredAnswerStandsInForAFailedRequest) {
 }
 
 TEST_F(LiveSportsTest, NothingAfterClose) {
-    sports().route("GET", kPath, FakeReply::json(kThreeEvents).delayed(200));
+    auto answer = std::make_shared<fakes::FakeHold>();
+    sports().route("GET", kPath, FakeReply::json(kThreeEvents).heldBy(answer));
+    apitest::ClientLog log;
     makeBloc();
     bloc->add(LiveSportsLoadRequested{});
     ASSERT_EQ(recorder->size(), 1u);
+    ASSERT_TRUE(testsupport::spinUntil([&] { return answer->waiting() == 1; }, 10000));
     bloc->close();
-    testsupport::spinFor(500);
+    answer->release();
+    ASSERT_TRUE(testsupport::spinUntil([&] { return log.answered(kPath) == 1; }, 10000));
+    QCoreApplication::processEvents();
     EXPECT_EQ(recorder->size(), 1u);
 }
 
