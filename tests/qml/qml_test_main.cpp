@@ -1,4 +1,5 @@
 // Qt Quick Test runner for App's QML: the App library is linked, so its QML module is registered.
+#include "app/app_routes.h"
 #include "core/platform/engine_host.h"
 
 #include <QQmlEngine>
@@ -11,6 +12,8 @@ public slots:
         // Referencing App keeps the linker from dropping it, which would leave its QML module unregistered.
         (void)EngineHost::context();
         engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        // The pages open through the application's routes, as under the root view.
+        AppRoutes::install();
     }
 };
 

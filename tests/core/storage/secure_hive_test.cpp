@@ -118,7 +118,7 @@ TEST_F(BoxKeyTest, FirstStartCreatesOneKeyThatTheOtherSixOpensRead) {
         EXPECT_TRUE(box->isEncrypted());
         EXPECT_EQ(box->valueType(), startup[i].second);
         EXPECT_EQ(store.writes, 1) << "after opening " << startup[i].first.toStdString();
-        EXPECT_EQ(store.reads, i + 1);  // the key is fetched again for every box
+        EXPECT_EQ(store.reads, 1);  // the key store is read once per process
         run(box->put("probe", startup[i].second == BoxValueType::Map ? Value(engine::ValueMap{{"n", i}}) : Value(QString::number(i))));
     }
     ASSERT_EQ(store.entries.keys(), QList<QString>{kDefaultName});
