@@ -20,7 +20,7 @@ qt_add_qml_module(App
   # C++ types derive from Qt Quick's (FocusRoot is an Item): qmllint needs the dependency to resolve them.
   DEPENDENCIES QtQuick
   QML_FILES
-    Main.qml ${APP_QML}
+    ${APP_QML}
   RESOURCES
     ${APP_ASSETS})
 target_include_directories(App PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})

@@ -9,7 +9,7 @@ Item {
 
     property RouteScope route: null
     // The route's face, which keeps the listing's key; the title as the route decoded it.
-    property var face: route ? route.holder : null
+    property var face: route ? route.face : null
     readonly property var values: route ? route.arguments : ({})
     property string title: values.title ?? ""
 

@@ -57,7 +57,7 @@ void RouteScope::make() const {
     }
 }
 
-QObject *RouteScope::holder() const {
+QObject *RouteScope::face() const {
     make();
     return m_face.data();
 }

@@ -32,8 +32,8 @@ class RouteScope : public QObject {
     Q_PROPERTY(QUrl page READ page NOTIFY failedChanged)
     Q_PROPERTY(QVariantMap arguments READ arguments CONSTANT)
     Q_PROPERTY(bool hasHolder READ hasHolder CONSTANT)
-    // Reading it makes the holder; null for a route without one.
-    Q_PROPERTY(QObject *holder READ holder NOTIFY holderChanged)
+    // The page's own face: reading it makes the holder; null for a route without one.
+    Q_PROPERTY(QObject *face READ face NOTIFY faceChanged)
 
 public:
     // `table` is the table the resolution points into; the scope keeps it alive.
@@ -58,7 +58,7 @@ public:
     bool hasHolder() const;
     bool holderMade() const { return m_made; }
     // The face QML reads (made with the holder at the first read), or null.
-    QObject *holder() const;
+    QObject *face() const;
     // The holder itself, made at the first read; null for a route without one.
     std::shared_ptr<StateHolderBase> stateHolder() const;
 
@@ -68,7 +68,7 @@ public:
     void close();
 
 signals:
-    void holderChanged();
+    void faceChanged();
     void failedChanged();
 
 private:

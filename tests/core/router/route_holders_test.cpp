@@ -58,9 +58,9 @@ TEST_F(RouteHolderTest, MadeAtTheFirstReadWithExactlyOneFirstEvent) {
     EXPECT_FALSE(scope->holderMade());
     EXPECT_EQ(StubBloc::made, 0);
 
-    auto *face = qobject_cast<StateFace *>(scope->holder());
+    auto *face = qobject_cast<StateFace *>(scope->face());
     ASSERT_NE(face, nullptr);
-    EXPECT_EQ(scope->holder(), face);
+    EXPECT_EQ(scope->face(), face);
     EXPECT_EQ(StubBloc::made, 1);
     const auto bloc = std::static_pointer_cast<StubBloc>(scope->stateHolder());
     ASSERT_EQ(bloc->state().requests.size(), 1u);
@@ -75,7 +75,7 @@ TEST_F(RouteHolderTest, RoutesWithoutAFactoryOrAPageHaveNoHolder) {
     for (const QString location : {"/person/5", "/nowhere", "/media/tv"}) {
         std::unique_ptr<RouteScope> scope(AppRouter::instance()->open(location));
         EXPECT_FALSE(scope->hasHolder()) << qPrintable(location);
-        EXPECT_EQ(scope->holder(), nullptr);
+        EXPECT_EQ(scope->face(), nullptr);
         EXPECT_EQ(scope->stateHolder(), nullptr);
     }
     EXPECT_EQ(StubBloc::made, 0);
@@ -86,7 +86,7 @@ TEST_F(RouteHolderTest, AFactoryThatFailsFailsThePageWithTheReason) {
     std::unique_ptr<RouteScope> scope(AppRouter::instance()->open(QStringLiteral("/media/movie/1")));
     EXPECT_FALSE(scope->failed());
     QSignalSpy failed(scope.get(), &RouteScope::failedChanged);
-    EXPECT_EQ(scope->holder(), nullptr);
+    EXPECT_EQ(scope->face(), nullptr);
     EXPECT_EQ(scope->stateHolder(), nullptr);
     EXPECT_TRUE(scope->failed());
     EXPECT_EQ(scope->page(), RoutePages::errorPage());
@@ -127,7 +127,7 @@ TEST_F(RouterViewTest, PoppingThePageClosesItsHolderAndAWaitingHandlerEmitsNothi
     ASSERT_NE(scope, nullptr);
     // Nothing on the placeholder page reads the holder: it is not made until read.
     EXPECT_EQ(StubBloc::made, 0);
-    ASSERT_NE(scope->holder(), nullptr);
+    ASSERT_NE(scope->face(), nullptr);
     const auto bloc = std::static_pointer_cast<StubBloc>(scope->stateHolder());
     StateRecorder<StubBloc> recorder(*bloc);
     Gate gate;
@@ -151,7 +151,7 @@ TEST_F(RouterViewTest, APageWhoseHolderCannotBeMadeBecomesTheErrorPageNamingTheR
     auto *scope = page->property("scope").value<RouteScope *>();
     ASSERT_NE(scope, nullptr);
     // What the title page does when it is built: it reads its holder.
-    EXPECT_EQ(scope->holder(), nullptr);
+    EXPECT_EQ(scope->face(), nullptr);
     QObject *title = nullptr;
     ASSERT_TRUE(testsupport::spinUntil([&] {
         auto *content = page->property("content").value<QQuickItem *>();
