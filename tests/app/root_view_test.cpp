@@ -12,7 +12,7 @@
 #include "app/root_view.h"
 #include "core/router/system_appearance.h"
 #include "router_test_support.h"
-#include "storage_test_support.h"
+#include "support/storage_test_support.h"
 
 #include <gtest/gtest.h>
 

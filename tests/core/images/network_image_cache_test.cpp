@@ -2,7 +2,7 @@
 #include "core/images/network_image_provider.h"
 
 #include "core/api/api_test_support.h"
-#include "core/storage/storage_test_support.h"
+#include "support/storage_test_support.h"
 
 #include <QDir>
 #include <QImage>

@@ -1,6 +1,6 @@
 // The box key: created once at the first start, read back by every later open, taken over from the key file of
 // an earlier installation, checked strictly, and never replaced when the key store fails.
-#include "storage_test_support.h"
+#include "support/storage_test_support.h"
 
 #include "core/constants/env.h"
 #include "core/platform/engine_host.h"
