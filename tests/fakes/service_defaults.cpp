@@ -364,7 +364,7 @@ QImage generatedPicture(const QString &path) {
     const QString initials = initialsOf(titleOfPicture(path.section(QLatin1Char('/'), -1).prepend(QLatin1Char('/'))));
     if (initials.isEmpty()) return image;
     const int columns = int(initials.size()) * 6 - 1;
-    const int dot = std::max(1, std::min(size.width() * 2 / 5 / columns, size.height() * 2 / 5 / 7));
+    const int dot = std::max(1, std::min(size.width() * 2 / 5 / columns, size.height() / 4 / 7));
     const int left = (size.width() - columns * dot) / 2;
     const int top = size.height() / 5 + (size.height() * 2 / 5 - 7 * dot) / 2;
     const QColor ink = QColor::fromRgbF(0.55f + 0.45f * base.redF(), 0.55f + 0.45f * base.greenF(), 0.55f + 0.45f * base.blueF());
