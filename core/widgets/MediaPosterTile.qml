@@ -101,7 +101,7 @@ Item {
             id: ratingText
             objectName: "tileRating"
             width: ratingRow.width - 16
-            text: tile.item ? HomeViewRules.ratingLine(tile.item.rating, tile.item.year) : ""
+            text: tile.item ? tile.item.rating + " • " + tile.item.year : ""
             textFormat: Text.PlainText
             elide: Text.ElideRight
             color: AppTheme.textSecondary
