@@ -1,12 +1,13 @@
 # The App library: everything the application does, loaded by the engine at run time.
-# Every C++ file under core/ and features/ belongs to App.
+# Every C++ file under app/ (the composition root), core/ and features/ belongs to App.
 file(GLOB_RECURSE APP_SOURCES CONFIGURE_DEPENDS
+  ${CMAKE_CURRENT_SOURCE_DIR}/app/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/app/*.h
   ${CMAKE_CURRENT_SOURCE_DIR}/core/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/core/*.h
   ${CMAKE_CURRENT_SOURCE_DIR}/features/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/features/*.h)
 qt_add_library(App SHARED main.cpp ${APP_SOURCES})
-# QML pages sit beside their C++ under core/ and features/; each file's base name is its type name.
+# QML pages sit beside their C++ under app/, core/ and features/; each file's base name is its type name.
 file(GLOB_RECURSE APP_QML RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} CONFIGURE_DEPENDS
-  ${CMAKE_CURRENT_SOURCE_DIR}/core/*.qml ${CMAKE_CURRENT_SOURCE_DIR}/features/*.qml)
+  ${CMAKE_CURRENT_SOURCE_DIR}/app/*.qml ${CMAKE_CURRENT_SOURCE_DIR}/core/*.qml ${CMAKE_CURRENT_SOURCE_DIR}/features/*.qml)
 # Images and other files the views load, under qrc:/qt/qml/Zentaphor/assets/.
 file(GLOB_RECURSE APP_ASSETS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} CONFIGURE_DEPENDS
   ${CMAKE_CURRENT_SOURCE_DIR}/assets/*)
@@ -19,7 +20,7 @@ qt_add_qml_module(App
   # C++ types derive from Qt Quick's (FocusRoot is an Item): qmllint needs the dependency to resolve them.
   DEPENDENCIES QtQuick
   QML_FILES
-    Main.qml ${APP_QML}
+    ${APP_QML}
   RESOURCES
     ${APP_ASSETS})
 target_include_directories(App PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})

@@ -1,5 +1,5 @@
 // Entry point of the App library: the engine calls app_main on its event loop once the library is loaded.
-#include "core/startup/startup.h"
+#include "app/startup.h"
 
 #include "engine/view_controller.h"
 

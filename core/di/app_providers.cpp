@@ -11,8 +11,17 @@ std::shared_ptr<void> AppProviders::readErased(std::type_index type) {
     if (!it->second.instance && it->second.create) {
         auto create = std::move(it->second.create);
         it->second.create = nullptr;
-        auto instance = create();
-        // The creation may have provided or cleared entries: look the slot up again.
+        std::shared_ptr<void> instance;
+        try {
+            instance = create();
+        } catch (...) {
+            // The error goes to the reader; the next read tries again. The creation may have provided or
+            // cleared entries: look the slot up again.
+            auto again = entries().find(type);
+            if (again != entries().end() && !again->second.instance && !again->second.create)
+                again->second.create = std::move(create);
+            throw;
+        }
         entries()[type].instance = instance;
         return instance;
     }

@@ -23,7 +23,8 @@ public:
                                      }};
     }
 
-    // The provided holder, created now when it was provided lazily; null when nothing provides T.
+    // The provided holder, created now when it was provided lazily; null when nothing provides T. An error
+    // raised by the creation reaches the reader, and the next read tries again.
     template<typename T>
     static std::shared_ptr<T> read() {
         return std::static_pointer_cast<T>(readErased(typeid(T)));

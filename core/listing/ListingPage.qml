@@ -8,10 +8,9 @@ Item {
     id: page
 
     property RouteScope route: null
-    // The route's face; the listing's key and title as the route decoded them.
-    property var face: route ? route.holder : null
+    // The route's face, which keeps the listing's key; the title as the route decoded it.
+    property var face: route ? route.face : null
     readonly property var values: route ? route.arguments : ({})
-    property var listingId: values.id
     property string title: values.title ?? ""
 
     property string defaultType: "movie"
@@ -19,7 +18,6 @@ Item {
     property string emptyIcon: "movie_filter"
     // The television layout's file (beside the twin's page), given by the twin.
     property url televisionPage
-    property string televisionKey: "genreId"
 
     readonly property bool television: chooser.layout === LayoutChooser.Television
     readonly property bool desktop: chooser.layout === LayoutChooser.Desktop
@@ -47,11 +45,8 @@ Item {
         anchors.fill: parent
         active: page.television && page.televisionPage.toString().length > 0
         Component.onCompleted: {
-            if (active) {
-                const properties = {listing: page.face, title: page.title}
-                properties[page.televisionKey] = page.listingId
-                setSource(page.televisionPage, properties)
-            }
+            if (active)
+                setSource(page.televisionPage, {listing: page.face, title: page.title})
         }
     }
 
@@ -60,7 +55,6 @@ Item {
         MediaListingLayout {
             objectName: "mobileListing"
             face: page.face
-            listingId: page.listingId
             title: page.title
             defaultType: page.defaultType
             tabs: page.tabs
@@ -74,7 +68,6 @@ Item {
         MediaListingLayout {
             objectName: "desktopListing"
             face: page.face
-            listingId: page.listingId
             title: page.title
             defaultType: page.defaultType
             tabs: page.tabs

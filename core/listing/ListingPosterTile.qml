@@ -21,7 +21,7 @@ Item {
     function open() {
         if (!tile.item)
             return
-        AppRouter.push("/media/" + tile.item.mediaType + "/" + tile.item.id, tile.item)
+        Routes.openTitle(tile.item)
         tile.opened()
     }
 

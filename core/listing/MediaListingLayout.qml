@@ -9,10 +9,8 @@ import Zentaphor
 Item {
     id: layout
 
-    // The listing's face (GenreMediaFace or NetworkMediaFace).
+    // The listing's face (GenreMediaFace or NetworkMediaFace), which keeps the listing's key.
     property var face: null
-    // The listing's key as its route gives it (the genre id, the service's name) and its title.
-    property var listingId
     property string title
     // The type shown as selected before the first loaded state.
     property string defaultType: "movie"
@@ -59,7 +57,7 @@ Item {
 
     function fetchInitial() {
         if (face)
-            face.fetchInitial(listingId, title)
+            face.fetchInitial()
     }
     function changeType(mediaType) {
         if (face)

@@ -68,7 +68,7 @@ Rectangle {
     function openCell(index) {
         const item = listing.itemAt(index)
         if (item !== undefined)
-            AppRouter.push("/media/" + item.mediaType + "/" + item.id, item)
+            Routes.openTitle(item)
     }
 
     function selectTab(type) {

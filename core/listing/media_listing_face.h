@@ -10,8 +10,8 @@
 #include <QtQml/qqml.h>
 
 // How QML sees a paged catalogue listing: its state as properties and its titles as rows that paging appends in
-// place (the rows already shown stay, so the grid keeps its scroll position and focus). The twins' faces add
-// fetchInitial() with their key and bind their holder.
+// place (the rows already shown stay, so the grid keeps its scroll position and focus). The twins' faces keep
+// the listing's key and title as their route decoded them, and bind their holder.
 class MediaListingFace : public StateFace {
     Q_OBJECT
     QML_ANONYMOUS
@@ -39,6 +39,8 @@ public:
     // The row's MediaListModel (for the poster tile and the title page), or undefined outside the list.
     Q_INVOKABLE QVariant itemAt(int row) const;
 
+    // Starts the listing of the route's key and title: on start, pull-to-refresh and Retry.
+    Q_INVOKABLE virtual void fetchInitial() = 0;
     // "movie" or "tv".
     Q_INVOKABLE virtual void changeType(const QString &mediaType) = 0;
     Q_INVOKABLE virtual void loadMore() = 0;

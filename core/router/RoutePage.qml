@@ -87,6 +87,15 @@ Item {
         }
     }
 
+    // A holder that could not be made turns the page into the route error page.
+    Connections {
+        target: page.scope
+        function onFailedChanged() {
+            if (page.loaded)
+                loader.setSource(page.scope.page, {route: page.scope})
+        }
+    }
+
     function load() {
         if (!scope || loaded)
             return

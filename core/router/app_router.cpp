@@ -19,10 +19,21 @@ AppRouter *AppRouter::create(QQmlEngine *, QJSEngine *) {
     return router;
 }
 
-QStringList AppRouter::branchLocations() { return RouteTable::branchLocations(); }
+void AppRouter::setRoutes(RouteTable table) {
+    m_routes = std::make_shared<const RouteTable>(std::move(table));
+    Q_EMIT routesChanged();
+}
+
+RouteHolderFactory AppRouter::replaceHolder(const QString &pattern, RouteHolderFactory factory) {
+    // Open scopes hold the table they were resolved in: change a copy.
+    RouteTable table = *m_routes;
+    RouteHolderFactory previous = table.replaceHolder(pattern, std::move(factory));
+    m_routes = std::make_shared<const RouteTable>(std::move(table));
+    return previous;
+}
 
 RouteScope *AppRouter::open(const QString &location, const QVariant &extra) {
-    auto *scope = new RouteScope(RouteTable::router().resolve(location, extra), this);
+    auto *scope = new RouteScope(m_routes->resolve(location, extra), m_routes, this);
     QJSEngine::setObjectOwnership(scope, QJSEngine::CppOwnership);
     return scope;
 }
@@ -40,7 +51,7 @@ void AppRouter::push(const QString &location, const QVariant &extra) {
 bool AppRouter::pushNamed(const QString &name, const QVariantMap &parameters, const QVariant &extra) {
     QMap<QString, QString> texts;
     for (auto it = parameters.cbegin(); it != parameters.cend(); ++it) texts.insert(it.key(), it.value().toString());
-    const auto location = RouteTable::router().locationOf(name, texts);
+    const auto location = m_routes->locationOf(name, texts);
     if (!location) {
         qCDebug(lcRouter).noquote() << "[Router] No route named" << name << "with these parameters";
         return false;
@@ -58,17 +69,17 @@ void AppRouter::go(const QString &location, const QVariant &extra) {
 void AppRouter::pop() { Q_EMIT popRequested(); }
 
 void AppRouter::selectBranch(int index) {
-    if (index < 0 || index >= RouteTable::branchLocations().size()) return;
+    if (index < 0 || index >= branchLocations().size()) return;
     Q_EMIT branchRequested(index);
 }
 
 void AppRouter::publish(const QString &location, int branch) {
-    if (branch != currentBranch_) {
-        currentBranch_ = branch;
+    if (branch != m_currentBranch) {
+        m_currentBranch = branch;
         Q_EMIT currentBranchChanged();
     }
-    if (location != currentLocation_) {
-        currentLocation_ = location;
+    if (location != m_currentLocation) {
+        m_currentLocation = location;
         Q_EMIT currentLocationChanged();
     }
 }

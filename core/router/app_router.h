@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/router/route_scope.h"
+#include "core/router/route_table.h"
 
 #include <QObject>
 #include <QString>
@@ -9,12 +10,15 @@
 #include <QVariantMap>
 #include <QtQml/qqml.h>
 
+#include <memory>
+
 class QQmlEngine;
 class QJSEngine;
 
 // The navigation of the application: screens (QML or C++) open each other through it, and the router view
 // (RouterView.qml, inside the root view) carries the requests out on its stacks and reports back the location
-// that is shown. One per process.
+// that is shown. One per process; the application hands it its route table once (setRoutes), before the
+// first page opens.
 //
 //   AppRouter.push("/media/tv/42", item)       // on top of the current stack (top-level routes: above the shell)
 //   AppRouter.pushNamed("Active Search")       // by the route's name
@@ -27,15 +31,23 @@ class AppRouter : public QObject {
     // The location shown: the top page above the shell, else the top page of the current branch.
     Q_PROPERTY(QString currentLocation READ currentLocation NOTIFY currentLocationChanged)
     Q_PROPERTY(int currentBranch READ currentBranch NOTIFY currentBranchChanged)
-    Q_PROPERTY(QStringList branchLocations READ branchLocations CONSTANT)
+    Q_PROPERTY(QStringList branchLocations READ branchLocations NOTIFY routesChanged)
 
 public:
     static AppRouter *instance();
     static AppRouter *create(QQmlEngine *, QJSEngine *);
 
-    QString currentLocation() const { return currentLocation_; }
-    int currentBranch() const { return currentBranch_; }
-    static QStringList branchLocations();
+    QString currentLocation() const { return m_currentLocation; }
+    int currentBranch() const { return m_currentBranch; }
+    QStringList branchLocations() const { return m_routes->branchLocations(); }
+
+    // The table every location is resolved against; an empty one until setRoutes.
+    const RouteTable &routes() const { return *m_routes; }
+    bool hasRoutes() const { return !m_routes->routes().empty(); }
+    void setRoutes(RouteTable table);
+    // Gives the route with this pattern another holder factory (tests script holders this way); answers the
+    // one it had. Pages already open keep theirs.
+    RouteHolderFactory replaceHolder(const QString &pattern, RouteHolderFactory factory);
 
     Q_INVOKABLE void push(const QString &location, const QVariant &extra = {});
     // False (and nothing opens) for an unknown name or a missing parameter.
@@ -52,6 +64,7 @@ public:
 signals:
     void currentLocationChanged();
     void currentBranchChanged();
+    void routesChanged();
 
     // Carried out by the router view.
     void pushRequested(RouteScope *scope);
@@ -64,6 +77,7 @@ private:
     // Deletes a scope that no page adopted while the request was handled.
     void dropUnadopted(RouteScope *scope);
 
-    QString currentLocation_ = QStringLiteral("/");
-    int currentBranch_ = 0;
+    std::shared_ptr<const RouteTable> m_routes = std::make_shared<const RouteTable>();
+    QString m_currentLocation = QStringLiteral("/");
+    int m_currentBranch = 0;
 };

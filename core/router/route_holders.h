@@ -32,45 +32,35 @@ struct RouteHolder {
     QObject *face = nullptr;
 };
 
+// Makes a route's holder; may raise, and the page then shows the route error page with the reason.
 using RouteHolderFactory = std::function<RouteHolder(const RouteArguments &)>;
 
-// Which route builds which per-page state holder, keyed by the route's pattern. A route with no factory has
-// no holder. The features fill this in (installRouteHolders), so the route table does not depend on them.
-class RouteHolders {
-public:
-    static void define(const QString &pattern, RouteHolderFactory factory);
-    static RouteHolderFactory factoryFor(const QString &pattern);
-    static void clear();
-};
-
-// Which QML page shows which screen. A screen without a page of its own shows the generic placeholder page
-// naming its route and values; the features define their pages as they land.
+// The two pages of the router itself.
 class RoutePages {
 public:
-    static void define(const QString &screen, const QUrl &page);
-    static QUrl pageFor(const QString &screen);
+    // Names the route and its values: the page of a route whose screen has no page yet.
     static QUrl placeholderPage();
+    // A location that matches no route, or a page that cannot be built.
     static QUrl errorPage();
 };
 
 // A factory that looks the holder up in the registry (a new one per look-up), adds the route's first event
 // made by `firstEvent` right after creation (no event when it is null), and builds the face with `makeFace`
-// (no face when it is null).
+// from the holder, and the route's arguments when it takes them (no face when it is null).
 //
-//   RouteHolders::define(QStringLiteral("/media/:type/:id"), holderFromRegistry<MediaDetailsBloc>(
+//   holderFromRegistry<MediaDetailsBloc>(
 //       [](const RouteArguments &a) { return MediaDetailsRequested{a.integer("id"), a.text("type")}; },
-//       [](std::shared_ptr<MediaDetailsBloc> bloc) { return new MediaDetailsFace(std::move(bloc)); }));
+//       [](std::shared_ptr<MediaDetailsBloc> bloc) { return new MediaDetailsFace(std::move(bloc)); })
 template<typename Holder, typename MakeEvent = std::nullptr_t, typename MakeFace = std::nullptr_t>
 RouteHolderFactory holderFromRegistry(MakeEvent firstEvent = nullptr, MakeFace makeFace = nullptr) {
     return [firstEvent = std::move(firstEvent), makeFace = std::move(makeFace)](const RouteArguments &arguments) {
         std::shared_ptr<Holder> holder = sl.get<Holder>();
         if constexpr (!std::is_same_v<MakeEvent, std::nullptr_t>) holder->add(firstEvent(arguments));
         QObject *face = nullptr;
-        if constexpr (!std::is_same_v<MakeFace, std::nullptr_t>) face = makeFace(holder);
+        if constexpr (std::is_invocable_v<MakeFace, std::shared_ptr<Holder>, const RouteArguments &>)
+            face = makeFace(holder, arguments);
+        else if constexpr (!std::is_same_v<MakeFace, std::nullptr_t>)
+            face = makeFace(holder);
         return RouteHolder{std::move(holder), face};
     };
 }
-
-// Defines the screens' pages and the factories of the routes that build a state holder (the title, person,
-// genre, network and live sports pages and both players). Called by the root view when it is made.
-void installRouteHolders();

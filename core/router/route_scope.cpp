@@ -1,67 +1,70 @@
 #include "core/router/route_scope.h"
 
 #include <QLoggingCategory>
+#include <QMetaObject>
 
 Q_DECLARE_LOGGING_CATEGORY(lcRouter)
 
-RouteScope::RouteScope(RouteResolution resolution, QObject *parent)
-    : QObject(parent), resolution_(std::move(resolution)) {}
+RouteScope::RouteScope(RouteResolution resolution, std::shared_ptr<const RouteTable> table, QObject *parent)
+    : QObject(parent), m_table(std::move(table)), m_resolution(std::move(resolution)) {}
 
 RouteScope::~RouteScope() {
     // The face first: it may hold a binding that closes the holder too.
-    delete face_.data();
+    delete m_face.data();
     close();
 }
 
-QString RouteScope::path() const { return resolution_.route ? resolution_.route->pattern.pattern() : QString(); }
+QString RouteScope::path() const { return m_resolution.route ? m_resolution.route->pattern.pattern() : QString(); }
 
-QString RouteScope::name() const { return resolution_.route ? resolution_.route->name : QString(); }
+QString RouteScope::name() const { return m_resolution.route ? m_resolution.route->name : QString(); }
 
-QString RouteScope::screen() const { return resolution_.route ? resolution_.route->screen : QString(); }
+QString RouteScope::screen() const { return m_resolution.route ? m_resolution.route->screen : QString(); }
 
 QString RouteScope::transition() const {
-    return resolution_.ok() ? transitionName(resolution_.route->kind) : transitionName(PageKind::Default);
+    return m_resolution.ok() ? transitionName(m_resolution.route->kind) : transitionName(PageKind::Default);
 }
 
-int RouteScope::branch() const { return resolution_.ok() ? resolution_.route->branch : -1; }
+int RouteScope::branch() const { return m_resolution.ok() ? m_resolution.route->branch : -1; }
 
-bool RouteScope::branchRoot() const { return resolution_.ok() && resolution_.route->branchRoot; }
+bool RouteScope::branchRoot() const { return m_resolution.ok() && m_resolution.route->branchRoot; }
 
 QUrl RouteScope::page() const {
-    return resolution_.ok() ? RoutePages::pageFor(resolution_.route->screen) : RoutePages::errorPage();
+    if (failed()) return RoutePages::errorPage();
+    return m_resolution.route->page.isEmpty() ? RoutePages::placeholderPage() : m_resolution.route->page;
 }
 
-bool RouteScope::hasHolder() const {
-    return resolution_.ok() && bool(RouteHolders::factoryFor(resolution_.route->pattern.pattern()));
-}
+bool RouteScope::hasHolder() const { return m_resolution.ok() && bool(m_resolution.route->holder); }
 
 void RouteScope::make() const {
-    if (made_) return;
-    made_ = true;
+    if (m_made) return;
+    m_made = true;
     if (!hasHolder()) return;
-    const RouteHolderFactory factory = RouteHolders::factoryFor(resolution_.route->pattern.pattern());
     RouteHolder made;
     try {
-        made = factory(RouteArguments{path(), resolution_.location, resolution_.values});
+        made = m_resolution.route->holder(RouteArguments{path(), m_resolution.location, m_resolution.values});
     } catch (const std::exception &error) {
-        qCDebug(lcRouter).noquote() << "[Router] The state holder of" << path() << "could not be made:" << error.what();
+        m_holderError = QStringLiteral("The page of %1 could not be made: %2")
+                            .arg(path(), QString::fromUtf8(error.what()));
+        qCWarning(lcRouter).noquote() << "[Router]" << m_holderError;
+        // Told after the read that failed has returned: the page is being built from it right now.
+        QMetaObject::invokeMethod(const_cast<RouteScope *>(this), &RouteScope::failedChanged, Qt::QueuedConnection);
         return;
     }
-    holder_ = std::move(made.holder);
+    m_holder = std::move(made.holder);
     if (made.face) {
         made.face->setParent(const_cast<RouteScope *>(this));
-        face_ = made.face;
+        m_face = made.face;
     }
 }
 
-QObject *RouteScope::holder() const {
+QObject *RouteScope::face() const {
     make();
-    return face_.data();
+    return m_face.data();
 }
 
 std::shared_ptr<StateHolderBase> RouteScope::stateHolder() const {
     make();
-    return holder_;
+    return m_holder;
 }
 
 void RouteScope::adopt(QObject *page) {
@@ -69,5 +72,5 @@ void RouteScope::adopt(QObject *page) {
 }
 
 void RouteScope::close() {
-    if (holder_) holder_->close();
+    if (m_holder) m_holder->close();
 }

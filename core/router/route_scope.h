@@ -14,7 +14,8 @@
 
 // One opened page: its route, location and values, and its state holder. The holder is made at its first
 // read (from the route's factory) and closed when the scope goes, that is when its page is removed; a handler
-// of the holder that is still waiting then emits nothing.
+// of the holder that is still waiting then emits nothing. A holder that cannot be made fails the scope: its
+// page becomes the route error page, naming the route and the reason.
 class RouteScope : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -26,19 +27,20 @@ class RouteScope : public QObject {
     Q_PROPERTY(QString transition READ transition CONSTANT)
     Q_PROPERTY(int branch READ branch CONSTANT)
     Q_PROPERTY(bool branchRoot READ branchRoot CONSTANT)
-    Q_PROPERTY(bool failed READ failed CONSTANT)
-    Q_PROPERTY(QString error READ error CONSTANT)
-    Q_PROPERTY(QUrl page READ page CONSTANT)
+    Q_PROPERTY(bool failed READ failed NOTIFY failedChanged)
+    Q_PROPERTY(QString error READ error NOTIFY failedChanged)
+    Q_PROPERTY(QUrl page READ page NOTIFY failedChanged)
     Q_PROPERTY(QVariantMap arguments READ arguments CONSTANT)
     Q_PROPERTY(bool hasHolder READ hasHolder CONSTANT)
-    // Reading it makes the holder; null for a route without one.
-    Q_PROPERTY(QObject *holder READ holder NOTIFY holderChanged)
+    // The page's own face: reading it makes the holder; null for a route without one.
+    Q_PROPERTY(QObject *face READ face NOTIFY faceChanged)
 
 public:
-    explicit RouteScope(RouteResolution resolution, QObject *parent = nullptr);
+    // `table` is the table the resolution points into; the scope keeps it alive.
+    RouteScope(RouteResolution resolution, std::shared_ptr<const RouteTable> table, QObject *parent = nullptr);
     ~RouteScope() override;
 
-    QString location() const { return resolution_.location; }
+    QString location() const { return m_resolution.location; }
     QString path() const;
     QString name() const;
     QString screen() const;
@@ -46,17 +48,17 @@ public:
     QString transition() const;
     int branch() const;
     bool branchRoot() const;
-    bool failed() const { return !resolution_.ok(); }
-    QString error() const { return resolution_.error; }
+    bool failed() const { return !m_resolution.ok() || !m_holderError.isEmpty(); }
+    QString error() const { return m_holderError.isEmpty() ? m_resolution.error : m_holderError; }
     QUrl page() const;
-    QVariantMap arguments() const { return resolution_.values; }
-    const RouteResolution &resolution() const { return resolution_; }
+    QVariantMap arguments() const { return m_resolution.values; }
+    const RouteResolution &resolution() const { return m_resolution; }
 
     // Whether the route builds a holder, and whether it has been made.
     bool hasHolder() const;
-    bool holderMade() const { return made_; }
+    bool holderMade() const { return m_made; }
     // The face QML reads (made with the holder at the first read), or null.
-    QObject *holder() const;
+    QObject *face() const;
     // The holder itself, made at the first read; null for a route without one.
     std::shared_ptr<StateHolderBase> stateHolder() const;
 
@@ -66,13 +68,16 @@ public:
     void close();
 
 signals:
-    void holderChanged();
+    void faceChanged();
+    void failedChanged();
 
 private:
     void make() const;
 
-    RouteResolution resolution_;
-    mutable bool made_ = false;
-    mutable std::shared_ptr<StateHolderBase> holder_;
-    mutable QPointer<QObject> face_;
+    std::shared_ptr<const RouteTable> m_table;
+    RouteResolution m_resolution;
+    mutable bool m_made = false;
+    mutable QString m_holderError;
+    mutable std::shared_ptr<StateHolderBase> m_holder;
+    mutable QPointer<QObject> m_face;
 };

@@ -1,17 +1,18 @@
 #pragma once
 
-#include "core/models/media_list_model.h"
+#include "core/router/route_extras.h"
+#include "core/router/route_holders.h"
 #include "core/router/route_path.h"
 
 #include <QMap>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <QVariant>
 #include <QVariantMap>
 
 #include <functional>
 #include <optional>
-#include <stdexcept>
 #include <vector>
 
 // How a page comes and goes.
@@ -24,24 +25,20 @@ enum class PageKind {
 // "slide", "default" or "fade", as the QML stacks name the kinds.
 QString transitionName(PageKind kind);
 
-// A page that cannot be built from its location and extra: an opener passed what the route does not take.
-class RouteBuildError : public std::runtime_error {
-public:
-    explicit RouteBuildError(const QString &message) : std::runtime_error(message.toStdString()) {}
-};
-
+// One route: everything about it in one row.
 struct RouteDefinition {
     // Decodes the path parameters and the extra into the values the page receives; raises RouteBuildError.
-    using Builder = std::function<QVariantMap(const QMap<QString, QString> &parameters, const QVariant &extra)>;
+    using Decoder = std::function<QVariantMap(const QMap<QString, QString> &parameters, const QVariant &extra)>;
 
     RoutePattern pattern;
     QString name;        // "" for a route without a name
     PageKind kind = PageKind::Default;
     int branch = -1;     // the shell's tab branch, -1 for a page on the root navigator above the shell
     bool branchRoot = false;
-    QString screen;      // the screen the route shows ("HomeScreen")
-    QString holder;      // the state holder the page gets ("MediaDetailsBloc"), "" when none
-    Builder build;
+    QString screen;      // the screen the route shows ("HomeScreen"), named by the placeholder page
+    QUrl page;           // the QML page; empty: the placeholder page naming the route
+    RouteHolderFactory holder;  // makes the page's state holder; empty: the page has none
+    Decoder decode;      // empty: the page gets no values
 };
 
 // What a location and an extra come to.
@@ -59,23 +56,17 @@ struct RouteResolution {
     bool ok() const { return outcome == Outcome::Page; }
 };
 
-// The application's one route table: the tabbed shell's four branches (with "Active Search" under /search)
-// and the top-level pages, each with its path, name, page kind, screen and state holder, and the decoding of
-// its parameters and extra.
+// A table of routes, searched in row order: the application hands its rows to AppRouter.
 class RouteTable {
 public:
-    // The table of the process, made at the first call.
-    static const RouteTable &router();
+    RouteTable() = default;
+    explicit RouteTable(std::vector<RouteDefinition> routes) : m_routes(std::move(routes)) {}
 
     static QString initialLocation() { return QStringLiteral("/"); }
-    // The first route of each of the four branches, in tab order.
-    static const QStringList &branchLocations();
-    // The embed host's address followed by "/embed/movie/1368337".
-    static QString defaultEmbedPage();
-    // The model of a title page opened without a MediaListModel: id and type from the path, title "Loading...".
-    static MediaListModel placeholderMedia(qint64 id, const QString &type);
 
-    const std::vector<RouteDefinition> &routes() const { return routes_; }
+    const std::vector<RouteDefinition> &routes() const { return m_routes; }
+    // The first route of each branch, in branch order.
+    QStringList branchLocations() const;
     const RouteDefinition *named(const QString &name) const;
     const RouteDefinition *withPattern(const QString &pattern) const;
 
@@ -87,8 +78,9 @@ public:
     // or a missing parameter.
     std::optional<QString> locationOf(const QString &name, const QMap<QString, QString> &parameters = {}) const;
 
-    RouteTable();
+    // Gives the route with this pattern another holder factory; answers the one it had.
+    RouteHolderFactory replaceHolder(const QString &pattern, RouteHolderFactory factory);
 
 private:
-    std::vector<RouteDefinition> routes_;
+    std::vector<RouteDefinition> m_routes;
 };

@@ -26,6 +26,12 @@ std::optional<QString> &keyNameCache() {
     return name;
 }
 
+// The box key, once read (or created) for this process.
+std::optional<QByteArray> &keyCache() {
+    static std::optional<QByteArray> key;
+    return key;
+}
+
 SerialGate &openGate() {
     static SerialGate gate;
     return gate;
@@ -48,7 +54,10 @@ QString SecureHiveService::_keyName() {
     return *keyNameCache();
 }
 
-void SecureHiveService::resetForTesting() { keyNameCache().reset(); }
+void SecureHiveService::resetForTesting() {
+    keyNameCache().reset();
+    keyCache().reset();
+}
 
 QByteArray SecureHiveService::decodeKey(const QString &text) {
     const QString t = text.trimmed();
@@ -116,7 +125,12 @@ QCoro::Task<std::shared_ptr<Box>> SecureHiveService::openEncryptedBox(QString na
     // One open at a time: a second open of the same box then finds it open, and two first-start opens never
     // each create a key.
     const SerialGate::Pass pass = co_await openGate().enter();
-    const QByteArray key = co_await _getOrCreateEncryptionKey();
+    // The key store is asked once per process; a failure is not kept, so the next open asks again.
+    if (!keyCache()) {
+        QByteArray read = co_await _getOrCreateEncryptionKey();
+        keyCache() = std::move(read);
+    }
+    const QByteArray key = *keyCache();
     BoxOpenOptions options;
     options.cipher = std::make_shared<BoxCipher>(key);
     options.valueType = valueType;

@@ -24,7 +24,8 @@ public:
     static constexpr const char *kInvalidKeyMessage = "Zentaphor Hive encryption key is invalid or corrupted.";
 
     // Obtains the box key and opens the box with it (or answers the box when it is open already).
-    // Opens run one after another, so concurrent opens never create two keys.
+    // Opens run one after another, so concurrent opens never create two keys. The key is read from the key
+    // store at the first open that succeeds in reading it, and kept for the process.
     static QCoro::Task<std::shared_ptr<Box>> openEncryptedBox(QString name, BoxValueType valueType = BoxValueType::Any);
 
     // The 32-byte box key, created when none exists yet.
@@ -40,6 +41,6 @@ public:
     // Path of the key file of earlier installations, or empty when the key name is no plain file name.
     static QString legacyKeyFilePath();
 
-    // Forgets the key name (tests).
+    // Forgets the key name and the kept key (tests).
     static void resetForTesting();
 };

@@ -2,6 +2,7 @@
 // from a loopback image server through a cache of their own. A warning or error that names one of our QML files
 // (App's module or these tests) fails the run, after every test has run, unless a test said it expects it
 // (ImageFake.expectWarning).
+#include "app/app_routes.h"
 #include "core/platform/engine_host.h"
 #include "support/image_fake.h"
 
@@ -37,6 +38,8 @@ public slots:
         // Referencing App keeps the linker from dropping it, which would leave its QML module unregistered.
         (void)EngineHost::context();
         engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        // The pages open through the application's routes, as under the root view.
+        AppRoutes::install();
         ImageFake::installOn(engine);
         // Wraps the test logger's handler, which is in place by now.
         const QtMessageHandler previous = qInstallMessageHandler(watchWarnings);

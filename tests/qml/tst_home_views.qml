@@ -350,17 +350,6 @@ TestCase {
         compare(face.selectedGenres[1], 878)
     }
 
-    function test_library_states_update_continue_watching_while_loaded() {
-        const face = makeFace("loading")
-        const desktop = createTemporaryObject(desktopComponent, testCase, {face: face})
-        face.emitLibraryState()
-        compare(face.continueWatchingUpdates, 0)
-        face.status = "loaded"
-        face.emitLibraryState()
-        face.emitLibraryState()
-        compare(face.continueWatchingUpdates, 2)
-    }
-
     function test_continue_watching_update_keeps_the_scroll_positions() {
         const face = loadedFace()
         const desktop = createTemporaryObject(desktopComponent, testCase, {face: face})

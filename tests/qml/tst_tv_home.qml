@@ -49,6 +49,15 @@ TestCase {
         property ListModel popularMovies: ListModel {}
         property ListModel popularSeries: ListModel {}
         property ListModel continueWatching: ListModel {}
+        // The watchlist as the box holds it, and the ids asked about.
+        property var savedIds: []
+        property var watchlistChecks: []
+        signal watchlistAnswered(var mediaId, bool inWatchlist)
+        function checkWatchlist(id) {
+            watchlistChecks = watchlistChecks.concat([id])
+            const saved = savedIds.indexOf(id) >= 0
+            Qt.callLater(() => watchlistAnswered(id, saved))
+        }
         function selectGenre(id) {
             selectedGenres = selectedGenres.concat([id])
             selectedGenreId = id
@@ -220,6 +229,27 @@ TestCase {
         compare(hero.inWatchlist, true)
         compare(spy.count, 1)
         compare(spy.signalArguments[0][0].id, 100)
+    }
+
+    function test_a_saved_hero_title_shows_saved_at_once_and_its_cell_removes_it() {
+        const root = makePage((home) => {
+            home.savedIds = [100]
+            loaded({})(home)
+        })
+        const hero = item(root, "hero_0")
+        tryCompare(hero, "inWatchlist", true)
+        compare(item(root, "hero_1").inWatchlist, false)
+        // A page asks when it is made, not again when its cell is used.
+        const asked = root.home.watchlistChecks.filter((id) => id === 100).length
+        verify(asked >= 1)
+        const spy = signalSpy.createObject(testCase, {target: root.screen, signalName: "watchlistToggled"})
+        tryCompare(root, "currentItem", item(hero, "watchNow"))
+        keyClick(Qt.Key_Right)
+        keyClick(Qt.Key_Return)
+        compare(hero.inWatchlist, false)
+        compare(spy.count, 1)
+        compare(spy.signalArguments[0][0].id, 100)
+        compare(root.home.watchlistChecks.filter((id) => id === 100).length, asked)
     }
 
     function test_grab() {

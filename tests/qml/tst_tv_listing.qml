@@ -18,14 +18,14 @@ TestCase {
         property string mediaType: "movie"
         property bool isLoadingMore: false
         property string errorMessage: ""
-        property var fetched: []
+        property int fetched: 0
         property var typesAsked: []
         property int loadMores: 0
         property var details: []
         property ListModel items: ListModel {}
         signal stateChanged()
-        function fetchInitial(id, title) {
-            fetched = fetched.concat([[id, title]])
+        function fetchInitial() {
+            fetched += 1
         }
         function changeType(type) {
             typesAsked = typesAsked.concat([type])
@@ -49,7 +49,6 @@ TestCase {
                 id: screen
                 anchors.fill: parent
                 listing: fake
-                genreId: 28
                 title: "Action"
             }
         }
@@ -66,7 +65,6 @@ TestCase {
                 id: screen
                 anchors.fill: parent
                 listing: fake
-                networkId: "Netflix"
                 title: "Netflix"
             }
         }
@@ -131,9 +129,9 @@ TestCase {
 
     function test_starts_by_fetching() {
         const root = makePage(genreScene)
-        compare(root.listing.fetched, [[28, "Action"]])
+        compare(root.listing.fetched, 1)
         const network = makePage(networkScene)
-        compare(network.listing.fetched, [["Netflix", "Netflix"]])
+        compare(network.listing.fetched, 1)
     }
 
     function test_paging_on_focus_data() {

@@ -1,15 +1,12 @@
 #include "features/ad_manager/data/ad_repository.h"
 
 #include "core/api/api_client.h"
+#include "core/api/stored_backend_list.h"
 #include "core/constants/api_constants.h"
-#include "core/services/box.h"
-#include "engine/json.h"
 
 #include <QLoggingCategory>
 
 #include <chrono>
-#include <exception>
-#include <optional>
 
 Q_LOGGING_CATEGORY(lcAds, "zentaphor.ad_manager")
 
@@ -20,36 +17,9 @@ namespace {
 
 constexpr std::chrono::seconds kMaxStale{43200};  // 12 hours
 
-void logFailure(const char *what, std::exception_ptr error) {
-    qCDebug(lcAds).noquote() << "[AdRepository]" << what << describeFailure(error);
-}
-
-void logNotSuccessful() {
-    qCDebug(lcAds) << "[AdRepository] The answer is not marked successful; using the stored links";
-}
-
-ApiRequestOptions requestOptions() {
-    ApiRequestOptions options;
-    options.cache = CacheOptions::revalidating(kMaxStale);
-    return options;
-}
-
-// The `ads` of a successful answer, as it arrived; none when the answer is not marked successful.
-std::optional<engine::Value> successfulAds(const engine::Value &answer) {
-    if (!answer.isMap() || answer["success"] != engine::Value(true)) return std::nullopt;
-    const engine::Value ads = answer["ads"];
-    return ads.isNull() ? engine::Value(engine::ValueList()) : ads;
-}
-
-QCoro::Task<void> store(engine::Value ads) {
-    std::exception_ptr failure;
-    try {
-        const std::shared_ptr<Box> box = Boxes::box(AdRepository::boxName);
-        co_await box->put(BoxKey(AdRepository::cacheKey), std::move(ads));
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) logFailure("Error saving to Hive:", failure);
+StoredBackendList storedAds() {
+    return {AdRepository::endpoint(), QStringLiteral("ads"), AdRepository::boxName, AdRepository::cacheKey,
+            CacheOptions::revalidating(kMaxStale), lcAds(), "AdRepository", "advertisement links"};
 }
 
 }  // namespace
@@ -61,30 +31,10 @@ QString AdRepository::endpoint() {
 }
 
 QCoro::Task<QList<AdLinkModel>> AdRepository::fetchAdLinks() {
-    std::exception_ptr failure;
-    try {
-        const ApiResponse response = co_await m_client->get(endpoint(), QueryParameters(), requestOptions());
-        if (const std::optional<engine::Value> ads = successfulAds(response.data)) {
-            QList<AdLinkModel> links = AdLinkModel::listFromJson(*ads);
-            static_cast<void>(store(*ads));
-            co_return links;
-        }
-        logNotSuccessful();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) logFailure("Error fetching advertisement links:", failure);
-    co_return getLocalCachedAds();
+    const StoredBackendList list = storedAds();
+    co_return co_await list.fetch<AdLinkModel>(*m_client, AdLinkModel::listFromJson);
 }
 
 QList<AdLinkModel> AdRepository::getLocalCachedAds() const {
-    try {
-        const engine::Value stored = Boxes::box(boxName)->get(BoxKey(cacheKey));
-        if (stored.isNull()) return {};
-        // Plain JSON data, as any other answer.
-        return AdLinkModel::listFromJson(engine::json::parse(engine::json::serialize(stored)));
-    } catch (...) {
-        logFailure("Error reading cached links:", std::current_exception());
-        return {};
-    }
+    return storedAds().stored<AdLinkModel>(AdLinkModel::listFromJson);
 }

@@ -7,6 +7,5 @@ ListingPage {
     defaultType: "movie"
     tabs: [{label: "Movies", type: "movie"}, {label: "TV Series", type: "tv"}]
     televisionPage: Qt.resolvedUrl("TvGenreMediaScreen.qml")
-    televisionKey: "genreId"
     emptyIcon: "movie_filter"
 }

@@ -5,8 +5,6 @@ import Zentaphor
 TvListingLayout {
     id: screen
     objectName: "TvGenreMediaScreen"
-    // The genre id of the route.
-    property var genreId
 
     tabs: [{label: "Movies", type: "movie"}, {label: "TV Series", type: "tv"}]
     defaultType: "movie"
@@ -17,6 +15,6 @@ TvListingLayout {
 
     Component.onCompleted: {
         if (listing)
-            listing.fetchInitial(genreId, title)
+            listing.fetchInitial()
     }
 }

@@ -14,10 +14,10 @@ class GenreMediaFace : public MediaListingFace {
     QML_UNCREATABLE("Made by the genre route")
 
 public:
-    explicit GenreMediaFace(std::shared_ptr<GenreMediaBloc> bloc, QObject *parent = nullptr);
+    using Key = qint64;
+    GenreMediaFace(std::shared_ptr<GenreMediaBloc> bloc, qint64 genreId, QString title, QObject *parent = nullptr);
 
-    // On start, pull-to-refresh and Retry.
-    Q_INVOKABLE void fetchInitial(qint64 genreId, const QString &title);
+    void fetchInitial() override;
     void changeType(const QString &mediaType) override;
     void loadMore() override;
 
@@ -25,4 +25,6 @@ public:
 
 private:
     HolderBinding<GenreMediaBloc> bloc_;
+    qint64 m_genreId;
+    QString m_title;
 };

@@ -11,7 +11,7 @@ Item {
 
     function watchNow() {
         if (item)
-            AppRouter.push("/media/" + item.mediaType + "/" + item.id, item)
+            Routes.openTitle(item)
     }
 
     RoundedNetworkImage {

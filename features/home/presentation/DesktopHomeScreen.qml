@@ -15,14 +15,6 @@ Item {
     readonly property alias heroSlider: heroSlider
     readonly property real sideInset: 48
 
-    // Every library state refreshes continue watching, while the loaded page is shown.
-    Connections {
-        target: screen.face
-        enabled: screen.loaded
-        ignoreUnknownSignals: true
-        function onLibraryStateChanged() { screen.face.updateContinueWatching() }
-    }
-
     Rectangle {
         anchors.fill: parent
         color: AppTheme.background

@@ -16,7 +16,7 @@ Item {
 
     function watchNow() {
         if (item)
-            AppRouter.push("/media/" + item.mediaType + "/" + item.id, item)
+            Routes.openTitle(item)
     }
 
     function toggleWatchlist() {

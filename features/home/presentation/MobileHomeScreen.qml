@@ -28,13 +28,6 @@ Item {
         running: true
     }
 
-    // Every library state refreshes continue watching.
-    Connections {
-        target: screen.face
-        ignoreUnknownSignals: true
-        function onLibraryStateChanged() { screen.face.updateContinueWatching() }
-    }
-
     // A pull released past the distance sends one refresh; the indicator closes at once.
     function releasePull(distance) {
         if (screen.status === "loaded" && distance >= refreshDistance && face)

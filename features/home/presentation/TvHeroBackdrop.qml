@@ -12,8 +12,29 @@ Item {
     required property string year
     required property string rating
     property bool isCurrent: false
+    // The home face (checkWatchlist / watchlistAnswered) and the title's id: the page asks once, when made,
+    // whether the title is in the watchlist.
+    property var face: null
+    property var mediaId: undefined
     // Whether the title is in the watchlist; flipped at once by the watchlist cell.
     property bool inWatchlist: false
+    property bool asked: false
+    function ask() {
+        if (asked || !face || mediaId === undefined)
+            return
+        asked = true
+        face.checkWatchlist(mediaId)
+    }
+    onFaceChanged: ask()
+    onMediaIdChanged: ask()
+    Connections {
+        target: hero.face
+        ignoreUnknownSignals: true
+        function onWatchlistAnswered(mediaId, answer) {
+            if (hero.mediaId !== undefined && Number(mediaId) === Number(hero.mediaId))
+                hero.inWatchlist = answer
+        }
+    }
     signal watchNow()
     signal toggleWatchlist()
     signal focusEntered()
@@ -27,7 +48,10 @@ Item {
     }
     onVisibleChanged: offerFirstFocus()
     onIsCurrentChanged: offerFirstFocus()
-    Component.onCompleted: offerFirstFocus()
+    Component.onCompleted: {
+        ask()
+        offerFirstFocus()
+    }
     Timer {
         id: firstFocus
         interval: 0

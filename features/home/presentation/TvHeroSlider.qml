@@ -10,6 +10,8 @@ Item {
     objectName: "_TvHeroSlider"
     // A row model of the home face (the hero titles).
     property var items: null
+    // The home face: each page asks it once whether its title is in the watchlist.
+    property var face: null
     readonly property int pageCount: items ? Math.min(5, items.count) : 0
     property alias currentIndex: pages.currentIndex
     signal watchNow(int index)
@@ -34,6 +36,8 @@ Item {
             width: index < 5 ? pages.width : 0
             height: pages.height
             isCurrent: index === pages.currentIndex
+            face: slider.face
+            mediaId: slider.items ? slider.items.get(index).id : undefined
             onWatchNow: slider.watchNow(index)
             onToggleWatchlist: slider.toggleWatchlist(index)
             // Moving the focus onto another page's cells makes that page current.

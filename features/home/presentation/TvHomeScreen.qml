@@ -24,7 +24,7 @@ Rectangle {
         const item = home.media(row, index)
         if (item === undefined)
             return
-        AppRouter.push("/media/" + item.mediaType + "/" + item.id, item)
+        Routes.openTitle(item)
     }
 
     // One view per state kind; each keeps its identity (and its region's memory) across states of its kind.
@@ -132,6 +132,7 @@ Rectangle {
                 width: parent.width
                 visible: page.home.hero.count > 0
                 items: page.home.hero
+                face: page.home
                 onWatchNow: (index) => page.openDetails("hero", index)
                 onToggleWatchlist: (index) => page.watchlistToggled(page.home.media("hero", index))
             }

@@ -31,7 +31,11 @@ QVariant optionalNumber(const std::optional<qint64> &n) { return n ? QVariant(*n
 
 HomeFace::HomeFace(QObject *parent) : HomeFace(AppProviders::read<HomeBloc>(), false, parent) {
     if (auto library = AppProviders::read<LibraryBloc>())
-        library_ = library->listen([this](const LibraryState &) { Q_EMIT libraryStateChanged(); });
+        library_ = library->listen([this](const LibraryState &) {
+            // Every library state refreshes continue watching, whatever layout shows the home.
+            updateContinueWatching();
+            Q_EMIT libraryStateChanged();
+        });
 }
 
 HomeFace::HomeFace(std::shared_ptr<HomeBloc> bloc, bool closesBloc, QObject *parent)

@@ -76,7 +76,8 @@ public:
     HomeBloc &bloc() const { return bloc_->holder(); }
 
 signals:
-    // Every state the application-wide LibraryBloc emits, whatever its kind.
+    // Every state the application-wide LibraryBloc emits, whatever its kind (continue watching is refreshed
+    // already).
     void libraryStateChanged();
     void watchlistAnswered(qint64 mediaId, bool inWatchlist);
 

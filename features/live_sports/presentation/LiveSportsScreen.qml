@@ -10,7 +10,7 @@ Item {
 
     property RouteScope route: null
     // The route's LiveSportsFace.
-    property var face: route ? route.holder : null
+    property var face: route ? route.face : null
 
     readonly property string status: face ? face.status : "initial"
     readonly property string selectedSport: face ? face.selectedSport : ""

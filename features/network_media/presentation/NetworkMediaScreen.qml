@@ -7,6 +7,5 @@ ListingPage {
     defaultType: "tv"
     tabs: [{label: "TV Series", type: "tv"}, {label: "Movies", type: "movie"}]
     televisionPage: Qt.resolvedUrl("TvNetworkMediaScreen.qml")
-    televisionKey: "networkId"
     emptyIcon: "tv"
 }

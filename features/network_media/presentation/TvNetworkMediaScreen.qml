@@ -5,8 +5,6 @@ import Zentaphor
 TvListingLayout {
     id: screen
     objectName: "TvNetworkMediaScreen"
-    // The network of the route.
-    property string networkId
 
     tabs: [{label: "TV Series", type: "tv"}, {label: "Movies", type: "movie"}]
     defaultType: "tv"
@@ -17,6 +15,6 @@ TvListingLayout {
 
     Component.onCompleted: {
         if (listing)
-            listing.fetchInitial(networkId, title)
+            listing.fetchInitial()
     }
 }

@@ -14,10 +14,11 @@ class NetworkMediaFace : public MediaListingFace {
     QML_UNCREATABLE("Made by the network route")
 
 public:
-    explicit NetworkMediaFace(std::shared_ptr<NetworkMediaBloc> bloc, QObject *parent = nullptr);
+    using Key = QString;
+    NetworkMediaFace(std::shared_ptr<NetworkMediaBloc> bloc, QString networkName, QString title,
+                     QObject *parent = nullptr);
 
-    // On start, pull-to-refresh and Retry.
-    Q_INVOKABLE void fetchInitial(const QString &networkName, const QString &title);
+    void fetchInitial() override;
     void changeType(const QString &mediaType) override;
     void loadMore() override;
 
@@ -25,4 +26,6 @@ public:
 
 private:
     HolderBinding<NetworkMediaBloc> bloc_;
+    QString m_networkName;
+    QString m_title;
 };

@@ -68,11 +68,7 @@ Rectangle {
     function handleNavigation(row) {
         if (!search)
             return
-        const item = search.resultAt(row)
-        if (item.mediaType === "person")
-            AppRouter.push("/person/" + item.id, {name: item.title, profileUrl: item.posterUrl})
-        else
-            AppRouter.push("/media/" + item.mediaType + "/" + item.id, item)
+        search.openResult(row)
     }
 
     // A back key no item used: a typed query is cleared first; an empty one lets the page go.
@@ -401,7 +397,7 @@ Rectangle {
                         DpadFocus.focusable: true
                         // The focus stays on the last two tiles rather than falling off the page.
                         DpadFocus.consumes: index >= page.exploreGenres.length - 2 ? [DpadFocus.Down] : []
-                        DpadFocus.onSelected: AppRouter.push("/genre/" + modelData.id, {title: modelData.title})
+                        DpadFocus.onSelected: SearchNavigation.openGenre(modelData.id, modelData.title)
                         Text {
                             anchors.left: parent.left
                             anchors.leftMargin: 14

@@ -3,18 +3,12 @@
 #include "core/constants/api_constants.h"
 #include "core/router/app_router.h"
 #include "core/router/route_scope.h"
-#include "core/router/route_table.h"
+#include "core/router/routes.h"
 
 #include <QColor>
 #include <QVariantMap>
 
 namespace {
-
-// A path parameter, percent-encoded into the route's pattern.
-QString compose(const QString &pattern, const QMap<QString, QString> &parameters) {
-    const RouteDefinition *route = RouteTable::router().withPattern(pattern);
-    return route ? route->pattern.compose(parameters).value_or(QString()) : QString();
-}
 
 struct ExploreGenre {
     qint64 id;
@@ -42,26 +36,16 @@ SearchNavigation::SearchNavigation(QObject *parent) : QObject(parent) {}
 SearchNavigation *SearchNavigation::create(QQmlEngine *, QJSEngine *) { return new SearchNavigation; }
 
 SearchNavigation::Target SearchNavigation::resultTarget(const MediaListModel &item) {
-    const QString id = QString::number(item.id());
-    if (item.mediaType() == QLatin1String("person")) {
-        QVariantMap extra{{QStringLiteral("name"), item.title() ? QVariant(*item.title()) : QVariant()}};
-        const auto profileUrl = item.posterUrl();
-        extra.insert(QStringLiteral("profileUrl"), profileUrl ? QVariant(*profileUrl) : QVariant());
-        return {compose(QStringLiteral("/person/:id"), {{QStringLiteral("id"), id}}), extra};
-    }
-    return {compose(QStringLiteral("/media/:type/:id"), {{QStringLiteral("type"), item.mediaType()},
-                                                         {QStringLiteral("id"), id}}),
-            QVariant::fromValue(item)};
+    if (item.mediaType() == QLatin1String("person")) return Routes::person(item.id(), item.title(), item.posterUrl());
+    return Routes::title(item);
 }
 
 SearchNavigation::Target SearchNavigation::networkTarget(const QString &platformName) {
-    return {compose(QStringLiteral("/network/:id"), {{QStringLiteral("id"), platformName}}),
-            QVariantMap{{QStringLiteral("title"), platformName}}};
+    return Routes::network(platformName);
 }
 
 SearchNavigation::Target SearchNavigation::genreTarget(qint64 genreId, const QString &title) {
-    return {compose(QStringLiteral("/genre/:id"), {{QStringLiteral("id"), QString::number(genreId)}}),
-            QVariantMap{{QStringLiteral("title"), title}}};
+    return Routes::genre(genreId, title);
 }
 
 void SearchNavigation::openResult(const MediaListModel &item) {

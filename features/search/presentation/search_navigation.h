@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/models/media_list_model.h"
+#include "core/router/routes.h"
 
 #include <QObject>
 #include <QString>
@@ -25,10 +26,7 @@ class SearchNavigation : public QObject {
     Q_PROPERTY(QVariantList exploreGenres READ exploreGenres CONSTANT)
 
 public:
-    struct Target {
-        QString location;
-        QVariant extra;
-    };
+    using Target = RouteTarget;
 
     static SearchNavigation *create(QQmlEngine *, QJSEngine *);
 

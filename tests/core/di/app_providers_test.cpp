@@ -6,6 +6,8 @@
 
 #include <QObject>
 
+#include <stdexcept>
+
 namespace {
 
 struct Holder {
@@ -62,4 +64,22 @@ TEST_F(AppProvidersTest, ContextIsUnmountedOnceItsViewIsGone) {
     delete view;
     EXPECT_FALSE(context.mounted());
     EXPECT_TRUE(detached.mounted());
+}
+
+TEST_F(AppProvidersTest, AFailedCreationReachesTheReaderAndTheNextReadTriesAgain) {
+    bool cause = true;
+    int attempts = 0;
+    AppProviders::provideLazy<Holder>([&] {
+        ++attempts;
+        if (cause) throw std::runtime_error("the registry has no Holder");
+        return std::make_shared<Holder>(Holder{3});
+    });
+    EXPECT_THROW(AppProviders::read<Holder>(), std::runtime_error);
+    EXPECT_TRUE(AppProviders::isPending<Holder>());
+    cause = false;
+    const auto holder = AppProviders::read<Holder>();
+    ASSERT_TRUE(holder);
+    EXPECT_EQ(holder->value, 3);
+    EXPECT_EQ(AppProviders::read<Holder>(), holder);
+    EXPECT_EQ(attempts, 2);
 }

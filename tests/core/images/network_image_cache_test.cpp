@@ -2,7 +2,7 @@
 #include "core/images/network_image_provider.h"
 
 #include "core/api/api_test_support.h"
-#include "core/storage/storage_test_support.h"
+#include "support/storage_test_support.h"
 
 #include <QDir>
 #include <QImage>
@@ -121,7 +121,7 @@ TEST_F(NetworkImageCacheTest, OnlyHttpAndHttpsAddressesWithAHostAreFetched) {
         QStringLiteral("data:image/png;base64,iVBORw0KGgo="),
         QStringLiteral("https:///t/p/w500/a.png"),
         QStringLiteral("/t/p/w500/fx_p_2001.png"),
-        QStringLiteral("qrc:/qt/qml/Zentaphor/Main.qml"),
+        QStringLiteral("qrc:/qt/qml/Zentaphor/app/ZentaphorApp.qml"),
     };
     for (const QString &address : refused) {
         SCOPED_TRACE(address.toStdString());

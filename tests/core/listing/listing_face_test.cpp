@@ -25,11 +25,12 @@ QList<qint64> rowIds(const KeyedListModel &model) {
 }
 
 TYPED_TEST(ListingFaceTest, PagingAppendsRowsInPlace) {
-    typename TypeParam::Face face(this->bloc);
+    const auto made = TypeParam::face(this->bloc, QStringLiteral("Action"));
+    auto &face = *made;
     KeyedListModel &rows = *face.items();
     EXPECT_EQ(face.status(), QStringLiteral("initial"));
 
-    TypeParam::fetchInitialOn(face, QStringLiteral("Action"));
+    face.fetchInitial();
     EXPECT_EQ(face.status(), QStringLiteral("loading"));
     this->script->requests.last()->reply(items({1, 2}));
     EXPECT_EQ(face.status(), QStringLiteral("loaded"));
@@ -62,8 +63,9 @@ TYPED_TEST(ListingFaceTest, PagingAppendsRowsInPlace) {
 }
 
 TYPED_TEST(ListingFaceTest, SwitchingTypeEmptiesTheRowsUntilTheNewPageArrives) {
-    typename TypeParam::Face face(this->bloc);
-    TypeParam::fetchInitialOn(face, QStringLiteral("Action"));
+    const auto made = TypeParam::face(this->bloc, QStringLiteral("Action"));
+    auto &face = *made;
+    face.fetchInitial();
     this->script->requests.last()->reply(items({1, 2}));
 
     face.changeType(TypeParam::otherType);
@@ -76,8 +78,9 @@ TYPED_TEST(ListingFaceTest, SwitchingTypeEmptiesTheRowsUntilTheNewPageArrives) {
 
 TYPED_TEST(ListingFaceTest, ErrorTextAndClosingTheHolder) {
     {
-        typename TypeParam::Face face(this->bloc);
-        TypeParam::fetchInitialOn(face, QStringLiteral("Drama"));
+        const auto made = TypeParam::face(this->bloc, QStringLiteral("Drama"));
+        auto &face = *made;
+        face.fetchInitial();
         this->script->requests.last()->fail();
         EXPECT_EQ(face.status(), QStringLiteral("error"));
         EXPECT_EQ(face.errorMessage(), QStringLiteral("Failed to load Drama titles."));

@@ -143,7 +143,10 @@ struct GenreTwin {
     static GenreMediaTypeChanged typeChanged(const QString &type) { return {type}; }
     static GenreMediaLoadMore loadMore() { return {}; }
     static QString keyOf(const Loaded &loaded) { return QString::number(loaded.genreId); }
-    static void fetchInitialOn(Face &face, const QString &title) { face.fetchInitial(28, title); }
+    // A face as the genre route makes it.
+    static std::unique_ptr<Face> face(std::shared_ptr<Bloc> bloc, const QString &title) {
+        return std::make_unique<Face>(std::move(bloc), 28, title);
+    }
 };
 
 struct NetworkTwin {
@@ -166,7 +169,10 @@ struct NetworkTwin {
     static NetworkMediaTypeChanged typeChanged(const QString &type) { return {type}; }
     static NetworkMediaLoadMore loadMore() { return {}; }
     static QString keyOf(const Loaded &loaded) { return loaded.networkName; }
-    static void fetchInitialOn(Face &face, const QString &title) { face.fetchInitial(key, title); }
+    // A face as the network route makes it.
+    static std::unique_ptr<Face> face(std::shared_ptr<Bloc> bloc, const QString &title) {
+        return std::make_unique<Face>(std::move(bloc), key, title);
+    }
 };
 
 }  // namespace listingtest

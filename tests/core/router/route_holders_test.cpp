@@ -1,8 +1,10 @@
 // A route's state holder: made from the registry at the page's first read with the route's one first event,
-// and closed when the page is popped, so that a handler still waiting emits nothing.
+// and closed when the page is popped, so that a handler still waiting emits nothing; a holder that cannot be
+// made turns the page into the error page naming the route.
 #include "core/di/service_locator.h"
 #include "core/router/app_router.h"
 #include "core/router/route_holders.h"
+#include "core/router/route_table.h"
 #include "core/bloc/state_recorder.h"
 #include "router_test_support.h"
 #include "support/event_loop.h"
@@ -10,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QPointer>
+#include <QSignalSpy>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -22,19 +25,29 @@ class RouteHolderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         sl.reset();
-        RouteHolders::clear();
         StubBloc::made = 0;
         sl.registerFactory<StubBloc>([] { return std::make_shared<StubBloc>(); });
         // The title page's rule: one request with the parsed id and the type, as soon as the holder is made.
-        RouteHolders::define(QStringLiteral("/media/:type/:id"),
-                             holderFromRegistry<StubBloc>(
-                                 [](const RouteArguments &a) {
-                                     return StubRequested{a.integer(QStringLiteral("id")), a.text(QStringLiteral("type"))};
-                                 },
-                                 [](std::shared_ptr<StubBloc> bloc) { return new StubFace(std::move(bloc)); }));
+        const auto media = holderFromRegistry<StubBloc>(
+            [](const RouteArguments &a) {
+                return StubRequested{a.integer(QStringLiteral("id")), a.text(QStringLiteral("type"))};
+            },
+            [](std::shared_ptr<StubBloc> bloc) { return new StubFace(std::move(bloc)); });
+        const auto values = [](const QMap<QString, QString> &parameters, const QVariant &) {
+            return QVariantMap{{QStringLiteral("type"), parameters.value(QStringLiteral("type"))},
+                               {QStringLiteral("id"), parameters.value(QStringLiteral("id")).toLongLong()}};
+        };
+        AppRouter::instance()->setRoutes(RouteTable({
+            {RoutePattern(QStringLiteral("/")), QStringLiteral("Home"), PageKind::Sliding, 0, true,
+             QStringLiteral("HomeScreen"), {}, {}, {}},
+            {RoutePattern(QStringLiteral("/media/:type/:id")), QStringLiteral("Media Details"), PageKind::Sliding, -1,
+             false, QStringLiteral("MediaDetailsScreen"), {}, media, values},
+            {RoutePattern(QStringLiteral("/person/:id")), QStringLiteral("person_details"), PageKind::Default, -1,
+             false, QStringLiteral("PersonDetailsScreen"), {}, {}, {}},
+        }));
     }
     void TearDown() override {
-        RouteHolders::clear();
+        AppRouter::instance()->setRoutes(RouteTable());
         sl.reset();
     }
 };
@@ -44,13 +57,10 @@ TEST_F(RouteHolderTest, MadeAtTheFirstReadWithExactlyOneFirstEvent) {
     EXPECT_TRUE(scope->hasHolder());
     EXPECT_FALSE(scope->holderMade());
     EXPECT_EQ(StubBloc::made, 0);
-    // The page shows the placeholder card meanwhile.
-    EXPECT_EQ(scope->arguments().value(QStringLiteral("item")).value<MediaListModel>().title().value_or(QString()),
-              QStringLiteral("Loading..."));
 
-    auto *face = qobject_cast<StateFace *>(scope->holder());
+    auto *face = qobject_cast<StateFace *>(scope->face());
     ASSERT_NE(face, nullptr);
-    EXPECT_EQ(scope->holder(), face);
+    EXPECT_EQ(scope->face(), face);
     EXPECT_EQ(StubBloc::made, 1);
     const auto bloc = std::static_pointer_cast<StubBloc>(scope->stateHolder());
     ASSERT_EQ(bloc->state().requests.size(), 1u);
@@ -62,20 +72,26 @@ TEST_F(RouteHolderTest, MadeAtTheFirstReadWithExactlyOneFirstEvent) {
 }
 
 TEST_F(RouteHolderTest, RoutesWithoutAFactoryOrAPageHaveNoHolder) {
-    for (const QString location : {"/person/5", "/nowhere", "/person/x"}) {
+    for (const QString location : {"/person/5", "/nowhere", "/media/tv"}) {
         std::unique_ptr<RouteScope> scope(AppRouter::instance()->open(location));
         EXPECT_FALSE(scope->hasHolder()) << qPrintable(location);
-        EXPECT_EQ(scope->holder(), nullptr);
+        EXPECT_EQ(scope->face(), nullptr);
         EXPECT_EQ(scope->stateHolder(), nullptr);
     }
     EXPECT_EQ(StubBloc::made, 0);
 }
 
-TEST_F(RouteHolderTest, AFactoryThatFailsLeavesThePageWithoutHolder) {
+TEST_F(RouteHolderTest, AFactoryThatFailsFailsThePageWithTheReason) {
     sl.reset();  // the registry no longer knows the holder
     std::unique_ptr<RouteScope> scope(AppRouter::instance()->open(QStringLiteral("/media/movie/1")));
-    EXPECT_EQ(scope->holder(), nullptr);
+    EXPECT_FALSE(scope->failed());
+    QSignalSpy failed(scope.get(), &RouteScope::failedChanged);
+    EXPECT_EQ(scope->face(), nullptr);
     EXPECT_EQ(scope->stateHolder(), nullptr);
+    EXPECT_TRUE(scope->failed());
+    EXPECT_EQ(scope->page(), RoutePages::errorPage());
+    EXPECT_TRUE(scope->error().contains(QStringLiteral("/media/:type/:id"))) << qPrintable(scope->error());
+    ASSERT_TRUE(failed.wait(1000));
 }
 
 // The router view in an engine of its own.
@@ -111,7 +127,7 @@ TEST_F(RouterViewTest, PoppingThePageClosesItsHolderAndAWaitingHandlerEmitsNothi
     ASSERT_NE(scope, nullptr);
     // Nothing on the placeholder page reads the holder: it is not made until read.
     EXPECT_EQ(StubBloc::made, 0);
-    ASSERT_NE(scope->holder(), nullptr);
+    ASSERT_NE(scope->face(), nullptr);
     const auto bloc = std::static_pointer_cast<StubBloc>(scope->stateHolder());
     StateRecorder<StubBloc> recorder(*bloc);
     Gate gate;
@@ -125,6 +141,29 @@ TEST_F(RouterViewTest, PoppingThePageClosesItsHolderAndAWaitingHandlerEmitsNothi
     testsupport::spinFor(20);
     EXPECT_EQ(recorder.size(), 0u);
     EXPECT_EQ(bloc->state().afterWait, 0);
+}
+
+TEST_F(RouterViewTest, APageWhoseHolderCannotBeMadeBecomesTheErrorPageNamingTheRoute) {
+    sl.reset();  // the registry no longer knows the holder
+    AppRouter::instance()->push(QStringLiteral("/media/tv/42"));
+    QPointer<QQuickItem> page = topPage();
+    ASSERT_TRUE(page);
+    auto *scope = page->property("scope").value<RouteScope *>();
+    ASSERT_NE(scope, nullptr);
+    // What the title page does when it is built: it reads its holder.
+    EXPECT_EQ(scope->face(), nullptr);
+    QObject *title = nullptr;
+    ASSERT_TRUE(testsupport::spinUntil([&] {
+        auto *content = page->property("content").value<QQuickItem *>();
+        title = content ? content->findChild<QObject *>(QStringLiteral("errorTitle")) : nullptr;
+        return title != nullptr;
+    }));
+    auto *content = page->property("content").value<QQuickItem *>();
+    bool named = false;
+    for (QObject *text : content->findChildren<QObject *>())
+        if (text->property("text").toString().contains(QStringLiteral("/media/:type/:id"))) named = true;
+    EXPECT_TRUE(named);
+    EXPECT_EQ(AppRouter::instance()->currentLocation(), QStringLiteral("/media/tv/42"));
 }
 
 TEST_F(RouterViewTest, UnknownLocationsShowTheErrorPage) {

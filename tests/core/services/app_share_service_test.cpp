@@ -3,7 +3,7 @@
 #include "core/constants/api_constants.h"
 #include "core/platform/engine_host.h"
 #include "core/platform/share_client.h"
-#include "core/storage/storage_test_support.h"
+#include "support/storage_test_support.h"
 
 #include "engine/channels.h"
 

@@ -12,7 +12,7 @@
 #include "core/di/service_locator.h"
 #include "core/models/model_read_error.h"
 #include "core/services/box.h"
-#include "core/storage/storage_test_support.h"
+#include "support/storage_test_support.h"
 #include "engine/json.h"
 
 #include <QTemporaryDir>

@@ -2,10 +2,10 @@
 #include "features/downloads/data/downloads_repository.h"
 
 #include "core/constants/env.h"
-#include "core/di/injection.h"
+#include "app/injection.h"
 #include "core/di/service_locator.h"
 #include "core/services/media_folder.h"
-#include "core/storage/storage_test_support.h"
+#include "support/storage_test_support.h"
 
 #include <QDir>
 #include <QFile>

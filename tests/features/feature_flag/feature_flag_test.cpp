@@ -8,7 +8,7 @@
 #include "core/di/app_providers.h"
 #include "core/models/model_read_error.h"
 #include "core/services/box.h"
-#include "core/storage/storage_test_support.h"
+#include "support/storage_test_support.h"
 #include "engine/json.h"
 
 #include <QTemporaryDir>

@@ -96,6 +96,13 @@ TEST_F(HomeFaceTest, MadeInQmlItReadsTheProvidedHoldersAndLeavesThemOpen) {
 
         libraryBloc->add(LibraryLoadRequested{});
         ASSERT_TRUE(testsupport::spinUntil([&] { return libraryStates.count() >= 2; }, 10000));
+
+        // A library change refreshes continue watching by itself, whichever layout shows the page.
+        EXPECT_EQ(face.continueWatching()->count(), 0);
+        remember(historyItem(502, 0.5, 1));
+        libraryBloc->add(LibraryLoadRequested{});
+        ASSERT_TRUE(testsupport::spinUntil([&] { return face.continueWatching()->count() == 1; }, 10000));
+        EXPECT_EQ(face.continueWatching()->get(0).value(QStringLiteral("id")).toLongLong(), 502);
     }
     // The root view owns the holders: the face leaves them open.
     EXPECT_FALSE(home->isClosed());

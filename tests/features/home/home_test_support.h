@@ -4,7 +4,7 @@
 
 #include "core/api/api_test_support.h"
 #include "core/services/box.h"
-#include "core/storage/storage_test_support.h"
+#include "support/storage_test_support.h"
 #include "features/home/data/home_repository.h"
 #include "features/library/data/library_repository.h"
 

@@ -3,7 +3,7 @@
 #include "library_store_key.h"
 
 #include "core/bloc/state_recorder.h"
-#include "core/storage/storage_test_support.h"
+#include "support/storage_test_support.h"
 
 #include <QCoroTimer>
 

@@ -3,7 +3,7 @@
 #include "features/watchlist/presentation/watchlist_face.h"
 #include "library_store_key.h"
 
-#include "core/storage/storage_test_support.h"
+#include "support/storage_test_support.h"
 
 #include <QSignalSpy>
 

@@ -5,7 +5,7 @@
 #include "features/playlist/data/playlist_repository.h"
 #include "library_store_key.h"
 
-#include "core/storage/storage_test_support.h"
+#include "support/storage_test_support.h"
 
 #include <QProcess>
 

@@ -4,7 +4,7 @@
 #include "core/api/api_test_support.h"
 #include "core/bloc/state_recorder.h"
 #include "core/constants/api_constants.h"
-#include "storage_test_support.h"
+#include "support/storage_test_support.h"
 
 #include <QUrlQuery>
 

@@ -4,7 +4,7 @@
 
 #include "core/models/model_read_error.h"
 #include "core/services/box_cipher.h"
-#include "core/storage/storage_test_support.h"
+#include "support/storage_test_support.h"
 
 namespace {
 

@@ -1,4 +1,5 @@
 // Where search results and tiles lead: the locations and extras, as the route table reads them.
+#include "app/app_routes.h"
 #include "core/di/app_providers.h"
 #include "core/router/app_router.h"
 #include "core/router/route_scope.h"
@@ -13,6 +14,13 @@
 
 namespace {
 
+// The application's routes, handed to the router as the root view does.
+class AppRoutesInstalled : public ::testing::Environment {
+public:
+    void SetUp() override { AppRoutes::install(); }
+};
+const auto *const kRoutes = ::testing::AddGlobalTestEnvironment(new AppRoutesInstalled);
+
 MediaListModel item(qint64 id, const QString &type, std::optional<QString> title, std::optional<QString> poster) {
     MediaListModel::Fields fields;
     fields.id = id;
@@ -26,7 +34,7 @@ MediaListModel item(qint64 id, const QString &type, std::optional<QString> title
 
 // What the opened page receives.
 QVariantMap pageValues(const SearchNavigation::Target &target) {
-    const RouteResolution resolution = RouteTable::router().resolve(target.location, target.extra);
+    const RouteResolution resolution = AppRouter::instance()->routes().resolve(target.location, target.extra);
     EXPECT_TRUE(resolution.ok()) << resolution.error.toStdString();
     return resolution.values;
 }

@@ -4,7 +4,7 @@
 
 #include "core/api/api_test_support.h"
 #include "core/models/media_list_model.h"
-#include "core/storage/storage_test_support.h"
+#include "support/storage_test_support.h"
 #include "engine/value.h"
 
 #include <QTemporaryDir>

@@ -3,7 +3,7 @@
 
 #include "core/bloc/state_holder.h"
 #include "features/settings/data/settings_repository.h"
-#include "storage_test_support.h"
+#include "support/storage_test_support.h"
 
 #include <QStringList>
 

@@ -8,7 +8,7 @@
 #include "core/constants/api_constants.h"
 #include "core/platform/engine_host.h"
 #include "core/platform/url_launcher_client.h"
-#include "core/storage/storage_test_support.h"
+#include "support/storage_test_support.h"
 
 #include "engine/channels.h"
 

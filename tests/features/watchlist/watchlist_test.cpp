@@ -2,7 +2,7 @@
 #include "features/watchlist/presentation/watchlist_bloc.h"
 
 #include "core/bloc/state_recorder.h"
-#include "core/storage/storage_test_support.h"
+#include "support/storage_test_support.h"
 
 #include <QFile>
 

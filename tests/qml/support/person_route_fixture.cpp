@@ -4,6 +4,7 @@
 #include "features/person_details/presentation/person_details_face.h"
 
 #include "core/api/api_types.h"
+#include "core/router/app_router.h"
 
 #include <QCoroSignal>
 #include <QDir>
@@ -41,7 +42,7 @@ PersonRouteFixture::PersonRouteFixture(QObject *parent) : QObject(parent) {
 }
 
 PersonRouteFixture::~PersonRouteFixture() {
-    if (m_installed) RouteHolders::define(kPerson, m_saved);
+    if (m_installed) AppRouter::instance()->replaceHolder(kPerson, m_saved);
     LayoutChooser::setTelevisionQuery(m_savedQuery);
 }
 
@@ -52,13 +53,14 @@ QString PersonRouteFixture::artifactsDir() {
 }
 
 void PersonRouteFixture::install() {
-    if (!m_installed) m_saved = RouteHolders::factoryFor(kPerson);
-    m_installed = true;
     auto repository = std::make_shared<ScriptedPersonRepository>(this);
-    RouteHolders::define(kPerson, [repository](const RouteArguments &) {
-        auto bloc = std::make_shared<PersonDetailsBloc>(repository);
-        return RouteHolder{bloc, new PersonDetailsFace(bloc)};
-    });
+    RouteHolderFactory previous =
+        AppRouter::instance()->replaceHolder(kPerson, [repository](const RouteArguments &) {
+            auto bloc = std::make_shared<PersonDetailsBloc>(repository);
+            return RouteHolder{bloc, new PersonDetailsFace(bloc)};
+        });
+    if (!m_installed) m_saved = std::move(previous);
+    m_installed = true;
 }
 
 void PersonRouteFixture::release() { Q_EMIT released(); }

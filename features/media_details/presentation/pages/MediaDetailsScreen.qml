@@ -9,7 +9,7 @@ Item {
 
     // Given by the route's page.
     property RouteScope route: null
-    property MediaDetailsFace face: route ? route.holder as MediaDetailsFace : null
+    property MediaDetailsFace face: route ? route.face as MediaDetailsFace : null
     // The title the page was opened with: the route's extra, or the router's placeholder.
     property var card: route ? route.arguments.item : undefined
     property alias layoutChooser: chooser

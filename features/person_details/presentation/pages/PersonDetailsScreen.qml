@@ -9,7 +9,7 @@ Item {
 
     property RouteScope route: null
     // The route's face.
-    readonly property PersonDetailsFace face: route ? route.holder as PersonDetailsFace : null
+    readonly property PersonDetailsFace face: route ? route.face as PersonDetailsFace : null
     readonly property var values: route ? route.arguments : ({})
     readonly property int personId: values.id ?? 0
     readonly property string name: values.name ?? "Cast Member"

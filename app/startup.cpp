@@ -1,7 +1,7 @@
-#include "startup.h"
+#include "app/startup.h"
 
 #include "core/constants/env.h"
-#include "core/di/injection.h"
+#include "app/injection.h"
 #include "core/di/service_locator.h"
 #include "core/images/network_image_provider.h"
 #include "core/platform/engine_host.h"
@@ -32,8 +32,8 @@ using WM = WindowManagerClient;
 
 namespace {
 
-const char *const kRootView = "qrc:/qt/qml/Zentaphor/core/router/ZentaphorApp.qml";
-const char *const kFailureView = "qrc:/qt/qml/Zentaphor/core/startup/StartupFailureView.qml";
+const char *const kRootView = "qrc:/qt/qml/Zentaphor/app/ZentaphorApp.qml";
+const char *const kFailureView = "qrc:/qt/qml/Zentaphor/app/StartupFailureView.qml";
 
 void announce(const StartupOptions &options, StartupStep step) {
     qCDebug(lcStartup) << "[main] Step" << int(step);

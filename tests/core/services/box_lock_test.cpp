@@ -1,5 +1,5 @@
 // Only one process holds a box: a second process cannot open it, and touches none of its files while it is held.
-#include "storage_test_support.h"
+#include "support/storage_test_support.h"
 
 #include <QFileInfo>
 #include <QProcess>

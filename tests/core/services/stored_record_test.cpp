@@ -1,7 +1,7 @@
 // A watch-history record survives the trip through an encrypted box file and back.
 #include "core/models/media_list_model.h"
 #include "core/services/box_cipher.h"
-#include "storage_test_support.h"
+#include "support/storage_test_support.h"
 
 #include <QDateTime>
 #include <QTemporaryDir>

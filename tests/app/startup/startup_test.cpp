@@ -1,7 +1,7 @@
 // Start-up against fake host channels (window manager, key store, package information), a .env that points at
 // the loopback fakes, and private XDG folders: the order of its steps, the window options, the boxes and the
 // box key, and the failures that stop it with their reason shown in the window.
-#include "core/startup/startup.h"
+#include "app/startup.h"
 
 #include "core/api/api_client.h"
 #include "core/constants/env.h"
@@ -336,9 +336,9 @@ TEST_F(StartupTest, SevenBoxesOpenOneAfterAnotherInTheTablesOrder) {
     ASSERT_TRUE(start()) << qPrintable(shownReason());
     EXPECT_EQ(boxNames(), (QStringList{"search_history", "settings_box", "library_box", "playlists_box",
                                        "analytics_box", "feature_flags_box", "ad_links_box"}));
-    // The key is fetched again for each box, and each fetch finds exactly the earlier boxes open.
-    ASSERT_EQ(host.openBoxesAtKeyRead.size(), 7);
-    for (int i = 0; i < 7; ++i) EXPECT_EQ(host.openBoxesAtKeyRead[i], boxNames().mid(0, i)) << "key read " << i;
+    // The key store is read once, before the first box opens; every box is opened with that key.
+    ASSERT_EQ(host.openBoxesAtKeyRead.size(), 1);
+    EXPECT_TRUE(host.openBoxesAtKeyRead[0].isEmpty());
     for (const StartupBox &box : Startup::boxes()) {
         const auto open = Boxes::box(QString::fromLatin1(box.name));
         EXPECT_TRUE(open->isEncrypted()) << box.name;

@@ -1,4 +1,4 @@
-#include "core/router/app_holders.h"
+#include "app/app_holders.h"
 
 #include "features/feature_flag/presentation/feature_flag_bloc.h"
 #include "features/home/presentation/home_bloc.h"
@@ -24,9 +24,6 @@ void provideApplicationHolders() {
 
     // 5. LibraryBloc: lazy, sent LibraryLoadRequested.
     provideLazily<LibraryBloc>(fromRegistryWith<LibraryBloc>(LibraryLoadRequested{}));
-
-    // 6. DownloadsBloc: lazy, sent DownloadsLoadRequested.
-    //    provideLazily<DownloadsBloc>(fromRegistryWith<DownloadsBloc>(DownloadsLoadRequested{}));
 
     // 7. StreamingServerBloc: at once, sent FetchStreamingServers.
     provideNow<StreamingServerBloc>(fromRegistryWith<StreamingServerBloc>(FetchStreamingServers{}));

@@ -17,7 +17,7 @@ Item {
     property bool television: false
 
     readonly property bool highlighted: isFocused || hovered
-    readonly property string location: item ? "/media/" + item.mediaType + "/" + item.id : ""
+    readonly property string location: item ? Routes.locationOf(item) : ""
 
     implicitWidth: 120
     implicitHeight: posterFrame.height + 8 + titleText.implicitHeight + 3 + ratingRow.height
@@ -33,7 +33,7 @@ Item {
         if (typeof tapAction === "function")
             tapAction()
         else
-            AppRouter.push(location, item)
+            Routes.openTitle(item)
     }
 
     Item {
@@ -101,7 +101,7 @@ Item {
             id: ratingText
             objectName: "tileRating"
             width: ratingRow.width - 16
-            text: tile.item ? HomeViewRules.ratingLine(tile.item.rating, tile.item.year) : ""
+            text: tile.item ? tile.item.rating + " • " + tile.item.year : ""
             textFormat: Text.PlainText
             elide: Text.ElideRight
             color: AppTheme.textSecondary

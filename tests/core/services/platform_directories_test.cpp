@@ -1,5 +1,5 @@
 // The standard directories are private "Zentaphor" folders under the XDG homes, and AppDirectory records them once.
-#include "storage_test_support.h"
+#include "support/storage_test_support.h"
 
 #include "core/platform/platform_directories.h"
 #include "core/platform/platform_error.h"

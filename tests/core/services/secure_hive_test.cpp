@@ -1,6 +1,6 @@
 // The box key: created once at the first start, read back by every later open, taken over from the key file of
 // an earlier installation, checked strictly, and never replaced when the key store fails.
-#include "storage_test_support.h"
+#include "support/storage_test_support.h"
 
 #include "core/constants/env.h"
 #include "core/platform/engine_host.h"
@@ -118,7 +118,7 @@ TEST_F(BoxKeyTest, FirstStartCreatesOneKeyThatTheOtherSixOpensRead) {
         EXPECT_TRUE(box->isEncrypted());
         EXPECT_EQ(box->valueType(), startup[i].second);
         EXPECT_EQ(store.writes, 1) << "after opening " << startup[i].first.toStdString();
-        EXPECT_EQ(store.reads, i + 1);  // the key is fetched again for every box
+        EXPECT_EQ(store.reads, 1);  // the key store is read once per process
         run(box->put("probe", startup[i].second == BoxValueType::Map ? Value(engine::ValueMap{{"n", i}}) : Value(QString::number(i))));
     }
     ASSERT_EQ(store.entries.keys(), QList<QString>{kDefaultName});

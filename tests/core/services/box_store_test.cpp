@@ -1,6 +1,6 @@
 // The box store's behaviour: reads, writes, automatic keys, deletions, registry, damage repair, wrong keys,
 // compaction and failed writes.
-#include "storage_test_support.h"
+#include "support/storage_test_support.h"
 
 #include "core/services/box_cipher.h"
 #include "core/services/box_frame.h"

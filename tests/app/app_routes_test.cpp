@@ -1,6 +1,8 @@
-// The route table: which location opens which page with which values, and which openings fail.
+// The application's route rows: which location opens which page with which values, and which openings fail.
+#include "app/app_routes.h"
 #include "core/constants/api_constants.h"
 #include "core/router/route_table.h"
+#include "core/router/routes.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +13,11 @@
 namespace {
 
 using Outcome = RouteResolution::Outcome;
+
+const RouteTable &appTable() {
+    static const RouteTable table(AppRoutes::rows());
+    return table;
+}
 
 QVariantMap map(std::initializer_list<std::pair<QString, QVariant>> entries) {
     QVariantMap result;
@@ -57,7 +64,7 @@ std::vector<Case> cases() {
     const QString player = QStringLiteral("/player");
     const QString movieBox = QStringLiteral("/moviebox-player");
     const QString embed = QStringLiteral("/embed-player");
-    const QString defaultEmbed = RouteTable::defaultEmbedPage();
+    const QString defaultEmbed = AppRoutes::defaultEmbedPage();
     const auto placeholderTitled = [](const RouteResolution &r) {
         const auto item = r.values.value(QStringLiteral("item")).value<MediaListModel>();
         EXPECT_EQ(item.title().value_or(QString()), QStringLiteral("Loading..."));
@@ -167,7 +174,7 @@ std::vector<Case> cases() {
 TEST(RouteTable, LocationsOpenTheirPagesWithTheirValues) {
     for (const Case &c : cases()) {
         SCOPED_TRACE(c.tag);
-        const RouteResolution r = RouteTable::router().resolve(c.location, c.extra);
+        const RouteResolution r = appTable().resolve(c.location, c.extra);
         EXPECT_EQ(int(r.outcome), int(c.outcome)) << qPrintable(r.error);
         EXPECT_EQ(r.route ? r.route->pattern.pattern() : QString(), c.pattern);
         if (c.outcome != Outcome::Page) {
@@ -211,24 +218,27 @@ TEST(RouteTable, NamesKindsAndPlaces) {
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(qPrintable(row.name));
-        const RouteDefinition *route = RouteTable::router().named(row.name);
+        const RouteDefinition *route = appTable().named(row.name);
         ASSERT_NE(route, nullptr);
-        EXPECT_EQ(RouteTable::router().locationOf(row.name).value_or(QString()), row.location);
+        EXPECT_EQ(appTable().locationOf(row.name).value_or(QString()), row.location);
         EXPECT_EQ(route->kind, row.kind);
         EXPECT_EQ(route->branch, row.branch);
         EXPECT_EQ(route->branchRoot, row.branchRoot);
     }
     // Unnamed routes are reached by their location only.
     for (const QString pattern : {"/embed-player", "/playlist-details", "/live-sports"})
-        EXPECT_TRUE(RouteTable::router().withPattern(pattern)->name.isEmpty()) << qPrintable(pattern);
-    EXPECT_EQ(RouteTable::router().withPattern("/person/:id")->holder, "PersonDetailsBloc");
-    EXPECT_EQ(RouteTable::router().withPattern("/live-sports")->holder, "LiveSportsBloc");
-    EXPECT_EQ(RouteTable::branchLocations(), QStringList({"/", "/search", "/library/watchlist", "/library"}));
-    EXPECT_EQ(RouteTable::defaultEmbedPage(), ApiConstants::embedHost() + "/embed/movie/1368337");
+        EXPECT_TRUE(appTable().withPattern(pattern)->name.isEmpty()) << qPrintable(pattern);
+    // The routes whose pages have landed have their page, and those with a state holder their factory.
+    for (const QString pattern : {"/", "/search", "/search/active-search", "/genre/:id", "/network/:id", "/live-sports"})
+        EXPECT_FALSE(appTable().withPattern(pattern)->page.isEmpty()) << qPrintable(pattern);
+    for (const QString pattern : {"/genre/:id", "/network/:id", "/live-sports"})
+        EXPECT_TRUE(appTable().withPattern(pattern)->holder) << qPrintable(pattern);
+    EXPECT_EQ(appTable().branchLocations(), QStringList({"/", "/search", "/library/watchlist", "/library"}));
+    EXPECT_EQ(AppRoutes::defaultEmbedPage(), ApiConstants::embedHost() + "/embed/movie/1368337");
 }
 
 TEST(RouteTable, ComposedLocationsAreEncodedAndMatchBack) {
-    const RouteTable &table = RouteTable::router();
+    const RouteTable &table = appTable();
     const auto network = table.locationOf("network_media", {{"id", "Disney+ Hotstar/UK"}});
     ASSERT_TRUE(network);
     EXPECT_EQ(*network, "/network/Disney%2B%20Hotstar%2FUK");
@@ -254,3 +264,56 @@ TEST(RouteTable, PathIdsAreStrictDecimalIntegers) {
 }
 
 }  // namespace
+
+// Every location Routes composes opens its page with exactly the values it was composed from.
+TEST(Routes, ComposedLocationsRoundTripThroughTheTable) {
+    struct Case {
+        const char *tag;
+        RouteTarget target;
+        QString pattern;
+        QVariantMap values;
+    };
+    MediaListModel::Fields series;
+    series.id = 1399;
+    series.mediaType = QStringLiteral("tv");
+    series.title = QStringLiteral("Game of Thrones");
+    const std::vector<Case> cases = {
+        {"title", Routes::title(MediaListModel(series)), "/media/:type/:id", map({{"type", "tv"}, {"id", 1399}})},
+        {"title with a large id", Routes::title(card()), "/media/:type/:id", map({{"type", "movie"}, {"id", 42}})},
+        {"person with picture", Routes::person(5, QStringLiteral("Ana de Armas"), QStringLiteral("https://img.example/a b.jpg")),
+         "/person/:id", map({{"id", 5}, {"name", "Ana de Armas"}, {"profileUrl", "https://img.example/a b.jpg"}})},
+        {"person without picture", Routes::person(6, QStringLiteral("Zoë Saldaña")), "/person/:id",
+         map({{"id", 6}, {"name", QStringLiteral("Zoë Saldaña")}, {"profileUrl", QVariant()}})},
+        {"person without name", Routes::person(7, std::nullopt), "/person/:id",
+         map({{"id", 7}, {"name", "Cast Member"}, {"profileUrl", QVariant()}})},
+        {"genre", Routes::genre(10749, QStringLiteral("Romance")), "/genre/:id", map({{"id", 10749}, {"title", "Romance"}})},
+        {"genre with a slash", Routes::genre(10765, QStringLiteral("Sci-Fi & Fantasy/Other")), "/genre/:id",
+         map({{"id", 10765}, {"title", "Sci-Fi & Fantasy/Other"}})},
+        {"network with spaces", Routes::network(QStringLiteral("Amazon Prime")), "/network/:id",
+         map({{"id", "Amazon Prime"}, {"title", "Amazon Prime"}})},
+        {"network with a slash and a plus", Routes::network(QStringLiteral("Disney+ Hotstar/UK")), "/network/:id",
+         map({{"id", "Disney+ Hotstar/UK"}, {"title", "Disney+ Hotstar/UK"}})},
+        {"network not ASCII", Routes::network(QStringLiteral("Österreich 東京 #1?")), "/network/:id",
+         map({{"id", QStringLiteral("Österreich 東京 #1?")}, {"title", QStringLiteral("Österreich 東京 #1?")}})},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.tag);
+        const RouteResolution r = appTable().resolve(c.target.location, c.target.extra);
+        ASSERT_TRUE(r.ok()) << qPrintable(r.error);
+        EXPECT_EQ(r.route->pattern.pattern(), c.pattern);
+        for (auto it = c.values.cbegin(); it != c.values.cend(); ++it) {
+            SCOPED_TRACE(qPrintable(it.key()));
+            if (!it.value().isValid())
+                EXPECT_FALSE(r.values.value(it.key()).isValid());
+            else
+                EXPECT_EQ(r.values.value(it.key()).toString(), it.value().toString());
+        }
+    }
+    // A title page gets the very item; QML maps with a type and an id compose the same location.
+    EXPECT_EQ(appTable().resolve(Routes::title(card()).location, Routes::title(card()).extra)
+                  .values.value("item").value<MediaListModel>().title().value_or(QString()),
+              "Card Title");
+    EXPECT_EQ(Routes::locationOf(map({{"mediaType", "movie"}, {"id", 42.0}})), "/media/movie/42");
+    EXPECT_EQ(Routes::locationOf(QVariant::fromValue(card())), "/media/movie/42");
+    EXPECT_EQ(Routes::locationOf(map({{"title", "no id"}})), "");
+}

@@ -1,11 +1,11 @@
-#include "core/router/root_view.h"
+#include "app/root_view.h"
 
 #include "core/theme/app_theme.h"
 
 #include "core/di/app_providers.h"
 #include "core/di/service_locator.h"
-#include "core/router/app_holders.h"
-#include "core/router/route_holders.h"
+#include "app/app_holders.h"
+#include "app/app_routes.h"
 #include "core/router/system_appearance.h"
 
 #include <QLocale>
@@ -16,7 +16,8 @@ Q_DECLARE_LOGGING_CATEGORY(lcRouter)
 RootView::RootView(QObject *parent) : QObject(parent) {
     // The one supported locale.
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    installRouteHolders();
+    // The route table is made once for the process, when the root view is first built.
+    AppRoutes::install();
     if (!sl.isRegistered<SettingsBloc>()) {
         qCDebug(lcRouter).noquote() << "[ZentaphorApp] The registry is not filled; no state holders are provided";
         applyTheme(SettingsState::initial());

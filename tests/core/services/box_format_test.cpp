@@ -1,6 +1,6 @@
 // The box file format to the byte: frames of every written value type, encryption, check values, key order,
 // and the reading of the types the application never writes.
-#include "storage_test_support.h"
+#include "support/storage_test_support.h"
 
 #include "core/services/box_cipher.h"
 #include "core/services/box_codec.h"

@@ -1,4 +1,4 @@
-#include "core/di/injection.h"
+#include "app/injection.h"
 
 #include "core/api/api_client.h"
 #include "core/di/service_locator.h"

@@ -1,5 +1,5 @@
 // The box key in the real Secret Service key store (gnome-keyring on a private session bus).
-#include "storage_test_support.h"
+#include "support/storage_test_support.h"
 
 #include "core/constants/env.h"
 #include "core/platform/engine_host.h"

@@ -8,12 +8,12 @@
 #include "features/feature_flag/presentation/feature_flag_bloc.h"
 #include "features/network/presentation/network_bloc.h"
 #include "features/search/presentation/search_bloc.h"
+#include "app/app_holders.h"
+#include "app/root_view.h"
 #include "features/streaming_server/presentation/streaming_server_bloc.h"
-#include "core/router/app_holders.h"
-#include "core/router/root_view.h"
 #include "core/router/system_appearance.h"
 #include "router_test_support.h"
-#include "storage_test_support.h"
+#include "support/storage_test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The registry table: shared singletons, a new state holder per look-up, and one filling per process.
 #include "core/api/api_client.h"
 #include "core/constants/env.h"
-#include "core/di/injection.h"
+#include "app/injection.h"
 #include "core/di/service_locator.h"
 #include "features/ad_manager/data/ad_repository.h"
 #include "features/analytics/data/analytics_api_service.h"

@@ -1,0 +1,188 @@
+#include "app/app_routes.h"
+
+#include "core/constants/api_constants.h"
+#include "core/router/app_router.h"
+#include "features/genre_media/presentation/genre_media_face.h"
+#include "features/live_sports/presentation/live_sports_face.h"
+#include "features/media_details/presentation/media_details_face.h"
+#include "features/network_media/presentation/network_media_face.h"
+#include "features/person_details/presentation/person_details_face.h"
+
+#include <QByteArrayView>
+#include <QLoggingCategory>
+
+Q_DECLARE_LOGGING_CATEGORY(lcRouter)
+
+using namespace RouteExtras;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// --- what each route hands its page ---------------------------------------------------------------------------
+
+QVariantMap mediaDetails(const QMap<QString, QString> &parameters, const QVariant &extra) {
+    const QString type = parameters.value(QStringLiteral("type"));
+    const qint64 id = parseDecimalId(parameters.value(QStringLiteral("id"))).value_or(0);
+    const MediaListModel item = extra.metaType() == QMetaType::fromType<MediaListModel>()
+                                    ? extra.value<MediaListModel>()
+                                    : AppRoutes::placeholderMedia(id, type);
+    return {{QStringLiteral("type"), type}, {QStringLiteral("id"), id}, {QStringLiteral("item"), QVariant::fromValue(item)}};
+}
+
+QVariantMap personDetails(const QMap<QString, QString> &parameters, const QVariant &extra) {
+    const QString path = QStringLiteral("/person/:id");
+    const qint64 id = requiredId(path, parameters);
+    const QVariantMap map = optionalMap(path, extra);
+    const QVariant name = optionalText(path, map, QStringLiteral("name"));
+    return {{QStringLiteral("id"), id},
+            {QStringLiteral("name"), name.isValid() ? name.toString() : QStringLiteral("Cast Member")},
+            {QStringLiteral("profileUrl"), optionalText(path, map, QStringLiteral("profileUrl"))}};
+}
+
+QVariantMap genreMedia(const QMap<QString, QString> &parameters, const QVariant &extra) {
+    const QString path = QStringLiteral("/genre/:id");
+    const qint64 id = requiredId(path, parameters);
+    const QVariant title = optionalText(path, optionalMap(path, extra), QStringLiteral("title"));
+    return {{QStringLiteral("id"), id}, {QStringLiteral("title"), title.isValid() ? title.toString() : QStringLiteral("Genre")}};
+}
+
+QVariantMap networkMedia(const QMap<QString, QString> &parameters, const QVariant &extra) {
+    const QString path = QStringLiteral("/network/:id");
+    const QVariant title = optionalText(path, optionalMap(path, extra), QStringLiteral("title"));
+    return {{QStringLiteral("id"), parameters.value(QStringLiteral("id"))},
+            {QStringLiteral("title"), title.isValid() ? title.toString() : QStringLiteral("Network")}};
+}
+
+// The player parameters both player routes read.
+QVariantMap playerValues(const QString &path, const QVariantMap &map) {
+    return {{QStringLiteral("mediaId"), requiredInteger(path, map, QStringLiteral("mediaId"))},
+            {QStringLiteral("mediaType"), requiredText(path, map, QStringLiteral("mediaType"))},
+            {QStringLiteral("title"), requiredText(path, map, QStringLiteral("title"))},
+            {QStringLiteral("subtitle"), optionalText(path, map, QStringLiteral("subtitle"))},
+            {QStringLiteral("seasonNumber"), optionalInteger(path, map, QStringLiteral("seasonNumber"))},
+            {QStringLiteral("episodeNumber"), optionalInteger(path, map, QStringLiteral("episodeNumber"))},
+            {QStringLiteral("startPositionMs"), optionalInteger(path, map, QStringLiteral("startPositionMs"))}};
+}
+
+QVariantMap player(const QMap<QString, QString> &, const QVariant &extra) {
+    const QString path = QStringLiteral("/player");
+    const QVariantMap map = requiredMap(path, extra);
+    QVariantMap values = playerValues(path, map);
+    values.insert(QStringLiteral("streamUrl"), optionalText(path, map, QStringLiteral("streamUrl")));
+    values.insert(QStringLiteral("isOffline"), optionalFlag(path, map, QStringLiteral("isOffline")));
+    return values;
+}
+
+QVariantMap movieBoxPlayer(const QMap<QString, QString> &, const QVariant &extra) {
+    const QString path = QStringLiteral("/moviebox-player");
+    return playerValues(path, requiredMap(path, extra));
+}
+
+// Only an http(s) address with a host is shown; anything else gets the default page, and the refusal is logged.
+QVariantMap embedPlayer(const QMap<QString, QString> &, const QVariant &extra) {
+    QString url = AppRoutes::defaultEmbedPage();
+    if (!isAbsent(extra)) {
+        if (extra.metaType().id() == QMetaType::QString && isWebAddressWithHost(extra.toString()))
+            url = extra.toString();
+        else
+            qCDebug(lcRouter).noquote() << "[Router] /embed-player refused an extra that is not an http(s) address"
+                                           " with a host; showing the default page";
+    }
+    return {{QStringLiteral("url"), url}};
+}
+
+QVariantMap playlistDetails(const QMap<QString, QString> &, const QVariant &extra) {
+    // The folder record of the library; checked by type name so that the table does not depend on it.
+    if (isAbsent(extra) || QByteArrayView(extra.metaType().name()) != QByteArrayView("PlaylistModel"))
+        fail(QStringLiteral("/playlist-details"),
+             QStringLiteral("the extra must be a PlaylistModel, not %1").arg(describeKind(extra)));
+    return {{QStringLiteral("playlist"), extra}};
+}
+
+// --- the holders of the routes that have one --------------------------------------------------------------------
+
+// The listing layouts and the live sports screen send their own first request; a listing's face keeps the
+// key and title its page was opened with.
+template<typename Bloc, typename Face>
+RouteHolderFactory withFace() {
+    return holderFromRegistry<Bloc>(nullptr, [](std::shared_ptr<Bloc> bloc) { return new Face(std::move(bloc)); });
+}
+
+template<typename Bloc, typename Face>
+RouteHolderFactory withListingFace() {
+    return holderFromRegistry<Bloc>(nullptr, [](std::shared_ptr<Bloc> bloc, const RouteArguments &a) {
+        return new Face(std::move(bloc), a.value(u"id"_s).value<typename Face::Key>(), a.text(u"title"_s));
+    });
+}
+
+QUrl page(const char *file) { return QUrl(QStringLiteral("qrc:/qt/qml/Zentaphor/") + QLatin1String(file)); }
+
+}  // namespace
+
+namespace AppRoutes {
+
+std::vector<RouteDefinition> rows() {
+    using K = PageKind;
+    // pattern, name, kind, branch, branch root, screen, page, holder, decoder
+    return {
+        // The tabbed shell: one branch per tab, each with its own stack.
+        {RoutePattern(u"/"_s), u"Home"_s, K::Sliding, 0, true, u"HomeScreen"_s,
+         page("features/home/presentation/HomeScreen.qml"), {}, {}},
+        {RoutePattern(u"/search"_s), u"search"_s, K::Default, 1, true, u"SearchScreen"_s,
+         page("features/search/presentation/SearchScreen.qml"), {}, {}},
+        {RoutePattern(u"/search/active-search"_s), u"Active Search"_s, K::Default, 1, false, u"ActiveSearchScreen"_s,
+         page("features/search/presentation/ActiveSearchScreen.qml"), {}, {}},
+        {RoutePattern(u"/library/watchlist"_s), u"Watchlist"_s, K::Sliding, 2, true, u"WatchlistScreen"_s, {}, {}, {}},
+        {RoutePattern(u"/library"_s), u"Library"_s, K::Sliding, 3, true, u"LibraryScreen"_s, {}, {}, {}},
+        // Top-level pages, above the shell.
+        {RoutePattern(u"/library/history"_s), u"History"_s, K::Sliding, -1, false, u"WatchHistoryScreen"_s, {}, {}, {}},
+        {RoutePattern(u"/media/:type/:id"_s), u"Media Details"_s, K::Sliding, -1, false, u"MediaDetailsScreen"_s,
+         page("features/media_details/presentation/pages/MediaDetailsScreen.qml"),
+         holderFromRegistry<MediaDetailsBloc>(
+             [](const RouteArguments &a) {
+                 return MediaDetailsRequested{a.integer(u"id"_s), a.text(u"type"_s)};
+             },
+             [](std::shared_ptr<MediaDetailsBloc> bloc) { return new MediaDetailsFace(std::move(bloc)); }),
+         mediaDetails},
+        {RoutePattern(u"/player"_s), u"player"_s, K::Fade, -1, false, u"VideoPlayerScreen"_s, {}, {}, player},
+        {RoutePattern(u"/moviebox-player"_s), u"moviebox_player"_s, K::Fade, -1, false, u"MovieBoxPlayerScreen"_s, {},
+         {}, movieBoxPlayer},
+        {RoutePattern(u"/embed-player"_s), {}, K::Default, -1, false, u"VideoEmbedPlayerScreen"_s,
+         page("features/player/presentation/VideoEmbedPlayerScreen.qml"), {}, embedPlayer},
+        {RoutePattern(u"/person/:id"_s), u"person_details"_s, K::Default, -1, false, u"PersonDetailsScreen"_s,
+         page("features/person_details/presentation/pages/PersonDetailsScreen.qml"),
+         withFace<PersonDetailsBloc, PersonDetailsFace>(), personDetails},
+        {RoutePattern(u"/genre/:id"_s), u"genre_media"_s, K::Default, -1, false, u"GenreMediaScreen"_s,
+         page("features/genre_media/presentation/GenreMediaScreen.qml"), withListingFace<GenreMediaBloc, GenreMediaFace>(),
+         genreMedia},
+        {RoutePattern(u"/network/:id"_s), u"network_media"_s, K::Default, -1, false, u"NetworkMediaScreen"_s,
+         page("features/network_media/presentation/NetworkMediaScreen.qml"),
+         withListingFace<NetworkMediaBloc, NetworkMediaFace>(), networkMedia},
+        {RoutePattern(u"/library/settings"_s), u"Settings"_s, K::Sliding, -1, false, u"SettingsScreen"_s, {}, {}, {}},
+        {RoutePattern(u"/downloads"_s), u"Downloads"_s, K::Sliding, -1, false, u"DownloadsScreen"_s, {}, {}, {}},
+        {RoutePattern(u"/playlist-details"_s), {}, K::Default, -1, false, u"PlaylistDetailsScreen"_s, {}, {},
+         playlistDetails},
+        {RoutePattern(u"/live-sports"_s), {}, K::Default, -1, false, u"LiveSportsScreen"_s,
+         page("features/live_sports/presentation/LiveSportsScreen.qml"), withFace<LiveSportsBloc, LiveSportsFace>(), {}},
+    };
+}
+
+void install() {
+    AppRouter *router = AppRouter::instance();
+    if (!router->hasRoutes()) router->setRoutes(RouteTable(rows()));
+}
+
+QString defaultEmbedPage() { return ApiConstants::embedHost() + QStringLiteral("/embed/movie/1368337"); }
+
+MediaListModel placeholderMedia(qint64 id, const QString &type) {
+    MediaListModel::Fields fields;
+    fields.id = id;
+    fields.mediaType = type;
+    fields.title = QStringLiteral("Loading...");
+    fields.overview = QString();
+    fields.posterPath = QString();
+    fields.backdropPath = QString();
+    return MediaListModel(fields);
+}
+
+}  // namespace AppRoutes

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "core/models/media_list_model.h"
+
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <QtQml/qqml.h>
+
+#include <optional>
+
+class QQmlEngine;
+class QJSEngine;
+
+// Where a page opens: its location and the extra handed to it.
+struct RouteTarget {
+    QString location;
+    QVariant extra;
+};
+
+// Composes every location the screens open, each parameter percent-encoded as the route patterns decode it.
+// In QML the open* calls push the page:
+//
+//   Routes.openTitle(item)                      // /media/<type>/<id>, the item as extra
+//   Routes.openPerson(id, name, picture)        // /person/<id>, {name, profileUrl}
+//   Routes.openGenre(id, name)                  // /genre/<id>, {title}
+//   Routes.openNetwork(name)                    // /network/<name>, {title}
+class Routes : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    static Routes *create(QQmlEngine *, QJSEngine *);
+
+    static RouteTarget title(const MediaListModel &item);
+    static QString titleLocation(const QString &type, qint64 id);
+    // A missing name or picture is handed as none (the page names "Cast Member" and shows no picture).
+    static RouteTarget person(qint64 id, const std::optional<QString> &name,
+                              const std::optional<QString> &picture = std::nullopt);
+    static RouteTarget genre(qint64 id, const QString &name);
+    static RouteTarget network(const QString &name);
+
+    // The title page of an item (a MediaListModel, or a map with mediaType and id); "" for anything else.
+    Q_INVOKABLE static QString locationOf(const QVariant &item);
+    Q_INVOKABLE static void openTitle(const QVariant &item);
+    // An empty name or picture counts as none.
+    Q_INVOKABLE static void openPerson(qint64 id, const QString &name, const QString &picture = QString());
+    Q_INVOKABLE static void openGenre(qint64 id, const QString &name);
+    Q_INVOKABLE static void openNetwork(const QString &name);
+
+private:
+    explicit Routes(QObject *parent = nullptr);
+};
