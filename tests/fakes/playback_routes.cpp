@@ -179,27 +179,4 @@ void installWebPlayerListRoutes(FakeServer &server) {
     });
 }
 
-void installSeriesSeasonRoutes(FakeServer &server) {
-    // GET /3/tv/{id}: the seasons of every series (specials, two seasons); other paths under /3/tv/ answer the
-    // movie database's 404.
-    server.route("GET", QStringLiteral("/3/tv/*"), [](const FakeRequest &request) {
-        static const QRegularExpression series(QStringLiteral("^/3/tv/(\\d+)$"));
-        const QRegularExpressionMatch m = series.match(request.path);
-        if (!m.hasMatch())
-            return FakeReply::json(
-                QByteArray(R"({"success":false,"status_code":34,"status_message":"The resource you requested could not be found."})"),
-                404);
-        const auto season = [](int number, int episodes) {
-            return QJsonObject{{QStringLiteral("season_number"), number},
-                               {QStringLiteral("episode_count"), episodes},
-                               {QStringLiteral("name"), number == 0 ? QStringLiteral("Specials")
-                                                                    : QStringLiteral("Season %1").arg(number)}};
-        };
-        return FakeReply::json(compact(QJsonObject{{QStringLiteral("id"), m.captured(1).toLongLong()},
-                                                   {QStringLiteral("number_of_seasons"), 2},
-                                                   {QStringLiteral("seasons"),
-                                                    QJsonArray{season(0, 2), season(1, 8), season(2, 6)}}}));
-    });
-}
-
 }  // namespace fakes

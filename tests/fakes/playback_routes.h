@@ -11,7 +11,6 @@ void installMovieBoxPlaybackRoutes(FakeServer &server);
 void installSubtitlePlaybackRoutes(FakeServer &server);
 void installStreamBackendPlaybackRoutes(FakeServer &server);
 void installWebPlayerListRoutes(FakeServer &server);
-void installSeriesSeasonRoutes(FakeServer &server);
 
 // A file of the generated media folder: clip_6s.mp4, clip_40s.mp4 (H.264 + AAC), video_only.mp4 and
 // hls/clip.m3u8 with its segments.

@@ -406,7 +406,6 @@ void installMovieDatabaseDefaults(FakeServer &server) {
             QByteArray(R"({"success":false,"status_code":34,"status_message":"The resource you requested could not be found."})"),
             404);
     });
-    installSeriesSeasonRoutes(server);  // first, so exact routes under /3/tv/ added later win
     server.route("GET", QStringLiteral("/3/trending/movie/day"), trendingFilms);
     // The home rows, the genre listings (with_genres) and the streaming-service listings (films by
     // with_watch_providers, series by one with_networks id), paged from the catalogue.

@@ -1,7 +1,7 @@
 // MovieBoxStreamingRepository against the loopback MovieBox, subtitle and movie-database fakes: the query it
 // sends, the order of the sources, how answers of every shape are read, and the season map.
 #include "core/api/api_test_support.h"
-#include "core/storage/storage_test_support.h"
+#include "support/storage_test_support.h"
 #include "features/moviebox_player/data/moviebox_streaming_repository.h"
 
 #include <QUrlQuery>
@@ -262,7 +262,7 @@ TEST_F(MovieBoxRepositoryTest, SeasonMapSkipsSpecialsEmptySeasonsAndWrongKinds) 
 
 TEST_F(MovieBoxRepositoryTest, DefaultFakeSeasonsOfASeries) {
     auto repo = repository();
-    EXPECT_EQ(storagetest::run(repo.getSeasonEpisodeCounts(1399)), (QMap<int, int>{{1, 8}, {2, 6}}));
+    EXPECT_EQ(storagetest::run(repo.getSeasonEpisodeCounts(6001)), (QMap<int, int>{{1, 7}, {2, 8}, {3, 5}}));
 }
 
 }  // namespace

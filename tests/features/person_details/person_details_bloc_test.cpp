@@ -8,7 +8,7 @@
 #include "core/api/api_test_support.h"
 #include "core/constants/api_constants.h"
 #include "core/bloc/state_recorder.h"
-#include "storage_test_support.h"
+#include "support/storage_test_support.h"
 
 namespace {
 

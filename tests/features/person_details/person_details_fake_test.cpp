@@ -3,7 +3,7 @@
 #include "features/person_details/data/repositories/person_details_repository.h"
 
 #include "core/api/api_test_support.h"
-#include "storage_test_support.h"
+#include "support/storage_test_support.h"
 
 namespace {
 

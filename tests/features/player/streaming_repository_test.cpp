@@ -1,7 +1,7 @@
 // StreamingRepository against the loopback stream-backend fake: server list, one server's sources, many servers
 // at once, the cache rule and the display names.
 #include "core/api/api_test_support.h"
-#include "core/storage/storage_test_support.h"
+#include "support/storage_test_support.h"
 #include "features/player/data/streaming_repository.h"
 
 namespace {
@@ -211,7 +211,7 @@ TEST_F(StreamingRepositoryTest, DefaultFakeServersAndSources) {
     EXPECT_EQ(results[0].sources.first().label, QStringLiteral("Hindi"));
     EXPECT_TRUE(results[0].sources.first().orgUri.startsWith(zumri().origin() + QStringLiteral("/media/")));
     EXPECT_EQ(repo().filterPlayableSources(results[0].sources), results[0].sources);
-    EXPECT_EQ(storagetest::run(repo().getSeasonEpisodeCounts(1399)), (QMap<int, int>{{1, 8}, {2, 6}}));
+    EXPECT_EQ(storagetest::run(repo().getSeasonEpisodeCounts(6001)), (QMap<int, int>{{1, 7}, {2, 8}, {3, 5}}));
 }
 
 // --- Names ---

@@ -2,7 +2,7 @@
 // page address rule.
 #include "core/api/api_test_support.h"
 #include "core/bloc/state_recorder.h"
-#include "core/storage/storage_test_support.h"
+#include "support/storage_test_support.h"
 #include "features/streaming_server/data/streaming_server_repository.h"
 #include "features/streaming_server/presentation/streaming_server_bloc.h"
 
