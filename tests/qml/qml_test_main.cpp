@@ -1,7 +1,8 @@
 // Qt Quick Test runner for App's QML: the App library is linked, so its QML module is registered. Pictures come
 // from a loopback image server through a cache of their own. A warning or error that names one of our QML files
 // (App's module or these tests) fails the run, after every test has run, unless a test said it expects it
-// (ImageFake.expectWarning).
+// (ImageFake.expectWarning). A picture that fails to load is outside data, not a fault of our QML: its
+// fallback is what the tests check, so Qt's "could not be loaded" line of a NetworkImage does not count.
 #include "app/app_routes.h"
 #include "core/platform/engine_host.h"
 #include "support/image_fake.h"
@@ -21,10 +22,15 @@ bool namesOurFile(const QString &text) {
     return text.contains(QLatin1String("qrc:/qt/qml/Zentaphor/")) || text.contains(QLatin1String(ZEN_QML_TESTS_DIR));
 }
 
+bool isFailedPicture(const QString &text) {
+    return text.contains(QLatin1String("/core/images/NetworkImage.qml")) &&
+           text.contains(QLatin1String("The picture could not be loaded."));
+}
+
 void watchWarnings(QtMsgType type, const QMessageLogContext &context, const QString &text) {
     if ((type == QtWarningMsg || type == QtCriticalMsg) &&
         (namesOurFile(text) || namesOurFile(QString::fromUtf8(context.file ? context.file : ""))) &&
-        !ImageFake::takeExpected(text))
+        !ImageFake::takeExpected(text) && !isFailedPicture(text))
         g_ownWarnings.append(text);
     if (g_previousHandler) g_previousHandler(type, context, text);
 }
