@@ -69,6 +69,15 @@ void installRouteHolders() {
         QStringLiteral("ActiveSearchScreen"),
         QUrl(QStringLiteral("qrc:/qt/qml/Zentaphor/features/search/presentation/ActiveSearchScreen.qml")));
 
+    // The library screens.
+    for (const auto &[screen, file] : {std::pair{"LibraryScreen", "library/presentation/LibraryScreen.qml"},
+                                       std::pair{"WatchHistoryScreen", "library/presentation/WatchHistoryScreen.qml"},
+                                       std::pair{"WatchlistScreen", "watchlist/presentation/WatchlistScreen.qml"},
+                                       std::pair{"PlaylistDetailsScreen",
+                                                 "playlist/presentation/PlaylistDetailsScreen.qml"}})
+        RoutePages::define(QLatin1String(screen),
+                           QUrl(QStringLiteral("qrc:/qt/qml/Zentaphor/features/") + QLatin1String(file)));
+
     // Pages: a screen without a page of its own shows the placeholder page; the features add theirs here, as
     // RoutePages::define(QStringLiteral("HomeScreen"),
     //                    QUrl(QStringLiteral("qrc:/qt/qml/Zentaphor/features/home/presentation/HomeScreen.qml")));
