@@ -415,6 +415,9 @@ TestCase {
         compare(textOf(page, "panelOverview"), "Overview of title 2.")
         fixture.reload()
         tryCompare(findChild(page, "panelTitle"), "text", "Title 1")
+        tryCompare(scene.screen.face, "status", "loaded")
+        verify(grid.itemAtIndex(1).DpadFocus.requestFocus())
+        tryCompare(findChild(page, "panelTitle"), "text", "Title 2")
         keyClick(Qt.Key_Return)
         compare(pushed[pushed.length - 1], "/media/movie/2")
 
