@@ -108,7 +108,7 @@ void run(QQmlEngine &engine, const char *label, int history, int folders) {
             item->setSize(window.size());
         });
         // Scroll the history to its end, one step a frame.
-        QQuickItem *flick = named(item, QStringLiteral(page[0] == 'L' ? "desktopLibraryPage" : "historyGrid"));
+        QQuickItem *flick = named(item, QLatin1String(page[0] == 'L' ? "desktopLibraryPage" : "historyGrid"));
         if (flick && QString::fromLatin1(page) == QStringLiteral("WatchHistoryScreen"))
             flick = flick->childItems().value(0);
         std::vector<double> frames;

@@ -76,6 +76,7 @@ TestCase {
         const sheet = findChild(testCase.Window.window.contentItem, "CreatePlaylistBottomSheet")
         if (sheet && sheet.visible)
             sheet.close()
+        tryVerify(() => !sheet || !sheet.visible)
     }
 
     // A picture of the demo catalogue on the tests' image server.
@@ -114,13 +115,13 @@ TestCase {
     function children(root, name) {
         const found = []
         const walk = (item) => {
-            for (const child of item.children) {
+            const kids = item.children
+            for (let i = 0; kids && i < kids.length; ++i) {
+                const child = kids[i]
                 if (child.objectName === name && child.visible)
                     found.push(child)
                 walk(child)
             }
-            if (item.contentItem && item.contentItem !== item && item.contentItem.children)
-                walk(item.contentItem)
         }
         walk(root)
         return found.filter((v, i, all) => all.indexOf(v) === i)
@@ -189,7 +190,7 @@ TestCase {
         const page = scene.screen.content
         compare(page.objectName, "DesktopLibraryScreen")
         compare(findChild(page, "continueWatchingRow").visible, false)
-        compare(findChild(page, "seeAll").visible, false)
+        compare(findChild(page, "seeAll"), null)
         verify(findChild(page, "noHistory").visible)
         compare(findChild(page, "noHistory").text, "No watch history recorded yet.")
         tryCompare(findChild(page, "folderGrid"), "count", 3)
@@ -278,9 +279,11 @@ TestCase {
         const faceFolders = scene.screen.face.playlists
         tryCompare(faceFolders, "count", 3)
         for (let left = 3; left > 0; --left) {
+            tryVerify(() => children(scene.screen.content, "_DesktopPlaylistCard").length === left)
             const folders = children(scene.screen.content, "_DesktopPlaylistCard")
             mouseClick(findChild(folders[0], "playlistDelete"))
-            tryVerify(() => faceFolders.count === left - 1 || (left === 1 && faceFolders.count === 3))
+            tryVerify(() => faceFolders.count === left - 1 || (left === 1 && faceFolders.count === 3), 5000,
+                      "left " + left + " count " + faceFolders.count)
         }
         tryCompare(faceFolders, "count", 3)
         compare(fixture.storedFolders(), ["Weekend Binge|local_activity|", "Sci-Fi Masterpieces|rocket_launch|",
@@ -291,10 +294,10 @@ TestCase {
         const scene = open(libraryComponent, 1280)
         loadedLibrary(scene, 0)
         mouseClick(findChild(scene.screen.content, "createPlaylist"))
-        const sheet = findChild(testCase.Window.window.contentItem, "CreatePlaylistBottomSheet")
-        verify(sheet)
+        let sheet = null
+        tryVerify(() => (sheet = findChild(testCase.Window.window.contentItem, "CreatePlaylistBottomSheet")) !== null)
         tryCompare(sheet, "opened", true)
-        compare(sheet.bottomPadding, true)
+        compare(findChild(sheet.contentItem, "bottomSpace").visible, true)
     }
 
     function test_library_mobile_cover_and_five_tiles() {

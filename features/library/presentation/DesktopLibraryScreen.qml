@@ -142,7 +142,7 @@ Item {
                     row: model
                     hoverable: true
                     posterWidth: 64
-                    posterHeight: Math.min(94, height - 12)
+                    posterHeight: 94
                     backdropFallback: true
                     overviewLines: 1
                     label: LibraryLabels.byKindAndSeason(model.mediaType, model.seasonNumber, model.episodeNumber,

@@ -10,16 +10,13 @@ Item {
 
     property RouteScope route: null
     // The library face the layouts draw; the application-wide one unless one is given at creation.
-    property LibraryFace face: null
+    property LibraryFace face: ownFace
+    // The application-wide holder's face, unless another is given at creation.
+    readonly property LibraryFace ownFace: LibraryFace {}
     property alias layoutChooser: chooser
     readonly property int layout: chooser.layout
     readonly property QtObject content: loader.item
 
-    Component {
-        id: applicationFace
-        LibraryFace {}
-    }
-    Component.onCompleted: if (!face) face = applicationFace.createObject(screen)
 
     LayoutChooser {
         id: chooser

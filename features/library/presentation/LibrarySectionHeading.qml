@@ -24,7 +24,7 @@ Item {
         font.weight: Font.Bold
     }
     AbstractButton {
-        objectName: "seeAll"
+        objectName: heading.seeAllShown ? "seeAll" : ""
         visible: heading.seeAllShown
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
@@ -44,7 +44,7 @@ Item {
         onClicked: heading.seeAll()
     }
     LibraryIconButton {
-        objectName: "createPlaylist"
+        objectName: heading.addShown ? "createPlaylist" : ""
         visible: heading.addShown
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter

@@ -89,7 +89,7 @@ Item {
             ContinueWatchingCover {
                 id: cover
                 objectName: "_HeroContinueWatchingCover"
-                readonly property var first: layout.historyCount > 0 ? layout.face.history.get(0) : ({})
+                property var first: layout.historyCount > 0 ? layout.face.history.get(0) : ({})
                 visible: layout.historyCount > 0
                 width: parent.width
                 height: 195

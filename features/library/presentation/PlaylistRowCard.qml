@@ -6,6 +6,8 @@ import Zentaphor
 Rectangle {
     id: card
     property var row: ({})
+    // The row, or nothing while a delegate goes.
+    readonly property var r: row || ({})
     property bool hoverable: false
     readonly property bool hovered: hover.hovered
     signal opened()
@@ -38,7 +40,7 @@ Rectangle {
         FolderIcon {
             objectName: "playlistIcon"
             anchors.centerIn: parent
-            iconName: card.row.iconName || ""
+            iconName: card.r.iconName || ""
             color: AppTheme.primary
         }
     }
@@ -57,14 +59,14 @@ Rectangle {
             color: AppTheme.textPrimary
             font.pixelSize: 15
             font.weight: Font.DemiBold
-            text: card.row.title || ""
+            text: card.r.title || ""
         }
         Text {
             objectName: "playlistCount"
             textFormat: Text.PlainText
             color: AppTheme.textSecondary
             font.pixelSize: 12
-            text: LibraryLabels.folderCount(card.row.itemCount || 0)
+            text: LibraryLabels.folderCount(card.r.itemCount || 0)
         }
     }
     LibraryIconButton {

@@ -227,7 +227,7 @@ Rectangle {
                     row: model
                     showRemove: false
                     posterWidth: 65
-                    posterHeight: Math.min(96, height - 12)
+                    posterHeight: 96
                     backdropFallback: true
                     label: LibraryLabels.byKindAndSeason(model.mediaType, model.seasonNumber, model.episodeNumber,
                                                          model.typeLabel)

@@ -1,5 +1,3 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import QtQuick.Controls
 import Zentaphor
@@ -12,16 +10,13 @@ Item {
     objectName: "WatchHistoryScreen"
 
     property RouteScope route: null
-    property LibraryFace face: null
+    property LibraryFace face: ownFace
+    // The application-wide holder's face, unless another is given at creation.
+    readonly property LibraryFace ownFace: LibraryFace {}
     property alias layoutChooser: chooser
     readonly property int layout: chooser.layout
     readonly property QtObject content: loader.item
 
-    Component {
-        id: applicationFace
-        LibraryFace {}
-    }
-    Component.onCompleted: if (!face) face = applicationFace.createObject(screen)
 
     LayoutChooser {
         id: chooser
@@ -274,7 +269,7 @@ Item {
                     row: model
                     hoverable: true
                     posterWidth: 65
-                    posterHeight: Math.min(95, height - 12)
+                    posterHeight: 95
                     backdropFallback: true
                     label: LibraryLabels.byKindAndSeason(model.mediaType, model.seasonNumber, model.episodeNumber,
                                                          model.typeLabel)

@@ -1,5 +1,3 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import Zentaphor
 
@@ -14,20 +12,16 @@ Item {
     property RouteScope route: null
     // The folder as the route handed it over (a playlistModel value).
     property var playlist: route ? route.arguments.playlist : undefined
-    property LibraryFace face: null
+    property LibraryFace face: ownFace
+    // The application-wide holder's face, unless another is given at creation.
+    readonly property LibraryFace ownFace: LibraryFace {}
     property alias layoutChooser: chooser
     readonly property bool desktop: chooser.layout !== LayoutChooser.Mobile
     readonly property QtObject content: loader.item
     // The folder shown: refreshed on every state of the library holder.
     property var shown: playlist
 
-    Component {
-        id: applicationFace
-        LibraryFace {}
-    }
     Component.onCompleted: {
-        if (!face)
-            face = applicationFace.createObject(screen)
         refresh()
     }
     onPlaylistChanged: refresh()

@@ -1,5 +1,3 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import Zentaphor
 
@@ -11,16 +9,13 @@ Item {
     objectName: "WatchlistScreen"
 
     property RouteScope route: null
-    property WatchlistFace face: null
+    property WatchlistFace face: ownFace
+    // The application-wide holder's face, unless another is given at creation.
+    readonly property WatchlistFace ownFace: WatchlistFace {}
     property alias layoutChooser: chooser
     readonly property int layout: chooser.layout
     readonly property QtObject content: loader.item
 
-    Component {
-        id: applicationFace
-        WatchlistFace {}
-    }
-    Component.onCompleted: if (!face) face = applicationFace.createObject(screen)
 
     LayoutChooser {
         id: chooser
