@@ -482,10 +482,14 @@ Item {
             GridView {
                 id: posters
                 objectName: "tvHistoryGrid"
-                anchors.fill: gridArea
+                // Eight columns; the last one's gap lies outside the area.
+                x: gridArea.x
+                y: gridArea.y
+                width: gridArea.width + 14
+                height: gridArea.height
                 visible: tv.status === "loaded"
-                readonly property real tileWidth: (width - 7 * 14) / 8
-                cellWidth: tileWidth + 14
+                readonly property real tileWidth: width / 8 - 14
+                cellWidth: width / 8
                 cellHeight: tileWidth / 0.7 + 20
                 bottomMargin: 60
                 clip: true

@@ -204,10 +204,14 @@ Item {
             GridView {
                 id: grid
                 objectName: "folderGrid"
-                anchors.fill: body
+                x: body.x
+                y: body.y
+                height: body.height
                 visible: mobile.filtered.length > 0
-                readonly property real tileWidth: (width - 2 * 10) / 3
-                cellWidth: tileWidth + 10
+                // Three columns; the last one's gap lies outside the body.
+                width: body.width + 10
+                readonly property real tileWidth: width / 3 - 10
+                cellWidth: width / 3
                 cellHeight: tileWidth / 0.48 + 14
                 bottomMargin: 120
                 clip: true
@@ -221,7 +225,7 @@ Item {
                     row: modelData
                     cornerGlyph: "close"
                     hoverScale: 1.05
-                    focusedLook: DpadFocus.focused
+                    focusedLook: DpadFocus.visualFocus
                     DpadFocus.focusable: true
                     DpadFocus.onSelected: screen.openTitle(card.modelData)
                     onOpened: screen.openTitle(modelData)

@@ -210,10 +210,14 @@ Item {
             GridView {
                 id: grid
                 objectName: "watchlistGrid"
-                anchors.fill: body
+                x: body.x
+                y: body.y
+                height: body.height
                 visible: mobile.gridShown
-                readonly property real tileWidth: (width - 2 * 10) / 3
-                cellWidth: tileWidth + 10
+                // Three columns; the last one's gap lies outside the body.
+                width: body.width + 10
+                readonly property real tileWidth: width / 3 - 10
+                cellWidth: width / 3
                 cellHeight: tileWidth / 0.48 + 16
                 bottomMargin: 120
                 clip: true
