@@ -3,6 +3,7 @@
 // Prints per page and box set: push-to-first-frame, the p95 frame time of a scripted scroll of the history to its
 // end, the time from a PlaylistMediaToggled to the repainted page, and the peak memory of the process.
 #include "core/di/app_providers.h"
+#include "core/platform/engine_host.h"
 #include "core/services/box.h"
 #include "core/services/box_cipher.h"
 #include "features/library/data/library_repository.h"
@@ -53,7 +54,7 @@ void fill(int history, int folders) {
     for (int f = 0; f < folders; ++f) QCoro::waitFor(playlists.createPlaylist(QStringLiteral("Folder %1").arg(f), {}));
     int next = 100000;
     for (const PlaylistModel &p : QCoro::waitFor(playlists.fetchPlaylists()))
-        for (int t = 0; t < 10; ++t) QCoro::waitFor(playlists.toggleMediaInPlaylist(p.id(), title(next++)));
+        for (int t = 0; folders > 0 && t < 10; ++t) QCoro::waitFor(playlists.toggleMediaInPlaylist(p.id(), title(next++)));
 }
 
 // Milliseconds until the window has swapped one frame after `action`.
@@ -101,6 +102,10 @@ void run(QQmlEngine &engine, const char *label, int history, int folders) {
         untilFrame(window, [] {});
         QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Zentaphor/features/library/presentation/%1.qml")
                                                   .arg(QLatin1String(page))));
+        if (!component.isReady()) {
+            std::printf("%s: %s\n", page, qPrintable(component.errorString()));
+            return;
+        }
         QQuickItem *item = nullptr;
         const double open = untilFrame(window, [&] {
             item = qobject_cast<QQuickItem *>(component.create());
@@ -153,6 +158,9 @@ void run(QQmlEngine &engine, const char *label, int history, int folders) {
 int main(int argc, char **argv) {
     QGuiApplication app(argc, argv);
     QQmlEngine engine;
+    // Referencing App keeps the linker from dropping it, which would leave its QML module unregistered.
+    (void)EngineHost::context();
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     run(engine, "empty", 0, 0);
     run(engine, "full", 5000, 200);
     return 0;

@@ -79,9 +79,10 @@ TestCase {
         tryVerify(() => !sheet || !sheet.visible)
     }
 
-    // A picture of the demo catalogue on the tests' image server.
+    // A picture of the demo catalogue on the tests' image server, in sizes no other test file asks for, so their
+    // request counts stay theirs.
     function picture(kind, id) {
-        return ImageFake.url("/t/p/" + (kind === "p" ? "w500" : "original") + "/fx_" + kind + "_" + (5001 + id % 24) + ".png")
+        return ImageFake.url("/t/p/" + (kind === "p" ? "w185" : "w1280") + "/fx_" + kind + "_" + (5001 + id % 24) + ".png")
     }
 
     // Titles 1..count into the history, the first the newest.

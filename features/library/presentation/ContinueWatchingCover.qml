@@ -6,8 +6,6 @@ import Zentaphor
 Rectangle {
     id: card
     property var row: ({})
-    // The row, or nothing while a delegate goes.
-    readonly property var r: row || ({})
     property string label
     // Mobile cover: the play button sits at the bottom right and the fallback has no icon.
     property bool cover: false
@@ -27,7 +25,7 @@ Rectangle {
         objectName: "coverPicture"
         anchors.fill: parent
         anchors.margins: 1
-        url: card.r.backdropUrl || card.r.posterUrl || ""
+        url: (card.row || {}).backdropUrl || (card.row || {}).posterUrl || ""
         fallbackIcon: card.cover ? "" : "movie"
         fallbackIconSize: 36
         decodeWidth: 680
@@ -86,7 +84,7 @@ Rectangle {
                     color: "white"
                     font.pixelSize: card.cover ? 18 : 15
                     font.weight: Font.Bold
-                    text: LibraryLabels.titleOrUntitled(card.r.title || "")
+                    text: LibraryLabels.titleOrUntitled((card.row || {}).title || "")
                 }
                 Text {
                     id: coverLabelInline
@@ -129,7 +127,7 @@ Rectangle {
     Rectangle {
         id: progressTrack
         objectName: "coverProgress"
-        readonly property real fraction: Math.max(0, Math.min(1, card.r.progress || 0))
+        readonly property real fraction: Math.max(0, Math.min(1, (card.row || {}).progress || 0))
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom

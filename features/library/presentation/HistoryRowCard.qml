@@ -7,8 +7,6 @@ import Zentaphor
 Rectangle {
     id: card
     property var row: ({})
-    // The row, or nothing while a delegate goes.
-    readonly property var r: row || ({})
     property bool hoverable: false
     property real posterWidth: 52
     property real posterHeight: 76
@@ -45,7 +43,7 @@ Rectangle {
         anchors.verticalCenter: parent.verticalCenter
         width: card.posterWidth
         height: Math.min(card.posterHeight, card.height - 12)
-        url: card.r.posterUrl || (card.backdropFallback ? card.r.backdropUrl || "" : "")
+        url: (card.row || {}).posterUrl || (card.backdropFallback ? (card.row || {}).backdropUrl || "" : "")
         fallbackIcon: "movie_filter"
         fallbackIconSize: 22
         decodeWidth: 160
@@ -72,7 +70,7 @@ Rectangle {
                 color: AppTheme.textPrimary
                 font.pixelSize: 15
                 font.weight: Font.DemiBold
-                text: LibraryLabels.titleOrUntitled(card.r.title || "")
+                text: LibraryLabels.titleOrUntitled((card.row || {}).title || "")
             }
             LibraryIconButton {
                 id: close
@@ -90,8 +88,8 @@ Rectangle {
         }
         Row {
             spacing: 4
-            readonly property string ratingShown: LibraryLabels.ratingText(card.r.voteAverage || 0,
-                                                                            card.r.rating || "", false)
+            readonly property string ratingShown: LibraryLabels.ratingText((card.row || {}).voteAverage || 0,
+                                                                            (card.row || {}).rating || "", false)
             Text {
                 visible: parent.ratingShown !== ""
                 font.family: "Material Icons"
@@ -124,7 +122,7 @@ Rectangle {
             textFormat: Text.PlainText
             color: AppTheme.textSecondary
             font.pixelSize: 12
-            text: LibraryLabels.overviewOrPlaceholder(card.r.overview || "")
+            text: LibraryLabels.overviewOrPlaceholder((card.row || {}).overview || "")
         }
     }
 }

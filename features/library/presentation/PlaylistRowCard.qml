@@ -6,8 +6,6 @@ import Zentaphor
 Rectangle {
     id: card
     property var row: ({})
-    // The row, or nothing while a delegate goes.
-    readonly property var r: row || ({})
     property bool hoverable: false
     readonly property bool hovered: hover.hovered
     signal opened()
@@ -40,7 +38,7 @@ Rectangle {
         FolderIcon {
             objectName: "playlistIcon"
             anchors.centerIn: parent
-            iconName: card.r.iconName || ""
+            iconName: (card.row || {}).iconName || ""
             color: AppTheme.primary
         }
     }
@@ -59,14 +57,14 @@ Rectangle {
             color: AppTheme.textPrimary
             font.pixelSize: 15
             font.weight: Font.DemiBold
-            text: card.r.title || ""
+            text: (card.row || {}).title || ""
         }
         Text {
             objectName: "playlistCount"
             textFormat: Text.PlainText
             color: AppTheme.textSecondary
             font.pixelSize: 12
-            text: LibraryLabels.folderCount(card.r.itemCount || 0)
+            text: LibraryLabels.folderCount((card.row || {}).itemCount || 0)
         }
     }
     LibraryIconButton {

@@ -7,8 +7,6 @@ import Zentaphor
 Item {
     id: card
     property var row: ({})
-    // The row, or nothing while a delegate goes.
-    readonly property var r: row || ({})
     property bool hoverable: false
     // "bookmark" (watchlist) or "close" (folder); empty for none.
     property string cornerGlyph: "bookmark"
@@ -42,7 +40,7 @@ Item {
             objectName: "posterPicture"
             anchors.fill: parent
             anchors.margins: 1
-            url: card.r.posterUrl || ""
+            url: (card.row || {}).posterUrl || ""
             decodeWidth: 300
         }
         Rectangle {
@@ -79,7 +77,7 @@ Item {
         color: AppTheme.textPrimary
         font.pixelSize: 14
         font.weight: Font.DemiBold
-        text: card.namesUntitled ? LibraryLabels.titleOrUntitled(card.r.title || "") : card.r.title || ""
+        text: card.namesUntitled ? LibraryLabels.titleOrUntitled((card.row || {}).title || "") : (card.row || {}).title || ""
     }
     Row {
         anchors.top: frame.bottom
@@ -96,7 +94,7 @@ Item {
             textFormat: Text.PlainText
             color: AppTheme.textSecondary
             font.pixelSize: 12
-            text: (card.r.rating || "0.0") + (card.r.year ? " • " + card.r.year : "")
+            text: ((card.row || {}).rating || "0.0") + ((card.row || {}).year ? " • " + (card.row || {}).year : "")
         }
     }
 }
