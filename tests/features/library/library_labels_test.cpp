@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 
 using namespace library_labels;
 
@@ -17,6 +18,9 @@ struct EpisodeCase {
     QString byKindDefaultOne;  // desktop and television cards
     QString byKindAndSeason;   // desktop history card, television tile
 };
+
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const EpisodeCase &c, std::ostream *os) { *os << c.name; }
 
 class EpisodeLabels : public testing::TestWithParam<EpisodeCase> {};
 
