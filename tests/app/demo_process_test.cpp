@@ -351,6 +351,7 @@ TEST_F(DemoProcessTest, CataloguePagesFillFromTheDemoServices) {
         {"/network/Netflix", "Netflix", "demo_network_listing.png", "/3/discover/tv", nullptr, "listingGrid/posterTile"},
         {"/live-sports", nullptr, "demo_live_sports.png", "request [live sports] GET"},
         {"/search", nullptr, "demo_search_explore.png", nullptr},
+        {"/library", nullptr, "demo_library.png", nullptr},
         {"/search", nullptr, "demo_search_results.png", "/3/search/multi?query=orchard", "orchard",
          "searchPosterTile/picture"},
         {"/person/9001", nullptr, "demo_person.png", "/3/person/9001?append_to_response=combined_credits"},

@@ -6,7 +6,8 @@ namespace {
 
 QList<QByteArray> historyRoles() {
     return {"key",       "id",       "mediaType",      "title",        "posterUrl",     "backdropUrl", "year",
-            "rating",    "typeLabel", "progress",      "lastPositionMs", "seasonNumber", "episodeNumber"};
+            "rating",    "typeLabel", "progress",      "lastPositionMs", "seasonNumber", "episodeNumber",
+            "overview",  "voteAverage"};
 }
 
 QList<QByteArray> playlistRoles() { return {"key", "id", "title", "iconName", "itemCount", "mediaIds"}; }
@@ -44,6 +45,8 @@ QVariantMap LibraryFace::historyRow(const MediaListModel &item) {
         {QStringLiteral("lastPositionMs"), item.lastPositionMs()},
         {QStringLiteral("seasonNumber"), optionalNumber(item.seasonNumber())},
         {QStringLiteral("episodeNumber"), optionalNumber(item.episodeNumber())},
+        {QStringLiteral("overview"), item.overview()},
+        {QStringLiteral("voteAverage"), item.voteAverage()},
     };
 }
 

@@ -22,7 +22,7 @@ class LibraryFace : public StateFace {
     Q_PROPERTY(QString status READ status NOTIFY stateChanged)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY stateChanged)
     // Rows: key, id, mediaType, title, posterUrl, backdropUrl, year, rating, typeLabel, progress, lastPositionMs,
-    // seasonNumber, episodeNumber. Latest watched first. The records themselves come from media(): rows hold only
+    // seasonNumber, episodeNumber, overview, voteAverage. Latest watched first. The records themselves come from media(): rows hold only
     // comparable values, so a reload changes exactly the rows whose values changed.
     Q_PROPERTY(KeyedListModel *history READ history CONSTANT)
     // Rows: key, id, title, iconName, itemCount, mediaIds (the ids of its titles). The folders come from playlist().

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# The library pages (desktop LibraryScreen and WatchHistoryScreen) over 5,000 history records and 200 folders of
+# 10 titles against empty boxes, in one run: push to first frame, p95 frame time of a scroll to the end of the
+# history, folder toggle to repainted page, peak memory. Goals: open within 2x of empty, scroll p95 within 1.5x,
+# toggle to paint under 100 ms.
+# Usage: bench/library.sh   (BUILD_DIR overrides the build folder, default build/)
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${BUILD_DIR:-$root/build}"
+if [ ! -f "$build/build.ninja" ]; then
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" >/dev/null
+fi
+cmake --build "$build" --target bench_library -j3 >/dev/null
+exec dbus-run-session -- "$root/scripts/with-keyring" \
+  xvfb-run -a -s "-screen 0 1280x800x24" "$build/bin/bench_library"

@@ -1,0 +1,664 @@
+import QtQuick
+import QtTest
+import Zentaphor
+import ZentaphorTest
+
+// The library, watch history, watchlist and folder pages over the real application-wide holders on temporary
+// boxes: the layout each width and the television answer give, what each layout lists and labels, and what
+// its actions send and push.
+TestCase {
+    id: testCase
+    name: "LibraryScreens"
+    when: windowShown
+    width: 1280
+    height: 800
+    visible: true
+
+    property var fixture: null
+    property var pushed: []
+    property var resumed: []
+
+    Connections {
+        target: AppRouter
+        function onPushRequested(scope) {
+            testCase.pushed.push(scope ? scope.location : "")
+        }
+    }
+    Connections {
+        target: ServerSelector
+        function onShowRequested(item, season, episode) {
+            testCase.resumed.push({id: item.id, season: season, episode: episode})
+        }
+    }
+
+    Component {
+        id: fixtureComponent
+        LibraryScreensFixture {}
+    }
+    Component {
+        id: libraryComponent
+        FocusRoot {
+            property alias screen: screen
+            LibraryScreen { id: screen; anchors.fill: parent }
+        }
+    }
+    Component {
+        id: historyComponent
+        FocusRoot {
+            property alias screen: screen
+            WatchHistoryScreen { id: screen; anchors.fill: parent }
+        }
+    }
+    Component {
+        id: watchlistComponent
+        FocusRoot {
+            property alias screen: screen
+            WatchlistScreen { id: screen; anchors.fill: parent }
+        }
+    }
+    Component {
+        id: folderComponent
+        FocusRoot {
+            property alias screen: screen
+            property var folder
+            PlaylistDetailsScreen { id: screen; anchors.fill: parent; playlist: folder }
+        }
+    }
+
+    function init() {
+        pushed = []
+        resumed = []
+        fixture = createTemporaryObject(fixtureComponent, testCase)
+        fixture.start()
+    }
+
+    function cleanup() {
+        const sheet = findChild(testCase.Window.window.contentItem, "CreatePlaylistBottomSheet")
+        if (sheet && sheet.visible)
+            sheet.close()
+        tryVerify(() => !sheet || !sheet.visible)
+    }
+
+    // A picture of the demo catalogue on the tests' image server, in sizes no other test file asks for, so their
+    // request counts stay theirs.
+    function picture(kind, id) {
+        return ImageFake.url("/t/p/" + (kind === "p" ? "w185" : "w1280") + "/fx_" + kind + "_" + (5001 + id % 24) + ".png")
+    }
+
+    // Titles 1..count into the history, the first the newest.
+    function addHistory(count, extra) {
+        for (let i = 1; i <= count; ++i) {
+            const fields = {id: i, title: "Title " + i, mediaType: i % 3 === 0 ? "tv" : "movie", voteAverage: 7 + (i % 3) / 10,
+                            overview: "Overview of title " + i + ".", releaseDate: (2000 + i) + "-01-01",
+                            posterPath: picture("p", i), backdropPath: picture("b", i), progress: (i % 10) / 10,
+                            minutesAgo: i}
+            if (fields.mediaType === "tv") {
+                fields.seasonNumber = 1 + i % 4
+                fields.episodeNumber = 2 + i % 7
+            }
+            fixture.addHistory(Object.assign(fields, extra ? extra(i) : {}))
+        }
+        fixture.reload()
+    }
+
+    function open(component, width, props) {
+        const scene = createTemporaryObject(component, testCase, Object.assign({width: width, height: 800}, props || {}))
+        verify(scene)
+        return scene
+    }
+
+    function loadedLibrary(scene, historyCount) {
+        tryCompare(scene.screen.face, "status", "loaded")
+        tryCompare(scene.screen.face.history, "count", historyCount)
+        waitForRendering(scene)
+    }
+
+    function children(root, name) {
+        const found = []
+        const walk = (item) => {
+            const kids = item.children
+            for (let i = 0; kids && i < kids.length; ++i) {
+                const child = kids[i]
+                if (child.objectName === name && child.visible)
+                    found.push(child)
+                walk(child)
+            }
+        }
+        walk(root)
+        return found.filter((v, i, all) => all.indexOf(v) === i)
+    }
+
+    function textOf(root, name) {
+        const item = findChild(root, name)
+        verify(item, name)
+        return item.text
+    }
+
+    // --- labels -------------------------------------------------------------------------------------------
+
+    function test_labels_table() {
+        const rows = [
+            {rule: "byKindDefaultOne", args: ["tv", undefined, undefined], text: "S1 E1"},
+            {rule: "byKindAndSeason", args: ["tv", undefined, undefined, "TV Series"], text: "TV Series"},
+            {rule: "byKindAndSeason", args: ["tv", 3, undefined, "TV Series"], text: "S3 • E1"},
+            {rule: "byKindDefaultOne", args: ["movie", undefined, undefined], text: "Movie"},
+            {rule: "byEpisode", args: ["tv", 2, 5], text: "S2 • E5"},
+            {rule: "byEpisode", args: ["tv", null, null], text: "Series"},
+            {rule: "byEpisode", args: ["movie", null, null], text: "Movie"},
+        ]
+        for (const row of rows)
+            compare(LibraryLabels[row.rule](...row.args), row.text, row.rule + " " + row.args)
+        compare(LibraryLabels.ratingText(0, "0.0", false), "")
+        compare(LibraryLabels.ratingText(0, "0.0", true), "0.0")
+        compare(LibraryLabels.folderCount(1), "1 items")
+    }
+
+    // --- layout choice ----------------------------------------------------------------------------------------
+
+    function test_layout_by_width_and_television_on_every_page_data() {
+        return [
+            {tag: "library", component: libraryComponent,
+             names: ["MobileLibraryScreen", "DesktopLibraryScreen", "TvLibraryScreen"]},
+            {tag: "history", component: historyComponent,
+             names: ["_MobileWatchHistoryScreen", "_DesktopWatchHistoryScreen", "_TvWatchHistoryScreen"]},
+            {tag: "watchlist", component: watchlistComponent,
+             names: ["MobileWatchlistScreen", "DesktopWatchlistScreen", "TvWatchlistScreen"]},
+            {tag: "folder", component: folderComponent,
+             names: ["MobilePlaylistDetailsScreen", "DesktopPlaylistDetailsScreen", "DesktopPlaylistDetailsScreen"]},
+        ]
+    }
+
+    function test_layout_by_width_and_television_on_every_page(data) {
+        const props = data.tag === "folder" ? {folder: fixture.folder("1")} : {}
+        const scene = open(data.component, 1000, props)
+        compare(scene.screen.content.objectName, data.names[0], "1000 is mobile")
+        scene.width = 1001
+        compare(scene.screen.content.objectName, data.names[1], "1001 is desktop")
+        scene.width = 1000
+        compare(scene.screen.content.objectName, data.names[0])
+        fixture.setTelevision(true)
+        const tv = open(data.component, 1000, props)
+        compare(tv.screen.content.objectName, data.names[2], "television")
+        tv.width = 1600
+        compare(tv.screen.content.objectName, data.names[2], "a television keeps its layout")
+    }
+
+    // --- library -------------------------------------------------------------------------------------------
+
+    function test_library_desktop_with_an_empty_history_shows_the_box_and_the_folders() {
+        const scene = open(libraryComponent, 1280)
+        loadedLibrary(scene, 0)
+        const page = scene.screen.content
+        compare(page.objectName, "DesktopLibraryScreen")
+        compare(findChild(page, "continueWatchingRow").visible, false)
+        compare(findChild(page, "seeAll"), null)
+        verify(findChild(page, "noHistory").visible)
+        compare(findChild(page, "noHistory").text, "No watch history recorded yet.")
+        tryCompare(findChild(page, "folderGrid"), "count", 3)
+        compare(children(page, "_DesktopPlaylistCard").length, 3)
+        compare(findChild(page, "noFolders").visible, false)
+    }
+
+    function test_library_desktop_seven_titles_seven_cards_six_history_cards() {
+        addHistory(7)
+        const scene = open(libraryComponent, 1280)
+        loadedLibrary(scene, 7)
+        const page = scene.screen.content
+        const row = findChild(page, "continueWatchingRow")
+        compare(row.count, 7)
+        compare(findChild(page, "historyGrid").count, 6)
+        compare(children(page, "_DesktopHistoryCard").length, 6)
+        verify(findChild(page, "seeAll").visible)
+        // Title 3 is a series (season 4, episode 5); title 1 a film.
+        const card1 = row.itemAtIndex(0).children[0]
+        compare(textOf(card1, "coverTitle"), "Title 1")
+        compare(textOf(card1, "coverLabel"), "Movie")
+        compare(textOf(row.itemAtIndex(2).children[0], "coverLabel"), "S4 E5")
+        const cards = children(page, "_DesktopHistoryCard")
+        compare(textOf(cards[2], "historyLabel"), "S4 • E5")
+        compare(textOf(cards[0], "historyLabel"), "Movie")
+        compare(textOf(cards[0], "historyRating"), "7.1 •")
+        compare(textOf(cards[0], "historyOverview"), "Overview of title 1.")
+    }
+
+    function test_library_series_without_numbers_and_zero_rating() {
+        fixture.addHistory({id: 5, title: "", mediaType: "tv", voteAverage: 0, overview: ""})
+        fixture.addHistory({id: 6, title: "Later", mediaType: "tv", seasonNumber: 3, voteAverage: 0, minutesAgo: 5})
+        fixture.reload()
+        const scene = open(libraryComponent, 1280)
+        loadedLibrary(scene, 2)
+        const page = scene.screen.content
+        const row = findChild(page, "continueWatchingRow")
+        compare(textOf(row.itemAtIndex(0).children[0], "coverLabel"), "S1 E1")
+        compare(textOf(row.itemAtIndex(0).children[0], "coverTitle"), "Untitled")
+        const cards = children(page, "_DesktopHistoryCard")
+        compare(textOf(cards[0], "historyLabel"), "TV Series")
+        compare(textOf(cards[1], "historyLabel"), "S3 • E1")
+        compare(findChild(cards[0], "historyRating").visible, false)
+        compare(textOf(cards[0], "historyTitle"), "Untitled")
+        compare(textOf(cards[0], "historyOverview"), "No synopsis available.")
+    }
+
+    function test_library_resume_open_remove_and_delete() {
+        fixture.addHistory({id: 11, title: "Show", mediaType: "tv", seasonNumber: 2, episodeNumber: 7})
+        fixture.addHistory({id: 12, title: "Film", minutesAgo: 3})
+        fixture.reload()
+        const scene = open(libraryComponent, 1280)
+        loadedLibrary(scene, 2)
+        const page = scene.screen.content
+        const row = findChild(page, "continueWatchingRow")
+        mouseClick(row.itemAtIndex(0))
+        compare(resumed.length, 1)
+        compare(resumed[0].id, 11)
+        compare(resumed[0].season, 2)
+        compare(resumed[0].episode, 7)
+        mouseClick(row.itemAtIndex(1))
+        compare(resumed[1].id, 12)
+        compare(resumed[1].season, undefined)
+        compare(resumed[1].episode, undefined)
+
+        const cards = children(page, "_DesktopHistoryCard")
+        mouseClick(cards[1], 20, 20)
+        compare(pushed[pushed.length - 1], "/media/movie/12")
+        mouseClick(findChild(page, "seeAll"))
+        compare(pushed[pushed.length - 1], "/library/history")
+
+        // Remove and delete act at once, without a question.
+        mouseClick(findChild(cards[0], "historyRemove"))
+        tryCompare(scene.screen.face.history, "count", 1)
+        compare(fixture.storedHistory(), 1)
+        const folders = children(page, "_DesktopPlaylistCard")
+        mouseClick(folders[0], 30, 20)
+        compare(pushed[pushed.length - 1], "/playlist-details")
+        mouseClick(findChild(folders[0], "playlistDelete"))
+        tryCompare(scene.screen.face.playlists, "count", 2)
+    }
+
+    function test_library_deleting_the_last_folder_brings_the_defaults_back() {
+        const scene = open(libraryComponent, 1280)
+        loadedLibrary(scene, 0)
+        const faceFolders = scene.screen.face.playlists
+        tryCompare(faceFolders, "count", 3)
+        for (let left = 3; left > 0; --left) {
+            tryVerify(() => children(scene.screen.content, "_DesktopPlaylistCard").length === left)
+            const folders = children(scene.screen.content, "_DesktopPlaylistCard")
+            mouseClick(findChild(folders[0], "playlistDelete"))
+            tryVerify(() => faceFolders.count === left - 1 || (left === 1 && faceFolders.count === 3), 5000,
+                      "left " + left + " count " + faceFolders.count)
+        }
+        tryCompare(faceFolders, "count", 3)
+        compare(fixture.storedFolders(), ["Weekend Binge|local_activity|", "Sci-Fi Masterpieces|rocket_launch|",
+                                          "Blockbuster Action|flash_on|"])
+    }
+
+    function test_library_create_folder_opens_the_sheet_with_bottom_padding() {
+        const scene = open(libraryComponent, 1280)
+        loadedLibrary(scene, 0)
+        mouseClick(findChild(scene.screen.content, "createPlaylist"))
+        let sheet = null
+        tryVerify(() => (sheet = findChild(testCase.Window.window.contentItem, "CreatePlaylistBottomSheet")) !== null)
+        tryCompare(sheet, "opened", true)
+        compare(findChild(sheet.contentItem, "bottomSpace").visible, true)
+    }
+
+    function test_library_mobile_cover_and_five_tiles() {
+        addHistory(8)
+        const scene = open(libraryComponent, 900)
+        loadedLibrary(scene, 8)
+        const page = scene.screen.content
+        compare(page.objectName, "MobileLibraryScreen")
+        const cover = findChild(page, "_HeroContinueWatchingCover")
+        compare(textOf(cover, "coverTitle"), "Title 1")
+        compare(textOf(cover, "coverLabel"), "Movie")
+        const tiles = children(page, "_HistoryListTile")
+        compare(tiles.length, 5)
+        compare(textOf(tiles[0], "historyLabel"), "Movie • 2001")
+        compare(textOf(tiles[2], "historyLabel"), "TV Series • 2003")
+        compare(children(page, "_PlaylistListTile").length, 3)
+        compare(textOf(children(page, "_PlaylistListTile")[0], "playlistCount"), "0 items")
+        mouseClick(cover)
+        compare(resumed[0].id, 1)
+        mouseClick(findChild(page, "downloadsButton"))
+        compare(pushed[pushed.length - 1], "/downloads")
+        mouseClick(findChild(page, "settingsButton"))
+        compare(pushed[pushed.length - 1], "/library/settings")
+    }
+
+    function test_library_mobile_cover_labels() {
+        fixture.addHistory({id: 1, mediaType: "tv", seasonNumber: 2, episodeNumber: 5})
+        fixture.reload()
+        const scene = open(libraryComponent, 900)
+        loadedLibrary(scene, 1)
+        const cover = findChild(scene.screen.content, "_HeroContinueWatchingCover")
+        compare(textOf(cover, "coverLabel"), "S2 • E5")
+        fixture.addHistory({id: 2, mediaType: "tv"})
+        fixture.reload()
+        tryCompare(scene.screen.face.history, "count", 2)
+        tryCompare(findChild(cover, "coverLabel"), "text", "Series")
+    }
+
+    function test_library_television_twenty_five_titles() {
+        addHistory(25)
+        fixture.setTelevision(true)
+        const scene = open(libraryComponent, 1280)
+        loadedLibrary(scene, 25)
+        const page = scene.screen.content
+        compare(page.objectName, "TvLibraryScreen")
+        compare(textOf(page, "historyBadgeText"), "25 History Items")
+        compare(findChild(page, "tvContinueRow").count, 10)
+        compare(findChild(page, "tvHistoryGrid").count, 20)
+        const first = findChild(page, "tvContinueRow").itemAtIndex(0)
+        tryVerify(() => first.DpadFocus.focused, 3000, "the first card takes the focus")
+        keyClick(Qt.Key_Return)
+        compare(resumed.length, 1)
+        compare(resumed[0].id, 1)
+        // A series without numbers: S1 E1 on the card, "TV Series" on the tile.
+        compare(textOf(findChild(page, "tvContinueRow").itemAtIndex(2), "coverLabel"), "S4 E5")
+    }
+
+    // --- history -------------------------------------------------------------------------------------------
+
+    function test_history_lists_every_title() {
+        addHistory(200)
+        const scene = open(historyComponent, 900)
+        loadedLibrary(scene, 200)
+        const list = findChild(scene.screen.content, "historyList")
+        compare(list.count, 200)
+        list.positionViewAtEnd()
+        waitForRendering(list)
+        const last = list.itemAtIndex(199)
+        verify(last)
+        compare(textOf(last, "historyTitle"), "Title 200")
+    }
+
+    function test_history_clear_all_confirmed_and_dismissed_data() {
+        return [{tag: "desktop", width: 1280}, {tag: "mobile", width: 900}]
+    }
+
+    function test_history_clear_all_confirmed_and_dismissed(data) {
+        addHistory(3)
+        const scene = open(historyComponent, data.width)
+        loadedLibrary(scene, 3)
+        const page = scene.screen.content
+        const clear = findChild(page, "clearHistory")
+        verify(clear.visible)
+        const dialog = scene.screen._showClearHistoryConfirmation()
+        tryCompare(dialog, "opened", true)
+        mouseClick(findChild(dialog.footer, "cancelClear"))
+        tryCompare(dialog, "visible", false)
+        // A tap outside closes it too; neither sends anything.
+        scene.screen._showClearHistoryConfirmation()
+        tryCompare(dialog, "opened", true)
+        mouseClick(testCase, 5, 5)
+        tryCompare(dialog, "visible", false)
+        wait(50)
+        compare(fixture.storedHistory(), 3)
+        compare(scene.screen.face.history.count, 3)
+
+        mouseClick(clear)
+        tryCompare(dialog, "opened", true)
+        mouseClick(findChild(dialog.footer, "confirmClear"))
+        tryCompare(scene.screen.face.history, "count", 0)
+        compare(fixture.storedHistory(), 0)
+        verify(findChild(page, "emptyHistory").visible)
+        compare(clear.visible, false)
+    }
+
+    function test_history_television_panel_follows_focus_and_resets_after_a_reload() {
+        addHistory(12)
+        fixture.setTelevision(true)
+        const scene = open(historyComponent, 1280)
+        loadedLibrary(scene, 12)
+        const page = scene.screen.content
+        compare(page.objectName, "_TvWatchHistoryScreen")
+        tryCompare(findChild(page, "panelTitle"), "text", "Title 1")
+        const grid = findChild(page, "tvHistoryGrid")
+        tryVerify(() => grid.itemAtIndex(0).DpadFocus.focused)
+        keyClick(Qt.Key_Right)
+        tryCompare(findChild(page, "panelTitle"), "text", "Title 2")
+        compare(textOf(page, "panelOverview"), "Overview of title 2.")
+        fixture.reload()
+        tryCompare(findChild(page, "panelTitle"), "text", "Title 1")
+        tryCompare(scene.screen.face, "status", "loaded")
+        verify(grid.itemAtIndex(1).DpadFocus.requestFocus())
+        tryCompare(findChild(page, "panelTitle"), "text", "Title 2")
+        keyClick(Qt.Key_Return)
+        compare(pushed[pushed.length - 1], "/media/movie/2")
+
+        // "Clear All" holds the focus when the dialog opens; the holder clears after it has closed.
+        const dialog = scene.screen._showTvClearHistoryConfirmation()
+        tryCompare(dialog, "opened", true)
+        tryVerify(() => findChild(dialog.contentItem, "tvConfirmClear").DpadFocus.focused)
+        keyClick(Qt.Key_Return)
+        tryCompare(scene.screen.face.history, "count", 0)
+        verify(findChild(page, "emptyHistory").visible)
+        compare(findChild(page, "panelTitle").visible, false)
+    }
+
+    // --- watchlist -----------------------------------------------------------------------------------------
+
+    function addWatchlist() {
+        fixture.addToWatchlist({id: 21, title: "Film A", mediaType: "movie", voteAverage: 0, popularity: 30,
+                                posterPath: picture("p", 21), releaseDate: "2021-05-01"})
+        fixture.addToWatchlist({id: 22, title: "Series B", mediaType: "tv", voteAverage: 8.2, popularity: 20,
+                                posterPath: picture("p", 22)})
+        fixture.addToWatchlist({id: 23, title: "Film C", mediaType: "movie", voteAverage: 6.5, popularity: 10,
+                                posterPath: picture("p", 23), releaseDate: "2019"})
+    }
+
+    function choose(page, value, tv) {
+        const chip = findChild(page, "filterChip_" + value)
+        verify(chip)
+        mouseClick(chip)
+    }
+
+    function test_watchlist_badge_and_filters_data() {
+        return [{tag: "mobile", width: 900, badge: " Saved", card: "_WatchlistPosterCard"},
+                {tag: "desktop", width: 1280, badge: " Saved Titles", card: "_DesktopWatchlistCard"}]
+    }
+
+    function test_watchlist_badge_and_filters(data) {
+        addWatchlist()
+        const scene = open(watchlistComponent, data.width)
+        const page = scene.screen.content
+        tryCompare(scene.screen.face.items, "count", 3)
+        const grid = findChild(page, "watchlistGrid")
+        tryCompare(grid, "count", 3)
+        for (const [filter, count] of [["tv", 1], ["movie", 2], ["All", 3]]) {
+            choose(page, filter)
+            tryCompare(grid, "count", count)
+            compare(textOf(page, "countBadgeText"), "3" + data.badge, filter)
+        }
+        waitForRendering(page)
+        const cards = children(page, data.card)
+        compare(textOf(cards[0], "posterRating"), "0.0 • 2021")
+        compare(textOf(cards[1], "posterRating"), "8.2")
+        mouseClick(cards[1], 20, 20)
+        compare(pushed[pushed.length - 1], "/media/tv/22")
+    }
+
+    function test_watchlist_films_only_and_removing_the_last() {
+        fixture.addToWatchlist({id: 31, title: "Only Film", mediaType: "movie"})
+        const scene = open(watchlistComponent, 1280)
+        const page = scene.screen.content
+        tryCompare(scene.screen.face.items, "count", 1)
+        choose(page, "tv")
+        tryCompare(findChild(page, "noneOfFilter"), "visible", true)
+        compare(textOf(page, "noneOfFilter"), "No saved series found.")
+        verify(findChild(page, "filterChips").visible)
+        choose(page, "All")
+        waitForRendering(page)
+        mouseClick(findChild(children(page, "_DesktopWatchlistCard")[0], "posterRemove"))
+        tryCompare(scene.screen.face.items, "count", 0)
+        verify(findChild(page, "emptyWatchlist").visible)
+        compare(findChild(page, "filterChips").visible, false)
+        compare(findChild(page, "countBadge").visible, false)
+    }
+
+    function test_watchlist_filter_survives_a_visit_elsewhere_and_resets_across_1000() {
+        addWatchlist()
+        const scene = open(watchlistComponent, 900)
+        const page = scene.screen.content
+        tryCompare(scene.screen.face.items, "count", 3)
+        choose(page, "tv")
+        // The kept-alive tab page is hidden while another tab shows.
+        scene.visible = false
+        wait(20)
+        scene.visible = true
+        compare(scene.screen.content, page)
+        compare(page._selectedFilter, "tv")
+        scene.width = 1200
+        scene.width = 900
+        compare(scene.screen.content._selectedFilter, "All")
+    }
+
+    function test_watchlist_television_regions_restore_their_item() {
+        addWatchlist()
+        fixture.setTelevision(true)
+        const scene = open(watchlistComponent, 1280)
+        const page = scene.screen.content
+        tryCompare(scene.screen.face.items, "count", 3)
+        const grid = findChild(page, "watchlist_tv_grid")
+        tryCompare(grid, "count", 3)
+        waitForRendering(page)
+        const series = findChild(page, "filterChip_tv")
+        verify(series.DpadFocus.requestFocus())
+        keyClick(Qt.Key_Return)
+        tryCompare(grid, "count", 1)
+        keyClick(Qt.Key_Down)
+        const tile = grid.view.itemAtIndex(0)
+        tryVerify(() => tile.DpadFocus.focused, 2000, "down enters the grid")
+        keyClick(Qt.Key_Up)
+        tryVerify(() => series.DpadFocus.focused, 2000, "the chips region restores the chosen chip")
+        keyClick(Qt.Key_Down)
+        tryVerify(() => tile.DpadFocus.focused, 2000, "the grid restores its tile")
+        keyClick(Qt.Key_Return)
+        compare(pushed[pushed.length - 1], "/media/tv/22")
+    }
+
+    // --- folder page ---------------------------------------------------------------------------------------
+
+    function test_folder_empty_has_no_badge_and_no_chips() {
+        const scene = open(folderComponent, 1280, {folder: fixture.folder("1")})
+        const page = scene.screen.content
+        tryCompare(scene.screen.face, "status", "loaded")
+        compare(textOf(page, "folderTitle"), "Weekend Binge")
+        compare(findChild(page, "countBadge").visible, false)
+        compare(findChild(page, "filterChips").visible, false)
+        verify(findChild(page, "emptyFolder").visible)
+    }
+
+    function test_folder_filters_removal_and_deletion_elsewhere_data() {
+        return [{tag: "mobile", width: 900, badge: " Saved", card: "_PlaylistPosterCard"},
+                {tag: "desktop", width: 1280, badge: " Saved Titles", card: "_DesktopPlaylistPosterCard"}]
+    }
+
+    function test_folder_filters_removal_and_deletion_elsewhere(data) {
+        fixture.addToFolder("2", fixture.record({id: 41, title: "F1", mediaType: "movie", voteAverage: 7.4}))
+        fixture.addToFolder("2", fixture.record({id: 42, title: "S1", mediaType: "tv", releaseDate: "2012-01-01"}))
+        fixture.addToFolder("2", fixture.record({id: 43, title: "F2", mediaType: "movie"}))
+        fixture.reload()
+        tryVerify(() => fixture.folder("2").itemCount === 3)
+        const scene = open(folderComponent, data.width, {folder: fixture.folder("2")})
+        const page = scene.screen.content
+        tryCompare(scene.screen.face, "status", "loaded")
+        const grid = findChild(page, "folderGrid")
+        tryCompare(grid, "count", 3)
+        for (const [filter, count] of [["tv", 1], ["movie", 2], ["All", 3]]) {
+            choose(page, filter)
+            tryCompare(grid, "count", count)
+            compare(textOf(page, "countBadgeText"), "3" + data.badge)
+        }
+        waitForRendering(page)
+        let cards = children(page, data.card)
+        compare(textOf(cards[0], "posterRating"), "7.4")
+        compare(textOf(cards[1], "posterRating"), "0.0 • 2012")
+        mouseClick(cards[1], 20, 20)
+        compare(pushed[pushed.length - 1], "/media/tv/42")
+
+        for (let left = 2; left >= 0; --left) {
+            cards = children(page, data.card)
+            mouseClick(findChild(cards[0], "posterRemove"))
+            tryCompare(grid, "count", left)
+        }
+        verify(findChild(page, "emptyFolder").visible)
+        compare(findChild(page, "filterChips").visible, false)
+
+        // Deleted elsewhere: the route's copy stays on screen.
+        scene.screen.face.deletePlaylist("2")
+        tryVerify(() => fixture.storedFolders().length === 2)
+        tryCompare(scene.screen.face.playlists, "count", 2)
+        compare(textOf(page, "folderTitle"), "Sci-Fi Masterpieces")
+        compare(findChild(page, "folderGrid").count, 3)
+    }
+
+    // --- screenshots ---------------------------------------------------------------------------------------
+
+    function saveShot(item, file) {
+        let saved = false
+        item.grabToImage(function(result) { saved = result.saveToFile("artifacts/" + file) })
+        tryVerify(() => saved, 5000, "could not save artifacts/" + file + " (run from the build folder)")
+    }
+
+    // Waits until every picture of that view has loaded.
+    function waitForPictures(root) {
+        tryVerify(() => {
+            const pictures = children(root, "picture")
+            return pictures.length > 0 && pictures.every(p => p.status === Image.Ready || p.url === "")
+        }, 10000, "pictures load")
+        wait(300)
+    }
+
+    function shootLibraryPages(width, suffix) {
+        addHistory(9)
+        const library = open(libraryComponent, width)
+        loadedLibrary(library, 9)
+        waitForPictures(library.screen.content)
+        saveShot(library, "library_" + suffix + ".png")
+        library.destroy()
+        const history = open(historyComponent, width)
+        loadedLibrary(history, 9)
+        waitForPictures(history.screen.content)
+        saveShot(history, "history_" + suffix + ".png")
+        history.destroy()
+        addWatchlist()
+        const watchlist = open(watchlistComponent, width)
+        tryCompare(watchlist.screen.face.items, "count", 3)
+        waitForPictures(watchlist.screen.content)
+        saveShot(watchlist, "watchlist_" + suffix + ".png")
+        watchlist.destroy()
+    }
+
+    function test_zz_screenshots_desktop() {
+        shootLibraryPages(1280, "desktop")
+        for (let i = 1; i <= 7; ++i)
+            fixture.addToFolder("3", fixture.record({id: 60 + i, title: "Folder title " + i, voteAverage: 6 + i / 3,
+                                                     mediaType: i % 2 ? "movie" : "tv", releaseDate: "201" + i,
+                                                     posterPath: picture("p", 60 + i)}))
+        fixture.reload()
+        tryVerify(() => fixture.folder("3").itemCount === 7)
+        const folder = open(folderComponent, 1280, {folder: fixture.folder("3")})
+        tryCompare(findChild(folder.screen.content, "folderGrid"), "count", 7)
+        waitForPictures(folder.screen.content)
+        saveShot(folder, "playlist_details_desktop.png")
+    }
+
+    function test_zz_screenshots_mobile() {
+        shootLibraryPages(900, "mobile")
+        for (let i = 1; i <= 5; ++i)
+            fixture.addToFolder("3", fixture.record({id: 60 + i, title: "Folder title " + i, voteAverage: 6 + i / 3,
+                                                     mediaType: i % 2 ? "movie" : "tv", releaseDate: "201" + i,
+                                                     posterPath: picture("p", 60 + i)}))
+        fixture.reload()
+        tryVerify(() => fixture.folder("3").itemCount === 5)
+        const folder = open(folderComponent, 900, {folder: fixture.folder("3")})
+        tryCompare(findChild(folder.screen.content, "folderGrid"), "count", 5)
+        waitForPictures(folder.screen.content)
+        saveShot(folder, "playlist_details_mobile.png")
+    }
+
+    function test_zz_screenshots_tv() {
+        fixture.setTelevision(true)
+        shootLibraryPages(1280, "tv")
+    }
+}
