@@ -34,7 +34,7 @@ Item {
         const item = face.media(id)
         if (item === undefined)
             return
-        AppRouter.push("/media/" + item.mediaType + "/" + item.id, item)
+        Routes.openTitle(item)
     }
     function removeItem(id) { face.removeItem(id) }
     function openFolder(id) {

@@ -26,7 +26,7 @@ Item {
     function openTitle(id) {
         const item = face.media(id)
         if (item !== undefined)
-            AppRouter.push("/media/" + item.mediaType + "/" + item.id, item)
+            Routes.openTitle(item)
     }
 
     // Mobile and desktop: "Clear All" closes the dialog, then the page's face clears the history.

@@ -45,7 +45,7 @@ Item {
         width: screen.width
     }
 
-    function openTitle(item) { AppRouter.push("/media/" + item.mediaType + "/" + item.id, item) }
+    function openTitle(item) { Routes.openTitle(item) }
     function remove(item) { face.togglePlaylistMedia(shown.id, item) }
 
     Rectangle {

@@ -25,7 +25,7 @@ Item {
     function openTitle(id) {
         const item = face.media(id)
         if (item !== undefined)
-            AppRouter.push("/media/" + item.mediaType + "/" + item.id, item)
+            Routes.openTitle(item)
     }
     function remove(id) {
         const item = face.media(id)
