@@ -3,6 +3,7 @@
 #include "core/api/api_client.h"
 #include "core/di/service_locator.h"
 #include "features/analytics/data/analytics_api_service.h"
+#include "features/downloads/data/downloads_repository.h"
 #include "features/analytics/data/analytics_repository.h"
 #include "features/ad_manager/data/ad_repository.h"
 #include "features/ad_manager/presentation/ad_cubit.h"
@@ -47,6 +48,7 @@ void registerSingletons() {
         [] { return std::make_shared<GenreMediaRepository>(std::make_shared<ApiClient>()); });
     sl.registerLazySingleton<WatchlistRepository>([] { return std::make_shared<WatchlistRepository>(); });
     sl.registerLazySingleton<LibraryRepository>([] { return std::make_shared<LibraryRepository>(); });
+    sl.registerLazySingleton<DownloadsRepository>([] { return std::make_shared<DownloadsRepository>(); });
     sl.registerLazySingleton<SettingsRepository>([] { return std::make_shared<SettingsRepository>(); });
     sl.registerLazySingleton<FeatureFlagRepository>(
         [] { return std::make_shared<FeatureFlagRepository>(std::make_shared<ApiClient>()); });

@@ -2,7 +2,7 @@ import QtQuick
 import Zentaphor
 
 // A picture from the network through the disk cache: `placeholder` (or nothing) while it loads, `errorView` when
-// the address is empty or loading fails, and a fade-in once it is ready.
+// the address is empty or not http(s) (never asked for) or loading fails, and a fade-in once it is ready.
 Item {
     id: root
 
@@ -13,12 +13,13 @@ Item {
     property Component placeholder: null
     property Component errorView: null
     property int fadeDuration: 200
-    readonly property int status: root.url === "" ? Image.Error : picture.status
+    readonly property bool fetchable: NetworkImages.isFetchable(root.url)
+    readonly property int status: root.fetchable ? picture.status : Image.Error
 
     Image {
         id: picture
         anchors.fill: parent
-        source: NetworkImages.source(root.url)
+        source: root.fetchable ? NetworkImages.source(root.url) : ""
         asynchronous: true
         fillMode: root.fillMode
         sourceSize.width: root.decodeWidth

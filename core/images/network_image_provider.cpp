@@ -63,7 +63,13 @@ Q_SIGNALS:
 NetworkImageProvider::NetworkImageProvider(NetworkImageCache *cache) : m_cache(cache) {}
 
 void NetworkImageProvider::install(QQmlEngine *engine, NetworkImageCache *cache) {
-    engine->addImageProvider(QString::fromLatin1(kProviderId), new NetworkImageProvider(cache));
+    const QString id = QString::fromLatin1(kProviderId);
+    if (engine->imageProvider(id)) engine->removeImageProvider(id);
+    engine->addImageProvider(id, new NetworkImageProvider(cache));
+}
+
+void NetworkImageProvider::ensureInstalled(QQmlEngine *engine) {
+    if (engine && !engine->imageProvider(QString::fromLatin1(kProviderId))) install(engine);
 }
 
 QString NetworkImageProvider::sourceFor(const QString &address) {
@@ -110,13 +116,7 @@ QQuickImageResponse *NetworkImageProvider::requestImageResponse(const QString &i
     return response;
 }
 
-NetworkImages *NetworkImages::create(QQmlEngine *engine, QJSEngine *) {
-    // The provider comes with the singleton that builds its sources, so every engine that shows network pictures
-    // has it.
-    if (engine && !engine->imageProvider(QString::fromLatin1(NetworkImageProvider::kProviderId)))
-        NetworkImageProvider::install(engine);
-    return new NetworkImages;
-}
+bool NetworkImages::isFetchable(const QString &address) { return NetworkImageCache::isFetchable(address); }
 
 void NetworkImages::clearAll() {
     try {

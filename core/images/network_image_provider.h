@@ -20,8 +20,10 @@ public:
     // `cache` null: NetworkImageCache::instance(), looked up on the event loop at the first request.
     explicit NetworkImageProvider(NetworkImageCache *cache = nullptr);
 
-    // Adds the provider to the engine (which owns it).
+    // Adds the provider to the engine (which owns it), replacing one it had.
     static void install(QQmlEngine *engine, NetworkImageCache *cache = nullptr);
+    // Adds the provider unless the engine has one under kProviderId. Start-up calls it before any page exists.
+    static void ensureInstalled(QQmlEngine *engine);
     // The Image source of an address; "" for an empty address (an Image without source shows its fallback).
     static QString sourceFor(const QString &address);
 
@@ -40,9 +42,9 @@ class NetworkImages : public QObject {
 
 public:
     using QObject::QObject;
-    // Also installs the image provider on the engine when it has none yet.
-    static NetworkImages *create(QQmlEngine *engine, QJSEngine *);
 
     Q_INVOKABLE static QString source(const QString &address) { return NetworkImageProvider::sourceFor(address); }
+    // Whether the cache would fetch the address (http or https with a host).
+    Q_INVOKABLE static bool isFetchable(const QString &address);
     Q_INVOKABLE static void clearAll();
 };

@@ -47,6 +47,7 @@ Item {
             color: "transparent"
 
             NetworkImage {
+                objectName: "picture"
                 anchors.fill: parent
                 url: tile.posterUrl
                 errorView: Component {

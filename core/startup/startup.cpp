@@ -3,6 +3,7 @@
 #include "core/constants/env.h"
 #include "core/di/injection.h"
 #include "core/di/service_locator.h"
+#include "core/images/network_image_provider.h"
 #include "core/platform/engine_host.h"
 #include "core/platform/media_engine.h"
 #include "core/platform/platform_directories.h"
@@ -10,6 +11,7 @@
 #include "core/platform/window_manager_client.h"
 #include "core/services/app_directory.h"
 #include "core/services/secure_hive_service.h"
+#include "engine/qml_log.h"
 #include "engine/view_controller.h"
 #include "features/analytics/data/analytics_repository.h"
 
@@ -69,9 +71,12 @@ QCoro::Task<void> prepareWindowDetached() {
     }
 }
 
-void silenceInterfaceErrors() {
-    // Errors of the views (bindings, layout, painting) are dropped without being printed.
-    if (QQmlEngine *engine = EngineHost::qmlEngine()) engine->setOutputWarningsToStandardError(false);
+// Errors of the views (bindings, missing types or providers, script errors) go to their log category.
+void logInterfaceErrors() { engine::routeQmlWarningsToLog(EngineHost::qmlEngine()); }
+
+// Every page that shows a network picture asks the engine's "netimage" provider for it.
+void installImageProvider() {
+    if (QQmlEngine *engine = EngineHost::qmlEngine()) NetworkImageProvider::ensureInstalled(engine);
 }
 
 // Looks up the analytics repository (creating it, its service and the shared client) and sends "app_open"
@@ -166,6 +171,7 @@ QCoro::Task<void> Startup::prepareWindow() {
 QCoro::Task<void> Startup::main(StartupOptions options) {
     announce(options, StartupStep::bindEngine);
     EngineHost::init(options.context);
+    installImageProvider();
 
     announce(options, StartupStep::windowManager);
     co_await WM::ensureInitialized();
@@ -180,7 +186,7 @@ QCoro::Task<void> Startup::main(StartupOptions options) {
     SystemChrome::setTransparentBarsWithLightIcons();
 
     announce(options, StartupStep::errorHook);
-    silenceInterfaceErrors();
+    logInterfaceErrors();
 
     announce(options, StartupStep::configuration);
     Env::load(envPath(options.assetDirectory));

@@ -14,11 +14,19 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QUrl>
+
+#include "fakes/fake_services.h"
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -40,10 +48,14 @@ protected:
         }
     }
 
-    // Starts zen_demo_services on the demo folder and answers its ready line ("" when it did not come).
+    // Starts zen_demo_services on the demo folder and answers its ready line ("" when it did not come). Without
+    // arguments of its own, the image fake stands in for the image server of the build settings (see
+    // standInForImageServer).
     QString startServices(const QStringList &extra = {}) {
+        QStringList arguments = extra;
+        if (arguments.isEmpty()) arguments = standInForImageServer();
         m_services.setProcessChannelMode(QProcess::SeparateChannels);
-        m_services.start(QStringLiteral(DEMO_SERVICES_BIN), QStringList{demoFolder()} + extra);
+        m_services.start(QStringLiteral(DEMO_SERVICES_BIN), QStringList{demoFolder()} + arguments);
         QDeadlineTimer deadline(30000);
         while (!deadline.hasExpired() && m_services.state() != QProcess::NotRunning) {
             m_services.waitForReadyRead(100);
@@ -64,6 +76,37 @@ protected:
     }
 
     QString demoFolder() const { return m_home.filePath(QStringLiteral("demo")); }
+    QString cacheFolder() const { return m_home.filePath(QStringLiteral("cache")); }
+
+    // The program asks the image server of its build settings for every picture. Its stand-in is the demo's
+    // image fake on a free loopback address at that server's port; a host name resolves to that address for the
+    // program alone (with_trusted_ca --host), so no picture request leaves the machine. Answers the services'
+    // arguments; none when no loopback address can take the port (it needs privileges below 1024).
+    QStringList standInForImageServer() {
+        const QUrl server(QStringLiteral(IMAGE_SERVER_URL));
+        const quint16 port = quint16(server.port(443));
+        const bool named = QHostAddress(server.host()).isNull();
+        QString address = named ? QString() : server.host();
+        for (int attempt = 0; named && attempt < 20 && address.isEmpty(); ++attempt) {
+            const quint32 n = QRandomGenerator::global()->bounded(1u, 0xFFFFFEu);
+            const QString candidate = QStringLiteral("127.%1.%2.%3").arg(n >> 16).arg((n >> 8) & 0xFF).arg(qMax(1u, n & 0xFF));
+            QTcpServer probe;
+            if (probe.listen(QHostAddress(candidate), port)) address = candidate;
+        }
+        if (address.isEmpty()) return {};
+        if (named) m_hostArguments = {QStringLiteral("--host"), server.host() + QLatin1Char('=') + address};
+        m_imageServerStandIn = true;
+        return {QStringLiteral("--image-server"), server.toString(), QStringLiteral("--image-address"), address};
+    }
+    bool imageServerStandIn() const { return m_imageServerStandIn; }
+
+    // The image fake's request lines.
+    QStringList imageRequests() {
+        QStringList lines;
+        for (const QString &line : servicesOutput().split(QLatin1Char('\n')))
+            if (line.startsWith(QLatin1String("request [image server] "))) lines << line;
+        return lines;
+    }
 
     struct Run {
         bool finished = false;
@@ -87,7 +130,7 @@ protected:
         env.insert(QStringLiteral("ZENTAPHOR_APP_LIBRARY"), QStringLiteral(APP_LIBRARY));
         env.insert(QStringLiteral("ZENTAPHOR_ASSET_DIR"), demoFolder());
         env.insert(QStringLiteral("XDG_DATA_HOME"), m_home.filePath(QStringLiteral("data")));
-        env.insert(QStringLiteral("XDG_CACHE_HOME"), m_home.filePath(QStringLiteral("cache")));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), cacheFolder());
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_home.filePath(QStringLiteral("runtime")));
         env.insert(QStringLiteral("PROBE_SCREENSHOT"), screenshot);
         // Time for the start-up requests to reach the fakes before the probe reports.
@@ -96,8 +139,8 @@ protected:
         p.setProcessEnvironment(env);
         // The probe is preloaded into the program only, not into the namespace helpers in front of it.
         p.start(QStringLiteral(WITH_TRUSTED_CA),
-                {QDir(demoFolder()).filePath(QStringLiteral("ca.pem")), QStringLiteral("env"),
-                 QStringLiteral("LD_PRELOAD=" WINDOW_PROBE), QStringLiteral(ZENTAPHOR_BIN)});
+                m_hostArguments + QStringList{QDir(demoFolder()).filePath(QStringLiteral("ca.pem")), QStringLiteral("env"),
+                                              QStringLiteral("LD_PRELOAD=" WINDOW_PROBE), QStringLiteral(ZENTAPHOR_BIN)});
         Run run;
         run.finished = p.waitForFinished(90000);
         if (!run.finished) {
@@ -115,7 +158,42 @@ protected:
 private:
     QTemporaryDir m_home;
     QByteArray m_servicesOut;
+    QStringList m_hostArguments;
+    bool m_imageServerStandIn = false;
 };
+
+// One "picture CONTAINER/NAME …" line of the probe.
+struct ShownPicture {
+    QString url;
+    QRect rect;
+    int status = -1;
+    bool found = false;
+};
+
+ShownPicture shownPicture(const QString &probeOut, const QString &spec) {
+    ShownPicture picture;
+    const QRegularExpression re(QStringLiteral("^picture %1 url=(\\S*) x=(-?\\d+) y=(-?\\d+) w=(\\d+) h=(\\d+) status=(-?\\d+)$")
+                                    .arg(QRegularExpression::escape(spec)),
+                                QRegularExpression::MultilineOption);
+    const auto m = re.match(probeOut);
+    if (!m.hasMatch()) return picture;
+    picture.found = true;
+    picture.url = m.captured(1);
+    picture.rect = QRect(m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).toInt(), m.captured(5).toInt());
+    picture.status = m.captured(6).toInt();
+    return picture;
+}
+
+// Whether the screenshot's pixel at `at` has the colour, give or take the blending of the views above it.
+::testing::AssertionResult hasColour(const QImage &image, QPointF at, quint32 rgb) {
+    const QColor seen = image.pixelColor(at.toPoint());
+    const QColor want = QColor::fromRgb(rgb);
+    const int off = std::max({std::abs(seen.red() - want.red()), std::abs(seen.green() - want.green()),
+                              std::abs(seen.blue() - want.blue())});
+    if (off <= 12) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "pixel at " << at.x() << "," << at.y() << " is " << qPrintable(seen.name())
+                                         << ", not " << qPrintable(want.name());
+}
 
 }  // namespace
 
@@ -128,7 +206,7 @@ TEST_F(DemoProcessTest, ProgramStartsAgainstTheDemoServicesAndShowsItsRootView) 
     ASSERT_TRUE(ca.open(QIODevice::ReadOnly));
     EXPECT_TRUE(ca.readAll().startsWith("-----BEGIN CERTIFICATE-----"));
 
-    const QString screenshot = QStringLiteral(DEMO_SCREENSHOT);
+    const QString screenshot = QStringLiteral(ARTIFACTS_DIR "/demo_start.png");
     QFile::remove(screenshot);
     const Run run = runProgram(screenshot);
     ASSERT_TRUE(run.finished) << qPrintable(run.out) << qPrintable(run.err);
@@ -157,6 +235,66 @@ TEST_F(DemoProcessTest, ProgramStartsAgainstTheDemoServicesAndShowsItsRootView) 
     EXPECT_TRUE(QDir(QStringLiteral("/etc/ssl/certs")).entryList({QStringLiteral("zentaphor-local-ca*")}).isEmpty());
 }
 
+// The home of the real program shows the image fake's pictures: the first trending tile its poster's colour, the
+// hero its backdrop's. A second start with the same cache folder paints them without asking the image fake.
+TEST_F(DemoProcessTest, HomePicturesArriveFromTheImageServerAndComeFromTheCacheNextTime) {
+    const QString ready = startServices();
+    ASSERT_FALSE(ready.isEmpty()) << qPrintable(servicesOutput());
+    if (!imageServerStandIn()) GTEST_SKIP() << "no loopback address can take the image server's port";
+
+    const QString tileSpec = QStringLiteral("row_trending/posterImage");
+    const QString heroSpec = QStringLiteral("_DesktopHeroSlider/heroPicture");
+    const QList<QPair<QString, QString>> env = {
+        {QStringLiteral("PROBE_WAIT_FOR"), QStringLiteral("row_trending")},
+        {QStringLiteral("PROBE_SETTLE_MS"), QStringLiteral("300")},
+        // Tall enough for the hero and the trending row.
+        {QStringLiteral("PROBE_RESIZE"), QStringLiteral("1280x1000")},
+        {QStringLiteral("PROBE_PICTURES"), tileSpec + QLatin1Char(';') + heroSpec}};
+    // The first trending title of the demo catalogue is "Monsoon Express".
+    const QString posterPath = QStringLiteral("/t/p/w500/fx_p_5001.png");
+
+    for (const bool second : {false, true}) {
+        SCOPED_TRACE(second ? "second start" : "first start");
+        const QStringList requestsBefore = imageRequests();
+        const QString screenshot = second ? QStringLiteral(ARTIFACTS_DIR "/demo_home_cached.png") : QStringLiteral(DEMO_SCREENSHOT);
+        QFile::remove(screenshot);
+        const Run run = runProgram(screenshot, env);
+        ASSERT_TRUE(run.finished) << qPrintable(run.out) << qPrintable(run.err);
+        ASSERT_EQ(run.field("root"), QStringLiteral("zentaphorApp")) << qPrintable(run.out) << qPrintable(run.err);
+        EXPECT_FALSE(run.err.contains(QStringLiteral("Invalid image provider"))) << qPrintable(run.err);
+        const QImage image(screenshot);
+        ASSERT_FALSE(image.isNull()) << qPrintable(screenshot);
+
+        const ShownPicture tile = shownPicture(run.out, tileSpec);
+        ASSERT_TRUE(tile.found) << qPrintable(run.out);
+        EXPECT_EQ(tile.status, 1) << qPrintable(run.out) << qPrintable(run.err);
+        EXPECT_EQ(QUrl(tile.url).path(), posterPath) << qPrintable(tile.url);
+        // The upper left of the poster, inside its rounded corner.
+        EXPECT_TRUE(hasColour(image, QPointF(tile.rect.x() + tile.rect.width() * 0.12, tile.rect.y() + tile.rect.height() * 0.12),
+                              fakes::generatedPictureColour(posterPath)));
+
+        const ShownPicture hero = shownPicture(run.out, heroSpec);
+        ASSERT_TRUE(hero.found) << qPrintable(run.out);
+        EXPECT_EQ(hero.status, 1) << qPrintable(run.out);
+        const QString backdropPath = QUrl(hero.url).path();
+        EXPECT_TRUE(backdropPath.startsWith(QLatin1String("/t/p/original/fx_b_"))) << qPrintable(hero.url);
+        // Right of the title's shade and where the top fade has ended.
+        EXPECT_TRUE(hasColour(image, QPointF(hero.rect.x() + hero.rect.width() * 0.75, hero.rect.y() + hero.rect.height() * 0.4),
+                              fakes::generatedPictureColour(backdropPath)));
+
+        const QStringList requests = imageRequests().mid(requestsBefore.size());
+        if (!second) {
+            EXPECT_TRUE(requests.contains(QStringLiteral("request [image server] GET ") + posterPath)) << qPrintable(requests.join('\n'));
+            EXPECT_TRUE(requests.contains(QStringLiteral("request [image server] GET ") + backdropPath)) << qPrintable(requests.join('\n'));
+            EXPECT_GE(requests.filter(QStringLiteral("/t/p/w500/")).size(), 5) << qPrintable(requests.join('\n'));
+            QDirIterator folders(cacheFolder(), {QStringLiteral("network_images")}, QDir::Dirs, QDirIterator::Subdirectories);
+            EXPECT_TRUE(folders.hasNext()) << "no network_images folder in the cache folder";
+        } else {
+            EXPECT_TRUE(requests.isEmpty()) << qPrintable(requests.join('\n'));
+        }
+    }
+}
+
 TEST_F(DemoProcessTest, ServesPicturesAtALoopbackImageServerAndStopsWhenTerminated) {
     // A free port on the address the image server setting would name.
     QTcpServer probe;
@@ -182,7 +320,7 @@ TEST_F(DemoProcessTest, ServesPicturesAtALoopbackImageServerAndStopsWhenTerminat
     ASSERT_TRUE(reply->isFinished());
     EXPECT_EQ(reply->error(), QNetworkReply::NoError) << qPrintable(reply->errorString());
     const QImage picture = QImage::fromData(reply->readAll(), "PNG");
-    EXPECT_EQ(picture.size(), QSize(60, 90));
+    EXPECT_EQ(picture.size(), QSize(200, 300));
     reply->deleteLater();
     EXPECT_TRUE(servicesOutput().contains(QStringLiteral("request [image server] GET /t/p/w500/fx_p_5001.png")))
         << qPrintable(servicesOutput());
@@ -205,13 +343,15 @@ TEST_F(DemoProcessTest, CataloguePagesFillFromTheDemoServices) {
         const char *file;
         const char *request;  // a request the page must have made
         const char *typed = nullptr;
+        const char *picture = nullptr;  // a picture that must arrive (a PROBE_PICTURES entry)
     };
     const Page pages[] = {
-        {"/genre/28", "Action", "demo_genre_listing.png", "with_genres=28"},
-        {"/network/Netflix", "Netflix", "demo_network_listing.png", "/3/discover/tv"},
+        {"/genre/28", "Action", "demo_genre_listing.png", "with_genres=28", nullptr, "listingGrid/posterTile"},
+        {"/network/Netflix", "Netflix", "demo_network_listing.png", "/3/discover/tv", nullptr, "listingGrid/posterTile"},
         {"/live-sports", nullptr, "demo_live_sports.png", "request [live sports] GET"},
         {"/search", nullptr, "demo_search_explore.png", nullptr},
-        {"/search", nullptr, "demo_search_results.png", "/3/search/multi?query=orchard", "orchard"},
+        {"/search", nullptr, "demo_search_results.png", "/3/search/multi?query=orchard", "orchard",
+         "searchPosterTile/picture"},
     };
     for (const Page &page : pages) {
         const QString screenshot = QStringLiteral(ARTIFACTS_DIR "/") + QString::fromLatin1(page.file);
@@ -219,6 +359,7 @@ TEST_F(DemoProcessTest, CataloguePagesFillFromTheDemoServices) {
         QList<QPair<QString, QString>> env = {{QStringLiteral("PROBE_GO"), QString::fromLatin1(page.location)}};
         if (page.title) env.append({QStringLiteral("PROBE_GO_TITLE"), QString::fromLatin1(page.title)});
         if (page.typed) env.append({QStringLiteral("PROBE_TYPE"), QString::fromLatin1(page.typed)});
+        if (page.picture && imageServerStandIn()) env.append({QStringLiteral("PROBE_PICTURES"), QString::fromLatin1(page.picture)});
         const Run run = runProgram(screenshot, env);
         ASSERT_TRUE(run.finished) << page.location << qPrintable(run.out) << qPrintable(run.err);
         EXPECT_TRUE(run.out.contains(QStringLiteral("probe-go ") + QString::fromLatin1(page.location)))
@@ -229,5 +370,12 @@ TEST_F(DemoProcessTest, CataloguePagesFillFromTheDemoServices) {
                 << page.location << qPrintable(servicesOutput());
         }
         EXPECT_FALSE(QImage(screenshot).isNull()) << qPrintable(screenshot);
+        if (page.picture && imageServerStandIn()) {
+            const ShownPicture picture = shownPicture(run.out, QString::fromLatin1(page.picture));
+            EXPECT_EQ(picture.status, 1) << page.location << qPrintable(run.out);
+            EXPECT_TRUE(hasColour(QImage(screenshot), picture.rect.topLeft() + QPointF(picture.rect.width() * 0.15, picture.rect.height() * 0.15),
+                                  fakes::generatedPictureColour(QUrl(picture.url).path())))
+                << page.location << qPrintable(picture.url);
+        }
     }
 }

@@ -6,7 +6,14 @@
 //                    the first row of the home page.
 // PROBE_GO           a location the probe sends the router to at the root view's first frame (as a user's tap
 //                    would), before the settle wait; PROBE_GO_TITLE gives it a "title" extra.
+// PROBE_RESIZE       WxH: the window is resized to it at the root view's first frame (it may be taller than the
+//                    screen: the screenshot is rendered, not read back from the screen).
 // PROBE_TYPE         text typed, key by key, into the item named "searchField" half a second after PROBE_GO.
+// PROBE_PICTURES     network pictures to wait for before the screenshot, ";"-separated as CONTAINER/NAME: the
+//                    NetworkImage (named "picture") in or of the left-most visible item named NAME inside the
+//                    visible item named CONTAINER. Once each has loaded (or after 30 s) the probe prints, per picture,
+//                    "picture CONTAINER/NAME url=… x=… y=… w=… h=… status=…" (window coordinates; status is the
+//                    Image status, 1 when ready) and then reports.
 // Prints "first-frame" at the root view's first frame, then one "report …" line and "after-shrink W H", and quits.
 #include <QCoreApplication>
 #include <QCursor>
@@ -24,6 +31,8 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <unistd.h>
 
@@ -108,9 +117,95 @@ private:
         m_sawFrame = true;
         std::printf("first-frame %lld\n", static_cast<long long>(g_clock.elapsed()));
         std::fflush(stdout);
+        const QStringList size = qEnvironmentVariable("PROBE_RESIZE").split(QLatin1Char('x'));
+        if (size.size() == 2) m_window->resize(size[0].toInt(), size[1].toInt());
         goToLocation();
         const int settle = qEnvironmentVariableIsSet("PROBE_SETTLE_MS") ? qEnvironmentVariableIntValue("PROBE_SETTLE_MS") : 500;
-        QTimer::singleShot(settle, this, &Probe::report);
+        QTimer::singleShot(settle, this, &Probe::waitForPictures);
+    }
+
+    struct Picture {
+        QString spec;
+        QPointer<QQuickItem> item;
+        int status = -1;  // Image status of its NetworkImage; -1 while not found
+    };
+
+    // The pictures of PROBE_PICTURES as they are now.
+    QList<Picture> pictures() {
+        QList<Picture> out;
+        const QStringList specs = qEnvironmentVariable("PROBE_PICTURES").split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        for (const QString &spec : specs) {
+            Picture picture{spec, nullptr, -1};
+            QQuickItem *container = m_window ? findNamed(m_window->contentItem(), spec.section(QLatin1Char('/'), 0, 0)) : nullptr;
+            QList<QQuickItem *> found;
+            collectNamed(container, spec.section(QLatin1Char('/'), 1), found);
+            // The one most in view inside the container, the left-most of equals.
+            const QRectF area = container ? container->mapRectToScene(QRectF(0, 0, container->width(), container->height()))
+                                                 .intersected(QRectF(0, 0, m_window->width(), m_window->height()))
+                                          : QRectF();
+            qreal best = 0;
+            qreal bestLeft = 0;
+            for (QQuickItem *item : found) {
+                const QRectF r = item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).intersected(area);
+                const qreal shown = r.width() * r.height();
+                if (shown <= 0) continue;
+                const bool more = shown > best + 1;
+                const bool asMuchFurtherLeft = picture.item && std::abs(shown - best) <= 1 && r.left() < bestLeft;
+                if (!picture.item || more || asMuchFurtherLeft) {
+                    picture.item = item;
+                    best = shown;
+                    bestLeft = r.left();
+                }
+            }
+            // The NetworkImage: the item itself or the one named "picture" inside it (a rounded picture draws it
+            // through a mask, so it need not be visible itself).
+            if (picture.item && picture.item->objectName() != QLatin1String("picture"))
+                picture.item = findNamedAnyVisibility(picture.item, QStringLiteral("picture"));
+            if (picture.item) picture.status = picture.item->property("status").toInt();
+            out.append(picture);
+        }
+        return out;
+    }
+
+    void waitForPictures() {
+        QElapsedTimer waited;
+        waited.start();
+        auto *poll = new QTimer(this);
+        connect(poll, &QTimer::timeout, this, [this, poll, waited] {
+            bool ready = true;
+            for (const Picture &p : pictures()) ready = ready && p.status == 1;
+            if (!ready && waited.elapsed() < 30000) return;
+            poll->stop();
+            poll->deleteLater();
+            // The fade-in, then the report.
+            QTimer::singleShot(ready && qEnvironmentVariableIsSet("PROBE_PICTURES") ? 800 : 0, this, [this] {
+                for (const Picture &p : pictures()) {
+                    const QRectF r = p.item ? p.item->mapRectToScene(QRectF(0, 0, p.item->width(), p.item->height())) : QRectF();
+                    std::printf("picture %s url=%s x=%d y=%d w=%d h=%d status=%d\n", qPrintable(p.spec),
+                                p.item ? qPrintable(p.item->property("url").toString()) : "", int(r.x()), int(r.y()),
+                                int(r.width()), int(r.height()), p.status);
+                }
+                std::fflush(stdout);
+                report();
+            });
+        });
+        poll->start(50);
+    }
+
+    static QQuickItem *findNamedAnyVisibility(QQuickItem *item, const QString &name) {
+        if (!item) return nullptr;
+        if (item->objectName() == name) return item;
+        const auto children = item->childItems();
+        for (QQuickItem *child : children)
+            if (QQuickItem *found = findNamedAnyVisibility(child, name)) return found;
+        return nullptr;
+    }
+
+    static void collectNamed(QQuickItem *item, const QString &name, QList<QQuickItem *> &found) {
+        if (!item || !item->isVisible()) return;
+        if (item->objectName() == name && item->width() > 0 && item->height() > 0) found.append(item);
+        const auto children = item->childItems();
+        for (QQuickItem *child : children) collectNamed(child, name, found);
     }
 
     // Sends the application's router to PROBE_GO, through the QML singleton the pages use.

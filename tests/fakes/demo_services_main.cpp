@@ -1,7 +1,7 @@
 // zen_demo_services: the loopback fakes of every web service as a program of their own, for running Zentaphor
 // without a deployment.
 //
-//   zen_demo_services FOLDER [--image-server URL]
+//   zen_demo_services FOLDER [--image-server URL [--image-address IP]]
 //
 // Starts the fakes with their default routes (the fixture catalogue), writes FOLDER/.env (addresses and pins of
 // the running fakes) and FOLDER/ca.pem (the throw-away authority that issued their certificates; a client must
@@ -11,7 +11,9 @@
 // Pictures: the application forms picture addresses from the image server of its build settings. When that
 // address is https on a loopback IP address (for example https://127.0.0.8:47443), a fake image server is started
 // at exactly that address and port; for any other address the pictures are not served. --image-server names the
-// address to use instead of the build setting.
+// address to use instead of the build setting. --image-address serves it at that loopback IP address (and the
+// address's port) whatever its host is: with a host name, the certificate is for that name, and the client must
+// resolve the name to that address (tests/fakes/with_trusted_ca --host NAME=IP).
 #include "fakes/fake_services.h"
 
 #include <QCoreApplication>
@@ -45,7 +47,7 @@ void onSignal(int) {
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: zen_demo_services FOLDER [--image-server URL]\n");
+    std::fprintf(stderr, "usage: zen_demo_services FOLDER [--image-server URL [--image-address IP]]\n");
     return 2;
 }
 
@@ -77,6 +79,13 @@ int main(int argc, char **argv) {
         imageServer = args.at(imageFlag + 1);
         args.remove(imageFlag, 2);
     }
+    QString imageAddress;
+    const qsizetype addressFlag = args.indexOf(QStringLiteral("--image-address"));
+    if (addressFlag >= 0) {
+        if (addressFlag + 1 >= args.size()) return usage();
+        imageAddress = args.at(addressFlag + 1);
+        args.remove(addressFlag, 2);
+    }
     if (args.size() != 1) return usage();
     const QString folder = QDir(args.first()).absolutePath();
     if (!QDir().mkpath(folder)) {
@@ -100,11 +109,15 @@ int main(int argc, char **argv) {
 
         std::unique_ptr<fakes::FakeServer> images;
         const QUrl imageUrl(imageServer);
-        if (isLoopbackHttps(imageUrl)) {
+        QUrl listenUrl = imageUrl;
+        if (!imageAddress.isEmpty()) listenUrl.setHost(imageAddress);
+        if (imageUrl.isValid() && isLoopbackHttps(listenUrl)) {
+            const bool named = QHostAddress(imageUrl.host()).isNull();
             images = std::make_unique<fakes::FakeServer>(
-                QStringLiteral("image server"), QHostAddress(imageUrl.host()),
-                services.authority().issue(QStringLiteral("image server"), {imageUrl.host()}));
-            images->setPort(quint16(imageUrl.port(443)));
+                QStringLiteral("image server"), QHostAddress(listenUrl.host()),
+                services.authority().issue(QStringLiteral("image server"), {listenUrl.host()},
+                                           named ? QStringList{imageUrl.host()} : QStringList{}));
+            images->setPort(quint16(listenUrl.port(443)));
             images->start();
             fakes::installImageServerDefaults(*images);
         } else {

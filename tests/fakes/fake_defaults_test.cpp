@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -158,7 +159,63 @@ TEST_F(FakeDefaultsTest, StreamingServiceListingsPageAndDifferPerService) {
               QStringLiteral("Golden Horizon"));
     EXPECT_EQ(titles(page(QStringLiteral("/discover/movie?with_origin_country=IN&vote_count.gte=20"))).value(0),
               QStringLiteral("Desert Circuit"));
-    EXPECT_EQ(titles(page(QStringLiteral("/trending/movie/day"))).size(), 2);
+    // Trending: a full page of the catalogue's films, most popular first.
+    const QJsonObject trending = page(QStringLiteral("/trending/movie/day"));
+    EXPECT_EQ(titles(trending).size(), 20);
+    EXPECT_EQ(titles(trending).value(0), QStringLiteral("Monsoon Express"));
+}
+
+TEST_F(FakeDefaultsTest, EveryCatalogueTitleHasAPosterAndABackdrop) {
+    int checked = 0;
+    for (const QString &list : {QStringLiteral("/discover/movie?with_genres=28"), QStringLiteral("/discover/tv?with_genres=18")}) {
+        for (int page = 1;; ++page) {
+            const QJsonArray results =
+                get(tmdb(list + QStringLiteral("&page=%1").arg(page))).json().value(QStringLiteral("results")).toArray();
+            if (results.isEmpty()) break;
+            for (const QJsonValue &v : results) {
+                ++checked;
+                EXPECT_TRUE(v[QStringLiteral("poster_path")].toString().startsWith(QLatin1Char('/'))) << v[QStringLiteral("id")].toInteger();
+                EXPECT_TRUE(v[QStringLiteral("backdrop_path")].toString().startsWith(QLatin1Char('/'))) << v[QStringLiteral("id")].toInteger();
+            }
+        }
+    }
+    EXPECT_GE(checked, 40);
+}
+
+// A generated picture has its path's colour, a darker lower third, and its title's initials in a light ink.
+TEST_F(FakeDefaultsTest, PicturesShowTheirPathsColourAndTheirTitlesInitials) {
+    struct Case {
+        const char *path;
+        QSize size;
+        bool initials;
+    };
+    const Case cases[] = {
+        {"/t/p/w500/fx_p_5001.png", {200, 300}, true},     // "Monsoon Express": ME
+        {"/t/p/original/fx_b_5001.png", {640, 360}, true},
+        {"/t/p/w185/fx_p_9001.png", {74, 111}, true},      // a person's profile picture
+        {"/t/p/w500/unknown.png", {200, 300}, false},      // no catalogue title: colour alone
+    };
+    for (const Case &c : cases) {
+        const QString path = QString::fromLatin1(c.path);
+        const Answer answer = get(services().movieDatabase().origin() + path);
+        ASSERT_EQ(answer.status, 200) << c.path;
+        const QImage picture = QImage::fromData(answer.body, "PNG");
+        ASSERT_EQ(picture.size(), c.size) << c.path;
+        const QRgb base = fakes::generatedPictureColour(path) | 0xFF000000u;
+        EXPECT_EQ(picture.pixel(picture.width() / 10, picture.height() / 10), base) << c.path;
+        EXPECT_EQ(picture.pixel(picture.width() / 10, picture.height() / 2), base) << c.path;
+        EXPECT_NE(picture.pixel(picture.width() / 10, picture.height() - 2), base) << c.path;
+        // Ink somewhere in the band of the initials.
+        int ink = 0;
+        for (int y = picture.height() / 5; y < picture.height() * 3 / 5; ++y)
+            for (int x = picture.width() * 3 / 10; x < picture.width() * 7 / 10; ++x)
+                ink += picture.pixel(x, y) != base ? 1 : 0;
+        EXPECT_EQ(ink > 0, c.initials) << c.path;
+        EXPECT_EQ(picture, fakes::generatedPicture(path)) << c.path;
+    }
+    // Different titles, different colours.
+    EXPECT_NE(fakes::generatedPictureColour(QStringLiteral("/t/p/w500/fx_p_5001.png")),
+              fakes::generatedPictureColour(QStringLiteral("/t/p/w500/fx_p_5002.png")));
 }
 
 TEST_F(FakeDefaultsTest, LiveSportsEventsAreAroundNowWithFeedsOnTheSportsFake) {

@@ -3,6 +3,7 @@
 #include "fake_server.h"
 #include "test_certificates.h"
 
+#include <QImage>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -92,6 +93,12 @@ void installSportsDefaults(FakeServer &server);
 void installImageServerDefaults(FakeServer &server);
 // A PNG of one colour (its lower third darker), for fake pictures.
 QByteArray generatedPng(int width, int height, quint32 rgb);  // rgb: 0xRRGGBB
+// The colour of the image server's picture at `path` (as requested, e.g. "/t/p/w500/fx_p_5001.png"): its upper
+// part outside the initials, and the left fifth of it from top to the lower third, have exactly this colour.
+quint32 generatedPictureColour(const QString &path);  // 0xRRGGBB
+// The image server's picture at `path`: generatedPictureColour, a darker lower third, and the initials of the
+// catalogue title whose poster, backdrop or profile picture it is.
+QImage generatedPicture(const QString &path);
 
 // Recomputes the backend signature: HMAC-SHA256 of path + ":" + timestamp, lower-case hexadecimal.
 QByteArray backendSignature(const QByteArray &key, const QByteArray &path, const QByteArray &timestamp);

@@ -3,7 +3,11 @@
 #include "fake_services.h"
 #include "playback_routes.h"
 
+#include <QBuffer>
+#include <QColor>
 #include <QCryptographicHash>
+#include <QHash>
+#include <QImage>
 #include <QDateTime>
 #include <QFile>
 #include <QJsonArray>
@@ -58,9 +62,49 @@ QByteArray pngChunk(const char *type, const QByteArray &data) {
 // The size of a picture by the size segment of its address ("w185", "w500", "original").
 QSize pictureSize(const QString &path) {
     const bool backdrop = path.contains(QLatin1String("/fx_b_"));
-    if (path.contains(QLatin1String("/w185/"))) return backdrop ? QSize(96, 54) : QSize(37, 56);
-    if (path.contains(QLatin1String("/original/"))) return backdrop ? QSize(320, 180) : QSize(120, 180);
-    return backdrop ? QSize(160, 90) : QSize(60, 90);
+    if (path.contains(QLatin1String("/w185/"))) return backdrop ? QSize(96, 54) : QSize(74, 111);
+    if (path.contains(QLatin1String("/original/"))) return backdrop ? QSize(640, 360) : QSize(400, 600);
+    return backdrop ? QSize(320, 180) : QSize(200, 300);
+}
+
+// A 5x7 dot font for the initials drawn into generated pictures: seven rows of five bits per glyph.
+const QHash<QChar, std::array<quint8, 7>> &dotFont() {
+    static const QHash<QChar, std::array<quint8, 7>> font = {
+        {u'A', {0x0E, 0x11, 0x11, 0x1F, 0x11, 0x11, 0x11}}, {u'B', {0x1E, 0x11, 0x11, 0x1E, 0x11, 0x11, 0x1E}},
+        {u'C', {0x0E, 0x11, 0x10, 0x10, 0x10, 0x11, 0x0E}}, {u'D', {0x1E, 0x11, 0x11, 0x11, 0x11, 0x11, 0x1E}},
+        {u'E', {0x1F, 0x10, 0x10, 0x1E, 0x10, 0x10, 0x1F}}, {u'F', {0x1F, 0x10, 0x10, 0x1E, 0x10, 0x10, 0x10}},
+        {u'G', {0x0E, 0x11, 0x10, 0x17, 0x11, 0x11, 0x0F}}, {u'H', {0x11, 0x11, 0x11, 0x1F, 0x11, 0x11, 0x11}},
+        {u'I', {0x0E, 0x04, 0x04, 0x04, 0x04, 0x04, 0x0E}}, {u'J', {0x07, 0x02, 0x02, 0x02, 0x02, 0x12, 0x0C}},
+        {u'K', {0x11, 0x12, 0x14, 0x18, 0x14, 0x12, 0x11}}, {u'L', {0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x1F}},
+        {u'M', {0x11, 0x1B, 0x15, 0x15, 0x11, 0x11, 0x11}}, {u'N', {0x11, 0x11, 0x19, 0x15, 0x13, 0x11, 0x11}},
+        {u'O', {0x0E, 0x11, 0x11, 0x11, 0x11, 0x11, 0x0E}}, {u'P', {0x1E, 0x11, 0x11, 0x1E, 0x10, 0x10, 0x10}},
+        {u'Q', {0x0E, 0x11, 0x11, 0x11, 0x15, 0x12, 0x0D}}, {u'R', {0x1E, 0x11, 0x11, 0x1E, 0x14, 0x12, 0x11}},
+        {u'S', {0x0F, 0x10, 0x10, 0x0E, 0x01, 0x01, 0x1E}}, {u'T', {0x1F, 0x04, 0x04, 0x04, 0x04, 0x04, 0x04}},
+        {u'U', {0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x0E}}, {u'V', {0x11, 0x11, 0x11, 0x11, 0x11, 0x0A, 0x04}},
+        {u'W', {0x11, 0x11, 0x11, 0x15, 0x15, 0x15, 0x0A}}, {u'X', {0x11, 0x11, 0x0A, 0x04, 0x0A, 0x11, 0x11}},
+        {u'Y', {0x11, 0x11, 0x0A, 0x04, 0x04, 0x04, 0x04}}, {u'Z', {0x1F, 0x01, 0x02, 0x04, 0x08, 0x10, 0x1F}},
+        {u'0', {0x0E, 0x11, 0x13, 0x15, 0x19, 0x11, 0x0E}}, {u'1', {0x04, 0x0C, 0x04, 0x04, 0x04, 0x04, 0x0E}},
+        {u'2', {0x0E, 0x11, 0x01, 0x02, 0x04, 0x08, 0x1F}}, {u'3', {0x1F, 0x02, 0x04, 0x02, 0x01, 0x11, 0x0E}},
+        {u'4', {0x02, 0x06, 0x0A, 0x12, 0x1F, 0x02, 0x02}}, {u'5', {0x1F, 0x10, 0x1E, 0x01, 0x01, 0x11, 0x0E}},
+        {u'6', {0x06, 0x08, 0x10, 0x1E, 0x11, 0x11, 0x0E}}, {u'7', {0x1F, 0x01, 0x02, 0x04, 0x08, 0x08, 0x08}},
+        {u'8', {0x0E, 0x11, 0x11, 0x0E, 0x11, 0x11, 0x0E}}, {u'9', {0x0E, 0x11, 0x11, 0x0F, 0x01, 0x02, 0x0C}},
+    };
+    return font;
+}
+
+// Up to two initials of a title: the first letter or digit of its first two words.
+QString initialsOf(const QString &title) {
+    QString out;
+    for (const QString &word : title.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        for (const QChar c : word) {
+            if (dotFont().contains(c.toUpper())) {
+                out += c.toUpper();
+                break;
+            }
+        }
+        if (out.size() == 2) break;
+    }
+    return out;
 }
 
 
@@ -108,6 +152,27 @@ const Catalogue &catalogue() {
         return out;
     }();
     return c;
+}
+
+// The title or name of the catalogue entry whose poster, backdrop or profile picture is at `picturePath`
+// ("/fx_p_5001.png"); empty for a path of no entry.
+QString titleOfPicture(const QString &picturePath) {
+    static const QHash<QString, QString> titles = [] {
+        QHash<QString, QString> out;
+        const Catalogue &c = catalogue();
+        for (const QJsonArray *list : {&c.films, &c.series, &c.people}) {
+            for (const QJsonValue &v : *list) {
+                const QJsonObject o = v.toObject();
+                const QString title = o.value(QStringLiteral("title")).toString(o.value(QStringLiteral("name")).toString());
+                for (const char *key : {"poster_path", "backdrop_path", "profile_path"}) {
+                    const QString path = o.value(QLatin1String(key)).toString();
+                    if (!path.isEmpty()) out.insert(path, title);
+                }
+            }
+        }
+        return out;
+    }();
+    return titles.value(picturePath);
 }
 
 QJsonArray withMediaType(const QJsonArray &entries, const QString &mediaType) {
@@ -167,6 +232,19 @@ QJsonArray byService(const QJsonArray &titles, const QString &serviceId) {
 
 constexpr int kDiscoverPageSize = 10;
 constexpr int kSearchPageSize = 20;
+constexpr int kTrendingPageSize = 20;
+
+// The day's trending films: the catalogue's films, most popular first.
+FakeReply trendingFilms(const FakeRequest &request) {
+    QList<QJsonObject> films;
+    for (const QJsonValue &v : withMediaType(catalogue().films, QStringLiteral("movie"))) films.append(v.toObject());
+    std::stable_sort(films.begin(), films.end(), [](const QJsonObject &a, const QJsonObject &b) {
+        return a.value(QStringLiteral("popularity")).toDouble() > b.value(QStringLiteral("popularity")).toDouble();
+    });
+    QJsonArray all;
+    for (const QJsonObject &o : films) all.append(o);
+    return pagedAnswer(all, request, kTrendingPageSize);
+}
 
 FakeReply discoverFilms(const FakeRequest &request) {
     const Catalogue &c = catalogue();
@@ -267,15 +345,52 @@ QByteArray generatedPng(int width, int height, quint32 rgb) {
            pngChunk("IEND", {});
 }
 
+quint32 generatedPictureColour(const QString &path) {
+    const QByteArray digest = QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Sha256);
+    return quint32(64 + quint8(digest[0]) / 2) << 16 | quint32(64 + quint8(digest[1]) / 2) << 8 |
+           quint32(64 + quint8(digest[2]) / 2);
+}
+
+QImage generatedPicture(const QString &path) {
+    const QSize size = pictureSize(path);
+    const QColor base = QColor::fromRgb(generatedPictureColour(path));
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(base);
+    // A darker lower third, so a picture is not one flat block.
+    const QColor dark = base.darker(200);
+    for (int y = size.height() * 2 / 3 + 1; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x) image.setPixelColor(x, y, dark);
+    // The initials of the catalogue title the picture belongs to, light on the colour, within the middle 40 %
+    // of the width and the band from 20 % to 60 % of the height.
+    const QString initials = initialsOf(titleOfPicture(path.section(QLatin1Char('/'), -1).prepend(QLatin1Char('/'))));
+    if (initials.isEmpty()) return image;
+    const int columns = int(initials.size()) * 6 - 1;
+    const int dot = std::max(1, std::min(size.width() * 2 / 5 / columns, size.height() / 4 / 7));
+    const int left = (size.width() - columns * dot) / 2;
+    const int top = size.height() / 5 + (size.height() * 2 / 5 - 7 * dot) / 2;
+    const QColor ink = QColor::fromRgbF(0.55f + 0.45f * base.redF(), 0.55f + 0.45f * base.greenF(), 0.55f + 0.45f * base.blueF());
+    for (int g = 0; g < initials.size(); ++g) {
+        const auto &rows = dotFont().value(initials.at(g));
+        for (int row = 0; row < 7; ++row)
+            for (int col = 0; col < 5; ++col)
+                if (rows[size_t(row)] & (0x10 >> col))
+                    for (int dy = 0; dy < dot; ++dy)
+                        for (int dx = 0; dx < dot; ++dx)
+                            image.setPixelColor(left + (g * 6 + col) * dot + dx, top + row * dot + dy, ink);
+    }
+    return image;
+}
+
 void installImageServerDefaults(FakeServer &server) {
-    // Every picture under /t/p/<size>/ exists: a PNG whose colour follows from its path.
+    // Every picture under /t/p/<size>/ exists: a PNG whose colour follows from its path, with the initials of
+    // the catalogue title it belongs to.
     server.route("GET", QStringLiteral("/t/p/*"), [](const FakeRequest &request) {
-        const QByteArray digest = QCryptographicHash::hash(request.path.toUtf8(), QCryptographicHash::Sha256);
-        const quint32 colour = quint32(64 + quint8(digest[0]) / 2) << 16 | quint32(64 + quint8(digest[1]) / 2) << 8 |
-                               quint32(64 + quint8(digest[2]) / 2);
-        const QSize size = pictureSize(request.path);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        generatedPicture(request.path).save(&buffer, "PNG");
         FakeReply reply;
-        reply.body = generatedPng(size.width(), size.height(), colour);
+        reply.body = png;
         reply.header("Content-Type", "image/png");
         return reply;
     });
@@ -289,7 +404,7 @@ void installMovieDatabaseDefaults(FakeServer &server) {
             404);
     });
     installSeriesSeasonRoutes(server);  // first, so exact routes under /3/tv/ added later win
-    server.route("GET", QStringLiteral("/3/trending/movie/day"), FakeReply::fixture(QStringLiteral("movie_database/trending_movie_day.json")));
+    server.route("GET", QStringLiteral("/3/trending/movie/day"), trendingFilms);
     // The home rows, the genre listings (with_genres) and the streaming-service listings (films by
     // with_watch_providers, series by one with_networks id), paged from the catalogue.
     server.route("GET", QStringLiteral("/3/discover/movie"), discoverFilms);

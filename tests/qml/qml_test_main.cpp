@@ -1,8 +1,34 @@
-// Qt Quick Test runner for App's QML: the App library is linked, so its QML module is registered.
+// Qt Quick Test runner for App's QML: the App library is linked, so its QML module is registered. Pictures come
+// from a loopback image server through a cache of their own. A warning or error that names one of our QML files
+// (App's module or these tests) fails the run, after every test has run, unless a test said it expects it
+// (ImageFake.expectWarning).
 #include "core/platform/engine_host.h"
+#include "support/image_fake.h"
 
 #include <QQmlEngine>
+#include <QStringList>
 #include <QtQuickTest>
+
+#include <cstdio>
+
+namespace {
+
+QtMessageHandler g_previousHandler = nullptr;
+QStringList g_ownWarnings;
+
+bool namesOurFile(const QString &text) {
+    return text.contains(QLatin1String("qrc:/qt/qml/Zentaphor/")) || text.contains(QLatin1String(ZEN_QML_TESTS_DIR));
+}
+
+void watchWarnings(QtMsgType type, const QMessageLogContext &context, const QString &text) {
+    if ((type == QtWarningMsg || type == QtCriticalMsg) &&
+        (namesOurFile(text) || namesOurFile(QString::fromUtf8(context.file ? context.file : ""))) &&
+        !ImageFake::takeExpected(text))
+        g_ownWarnings.append(text);
+    if (g_previousHandler) g_previousHandler(type, context, text);
+}
+
+}  // namespace
 
 class Setup : public QObject {
     Q_OBJECT
@@ -11,9 +37,23 @@ public slots:
         // Referencing App keeps the linker from dropping it, which would leave its QML module unregistered.
         (void)EngineHost::context();
         engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        ImageFake::installOn(engine);
+        // Wraps the test logger's handler, which is in place by now.
+        const QtMessageHandler previous = qInstallMessageHandler(watchWarnings);
+        if (previous != watchWarnings) g_previousHandler = previous;
     }
 };
 
-QUICK_TEST_MAIN_WITH_SETUP(zentaphor_qml, Setup)
+int main(int argc, char **argv) {
+    QTEST_SET_MAIN_SOURCE_PATH
+    Setup setup;
+    const int failed = quick_test_main_with_setup(argc, argv, "zentaphor_qml", nullptr, &setup);
+    if (!g_ownWarnings.isEmpty()) {
+        std::fprintf(stderr, "FAIL: %d warning(s) from our QML files:\n", int(g_ownWarnings.size()));
+        for (const QString &warning : g_ownWarnings) std::fprintf(stderr, "  %s\n", qPrintable(warning));
+        return failed ? failed : 1;
+    }
+    return failed;
+}
 
 #include "qml_test_main.moc"

@@ -161,10 +161,10 @@ TestCase {
 
     function test_picture_choice_table_data() {
         return [
-            {tag: "backdrop first", json: {id: 1, backdrop_path: "http://127.0.0.1:9/b.jpg",
-                                           poster_path: "http://127.0.0.1:9/p.jpg"}, url: "http://127.0.0.1:9/b.jpg"},
-            {tag: "poster without backdrop", json: {id: 2, poster_path: "http://127.0.0.1:9/p.jpg"},
-             url: "http://127.0.0.1:9/p.jpg"},
+            {tag: "backdrop first", json: {id: 1, backdrop_path: ImageFake.url("/t/p/original/fx_b_5001.png"),
+                                           poster_path: ImageFake.url("/t/p/w500/fx_p_5001.png")}, url: ImageFake.url("/t/p/original/fx_b_5001.png")},
+            {tag: "poster without backdrop", json: {id: 2, poster_path: ImageFake.url("/t/p/w500/fx_p_5001.png")},
+             url: ImageFake.url("/t/p/w500/fx_p_5001.png")},
             {tag: "neither", json: {id: 3}, url: ""},
         ]
     }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Zentaphor
+import ZentaphorTest
 
 // The television home: the first focus, the genre chips, the continue-watching row, the per-state regions and
 // the routes its cells open.
@@ -13,6 +14,8 @@ TestCase {
     visible: true
 
     property var pushed: []
+    // Whether the titles have pictures (on the tests' image server).
+    property bool pictures: false
 
     Connections {
         target: AppRouter
@@ -22,8 +25,12 @@ TestCase {
     }
 
     function media(id, title, type) {
-        return {key: type + "/" + id, id: id, mediaType: type, title: title, overview: "", posterUrl: "",
-            backdropUrl: "", year: "2024", rating: "7.5", typeLabel: type === "tv" ? "TV Series" : "Movie",
+        // Pictures of the demo catalogue's films.
+        const picture = (kind) => testCase.pictures
+            ? ImageFake.url("/t/p/" + (kind === "p" ? "w500" : "original") + "/fx_" + kind + "_" + (5001 + id % 24) + ".png")
+            : ""
+        return {key: type + "/" + id, id: id, mediaType: type, title: title, overview: "", posterUrl: picture("p"),
+            backdropUrl: picture("b"), year: "2024", rating: "7.5", typeLabel: type === "tv" ? "TV Series" : "Movie",
             progress: 0.4, seasonNumber: 2, episodeNumber: 5}
     }
 
@@ -216,9 +223,14 @@ TestCase {
     }
 
     function test_grab() {
+        const requests = ImageFake.requestCount()
+        pictures = true
         const root = makePage(loaded({continueWatching: 3}))
+        pictures = false
         root.alwaysShowFocus = true
         tryVerify(() => root.currentItem !== null)
+        tryVerify(() => ImageFake.requestCount() >= requests + 4, 10000, "the pictures are asked for")
+        wait(1000)
         waitForRendering(root)
         const done = {saved: false}
         root.screen.grabToImage((result) => { done.saved = result.saveToFile("artifacts/tv_home_screen.png") })

@@ -21,9 +21,34 @@ Item {
             return
         const next = (currentIndex + 1) % count
         slide.stop()
-        slide.to = next * pages.width
+        slide.to = pageX(next)
         slide.start()
         currentIndex = next
+    }
+
+    // Where page `index` starts in the list's content. Resized pages move the list's origin, so positions
+    // count from originX, not from 0.
+    function pageX(index) {
+        return pages.originX + index * pages.width
+    }
+
+    // The page under the view's left edge.
+    function pageAt(contentX) {
+        if (pages.width <= 0)
+            return 0
+        return Math.max(0, Math.min(count - 1, Math.round((contentX - pages.originX) / pages.width)))
+    }
+
+    // After a resize: the current page again, whole, once the pages have their new width (a slide already on
+    // its way there goes on).
+    function realign() {
+        if (pages.width <= 0 || count < 1)
+            return
+        pages.forceLayout()
+        if (slide.running && Math.abs(slide.to - pageX(currentIndex)) < 0.5)
+            return
+        slide.stop()
+        pages.positionViewAtIndex(currentIndex, ListView.Beginning)
     }
 
     Timer {
@@ -58,11 +83,9 @@ Item {
                 onLoaded: item.item = Qt.binding(() => page.item)
             }
         }
-        onMovementEnded: {
-            if (width > 0)
-                slider.currentIndex = Math.max(0, Math.min(slider.count - 1, Math.round(contentX / width)))
-        }
-        onWidthChanged: positionViewAtIndex(slider.currentIndex, ListView.Beginning)
+        onMovementEnded: slider.currentIndex = slider.pageAt(contentX)
+        onWidthChanged: Qt.callLater(slider.realign)
+        onHeightChanged: Qt.callLater(slider.realign)
 
         NumberAnimation {
             id: slide

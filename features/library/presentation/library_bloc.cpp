@@ -3,25 +3,39 @@
 namespace {
 
 LibraryState loadingState() { return LibraryLoading{}; }
-LibraryState loadedState(QList<MediaListModel> history) { return LibraryLoaded{std::move(history)}; }
 LibraryState errorState(const char *message) { return LibraryError{QString::fromLatin1(message)}; }
 
 }  // namespace
 
-LibraryBloc::LibraryBloc(std::shared_ptr<LibraryRepository> repository, QObject *parent)
-    : Bloc(LibraryInitial{}, parent), _libraryRepository(std::move(repository)) {
+LibraryBloc::LibraryBloc(std::shared_ptr<LibraryRepository> repository, std::shared_ptr<PlaylistRepository> playlists,
+                         QObject *parent)
+    : Bloc(LibraryInitial{}, parent),
+      _libraryRepository(std::move(repository)),
+      _playlistRepository(playlists ? std::move(playlists) : std::make_shared<PlaylistRepository>()) {
     on<LibraryLoadRequested>(&LibraryBloc::_onLoadRequested);
     on<LibraryItemRemoved>(&LibraryBloc::_onItemRemoved);
     on<LibraryProgressUpdated>(&LibraryBloc::_onProgressUpdated);
     on<LibraryProgressTick>(&LibraryBloc::_onProgressTick);
     on<LibraryHistoryCleared>(&LibraryBloc::_onHistoryCleared);
+    on<PlaylistCreated>(&LibraryBloc::_onPlaylistCreated);
+    on<PlaylistMediaToggled>(&LibraryBloc::_onPlaylistMediaToggled);
+    on<PlaylistDeleted>(&LibraryBloc::_onPlaylistDeleted);
 }
 
-Handler LibraryBloc::_reload(const char *failureText) {
+Handler LibraryBloc::_reload() {
+    QList<MediaListModel> history = co_await _libraryRepository->fetchLibraryItems();
+    QList<PlaylistModel> playlists = co_await _playlistRepository->fetchPlaylists();
+    emit(LibraryLoaded{std::move(history), std::move(playlists)});
+}
+
+template<typename Call>
+Handler LibraryBloc::_changeThenReload(Call call, const char *failureText) {
+    const std::shared_ptr<SerialGate> gate = m_gate;
+    const SerialGate::Pass pass = co_await gate->enter();
     bool failed = false;
     try {
-        QList<MediaListModel> history = co_await _libraryRepository->fetchLibraryItems();
-        emit(loadedState(std::move(history)));
+        co_await call();
+        co_await _reload();
     } catch (...) {
         failed = true;
     }
@@ -29,26 +43,60 @@ Handler LibraryBloc::_reload(const char *failureText) {
 }
 
 Handler LibraryBloc::_onLoadRequested(LibraryLoadRequested) {
+    const std::shared_ptr<SerialGate> gate = m_gate;
+    const SerialGate::Pass pass = co_await gate->enter();
     emit(loadingState());
-    co_await _reload("Failed to load library history.");
+    bool failed = false;
+    try {
+        co_await _reload();
+    } catch (...) {
+        failed = true;
+    }
+    if (failed) emit(errorState("Failed to load library history."));
 }
 
 Handler LibraryBloc::_onItemRemoved(LibraryItemRemoved event) {
-    co_await _libraryRepository->removeFromLibrary(event.mediaId);
-    co_await _reload("Failed to remove item.");
+    return _changeThenReload([repository = _libraryRepository, id = event.mediaId] {
+        return repository->removeFromLibrary(id);
+    }, "Failed to remove item.");
 }
 
 Handler LibraryBloc::_onProgressUpdated(LibraryProgressUpdated event) {
-    co_await _libraryRepository->saveProgress(event.media);
-    co_await _reload("Failed to update progress.");
+    return _changeThenReload([repository = _libraryRepository, media = event.media] {
+        return repository->saveProgress(media);
+    }, "Failed to update progress.");
 }
 
 Handler LibraryBloc::_onProgressTick(LibraryProgressTick event) {
-    co_await _libraryRepository->updateProgressById(event.mediaId, event.progress, event.positionMs,
-                                                    event.seasonNumber, event.episodeNumber);
+    const std::shared_ptr<SerialGate> gate = m_gate;
+    const SerialGate::Pass pass = co_await gate->enter();
+    try {
+        co_await _libraryRepository->updateProgressById(event.mediaId, event.progress, event.positionMs,
+                                                        event.seasonNumber, event.episodeNumber);
+    } catch (...) {
+        // A tick that fails is dropped; the next one carries the position on.
+    }
 }
 
 Handler LibraryBloc::_onHistoryCleared(LibraryHistoryCleared) {
-    co_await _libraryRepository->clearLibrary();
-    co_await _reload("Failed to clear history.");
+    return _changeThenReload([repository = _libraryRepository] { return repository->clearLibrary(); },
+                               "Failed to clear history.");
+}
+
+Handler LibraryBloc::_onPlaylistCreated(PlaylistCreated event) {
+    return _changeThenReload([repository = _playlistRepository, title = event.title, icon = event.iconName] {
+        return repository->createPlaylist(title, icon);
+    }, "Failed to create playlist.");
+}
+
+Handler LibraryBloc::_onPlaylistMediaToggled(PlaylistMediaToggled event) {
+    return _changeThenReload([repository = _playlistRepository, id = event.playlistId, media = event.media] {
+        return repository->toggleMediaInPlaylist(id, media);
+    }, "Failed to update playlist.");
+}
+
+Handler LibraryBloc::_onPlaylistDeleted(PlaylistDeleted event) {
+    return _changeThenReload([repository = _playlistRepository, id = event.playlistId] {
+        return repository->deletePlaylist(id);
+    }, "Failed to delete playlist.");
 }

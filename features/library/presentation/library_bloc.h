@@ -1,7 +1,9 @@
 #pragma once
 
 #include "core/bloc/bloc.h"
+#include "core/services/serial_gate.h"
 #include "features/library/data/library_repository.h"
+#include "features/playlist/data/playlist_repository.h"
 
 #include <QList>
 #include <QString>
@@ -25,25 +27,42 @@ struct LibraryProgressTick {
     std::optional<qint64> episodeNumber;
 };
 struct LibraryHistoryCleared {};
+struct PlaylistCreated {
+    QString title;
+    QString iconName;
+};
+struct PlaylistMediaToggled {
+    QString playlistId;
+    MediaListModel media;
+};
+struct PlaylistDeleted {
+    QString playlistId;
+};
 
 using LibraryEvent = std::variant<LibraryLoadRequested, LibraryItemRemoved, LibraryProgressUpdated,
-                                  LibraryProgressTick, LibraryHistoryCleared>;
+                                  LibraryProgressTick, LibraryHistoryCleared, PlaylistCreated,
+                                  PlaylistMediaToggled, PlaylistDeleted>;
 
 struct LibraryInitial {};
 struct LibraryLoading {};
 struct LibraryLoaded {
-    QList<MediaListModel> history;  // latest last watched first
+    QList<MediaListModel> history;    // latest last watched first
+    QList<PlaylistModel> playlists;   // in the folder store's key order
 };
 struct LibraryError {
     QString message;
 };
 using LibraryState = std::variant<LibraryInitial, LibraryLoading, LibraryLoaded, LibraryError>;
 
-// The application-wide holder of the watch history. Every event but the progress tick ends by reading the
-// history again and emitting it; ticks move the stored record on and emit nothing.
+// The application-wide holder of the watch history and the custom folders. Every event but the progress tick
+// ends by reading the history, then the folders, and emitting both; ticks move the stored record on and emit
+// nothing. Handlers run one at a time in arrival order (ticks included), so a reload never emits after a later
+// one and a tick never overwrites a later saveProgress of the same title.
 class LibraryBloc : public Bloc<LibraryEvent, LibraryState> {
 public:
-    explicit LibraryBloc(std::shared_ptr<LibraryRepository> repository, QObject *parent = nullptr);
+    // `playlists` for tests; by default the holder makes its own folder store.
+    explicit LibraryBloc(std::shared_ptr<LibraryRepository> repository,
+                         std::shared_ptr<PlaylistRepository> playlists = nullptr, QObject *parent = nullptr);
 
 private:
     Handler _onLoadRequested(LibraryLoadRequested event);
@@ -51,7 +70,17 @@ private:
     Handler _onProgressUpdated(LibraryProgressUpdated event);
     Handler _onProgressTick(LibraryProgressTick event);
     Handler _onHistoryCleared(LibraryHistoryCleared event);
-    Handler _reload(const char *failureText);
+    Handler _onPlaylistCreated(PlaylistCreated event);
+    Handler _onPlaylistMediaToggled(PlaylistMediaToggled event);
+    Handler _onPlaylistDeleted(PlaylistDeleted event);
+    // Runs the store call, then the reload, inside the gate; LibraryError with `failureText` when either raises.
+    template<typename Call>
+    Handler _changeThenReload(Call call, const char *failureText);
+    // Reads the history, then the folders, and emits them; raises what the stores raise.
+    Handler _reload();
 
     std::shared_ptr<LibraryRepository> _libraryRepository;
+    std::shared_ptr<PlaylistRepository> _playlistRepository;
+    // Shared with every running handler, so it outlives the holder while one of them still waits at it.
+    std::shared_ptr<SerialGate> m_gate = std::make_shared<SerialGate>();
 };

@@ -27,13 +27,7 @@ Item {
         color: AppTheme.background
     }
 
-    CustomDesktopTitleBar {
-        id: titleBar
-        visible: overlay.titleBarEnabled && !watcher.fullScreen
-        width: parent.width
-        height: visible ? 40 : 0
-    }
-
+    // The page area clips, so nothing that scrolls in it paints over the title bar above it.
     Item {
         id: child
         objectName: "networkOverlayChild"
@@ -41,6 +35,14 @@ Item {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
+        clip: true
+    }
+
+    CustomDesktopTitleBar {
+        id: titleBar
+        visible: overlay.titleBarEnabled && !watcher.fullScreen
+        width: parent.width
+        height: visible ? 40 : 0
     }
 
     Rectangle {

@@ -1,7 +1,7 @@
 import QtQuick
 import Zentaphor
 
-// A person among the results: round profile picture (straight from the network), name, "Actor" badge, chevron.
+// A person among the results: round profile picture (through the picture cache), name, "Actor" badge, chevron.
 Rectangle {
     id: card
     objectName: "_ActorSearchResultCard"
@@ -38,13 +38,11 @@ Rectangle {
             color: AppTheme.textSecondary
             text: "person"
         }
-        Image {
+        NetworkImage {
             objectName: "personPicture"
             anchors.fill: parent
             visible: card.hasPicture
-            source: card.hasPicture ? card.pictureUrl : ""
-            asynchronous: true
-            fillMode: Image.PreserveAspectCrop
+            url: card.hasPicture ? card.pictureUrl : ""
         }
         // Rounds the picture off: a ring in the card's colour over its corners.
         Rectangle {

@@ -52,6 +52,7 @@ Item {
             clip: true
 
             NetworkImage {
+                objectName: "picture"
                 anchors.fill: parent
                 url: card.posterUrl
                 errorView: Component {

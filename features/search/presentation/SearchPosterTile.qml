@@ -35,6 +35,7 @@ Item {
             anchors.margins: 1
             clip: true
             NetworkImage {
+                objectName: "picture"
                 anchors.fill: parent
                 url: tile.posterUrl
                 errorView: Component {

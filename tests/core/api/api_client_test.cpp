@@ -29,7 +29,8 @@ TEST_F(ApiClientTest, RelativePathsUseTheMovieDatabaseBaseAddress) {
     EXPECT_EQ(api->baseUrl(), tmdb().origin() + QStringLiteral("/3"));
     const Outcome o = run(api->get(QStringLiteral("/trending/movie/day")));
     ASSERT_TRUE(o.response);
-    EXPECT_EQ(o.response->data["results"].toList().size(), 2);
+    // A full page of the trending films.
+    EXPECT_EQ(o.response->data["results"].toList().size(), 20);
 }
 
 TEST_F(ApiClientTest, QueryParametersAreSentInInsertionOrderAfterTheAddressesOwnQuery) {

@@ -66,7 +66,8 @@ TEST_F(PinningTest, AnUpperCaseFingerprintWithColonsMatchesTheCertificate) {
     const Outcome o = run(api->get(tmdbUrl(QStringLiteral("/trending/movie/day"))));
     ASSERT_TRUE(o.response) << (o.error ? o.error->what() : "");
     EXPECT_EQ(o.response->statusCode, 200);
-    EXPECT_EQ(o.response->data["results"].at(0)["id"].toInt(), 1001);
+    // The catalogue's most popular film.
+    EXPECT_EQ(o.response->data["results"].at(0)["id"].toInt(), 5001);
 }
 
 TEST_F(PinningTest, AHostThatIsNoneOfTheSixIsRejectedBeforeConnectingThoughItsCertificateIsValid) {

@@ -210,7 +210,7 @@ TEST_F(NetworkImageCacheTest, ProviderDecodesAtTheRequestedWidthOrReportsAnError
 
     const ProviderAnswer full = ask(provider, url(kBackdropPath));
     EXPECT_TRUE(full.error.isEmpty());
-    EXPECT_EQ(full.image.size(), QSize(320, 180));
+    EXPECT_EQ(full.image.size(), QSize(640, 360));
 
     const ProviderAnswer narrow = ask(provider, url(kBackdropPath), QSize(160, 0));
     EXPECT_EQ(narrow.image.size(), QSize(160, 90));

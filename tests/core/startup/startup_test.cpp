@@ -236,6 +236,7 @@ protected:
         return m_root->property("reason").toString();
     }
     QString rootName() const { return m_root ? m_root->objectName() : QString(); }
+    QQmlEngine *qmlEngine() const { return m_engine.get(); }
 
     QString assetDir() const { return m_home.filePath(QStringLiteral("assets")); }
     QString home() const { return m_home.path(); }
@@ -290,6 +291,19 @@ TEST_F(StartupTest, StepsRunInOrderAndEndWithTheRootView) {
     EXPECT_EQ(m_steps, expected);
     EXPECT_EQ(rootName(), QStringLiteral("zentaphorApp"));
     EXPECT_TRUE(MediaEngine::isInitialized());
+}
+
+TEST_F(StartupTest, NetworkPicturesAndTheWarningLogAreInPlaceBeforeAnyPageLoads) {
+    bool providerRightAfterBinding = false;
+    onStep = [&](StartupStep step) {
+        if (step == StartupStep::windowManager)
+            providerRightAfterBinding = qmlEngine()->imageProvider(QStringLiteral("netimage")) != nullptr;
+    };
+    ASSERT_TRUE(start()) << qPrintable(shownReason());
+    EXPECT_TRUE(providerRightAfterBinding);
+    EXPECT_NE(qmlEngine()->imageProvider(QStringLiteral("netimage")), nullptr);
+    // Warnings go to the log category instead of standard error.
+    EXPECT_FALSE(qmlEngine()->outputWarningsToStandardError());
 }
 
 TEST_F(StartupTest, BoxesAreOpenBeforeAppDirectoryWhichIsRecordedBeforeTheRegistryIsFilled) {

@@ -48,7 +48,9 @@ TEST_F(HomeRepositoryTest, DefaultCatalogueFillsTheFourRowsWithTheirMediaTypes) 
     ASSERT_TRUE(out.data) << qPrintable(out.shownError);
     const HomeData &data = *out.data;
 
-    EXPECT_EQ(idsOf(data.trending), (QList<qint64>{1001, 1002}));
+    // Trending: a full page of the catalogue's films, the most popular first.
+    ASSERT_EQ(data.trending.size(), 20);
+    EXPECT_EQ(data.trending.first().id(), 5001);
     // The India answer carries no media_type: its items default to "movie"; series to "tv".
     ASSERT_FALSE(data.indiaTopMovies.isEmpty());
     for (const auto &i : data.indiaTopMovies) EXPECT_EQ(i.mediaType(), QStringLiteral("movie"));

@@ -1,0 +1,131 @@
+#include "features/library/presentation/library_face.h"
+
+#include "core/di/app_providers.h"
+
+namespace {
+
+QList<QByteArray> historyRoles() {
+    return {"key",       "id",       "mediaType",      "title",        "posterUrl",     "backdropUrl", "year",
+            "rating",    "typeLabel", "progress",      "lastPositionMs", "seasonNumber", "episodeNumber"};
+}
+
+QList<QByteArray> playlistRoles() { return {"key", "id", "title", "iconName", "itemCount", "mediaIds"}; }
+
+QVariant optionalNumber(const std::optional<qint64> &n) { return n ? QVariant(*n) : QVariant(); }
+
+std::optional<qint64> numberOrNone(const QVariant &v) {
+    if (!v.isValid() || v.isNull()) return std::nullopt;
+    return v.toLongLong();
+}
+
+}  // namespace
+
+LibraryFace::LibraryFace(QObject *parent) : LibraryFace(AppProviders::read<LibraryBloc>(), false, parent) {}
+
+LibraryFace::LibraryFace(std::shared_ptr<LibraryBloc> bloc, bool closesBloc, QObject *parent)
+    : StateFace(parent), m_history(historyRoles(), "key"), m_playlists(playlistRoles(), "key") {
+    if (!bloc) return;
+    m_bloc.emplace(this, std::move(bloc), [this](const LibraryState &state) { refreshRows(state); }, closesBloc);
+    refreshRows(m_bloc->state());
+}
+
+QVariantMap LibraryFace::historyRow(const MediaListModel &item) {
+    return {
+        {QStringLiteral("key"), QString::number(item.id())},
+        {QStringLiteral("id"), item.id()},
+        {QStringLiteral("mediaType"), item.mediaType()},
+        {QStringLiteral("title"), item.title().value_or(QString())},
+        {QStringLiteral("posterUrl"), item.posterUrl().value_or(QString())},
+        {QStringLiteral("backdropUrl"), item.backdropUrl().value_or(QString())},
+        {QStringLiteral("year"), item.year()},
+        {QStringLiteral("rating"), item.rating()},
+        {QStringLiteral("typeLabel"), item.typeLabel()},
+        {QStringLiteral("progress"), item.progress()},
+        {QStringLiteral("lastPositionMs"), item.lastPositionMs()},
+        {QStringLiteral("seasonNumber"), optionalNumber(item.seasonNumber())},
+        {QStringLiteral("episodeNumber"), optionalNumber(item.episodeNumber())},
+    };
+}
+
+QVariantMap LibraryFace::playlistRow(const PlaylistModel &playlist) {
+    QVariantList ids;
+    for (const MediaListModel &item : playlist.mediaItems()) ids.append(item.id());
+    return {
+        {QStringLiteral("key"), playlist.id()},
+        {QStringLiteral("id"), playlist.id()},
+        {QStringLiteral("title"), playlist.title()},
+        {QStringLiteral("iconName"), playlist.iconName()},
+        {QStringLiteral("itemCount"), playlist.itemCount()},
+        {QStringLiteral("mediaIds"), ids},
+    };
+}
+
+void LibraryFace::refreshRows(const LibraryState &state) {
+    // Rows keep what they show while loading or failing; only a loaded state changes them.
+    const auto *loaded = std::get_if<LibraryLoaded>(&state);
+    if (!loaded) return;
+    QList<QVariantMap> history;
+    history.reserve(loaded->history.size());
+    for (const MediaListModel &item : loaded->history) history.append(historyRow(item));
+    m_history.setRows(history);
+    QList<QVariantMap> playlists;
+    playlists.reserve(loaded->playlists.size());
+    for (const PlaylistModel &playlist : loaded->playlists) playlists.append(playlistRow(playlist));
+    m_playlists.setRows(playlists);
+}
+
+QString LibraryFace::status() const {
+    if (!m_bloc) return QStringLiteral("initial");
+    switch (m_bloc->state().index()) {
+    case 0: return QStringLiteral("initial");
+    case 1: return QStringLiteral("loading");
+    case 2: return QStringLiteral("loaded");
+    default: return QStringLiteral("error");
+    }
+}
+
+QString LibraryFace::errorMessage() const {
+    if (!m_bloc) return {};
+    const auto *error = std::get_if<LibraryError>(&m_bloc->state());
+    return error ? error->message : QString();
+}
+
+void LibraryFace::send(LibraryEvent event) {
+    if (m_bloc) m_bloc->holder().add(std::move(event));
+}
+
+void LibraryFace::load() { send(LibraryLoadRequested{}); }
+void LibraryFace::removeItem(qint64 mediaId) { send(LibraryItemRemoved{mediaId}); }
+void LibraryFace::saveProgress(const MediaListModel &media) { send(LibraryProgressUpdated{media}); }
+
+void LibraryFace::reportProgress(qint64 mediaId, double progress, qint64 positionMs, const QVariant &seasonNumber,
+                                 const QVariant &episodeNumber) {
+    send(LibraryProgressTick{mediaId, progress, positionMs, numberOrNone(seasonNumber), numberOrNone(episodeNumber)});
+}
+
+void LibraryFace::clearHistory() { send(LibraryHistoryCleared{}); }
+void LibraryFace::createPlaylist(const QString &title, const QString &iconName) { send(PlaylistCreated{title, iconName}); }
+
+void LibraryFace::togglePlaylistMedia(const QString &playlistId, const MediaListModel &media) {
+    send(PlaylistMediaToggled{playlistId, media});
+}
+
+void LibraryFace::deletePlaylist(const QString &playlistId) { send(PlaylistDeleted{playlistId}); }
+
+QVariant LibraryFace::playlist(const QString &playlistId) const {
+    if (!m_bloc) return {};
+    const auto *loaded = std::get_if<LibraryLoaded>(&m_bloc->state());
+    if (!loaded) return {};
+    for (const PlaylistModel &p : loaded->playlists)
+        if (p.id() == playlistId) return QVariant::fromValue(p);
+    return {};
+}
+
+QVariant LibraryFace::media(qint64 mediaId) const {
+    if (!m_bloc) return {};
+    const auto *loaded = std::get_if<LibraryLoaded>(&m_bloc->state());
+    if (!loaded) return {};
+    for (const MediaListModel &item : loaded->history)
+        if (item.id() == mediaId) return QVariant::fromValue(item);
+    return {};
+}

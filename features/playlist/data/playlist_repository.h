@@ -1,0 +1,45 @@
+#pragma once
+
+#include "features/playlist/data/playlist_model.h"
+
+#include <QList>
+#include <QString>
+
+#include <QCoroTask>
+
+#include <functional>
+#include <memory>
+
+class Box;
+
+// The custom folders: one PlaylistModel record per folder id in the encrypted box `playlists_box`, which
+// start-up opens. The three default folders are written whenever the box is found empty. Never raises: reads
+// answer an empty list, failed writes are dropped.
+class PlaylistRepository {
+public:
+    static constexpr const char *kBoxName = "playlists_box";
+
+    // Milliseconds since the epoch, the id of a new folder.
+    using Clock = std::function<qint64()>;
+
+    // `clock` defaults to the system clock.
+    explicit PlaylistRepository(Clock clock = {});
+    virtual ~PlaylistRepository() = default;
+
+    // Every folder in key order ("1", the folders made by the user oldest first, "2", "3"); the defaults are
+    // written first when the box is empty. Empty when the box is not open or any folder does not read.
+    virtual QCoro::Task<QList<PlaylistModel>> fetchPlaylists();
+    // A new empty folder under the current millisecond; a millisecond already taken moves on to the next free one.
+    virtual QCoro::Task<void> createPlaylist(QString title, QString iconName);
+    virtual QCoro::Task<void> deletePlaylist(QString playlistId);
+    // Appends the title to the folder, or removes the first title of the same id; nothing when there is no folder.
+    virtual QCoro::Task<void> toggleMediaInPlaylist(QString playlistId, MediaListModel media);
+
+    // The three folders an empty box receives, in key order.
+    static QList<PlaylistModel> defaultPlaylists();
+
+private:
+    static std::shared_ptr<Box> _getBox();
+
+    Clock m_clock;
+};

@@ -1,0 +1,103 @@
+// LibraryFace and WatchlistFace over real holders: rows keyed by id change in place, never by a reset.
+#include "features/library/presentation/library_face.h"
+#include "features/watchlist/presentation/watchlist_face.h"
+#include "library_store_key.h"
+
+#include "core/storage/storage_test_support.h"
+
+#include <QSignalSpy>
+
+namespace {
+
+using storagetest::run;
+
+MediaListModel record(qint64 id, int minute = 0, double popularity = 1) {
+    MediaListModel::Fields f;
+    f.id = id;
+    f.title = QStringLiteral("Title %1").arg(id);
+    f.popularity = popularity;
+    f.lastWatchedAt = QDateTime(QDate(2026, 1, 1), QTime(8, 0)).addSecs(minute * 60);
+    return MediaListModel(f);
+}
+
+class LibraryFaceTest : public storagetest::BoxTestBase {
+protected:
+    void SetUp() override {
+        BoxTestBase::SetUp();
+        open(QString::fromLatin1(LibraryRepository::kBoxName), librarystoretest::options());
+        open(QString::fromLatin1(PlaylistRepository::kBoxName), librarystoretest::options());
+    }
+};
+
+TEST_F(LibraryFaceTest, AFolderToggleWithFiftyHistoryRowsChangesRowsAndNeverResets) {
+    LibraryRepository history;
+    for (int id = 1; id <= 50; ++id) run(history.saveProgress(record(id, id)));
+    LibraryFace face(std::make_shared<LibraryBloc>(std::make_shared<LibraryRepository>()));
+    EXPECT_EQ(face.status(), QStringLiteral("initial"));
+    face.load();
+    ASSERT_TRUE(testsupport::spinUntil([&] { return face.status() == QLatin1String("loaded"); }));
+    ASSERT_EQ(face.history()->count(), 50);
+    EXPECT_EQ(face.history()->get(0).value(QStringLiteral("id")).toLongLong(), 50);
+    ASSERT_EQ(face.playlists()->count(), 3);
+
+    QSignalSpy historyReset(face.history(), &QAbstractItemModel::modelReset);
+    QSignalSpy historyInserted(face.history(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy historyRemoved(face.history(), &QAbstractItemModel::rowsRemoved);
+    QSignalSpy historyMoved(face.history(), &QAbstractItemModel::rowsMoved);
+    QSignalSpy historyChanged(face.history(), &QAbstractItemModel::dataChanged);
+    QSignalSpy foldersReset(face.playlists(), &QAbstractItemModel::modelReset);
+    QSignalSpy foldersInserted(face.playlists(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy foldersChanged(face.playlists(), &QAbstractItemModel::dataChanged);
+    QSignalSpy states(&face, &StateFace::stateChanged);
+
+    face.togglePlaylistMedia(QStringLiteral("2"), record(7));
+    ASSERT_TRUE(testsupport::spinUntil([&] { return states.count() > 0; }));
+    EXPECT_EQ(historyReset.count() + historyInserted.count() + historyRemoved.count() + historyMoved.count(), 0);
+    EXPECT_EQ(historyChanged.count(), 0);
+    EXPECT_EQ(foldersReset.count() + foldersInserted.count(), 0);
+    ASSERT_GE(foldersChanged.count(), 1);
+    for (const QList<QVariant> &change : foldersChanged) {  // only the toggled folder's row
+        EXPECT_EQ(change.at(0).value<QModelIndex>().row(), 1);
+        EXPECT_EQ(change.at(1).value<QModelIndex>().row(), 1);
+    }
+    const QVariantMap folder = face.playlists()->get(1);
+    EXPECT_EQ(folder.value(QStringLiteral("itemCount")).toInt(), 1);
+    EXPECT_EQ(folder.value(QStringLiteral("mediaIds")).toList(), QVariantList{QVariant(qint64(7))});
+    EXPECT_EQ(face.playlist(QStringLiteral("2")).value<PlaylistModel>().itemCount(), 1);
+    EXPECT_FALSE(face.playlist(QStringLiteral("9")).isValid());
+    EXPECT_EQ(face.media(12).value<MediaListModel>().title(), std::optional<QString>(QStringLiteral("Title 12")));
+    EXPECT_FALSE(face.media(99).isValid());
+
+    // A new folder is one inserted row at its key-order place; the others stay.
+    face.createPlaylist(QStringLiteral("Mine"), QStringLiteral("favorite"));
+    ASSERT_TRUE(testsupport::spinUntil([&] { return face.playlists()->count() == 4; }));
+    EXPECT_EQ(foldersReset.count(), 0);
+    ASSERT_EQ(foldersInserted.count(), 1);
+    EXPECT_EQ(foldersInserted.at(0).at(1).toInt(), 1);
+    EXPECT_EQ(face.playlists()->get(1).value(QStringLiteral("title")).toString(), QStringLiteral("Mine"));
+}
+
+TEST_F(LibraryFaceTest, TheWatchlistFaceFollowsTogglesInPlace) {
+    WatchlistFace face(std::make_shared<WatchlistBloc>(std::make_shared<WatchlistRepository>()));
+    QSignalSpy reset(face.items(), &QAbstractItemModel::modelReset);
+    face.toggle(record(1, 0, 10));
+    ASSERT_TRUE(testsupport::spinUntil([&] { return face.items()->count() == 1; }));
+    face.toggle(record(2, 0, 50));
+    ASSERT_TRUE(testsupport::spinUntil([&] { return face.items()->count() == 2; }));
+    EXPECT_EQ(face.items()->get(0).value(QStringLiteral("id")).toLongLong(), 2);
+    EXPECT_DOUBLE_EQ(face.media(1).value<MediaListModel>().popularity(), 10);
+    face.toggle(record(1, 0, 10));
+    ASSERT_TRUE(testsupport::spinUntil([&] { return face.items()->count() == 1; }));
+    EXPECT_EQ(reset.count(), 0);
+    EXPECT_EQ(face.status(), QStringLiteral("loaded"));
+}
+
+TEST(LibraryFaceWithoutHolder, StaysInitialAndIgnoresRequests) {
+    LibraryFace face;
+    face.load();
+    face.createPlaylist(QStringLiteral("x"), QStringLiteral("favorite"));
+    EXPECT_EQ(face.status(), QStringLiteral("initial"));
+    EXPECT_EQ(face.playlists()->count(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,97 @@
+import QtQuick
+import QtTest
+import Zentaphor
+import ZentaphorTest
+
+// The desktop title bar sits above the page: scrolling a listing or the home under it leaves its pixels as
+// they were.
+TestCase {
+    id: testCase
+    name: "TitleBarClip"
+    when: windowShown
+    width: 1280
+    height: 800
+    visible: true
+
+    Component { id: frameComponent; NetworkStatusOverlay { width: 1280; height: 800 } }
+    Component { id: faceComponent; HomeFaceFixture {} }
+    Component { id: homeComponent; DesktopHomeScreen {} }
+    Component { id: fixtureComponent; ScriptedRoutes {} }
+    Component { id: genreComponent; GenreMediaScreen {} }
+
+    function films(from, count) {
+        const list = []
+        for (let i = 0; i < count; ++i)
+            list.push({id: from + i, title: "Film " + (from + i), media_type: "movie", vote_average: 7,
+                       release_date: "2024-03-01"})
+        return list
+    }
+
+    function makeFrame() {
+        const frame = createTemporaryObject(frameComponent, testCase)
+        verify(frame)
+        return frame
+    }
+
+    function pageArea(frame) {
+        return findChild(frame, "networkOverlayChild")
+    }
+
+    // Pixels of the bar's 40 rows differing between two grabs of the frame (sampled every second pixel).
+    function barDifferences(before, after) {
+        let differing = 0
+        for (let y = 0; y < 40; y += 2)
+            for (let x = 0; x < before.width; x += 2)
+                if (String(before.pixel(x, y)) !== String(after.pixel(x, y)))
+                    ++differing
+        return differing
+    }
+
+    function test_scrolled_home_leaves_the_title_bar_unchanged() {
+        const frame = makeFrame()
+        const face = createTemporaryObject(faceComponent, testCase)
+        face.status = "loaded"
+        face.setRow("hero", films(1, 3))
+        face.setRow("trending", films(10, 12))
+        face.setRow("indiaTopMovies", films(30, 8))
+        face.setRow("popularMovies", films(40, 8))
+        face.setRow("popularSeries", films(50, 8))
+        const home = createTemporaryObject(homeComponent, pageArea(frame), {face: face})
+        home.anchors.fill = pageArea(frame)
+        home.heroSlider.autoAdvance = false
+        waitForRendering(frame)
+        wait(300)
+        const before = grabImage(frame)
+        home.page.contentY = 560
+        waitForRendering(frame)
+        wait(300)
+        const after = grabImage(frame)
+        compare(home.page.contentY, 560)
+        // The page moved under the bar, and the bar stayed as it was.
+        verify(String(before.pixel(640, 300)) !== String(after.pixel(640, 300)))
+        compare(barDifferences(before, after), 0)
+    }
+
+    function test_scrolled_listing_leaves_the_title_bar_unchanged() {
+        const fixture = createTemporaryObject(fixtureComponent, testCase)
+        fixture.installListingRoutes()
+        const frame = makeFrame()
+        const scope = AppRouter.open("/genre/28", {title: "Action"})
+        verify(scope && !scope.failed)
+        const page = createTemporaryObject(genreComponent, pageArea(frame), {route: scope})
+        verify(page)
+        scope.adopt(page)
+        page.anchors.fill = pageArea(frame)
+        tryVerify(() => page.face.status === "loaded" && page.face.items.count > 0, 3000)
+        const grid = findChild(page, "listingGrid")
+        verify(grid)
+        waitForRendering(frame)
+        wait(300)
+        const before = grabImage(frame)
+        grid.contentY = grid.originY + 700
+        waitForRendering(frame)
+        wait(300)
+        verify(grid.contentY - grid.originY > 100)
+        compare(barDifferences(before, grabImage(frame)), 0)
+    }
+}
