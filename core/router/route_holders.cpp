@@ -3,6 +3,8 @@
 #include "features/genre_media/presentation/genre_media_face.h"
 #include "features/live_sports/presentation/live_sports_face.h"
 #include "features/network_media/presentation/network_media_face.h"
+#include "features/moviebox_player/presentation/moviebox_player_screen_state.h"
+#include "features/player/presentation/video_player_screen_state.h"
 
 #include <QHash>
 
@@ -68,6 +70,23 @@ void installRouteHolders() {
     RoutePages::define(
         QStringLiteral("ActiveSearchScreen"),
         QUrl(QStringLiteral("qrc:/qt/qml/Zentaphor/features/search/presentation/ActiveSearchScreen.qml")));
+
+    // Both players: a new holder from the registry with its initialise request, and the page's own state.
+    RoutePages::define(
+        QStringLiteral("MovieBoxPlayerScreen"),
+        QUrl(QStringLiteral("qrc:/qt/qml/Zentaphor/features/moviebox_player/presentation/MovieBoxPlayerScreen.qml")));
+    RoutePages::define(QStringLiteral("VideoPlayerScreen"),
+                       QUrl(QStringLiteral("qrc:/qt/qml/Zentaphor/features/player/presentation/VideoPlayerScreen.qml")));
+    RouteHolders::define(QStringLiteral("/moviebox-player"), [](const RouteArguments &a) {
+        std::shared_ptr<MovieBoxPlayerBloc> bloc = sl.get<MovieBoxPlayerBloc>();
+        bloc->add(MovieBoxPlayerInitializeRequested::fromRoute(a.values));
+        return RouteHolder{bloc, new MovieBoxPlayerScreenState(bloc, a.values)};
+    });
+    RouteHolders::define(QStringLiteral("/player"), [](const RouteArguments &a) {
+        std::shared_ptr<PlayerBloc> bloc = sl.get<PlayerBloc>();
+        bloc->add(PlayerInitializeRequested::fromRoute(a.values));
+        return RouteHolder{bloc, new VideoPlayerScreenState(bloc, a.values)};
+    });
 
     // Pages: a screen without a page of its own shows the placeholder page; the features add theirs here, as
     // RoutePages::define(QStringLiteral("HomeScreen"),
