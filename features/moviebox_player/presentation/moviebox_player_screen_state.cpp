@@ -244,6 +244,7 @@ void MovieBoxPlayerScreenState::_loadCurrentStream(qint64 startMs) {
         if (!m_background) reportFailure();
         return;
     }
+    m_controller->play();  // the engine starts paused; playback begins once the stream is open
     if (m_selectedSubtitle >= 0 && m_selectedSubtitle < m_subtitles.size()) {
         const SubtitleSource &s = m_subtitles[m_selectedSubtitle];
         m_controller->addSubtitle(s.url, s.languageName, s.language.toLower());

@@ -157,7 +157,9 @@ void VideoPlayerScreenState::_loadCurrentStream() {
         qCDebug(lcVideoPlayerScreen).noquote() << QStringLiteral("[VideoPlayerScreen] Refused to open the stream");
         Q_EMIT snackBar(m_errorMessage, false);
         Q_EMIT changed();
+        return;
     }
+    m_controller->play();  // the engine starts paused; playback begins once the stream is open
 }
 
 void VideoPlayerScreenState::_startLoadingTimeoutWatchdog() {

@@ -159,7 +159,8 @@ TEST_F(PlayerScreensTest, MovieBoxOpensAtItsStartPositionAndReportsProgress) {
 }
 
 TEST_F(PlayerScreensTest, MovieBoxSourceChangeOpensAtThePositionAndThePlayingSourceReopensNothing) {
-    serveMovieBoxStreams({movieBoxMedia("clip_40s.mp4"), movieBoxMedia("hls/clip.m3u8")});
+    // The second source is the same clip under another address.
+    serveMovieBoxStreams({movieBoxMedia("clip_40s.mp4"), movieBoxMedia("clip_40s.mp4") + "?copy=2"});
     MovieBoxPlayerScreenState &screen = openMovieBox(params(30000));
     ASSERT_TRUE(playsPast(screen.controller(), 30.0));
     services().movieBox().clearLog();
@@ -168,8 +169,9 @@ TEST_F(PlayerScreensTest, MovieBoxSourceChangeOpensAtThePositionAndThePlayingSou
     EXPECT_TRUE(services().movieBox().requestsTo(QStringLiteral("/media/clip_40s.mp4")).isEmpty());
 
     screen._selectMovieBoxSource(1);
-    ASSERT_TRUE(spinUntil([&] { return screen.controller()->firstPlaylistEntry().contains("clip.m3u8"); }, 15000));
+    ASSERT_TRUE(spinUntil([&] { return screen.controller()->firstPlaylistEntry().contains("copy=2"); }, 15000));
     ASSERT_TRUE(playsPast(screen.controller(), 29.0)) << screen.controller()->position();
+    EXPECT_EQ(screen.currentSourceIndex(), 1);
 }
 
 TEST_F(PlayerScreensTest, MovieBoxRetriesA404OnceThenPlaysTheNextSource) {
