@@ -412,7 +412,8 @@ TEST_F(DemoProcessTest, PlayersPlayTheDemoClip) {
                                    {{QStringLiteral("PROBE_GO"), QString::fromLatin1(page.location)},
                                     {QStringLiteral("PROBE_GO_EXTRA"),
                                      QStringLiteral(R"({"mediaId":603,"mediaType":"movie","title":"Demo Film"})")},
-                                    {QStringLiteral("PROBE_SETTLE_MS"), QStringLiteral("5000")}});
+                                    // Playing, with the controls still shown (they hide 4 s after playback starts).
+                                    {QStringLiteral("PROBE_SETTLE_MS"), QStringLiteral("3000")}});
         ASSERT_TRUE(run.finished) << page.location << qPrintable(run.err);
         EXPECT_TRUE(run.out.contains(QStringLiteral("probe-go ") + QString::fromLatin1(page.location)));
         const QImage image(screenshot);

@@ -121,6 +121,7 @@ void VideoPlayerScreenState::_listenToPlayer() {
         if (m_core->exiting() || m_swapping) return;
         m_core->setPlaying(c->playing());
         if (c->playing()) {
+            m_core->setBuffering(false);
             m_watchdog->stop();
             m_loadTimedOut = false;
         }
