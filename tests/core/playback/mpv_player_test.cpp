@@ -2,6 +2,7 @@
 // over loopback HTTPS with the fakes' certificate authority.
 #include "core/playback/mpv_controller.h"
 #include "core/playback/mpv_video_item.h"
+#include "core/playback/wake_lock_hold.h"
 #include "core/platform/media_engine.h"
 #include "fakes/fake_services.h"
 #include "fakes/playback_routes.h"
@@ -12,6 +13,9 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QSet>
 #include <QSignalSpy>
@@ -156,6 +160,39 @@ TEST_F(MpvPlayerTest, AnAddedSubtitleIsATrackAndItsCueTheSubtitleText) {
     EXPECT_EQ(track.value(QStringLiteral("title")).toString(), QStringLiteral("English"));
     EXPECT_EQ(track.value(QStringLiteral("lang")).toString(), QStringLiteral("en"));
     EXPECT_EQ(controller->subtitleTrackId(), track.value(QStringLiteral("id")).toInt());
+}
+
+TEST_F(MpvPlayerTest, TheVideoViewDrawsTheSubtitleLineAndKeepsTheScreenAwakeWhilePlaying) {
+    QList<bool> wakeLock;
+    WakeLockHold::setSwitchForTesting([&](bool on) { wakeLock.append(on); });
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QQmlComponent component(&engine);
+    component.setData("import Zentaphor\nVideoView { width: 320; height: 240 }\n", QUrl());
+    ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
+    m_item->setVisible(false);
+    std::unique_ptr<QQuickItem> view(qobject_cast<QQuickItem *>(component.create()));
+    ASSERT_TRUE(view);
+    view->setParentItem(m_window->contentItem());
+    auto controller = std::make_unique<MpvController>();
+    view->setProperty("controller", QVariant::fromValue(controller.get()));
+    m_window->show();
+    ASSERT_TRUE(controller->openStream(media(QStringLiteral("clip_6s.mp4")), mediaHeaders(), 0));
+    ASSERT_TRUE(controller->addSubtitle(services().subtitles().origin() + QStringLiteral("/files/clip.srt")));
+    controller->play();
+    auto *line = view->findChild<QQuickItem *>(QStringLiteral("videoSubtitle"));
+    ASSERT_TRUE(line);
+    ASSERT_TRUE(spinUntil([&] { return line->property("text").toString() == QStringLiteral("Hello from the fake subtitles"); }, 30000));
+    EXPECT_TRUE(line->isVisible());
+    EXPECT_EQ(line->property("textFormat").toInt(), int(Qt::PlainText));
+    EXPECT_GT(view->property("framesRendered").toInt(), 0);
+    EXPECT_EQ(wakeLock, QList<bool>{true});  // on while playing
+    controller->pause();
+    ASSERT_TRUE(spinUntil([&] { return wakeLock.size() == 2; }, 30000));
+    EXPECT_EQ(wakeLock, (QList<bool>{true, false}));  // off when paused
+    view->setProperty("controller", QVariant::fromValue<MpvController *>(nullptr));
+    view.reset();
+    WakeLockHold::setSwitchForTesting(nullptr);
 }
 
 TEST_F(MpvPlayerTest, HeadersReachThePlaylistAndEverySegmentIntact) {
