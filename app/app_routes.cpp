@@ -1,12 +1,15 @@
 #include "app/app_routes.h"
 
 #include "core/constants/api_constants.h"
+#include "core/di/service_locator.h"
 #include "core/router/app_router.h"
 #include "features/genre_media/presentation/genre_media_face.h"
 #include "features/live_sports/presentation/live_sports_face.h"
 #include "features/media_details/presentation/media_details_face.h"
+#include "features/moviebox_player/presentation/moviebox_player_screen_state.h"
 #include "features/network_media/presentation/network_media_face.h"
 #include "features/person_details/presentation/person_details_face.h"
+#include "features/player/presentation/video_player_screen_state.h"
 
 #include <QByteArrayView>
 #include <QLoggingCategory>
@@ -117,6 +120,16 @@ RouteHolderFactory withListingFace() {
 
 QUrl page(const char *file) { return QUrl(QStringLiteral("qrc:/qt/qml/Zentaphor/") + QLatin1String(file)); }
 
+// A player route: a new holder from the registry, sent its initialise request, and the page's own state.
+template<typename Bloc, typename Request, typename State>
+RouteHolderFactory playerHolder() {
+    return [](const RouteArguments &a) {
+        std::shared_ptr<Bloc> bloc = sl.get<Bloc>();
+        bloc->add(Request::fromRoute(a.values));
+        return RouteHolder{bloc, new State(bloc, a.values)};
+    };
+}
+
 }  // namespace
 
 namespace AppRoutes {
@@ -147,9 +160,13 @@ std::vector<RouteDefinition> rows() {
              },
              [](std::shared_ptr<MediaDetailsBloc> bloc) { return new MediaDetailsFace(std::move(bloc)); }),
          mediaDetails},
-        {RoutePattern(u"/player"_s), u"player"_s, K::Fade, -1, false, u"VideoPlayerScreen"_s, {}, {}, player},
-        {RoutePattern(u"/moviebox-player"_s), u"moviebox_player"_s, K::Fade, -1, false, u"MovieBoxPlayerScreen"_s, {},
-         {}, movieBoxPlayer},
+        {RoutePattern(u"/player"_s), u"player"_s, K::Fade, -1, false, u"VideoPlayerScreen"_s,
+         page("features/player/presentation/VideoPlayerScreen.qml"),
+         playerHolder<PlayerBloc, PlayerInitializeRequested, VideoPlayerScreenState>(), player},
+        {RoutePattern(u"/moviebox-player"_s), u"moviebox_player"_s, K::Fade, -1, false, u"MovieBoxPlayerScreen"_s,
+         page("features/moviebox_player/presentation/MovieBoxPlayerScreen.qml"),
+         playerHolder<MovieBoxPlayerBloc, MovieBoxPlayerInitializeRequested, MovieBoxPlayerScreenState>(),
+         movieBoxPlayer},
         {RoutePattern(u"/embed-player"_s), {}, K::Default, -1, false, u"VideoEmbedPlayerScreen"_s,
          page("features/player/presentation/VideoEmbedPlayerScreen.qml"), {}, embedPlayer},
         {RoutePattern(u"/person/:id"_s), u"person_details"_s, K::Default, -1, false, u"PersonDetailsScreen"_s,

@@ -34,6 +34,8 @@
 #include "features/player/data/streaming_repository.h"
 #include "features/streaming_server/data/streaming_server_repository.h"
 #include "features/streaming_server/presentation/streaming_server_bloc.h"
+#include "features/moviebox_player/presentation/moviebox_player_bloc.h"
+#include "features/player/presentation/player_bloc.h"
 
 namespace {
 
@@ -103,6 +105,9 @@ void registerFactories() {
         [] { return std::make_shared<StreamingServerBloc>(sl.get<StreamingServerRepository>()); });
     sl.registerFactory<MediaDetailsBloc>(
         [] { return std::make_shared<MediaDetailsBloc>(sl.get<MediaDetailsRepository>()); });
+    sl.registerFactory<MovieBoxPlayerBloc>(
+        [] { return std::make_shared<MovieBoxPlayerBloc>(sl.get<MovieBoxStreamingRepository>()); });
+    sl.registerFactory<PlayerBloc>([] { return std::make_shared<PlayerBloc>(sl.get<StreamingRepository>()); });
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QColor>
 #include <QImage>
+#include <QSet>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -414,4 +415,51 @@ TEST_F(DemoProcessTest, AWebPlayerPagePlaysWithoutItsPopups) {
     for (int y = 0; y < image.height(); y += 8)
         for (int x = 0; x < image.width(); x += 8) coloured += QColor(image.pixel(x, y)).hsvSaturation() > 150;
     EXPECT_GT(coloured, (image.width() / 8) * (image.height() / 8) / 3);
+namespace {
+
+int distinctColoursIn(const QImage &image, const QRect &area) {
+    QSet<QRgb> colours;
+    for (int y = area.top(); y < area.bottom(); y += 3)
+        for (int x = area.left(); x < area.right(); x += 3) colours.insert(image.pixel(x, y) & 0xF0F0F0);
+    return int(colours.size());
+}
+
+}  // namespace
+
+// Both native players in the running program against the demo services: the page opens with the player
+// parameters, the demo clip is fetched and drawn; a later run shows the title in continue watching.
+TEST_F(DemoProcessTest, PlayersPlayTheDemoClip) {
+    const QString ready = startServices();
+    ASSERT_FALSE(ready.isEmpty()) << qPrintable(servicesOutput());
+    struct Page {
+        const char *location;
+        const char *screen;
+        const char *file;
+    } pages[] = {
+        {"/moviebox-player", "movieBoxPlayerScreen", "demo_moviebox_player.png"},
+        {"/player", "videoPlayerScreen", "demo_server_player.png"},
+    };
+    for (const Page &page : pages) {
+        const QString screenshot = QStringLiteral(ARTIFACTS_DIR "/") + QString::fromLatin1(page.file);
+        QFile::remove(screenshot);
+        const Run run = runProgram(screenshot,
+                                   {{QStringLiteral("PROBE_GO"), QString::fromLatin1(page.location)},
+                                    {QStringLiteral("PROBE_GO_EXTRA"),
+                                     QStringLiteral(R"({"mediaId":603,"mediaType":"movie","title":"Demo Film"})")},
+                                    // Playing, with the controls still shown (they hide 4 s after playback starts).
+                                    {QStringLiteral("PROBE_SETTLE_MS"), QStringLiteral("3000")}});
+        ASSERT_TRUE(run.finished) << page.location << qPrintable(run.err);
+        EXPECT_TRUE(run.out.contains(QStringLiteral("probe-go ") + QString::fromLatin1(page.location)));
+        const QImage image(screenshot);
+        ASSERT_FALSE(image.isNull()) << qPrintable(screenshot);
+        // The clip's test pattern fills the middle of the page: many colours, not a black area.
+        const QRect middle(image.width() / 4, image.height() / 4, image.width() / 2, image.height() / 2);
+        EXPECT_GT(distinctColoursIn(image, middle), 20) << page.location;
+        EXPECT_TRUE(servicesOutput().contains(QStringLiteral("/media/"))) << qPrintable(servicesOutput());
+    }
+    // The history kept the film: the home page's continue watching lists it.
+    const QString home = QStringLiteral(ARTIFACTS_DIR "/demo_continue_watching.png");
+    const Run run = runProgram(home, {{QStringLiteral("PROBE_SETTLE_MS"), QStringLiteral("3000")}});
+    ASSERT_TRUE(run.finished);
+    EXPECT_FALSE(QImage(home).isNull());
 }

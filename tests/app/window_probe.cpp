@@ -21,6 +21,8 @@
 // Prints "first-frame" at the root view's first frame, then one "report …" line and "after-shrink W H", and quits.
 #include <algorithm>
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDir>
@@ -233,6 +235,12 @@ private:
         QVariantMap extra;
         if (qEnvironmentVariableIsSet("PROBE_GO_TITLE"))
             extra.insert(QStringLiteral("title"), qEnvironmentVariable("PROBE_GO_TITLE"));
+        // PROBE_GO_EXTRA: a JSON object whose entries join the extra (the player parameter map).
+        if (qEnvironmentVariableIsSet("PROBE_GO_EXTRA")) {
+            const QVariantMap more =
+                QJsonDocument::fromJson(qEnvironmentVariable("PROBE_GO_EXTRA").toUtf8()).object().toVariantMap();
+            for (auto it = more.cbegin(); it != more.cend(); ++it) extra.insert(it.key(), it.value());
+        }
         QVariant goExtra = extra.isEmpty() ? QVariant() : QVariant(extra);
         if (qEnvironmentVariableIsSet("PROBE_GO_TEXT")) goExtra = qEnvironmentVariable("PROBE_GO_TEXT");
         QMetaObject::invokeMethod(router, "go", Q_ARG(QString, location), Q_ARG(QVariant, goExtra));

@@ -1,0 +1,100 @@
+import QtQuick
+import QtQuick.Controls
+import Zentaphor
+
+// The page of /moviebox-player: the video of the page's own player, its own subtitle line, the error panel
+// and the overlay. Back (the overlay's or Escape) runs the exit sequence; the page then pops.
+Rectangle {
+    id: screen
+    objectName: "movieBoxPlayerScreen"
+    color: "black"
+    focus: true
+
+    property RouteScope route: null
+    readonly property MovieBoxPlayerScreenState face: route ? route.face as MovieBoxPlayerScreenState : null
+    readonly property PlayerScreenCore core: face ? face.core : null
+
+    // Background: the window minimised or hidden (not a focus loss).
+    readonly property bool inBackground: Window.window !== null
+                                         && (Window.window.visibility === Window.Minimized
+                                             || Window.window.visibility === Window.Hidden)
+    onInBackgroundChanged: if (face) face.setBackground(inBackground)
+
+    Keys.onEscapePressed: if (core) core._handleBack()
+    Keys.onSpacePressed: if (core) core.playPause()
+    Keys.onLeftPressed: if (core) core._seekBy(-10)
+    Keys.onRightPressed: if (core) core._seekBy(10)
+
+    Connections {
+        target: screen.face
+        function onPopRequested() { AppRouter.pop() }
+    }
+
+    VideoView {
+        id: video
+        objectName: "movieBoxVideo"
+        anchors.fill: parent
+        controller: screen.face ? screen.face.controller : null
+        aspectRatio: screen.core ? screen.core.aspectRatio : 0
+        drawSubtitles: false
+        opacity: screen.core && screen.core.exiting ? 0 : 1
+        Behavior on opacity { NumberAnimation { duration: 250; easing.type: Easing.OutCubic } }
+    }
+
+    Text {
+        objectName: "movieBoxSubtitleText"
+        visible: text.length > 0
+        text: screen.face ? screen.face.subtitleText : ""
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        horizontalAlignment: Text.AlignHCenter
+        color: "white"
+        font.pixelSize: Math.max(18, Math.round(screen.height / 24))
+        style: Text.Outline
+        styleColor: "black"
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom; margins: 48 }
+    }
+
+    PlayerStandInOverlay {
+        anchors.fill: parent
+        core: screen.core
+        subtitle: screen.core ? screen.core.currentSubtitle : ""
+        isResolving: screen.face !== null && screen.face.resolving
+        resolvingMessage: screen.face ? screen.face.statusMessage : ""
+        hasSubtitles: screen.face !== null && screen.face.subtitles.length > 0
+        subtitlesOn: screen.face !== null && screen.face.selectedSubtitleIndex >= 0
+        onSubtitlesToggled: screen.face._selectExternalSubtitle(screen.face.selectedSubtitleIndex >= 0 ? -1 : 0)
+    }
+
+    Rectangle {
+        objectName: "playbackErrorPanel"
+        visible: screen.face !== null && screen.face.errorShown && !screen.face.loading
+        anchors.centerIn: parent
+        width: 320
+        height: 170
+        radius: 12
+        color: "#CC111111"
+        Column {
+            anchors.centerIn: parent
+            spacing: 14
+            Text {
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: "⚠"
+                color: "#FF6B6B"
+                font.pixelSize: 36
+            }
+            Text {
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: "Playback failed"
+                color: "white"
+                font.pixelSize: 18
+            }
+            Button {
+                objectName: "tryAnotherSourceButton"
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: "Try another source"
+                onClicked: screen.face.tryAnotherSource()
+            }
+        }
+    }
+}

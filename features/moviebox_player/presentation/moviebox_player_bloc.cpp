@@ -1,0 +1,217 @@
+#include "features/moviebox_player/presentation/moviebox_player_bloc.h"
+
+#include <QLoggingCategory>
+
+#include <exception>
+
+Q_LOGGING_CATEGORY(lcMovieBoxPlayerBloc, "zentaphor.moviebox_player.bloc")
+
+namespace {
+
+std::optional<int> optionalInt(const QVariantMap &values, const QString &key) {
+    const QVariant v = values.value(key);
+    if (!v.isValid() || v.isNull()) return std::nullopt;
+    return int(v.toLongLong());
+}
+
+QString pair(const MovieBoxSource &source) { return source.provider + QStringLiteral(" → ") + source.quality; }
+
+}  // namespace
+
+MovieBoxPlayerInitializeRequested MovieBoxPlayerInitializeRequested::fromRoute(const QVariantMap &values) {
+    MovieBoxPlayerInitializeRequested event;
+    event.id = values.value(QStringLiteral("mediaId")).toLongLong();
+    event.mediaType = values.value(QStringLiteral("mediaType")).toString();
+    event.title = values.value(QStringLiteral("title")).toString();
+    const QVariant subtitle = values.value(QStringLiteral("subtitle"));
+    if (subtitle.isValid() && !subtitle.isNull()) event.subtitle = subtitle.toString();
+    event.seasonNumber = optionalInt(values, QStringLiteral("seasonNumber"));
+    event.episodeNumber = optionalInt(values, QStringLiteral("episodeNumber"));
+    const QVariant start = values.value(QStringLiteral("startPositionMs"));
+    if (start.isValid() && !start.isNull()) event.startPositionMs = start.toLongLong();
+    return event;
+}
+
+const MovieBoxPlayerBase &movieBoxPlayerBase(const MovieBoxPlayerState &state) {
+    return std::visit([](const auto &s) -> const MovieBoxPlayerBase & { return s; }, state);
+}
+
+MovieBoxPlayerBloc::MovieBoxPlayerBloc(std::shared_ptr<MovieBoxStreamingRepository> repository, QObject *parent)
+    : Bloc(MovieBoxPlayerInitial{}, parent), _repository(std::move(repository)) {
+    on<MovieBoxPlayerInitializeRequested>(&MovieBoxPlayerBloc::_onInitialize);
+    on<MovieBoxPlayerChangeSourceRequested>(&MovieBoxPlayerBloc::_onChangeSource);
+    on<MovieBoxPlayerPlaybackFailedRequested>(&MovieBoxPlayerBloc::_onPlaybackFailed);
+    on<MovieBoxPlayerClearRetriesRequested>(&MovieBoxPlayerBloc::_onClearRetries);
+}
+
+bool MovieBoxPlayerBloc::_sameSource(const MovieBoxSource &a, const MovieBoxSource &b) {
+    return a.url == b.url && a.provider == b.provider && a.quality == b.quality;
+}
+
+bool MovieBoxPlayerBloc::_isCurrentOperation(quint64 operation) const {
+    return operation == _operation && !isClosed();
+}
+
+void MovieBoxPlayerBloc::_emitEmptyResolving() {
+    const auto *current = std::get_if<MovieBoxPlayerResolving>(&state());
+    if (current && current->sharedEmpty) return;
+    MovieBoxPlayerResolving resolving;
+    resolving.sharedEmpty = true;
+    emit(resolving);
+}
+
+void MovieBoxPlayerBloc::_emitEmptyError() {
+    const auto *current = std::get_if<MovieBoxPlayerError>(&state());
+    if (current && current->sharedEmpty) return;
+    MovieBoxPlayerError error;
+    error.sharedEmpty = true;
+    emit(error);
+}
+
+Handler MovieBoxPlayerBloc::_onInitialize(MovieBoxPlayerInitializeRequested event) {
+    const quint64 operation = ++_operation;
+    _sources.clear();
+    _subtitles.clear();
+    _seasonEpisodeCounts.clear();
+    _retriedUrls.clear();
+    _failedUrls.clear();
+    _id = event.id;
+    _mediaType = event.mediaType;
+    _title = event.title;
+    _subtitle = event.subtitle;
+    _seasonNumber = event.seasonNumber;
+    _episodeNumber = event.episodeNumber;
+    _initialStartPositionMs = event.startPositionMs;
+    _emitEmptyResolving();
+
+    const std::shared_ptr<MovieBoxStreamingRepository> repository = _repository;
+    QString failure;
+    try {
+        // All three at once: the tasks start as they are made.
+        auto streamsTask = repository->getStreams(event.id, event.mediaType, event.seasonNumber, event.episodeNumber);
+        auto subtitlesTask =
+            repository->getSubtitles(event.id, event.mediaType, event.seasonNumber, event.episodeNumber);
+        const bool series = event.mediaType == QStringLiteral("tv");
+        std::optional<QCoro::Task<QMap<int, int>>> countsTask;
+        if (series) countsTask.emplace(repository->getSeasonEpisodeCounts(event.id));
+        QList<MovieBoxSource> streams = co_await std::move(streamsTask);
+        QList<SubtitleSource> subtitles = co_await std::move(subtitlesTask);
+        QMap<int, int> counts;
+        if (countsTask) counts = co_await std::move(*countsTask);
+        if (!_isCurrentOperation(operation)) co_return;
+
+        _subtitles = subtitles;
+        _seasonEpisodeCounts = counts;
+        QStringList pairs;
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+            pairs.append(QStringLiteral("%1: %2").arg(it.key()).arg(it.value()));
+        qCDebug(lcMovieBoxPlayerBloc).noquote()
+            << QStringLiteral("Season episode counts: {%1}").arg(pairs.join(QStringLiteral(", ")));
+
+        if (streams.isEmpty()) {
+            _emitEmptyError();
+            co_return;
+        }
+        MovieBoxPlayerResolving resolving;
+        resolving.sources = streams;
+        emit(resolving);
+
+        const QList<MovieBoxSource> playable = repository->filterPlayableSources(streams);
+        if (!_isCurrentOperation(operation)) co_return;
+        _sources = playable;
+        if (playable.isEmpty()) {
+            MovieBoxPlayerError error;
+            error.sources = streams;
+            emit(error);
+            co_return;
+        }
+        _emitReady(playable.first(), _initialStartPositionMs);
+        co_return;
+    } catch (const std::exception &e) {
+        failure = QString::fromUtf8(e.what());
+    } catch (...) {
+        failure = QStringLiteral("unknown error");
+    }
+    if (!_isCurrentOperation(operation)) co_return;
+    qCDebug(lcMovieBoxPlayerBloc).noquote() << QStringLiteral("Failed to initialize MovieBox player: ") + failure;
+    MovieBoxPlayerError error;
+    error.sources = _sources;
+    emit(error);
+}
+
+void MovieBoxPlayerBloc::_emitReady(const MovieBoxSource &source, std::optional<qint64> startPositionMs) {
+    qCDebug(lcMovieBoxPlayerBloc).noquote() << QStringLiteral("Selected MovieBox stream: ") + pair(source);
+    MovieBoxPlayerReady ready;
+    ready.sources = _sources;
+    ready.currentSource = source;
+    ready.seasonEpisodeCounts = _seasonEpisodeCounts;
+    ready.streamUrl = source.url;
+    ready.headers = source.headers;
+    ready.title = _title;
+    ready.subtitle = _subtitle;
+    ready.id = _id.value_or(0);
+    ready.seasonNumber = _seasonNumber;
+    ready.episodeNumber = _episodeNumber;
+    ready.startPositionMs = startPositionMs;
+    ready.subtitles = _subtitles;
+    emit(std::move(ready));
+}
+
+void MovieBoxPlayerBloc::_onPlaybackFailed(const MovieBoxPlayerPlaybackFailedRequested &event) {
+    if (!_id) return;
+    const std::optional<MovieBoxSource> current = movieBoxPlayerBase(state()).currentSource;
+    if (!current) return;
+    qCDebug(lcMovieBoxPlayerBloc).noquote() << QStringLiteral("MovieBox native playback failed: ") + pair(*current);
+    // Resume where the screen last was; the request's own start while nothing has played.
+    const std::optional<qint64> start = event.positionMs ? event.positionMs : _initialStartPositionMs;
+    if (!_retriedUrls.contains(current->url)) {
+        _retriedUrls.insert(current->url);
+        qCDebug(lcMovieBoxPlayerBloc).noquote() << QStringLiteral("Retrying current MovieBox source: ") + pair(*current);
+        _emitReady(*current, start);
+        return;
+    }
+    _failedUrls.insert(current->url);
+    if (const std::optional<MovieBoxSource> next = _findNextPlayableSource()) {
+        qCDebug(lcMovieBoxPlayerBloc).noquote()
+            << QStringLiteral("Current MovieBox source failed after retry. Trying next source: ") + pair(*next);
+        _emitReady(*next, start);
+        return;
+    }
+    MovieBoxPlayerError error;
+    error.sources = _sources;
+    error.currentSource = current;
+    emit(error);
+}
+
+std::optional<MovieBoxSource> MovieBoxPlayerBloc::_findNextPlayableSource() const {
+    const std::optional<MovieBoxSource> current = movieBoxPlayerBase(state()).currentSource;
+    if (current) {
+        for (qsizetype i = 0; i < _sources.size(); ++i) {
+            if (!_sameSource(_sources[i], *current)) continue;
+            for (qsizetype j = i + 1; j < _sources.size(); ++j)
+                if (!_failedUrls.contains(_sources[j].url)) return _sources[j];
+            return std::nullopt;
+        }
+    }
+    return _findFirstPlayable();
+}
+
+std::optional<MovieBoxSource> MovieBoxPlayerBloc::_findFirstPlayable() const {
+    for (const MovieBoxSource &source : _sources)
+        if (!_failedUrls.contains(source.url)) return source;
+    return std::nullopt;
+}
+
+void MovieBoxPlayerBloc::_onChangeSource(const MovieBoxPlayerChangeSourceRequested &event) {
+    if (!_id) return;
+    for (const MovieBoxSource &source : _sources) {
+        if (!_sameSource(source, event.source)) continue;
+        qCDebug(lcMovieBoxPlayerBloc).noquote() << QStringLiteral("Manually changing MovieBox source: ") + pair(source);
+        _emitReady(source, event.positionMs);
+        return;
+    }
+    qCDebug(lcMovieBoxPlayerBloc).noquote()
+        << QStringLiteral("Ignoring unknown MovieBox source: ") + event.source.label();
+}
+
+void MovieBoxPlayerBloc::_onClearRetries(const MovieBoxPlayerClearRetriesRequested &) { _retriedUrls.clear(); }

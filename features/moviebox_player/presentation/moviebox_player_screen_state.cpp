@@ -1,0 +1,359 @@
+#include "features/moviebox_player/presentation/moviebox_player_screen_state.h"
+
+#include "core/platform/output_volume_client.h"
+#include "core/time/app_clock.h"
+
+#include <QLoggingCategory>
+#include <QPointer>
+
+Q_LOGGING_CATEGORY(lcMovieBoxScreen, "zentaphor.moviebox_player.screen")
+
+namespace {
+
+std::optional<int> optionalInt(const QVariantMap &values, const QString &key) {
+    const QVariant v = values.value(key);
+    if (!v.isValid() || v.isNull()) return std::nullopt;
+    return int(v.toLongLong());
+}
+
+QCoro::Task<void> readSystemVolume(QPointer<PlayerScreenCore> core) {
+    double level = 0.5;
+    try {
+        level = co_await OutputVolumeClient::getVolume();
+    } catch (...) {
+        level = 0.5;
+    }
+    if (core) core->setInitialVolume(level);
+}
+
+}  // namespace
+
+MovieBoxPlayerScreenState::MovieBoxPlayerScreenState(std::shared_ptr<MovieBoxPlayerBloc> bloc,
+                                                     const QVariantMap &params, QObject *parent)
+    : StateFace(parent), m_bloc(bloc),
+      m_core(new PlayerScreenCore(PlayerScreenPolicy::movieBox(), params.value(QStringLiteral("mediaId")).toLongLong(),
+                                  params.value(QStringLiteral("mediaType")).toString(), this)),
+      m_graceTimer(new AppTimer(this)),
+      m_binding(this, bloc, [this](const MovieBoxPlayerState &state) { _handleBlocState(state); }, false) {
+    const QVariant subtitle = params.value(QStringLiteral("subtitle"));
+    m_core->setEpisode(params.value(QStringLiteral("title")).toString(),
+                       subtitle.isNull() ? QString() : subtitle.toString(),
+                       optionalInt(params, QStringLiteral("seasonNumber")),
+                       optionalInt(params, QStringLiteral("episodeNumber")));
+    const qint64 start = params.value(QStringLiteral("startPositionMs")).toLongLong();
+    m_core->setReportsAllowed(start < 1);
+    m_core->setNextEpisodeRequest([this](int season, int episode, const QString &line) {
+        m_switchingEpisode = true;
+        m_core->setBusy(true);
+        m_selectedSubtitle = -1;
+        if (m_controller) m_controller->pause();
+        m_core->_startControlsTimer();
+        m_core->setPosition(0);
+        m_core->setDuration(0);
+        m_core->setBuffer(0);
+        m_core->setReportsAllowed(true);
+        m_hasPlayed = false;
+        MovieBoxPlayerInitializeRequested next;
+        next.id = m_core->mediaId();
+        next.mediaType = m_core->mediaType();
+        next.title = m_core->currentTitle();
+        next.subtitle = line;
+        next.seasonNumber = season;
+        next.episodeNumber = episode;
+        m_bloc->add(next);
+        Q_EMIT changed();
+    });
+    m_core->setPop([this] { Q_EMIT popRequested(); });
+    connect(m_core, &PlayerScreenCore::changed, this, &MovieBoxPlayerScreenState::changed);
+
+    m_graceTimer->setSingleShot(true);
+    connect(m_graceTimer, &AppTimer::timeout, this, [this] {
+        // An error kept through the grace is reported now, unless the engine plays by then.
+        if (m_pendingError && !(m_controller && m_controller->playing())) {
+            m_pendingError = false;
+            onEngineError();
+        }
+        m_pendingError = false;
+    });
+    restartGrace();
+    createPlayer();
+    static_cast<void>(readSystemVolume(QPointer<PlayerScreenCore>(m_core)));
+    _handleBlocState(bloc->state());
+}
+
+MovieBoxPlayerScreenState::~MovieBoxPlayerScreenState() {
+    m_core->_cancelTimers();
+    PlayerScreenCore::leaveWindowModes();
+    m_bloc->close();
+}
+
+void MovieBoxPlayerScreenState::restartGrace() {
+    m_graceStartMs = AppClock::nowMs();
+    m_graceTimer->stop();
+    m_graceTimer->start(kErrorGraceMs);
+}
+
+void MovieBoxPlayerScreenState::createPlayer() {
+    if (m_controller) {
+        m_controller->disconnect(this);
+        m_controller->deleteLater();
+    }
+    m_controller = new MpvController(this);
+    m_engine = std::make_unique<MpvEngineControl>(m_controller);
+    m_core->setEngine(m_engine.get());
+    _listenToPlayer();
+    m_core->_startControlsTimer();
+    Q_EMIT controllerChanged();
+}
+
+void MovieBoxPlayerScreenState::_listenToPlayer() {
+    MpvController *c = m_controller;
+    connect(c, &MpvController::playingChanged, this, [this, c] {
+        m_core->setPlaying(c->playing());
+        if (c->playing()) {
+            m_loading = false;
+            m_core->setBuffering(false);
+            m_pendingError = false;
+            m_bloc->add(MovieBoxPlayerClearRetriesRequested{});
+            m_core->_startControlsTimer();
+            Q_EMIT changed();
+        }
+    });
+    connect(c, &MpvController::positionChanged, this, [this, c] {
+        if (m_core->exiting()) return;
+        const qint64 ms = qint64(c->position() * 1000.0);
+        if (m_background && ms == 0) return;
+        m_core->setBackground(m_background);
+        if (ms > 0 && c->playing()) m_hasPlayed = true;
+        if (m_hasPlayed && ms > 0) m_lastPositionMs = ms;
+        m_core->setPosition(ms);
+    });
+    connect(c, &MpvController::durationChanged, this, [this, c] {
+        if (m_core->exiting() || c->duration() <= 0) return;
+        m_core->setDuration(qint64(c->duration() * 1000.0));
+    });
+    connect(c, &MpvController::bufferChanged, this, [this, c] {
+        if (!m_core->exiting()) m_core->setBuffer(qint64(c->buffer() * 1000.0));
+    });
+    connect(c, &MpvController::bufferingChanged, this, [this, c] {
+        if (m_core->exiting()) return;
+        m_core->setBuffering(c->buffering());
+        if (!c->buffering() && c->duration() > 0 && m_loading) {
+            m_loading = false;
+            Q_EMIT changed();
+        }
+    });
+    connect(c, &MpvController::subTextChanged, this, &MovieBoxPlayerScreenState::changed);
+    connect(c, &MpvController::errorOccurred, this, [this](const QString &message) {
+        qCDebug(lcMovieBoxScreen).noquote() << QStringLiteral("[MovieBoxPlayerScreen] Player error: ") + message;
+        if (m_core->exiting()) return;
+        if (m_background || AppClock::nowMs() - m_graceStartMs < kErrorGraceMs) {
+            m_pendingError = true;  // reported when the grace ends or on resume
+            return;
+        }
+        onEngineError();
+    });
+}
+
+void MovieBoxPlayerScreenState::onEngineError() {
+    if (m_core->exiting() || m_background) return;
+    reportFailure();
+}
+
+void MovieBoxPlayerScreenState::reportFailure() {
+    m_forceReopen = true;
+    m_bloc->add(MovieBoxPlayerPlaybackFailedRequested{
+        m_hasPlayed && m_lastPositionMs > 0 ? std::optional<qint64>(m_lastPositionMs) : std::nullopt});
+}
+
+void MovieBoxPlayerScreenState::tryAnotherSource() {
+    m_errorShown = false;
+    m_loading = true;
+    Q_EMIT changed();
+    reportFailure();
+}
+
+void MovieBoxPlayerScreenState::_handleBlocState(const MovieBoxPlayerState &state) {
+    if (m_core->exiting()) return;
+    if (std::holds_alternative<MovieBoxPlayerResolving>(state)) {
+        m_loading = true;
+        m_resolving = true;
+        m_statusMessage = QStringLiteral("Resolving stream...");
+        Q_EMIT changed();
+        return;
+    }
+    if (const auto *ready = std::get_if<MovieBoxPlayerReady>(&state)) {
+        m_sources = ready->sources;
+        m_currentSource = ready->currentSource;
+        m_subtitles = ready->subtitles;
+        m_core->setSeasonEpisodeCounts(ready->seasonEpisodeCounts);
+        const QString first = m_controller ? m_controller->firstPlaylistEntry() : QString();
+        const bool inHand = !m_forceReopen &&
+                            (sameStreamAddress(ready->streamUrl, m_streamUrl) || sameStreamAddress(ready->streamUrl, first));
+        const bool sameEpisode =
+            ready->seasonNumber == m_core->currentSeason() && ready->episodeNumber == m_core->currentEpisode();
+        if (inHand && sameEpisode && !m_switchingEpisode) {
+            m_streamUrl = ready->streamUrl;
+            m_headers = ready->headers;
+            m_core->setEpisode(ready->title, ready->subtitle.value_or(QString()), ready->seasonNumber,
+                               ready->episodeNumber);
+            Q_EMIT changed();
+            return;
+        }
+        m_forceReopen = false;
+        const qint64 start = ready->startPositionMs && *ready->startPositionMs >= 1 ? *ready->startPositionMs
+                                                                                      : m_core->positionMs();
+        m_streamUrl = ready->streamUrl;
+        m_headers = ready->headers;
+        m_core->setEpisode(ready->title, ready->subtitle.value_or(QString()), ready->seasonNumber,
+                           ready->episodeNumber);
+        m_core->setPosition(start);
+        m_core->resetLastReported();
+        m_errorShown = false;
+        m_switchingEpisode = false;
+        m_core->setBusy(false);
+        m_resolving = false;
+        m_statusMessage.clear();
+        m_loading = true;
+        m_core->setReportsAllowed(true);
+        Q_EMIT changed();
+        _loadCurrentStream(start);
+        return;
+    }
+    if (const auto *error = std::get_if<MovieBoxPlayerError>(&state)) {
+        if (m_background) return;
+        m_loading = false;
+        m_switchingEpisode = false;
+        m_core->setBusy(false);
+        m_resolving = false;
+        m_statusMessage.clear();
+        m_errorShown = true;
+        m_sources = error->sources;
+        if (error->currentSource) m_currentSource = error->currentSource;
+        Q_EMIT changed();
+    }
+}
+
+void MovieBoxPlayerScreenState::_loadCurrentStream(qint64 startMs) {
+    if (m_streamUrl.trimmed().isEmpty() || m_core->exiting() || !m_controller) return;
+    m_loading = true;
+    m_errorShown = false;
+    m_hasPlayed = false;
+    restartGrace();
+    if (!m_controller->openStream(m_streamUrl.trimmed(), m_headers, startMs >= 1 ? startMs : 0)) {
+        if (!m_background) reportFailure();
+        return;
+    }
+    m_controller->play();  // the engine starts paused; playback begins once the stream is open
+    if (m_selectedSubtitle >= 0 && m_selectedSubtitle < m_subtitles.size()) {
+        const SubtitleSource &s = m_subtitles[m_selectedSubtitle];
+        m_controller->addSubtitle(s.url, s.languageName, s.language.toLower());
+    }
+    Q_EMIT changed();
+}
+
+void MovieBoxPlayerScreenState::setBackground(bool background) {
+    if (background) {
+        m_background = true;
+        m_backgroundSinceMs = AppClock::nowMs();
+        m_core->setBackground(true);
+        return;
+    }
+    m_background = false;
+    m_core->setBackground(false);
+    restartGrace();
+    const std::optional<qint64> since = std::exchange(m_backgroundSinceMs, std::nullopt);
+    if (since && (AppClock::nowMs() - *since) / 60000 >= 15) {
+        m_pendingError = false;
+        _recoverStalePlayer();
+        return;
+    }
+    if (m_controller && !m_controller->firstPlaylistEntry().isEmpty()) {
+        m_loading = false;
+        m_errorShown = false;
+        Q_EMIT changed();
+    }
+}
+
+void MovieBoxPlayerScreenState::_recoverStalePlayer() {
+    const qint64 position = m_core->positionMs();
+    m_loading = true;
+    m_errorShown = false;
+    m_statusMessage = QStringLiteral("Reconnecting stream...");
+    Q_EMIT changed();
+    createPlayer();
+    m_forceReopen = true;
+    MovieBoxPlayerInitializeRequested again;
+    again.id = m_core->mediaId();
+    again.mediaType = m_core->mediaType();
+    again.title = m_core->currentTitle();
+    again.subtitle = m_core->currentSubtitle();
+    again.seasonNumber = m_core->currentSeason();
+    again.episodeNumber = m_core->currentEpisode();
+    again.startPositionMs = position;
+    m_bloc->add(again);
+}
+
+QString MovieBoxPlayerScreenState::_getMovieBoxSourceLabel(const MovieBoxSource &source) {
+    const QString provider = source.provider.trimmed();
+    const QString lower = provider.toLower();
+    if (lower.contains(QStringLiteral("hindi"))) return QStringLiteral("Zentaphor (Hindi)");
+    if (lower.contains(QStringLiteral("original"))) return QStringLiteral("Zentaphor (Original Language)");
+    return provider.isEmpty() ? QStringLiteral("Zentaphor") : provider;
+}
+
+QVariantList MovieBoxPlayerScreenState::sourceOptions() const {
+    QVariantList out;
+    for (const MovieBoxSource &s : m_sources)
+        out.append(QVariantMap{{QStringLiteral("label"), _getMovieBoxSourceLabel(s)},
+                               {QStringLiteral("quality"), s.quality}});
+    return out;
+}
+
+int MovieBoxPlayerScreenState::currentSourceIndex() const {
+    if (!m_currentSource) return -1;
+    for (qsizetype i = 0; i < m_sources.size(); ++i)
+        if (MovieBoxPlayerBloc::_sameSource(m_sources[i], *m_currentSource)) return int(i);
+    return -1;
+}
+
+QVariantList MovieBoxPlayerScreenState::subtitles() const {
+    QVariantList out;
+    for (const SubtitleSource &s : m_subtitles)
+        out.append(QVariantMap{{QStringLiteral("languageName"), s.languageName},
+                               {QStringLiteral("language"), s.language}});
+    return out;
+}
+
+QString MovieBoxPlayerScreenState::subtitleText() const {
+    return m_controller && m_selectedSubtitle >= 0 ? m_controller->subText() : QString();
+}
+
+QString MovieBoxPlayerScreenState::subLabel() const {
+    if (m_selectedSubtitle >= 0 && m_selectedSubtitle < m_subtitles.size())
+        return m_subtitles[m_selectedSubtitle].languageName;
+    return QStringLiteral("Off");
+}
+
+void MovieBoxPlayerScreenState::_selectMovieBoxSource(int index) {
+    if (index < 0 || index >= m_sources.size()) return;
+    m_bloc->add(MovieBoxPlayerChangeSourceRequested{m_sources[index], m_core->positionMs()});
+}
+
+void MovieBoxPlayerScreenState::_selectExternalSubtitle(int index) {
+    if (!m_controller) return;
+    if (index < 0 || index >= m_subtitles.size()) {
+        m_controller->setSubtitleTrack(0);
+        m_selectedSubtitle = -1;
+        Q_EMIT changed();
+        return;
+    }
+    const SubtitleSource &s = m_subtitles[index];
+    if (!m_controller->addSubtitle(s.url, s.languageName, s.language.toLower())) return;
+    m_selectedSubtitle = index;
+    Q_EMIT changed();
+}
+
+void MovieBoxPlayerScreenState::_selectAudioTrack(int id) {
+    if (m_controller) m_controller->setAudioTrack(id);
+}

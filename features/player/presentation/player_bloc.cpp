@@ -1,0 +1,348 @@
+#include "features/player/presentation/player_bloc.h"
+
+#include <QLoggingCategory>
+
+#include <exception>
+
+Q_LOGGING_CATEGORY(lcPlayerBloc, "zentaphor.player.bloc")
+
+namespace {
+
+std::optional<int> optionalInt(const QVariantMap &values, const QString &key) {
+    const QVariant v = values.value(key);
+    if (!v.isValid() || v.isNull()) return std::nullopt;
+    return int(v.toLongLong());
+}
+
+std::optional<QString> optionalText(const QVariantMap &values, const QString &key) {
+    const QVariant v = values.value(key);
+    if (!v.isValid() || v.isNull()) return std::nullopt;
+    return v.toString();
+}
+
+}  // namespace
+
+PlayerInitializeRequested PlayerInitializeRequested::fromRoute(const QVariantMap &values) {
+    PlayerInitializeRequested event;
+    event.id = values.value(QStringLiteral("mediaId")).toLongLong();
+    event.mediaType = values.value(QStringLiteral("mediaType")).toString();
+    event.title = values.value(QStringLiteral("title")).toString();
+    event.subtitle = optionalText(values, QStringLiteral("subtitle"));
+    event.seasonNumber = optionalInt(values, QStringLiteral("seasonNumber"));
+    event.episodeNumber = optionalInt(values, QStringLiteral("episodeNumber"));
+    const QVariant start = values.value(QStringLiteral("startPositionMs"));
+    if (start.isValid() && !start.isNull()) event.startPositionMs = start.toLongLong();
+    const QVariant offline = values.value(QStringLiteral("isOffline"));
+    if (offline.isValid() && !offline.isNull()) event.isOffline = offline.toBool();
+    event.streamUrl = optionalText(values, QStringLiteral("streamUrl"));
+    return event;
+}
+
+const PlayerBase &playerBase(const PlayerState &state) {
+    return std::visit([](const auto &s) -> const PlayerBase & { return s; }, state);
+}
+
+PlayerBloc::PlayerBloc(std::shared_ptr<StreamingRepository> repository, QObject *parent)
+    : Bloc(PlayerInitial{}, parent), _repository(std::move(repository)) {
+    on<PlayerInitializeRequested>(&PlayerBloc::_onInitializeRequested);
+    on<PlayerChangeServerRequested>(&PlayerBloc::_onChangeServerRequested);
+    on<PlayerChangeSourceRequested>(&PlayerBloc::_onChangeSourceRequested);
+    on<PlayerPlaybackFailedRequested>(&PlayerBloc::_onPlaybackFailedRequested);
+}
+
+QString PlayerBloc::_sourceKey(const ScraperServer &server, const ScraperSource &source) {
+    return QString::number(server.id) + QStringLiteral("::") + (source.orgUri.isEmpty() ? source.id : source.orgUri);
+}
+
+bool PlayerBloc::_sameSource(const ScraperSource &a, const ScraperSource &b) {
+    if (!a.orgUri.isEmpty() && !b.orgUri.isEmpty()) return a.orgUri == b.orgUri;
+    return a.id == b.id;
+}
+
+bool PlayerBloc::_isCurrentOperation(quint64 operation) const { return operation == _operation && !isClosed(); }
+
+QList<ScraperServer> PlayerBloc::_validatedServers() const {
+    QList<ScraperServer> servers;
+    for (const ServerSourcesResult &result : _validatedResults) servers.append(result.server);
+    return servers;
+}
+
+void PlayerBloc::_emitReady(const ScraperServer &server, const QList<ScraperSource> &sources,
+                            const ScraperSource &source) {
+    PlayerStreamReady ready;
+    ready.servers = _validatedServers();
+    ready.currentServer = server;
+    ready.sources = sources;
+    ready.currentSource = source;
+    ready.seasonEpisodeCounts = _seasonEpisodeCounts;
+    ready.streamUrl = source.orgUri;
+    ready.title = _title;
+    ready.subtitle = _subtitle;
+    ready.id = _id.value_or(0);
+    ready.seasonNumber = _seasonNumber;
+    ready.episodeNumber = _episodeNumber;
+    emit(std::move(ready));
+}
+
+QList<ServerSourcesResult> PlayerBloc::_validateAllSources(const QList<ServerSourcesResult> &results) const {
+    QList<ServerSourcesResult> validated;
+    for (const ServerSourcesResult &result : results) {
+        try {
+            QList<ScraperSource> playable = _repository->filterPlayableSources(result.sources);
+            if (!playable.isEmpty()) validated.append(ServerSourcesResult{result.server, std::move(playable)});
+        } catch (...) {
+            // A server whose check fails is left out.
+        }
+    }
+    return validated;
+}
+
+Handler PlayerBloc::_onInitializeRequested(PlayerInitializeRequested event) {
+    const quint64 operation = ++_operation;
+    _validatedResults.clear();
+    _failedKeys.clear();
+    _seasonEpisodeCounts.clear();
+    _id = event.id;
+    _mediaType = event.mediaType;
+    _title = event.title;
+    _subtitle = event.subtitle;
+    _seasonNumber = event.seasonNumber;
+    _episodeNumber = event.episodeNumber;
+
+    if (event.isOffline.value_or(false)) {
+        PlayerStreamReady ready;
+        ScraperServer offline;
+        offline.id = 1;
+        offline.name = QStringLiteral("Offline");
+        ready.currentServer = offline;
+        ScraperSource source;
+        source.orgUri = event.streamUrl.value_or(QString());
+        ready.currentSource = source;
+        ready.streamUrl = source.orgUri;
+        ready.title = _title;
+        ready.subtitle = _subtitle;
+        ready.id = event.id;
+        ready.seasonNumber = _seasonNumber;
+        ready.episodeNumber = _episodeNumber;
+        emit(std::move(ready));
+        co_return;
+    }
+
+    const std::shared_ptr<StreamingRepository> repository = _repository;
+    QString failure;
+    try {
+        PlayerResolvingStream fetching;
+        fetching.message = QStringLiteral("Fetching streaming servers...");
+        emit(fetching);
+
+        auto serversTask = repository->getServers();
+        std::optional<QCoro::Task<QMap<int, int>>> countsTask;
+        if (event.mediaType == QStringLiteral("tv")) countsTask.emplace(repository->getSeasonEpisodeCounts(event.id));
+        const QList<ScraperServer> allServers = co_await std::move(serversTask);
+        QMap<int, int> counts;
+        if (countsTask) counts = co_await std::move(*countsTask);
+        if (!_isCurrentOperation(operation)) co_return;
+        _seasonEpisodeCounts = counts;
+
+        if (allServers.isEmpty()) {
+            PlayerStreamError error;
+            error.message = QStringLiteral("No active streaming servers found.");
+            emit(error);
+            co_return;
+        }
+        QList<ScraperServer> servers;
+        for (const ScraperServer &server : allServers)
+            if (server.types.contains(event.mediaType)) servers.append(server);
+        if (servers.isEmpty()) servers = allServers;
+
+        PlayerResolvingStream finding;
+        finding.message = QStringLiteral("Finding streams from %1 servers...").arg(servers.size());
+        finding.servers = servers;
+        finding.seasonEpisodeCounts = _seasonEpisodeCounts;
+        emit(finding);
+
+        const QList<ServerSourcesResult> results = co_await repository->getSourcesFromServers(
+            event.id, event.mediaType, event.seasonNumber, event.episodeNumber, servers);
+        if (!_isCurrentOperation(operation)) co_return;
+        if (results.isEmpty()) {
+            PlayerStreamError error;
+            error.message = QStringLiteral("No stream sources found.");
+            error.servers = servers;
+            error.seasonEpisodeCounts = _seasonEpisodeCounts;
+            emit(error);
+            co_return;
+        }
+        qsizetype total = 0;
+        QList<ScraperServer> giving;
+        for (const ServerSourcesResult &result : results) {
+            total += result.sources.size();
+            giving.append(result.server);
+        }
+        PlayerResolvingStream checking;
+        checking.message = QStringLiteral("Checking %1 stream links...").arg(total);
+        checking.servers = giving;
+        checking.seasonEpisodeCounts = _seasonEpisodeCounts;
+        emit(checking);
+
+        const QList<ServerSourcesResult> validated = _validateAllSources(results);
+        if (!_isCurrentOperation(operation)) co_return;
+        _validatedResults = validated;
+        if (validated.isEmpty()) {
+            PlayerStreamError error;
+            error.message = QStringLiteral("No playable streams found.");
+            error.servers = giving;
+            error.seasonEpisodeCounts = _seasonEpisodeCounts;
+            emit(error);
+            co_return;
+        }
+        _emitReady(validated.first().server, validated.first().sources, validated.first().sources.first());
+        co_return;
+    } catch (const std::exception &e) {
+        failure = QString::fromUtf8(e.what());
+    } catch (...) {
+        failure = QStringLiteral("unknown error");
+    }
+    if (!_isCurrentOperation(operation)) co_return;
+    PlayerStreamError error;
+    error.message = QStringLiteral("Failed to initialize player: ") + failure;
+    emit(error);
+}
+
+void PlayerBloc::_onPlaybackFailedRequested(const PlayerPlaybackFailedRequested &) {
+    if (!_id) return;
+    const PlayerBase &base = playerBase(state());
+    if (!base.currentServer || !base.currentSource) return;
+    const ScraperServer server = *base.currentServer;
+    const ScraperSource source = *base.currentSource;
+    const QList<ScraperSource> sources = base.sources;
+    const QString key = _sourceKey(server, source);
+    if (_failedKeys.contains(key)) {
+        qCDebug(lcPlayerBloc).noquote()
+            << QStringLiteral("Ignoring duplicate playback failure: ") + server.name + QStringLiteral(" → ") + source.label;
+        return;
+    }
+    _failedKeys.insert(key);
+    if (const auto next = _findNextPlayableSource()) {
+        _emitReady(next->first.server, next->first.sources, next->second);
+        return;
+    }
+    PlayerStreamError error;
+    error.message = QStringLiteral("Playback failed on all available streams.");
+    error.servers = base.servers;
+    error.currentServer = server;
+    error.sources = sources;
+    error.currentSource = source;
+    emit(error);
+}
+
+std::optional<std::pair<ServerSourcesResult, ScraperSource>> PlayerBloc::_findNextPlayableSource() const {
+    const PlayerBase &base = playerBase(state());
+    auto notFailed = [this](const ServerSourcesResult &result, const ScraperSource &source) {
+        return !_failedKeys.contains(_sourceKey(result.server, source));
+    };
+    if (base.currentServer && base.currentSource) {
+        qsizetype serverIndex = -1;
+        for (qsizetype i = 0; i < _validatedResults.size(); ++i)
+            if (_validatedResults[i].server.id == base.currentServer->id) {
+                serverIndex = i;
+                break;
+            }
+        if (serverIndex >= 0) {
+            const ServerSourcesResult &current = _validatedResults[serverIndex];
+            for (qsizetype i = 0; i < current.sources.size(); ++i) {
+                if (!_sameSource(current.sources[i], *base.currentSource)) continue;
+                for (qsizetype j = i + 1; j < current.sources.size(); ++j)
+                    if (notFailed(current, current.sources[j])) return std::pair{current, current.sources[j]};
+                break;
+            }
+            for (qsizetype s = serverIndex + 1; s < _validatedResults.size(); ++s)
+                for (const ScraperSource &source : _validatedResults[s].sources)
+                    if (notFailed(_validatedResults[s], source)) return std::pair{_validatedResults[s], source};
+            return std::nullopt;
+        }
+    }
+    for (const ServerSourcesResult &result : _validatedResults)
+        for (const ScraperSource &source : result.sources)
+            if (notFailed(result, source)) return std::pair{result, source};
+    return std::nullopt;
+}
+
+Handler PlayerBloc::_onChangeServerRequested(PlayerChangeServerRequested event) {
+    if (!_id) co_return;
+    const ScraperServer server = event.server;
+    for (const ServerSourcesResult &result : _validatedResults)
+        if (result.server.id == server.id && !result.sources.isEmpty()) {
+            _emitReady(result.server, result.sources, result.sources.first());
+            co_return;
+        }
+    const PlayerBase previous = playerBase(state());
+    PlayerResolvingStream checking;
+    checking.message = QStringLiteral("Checking %1...").arg(server.name);
+    checking.servers = previous.servers;
+    checking.sources = previous.sources;
+    checking.currentSource = previous.currentSource;
+    checking.currentServer = server;
+    emit(checking);
+
+    auto errorState = [&](const QString &message) {
+        PlayerStreamError error;
+        error.message = message;
+        error.servers = previous.servers;
+        error.currentServer = server;
+        return error;
+    };
+    // A newer initialise makes this answer stale: it is dropped.
+    const quint64 operation = _operation;
+    std::optional<QList<ScraperSource>> sources;
+    bool failed = false;
+    try {
+        sources = co_await _repository->getSources(*_id, _mediaType, server.scraper, _seasonNumber, _episodeNumber);
+    } catch (...) {
+        failed = true;
+    }
+    if (!_isCurrentOperation(operation)) co_return;
+    if (failed) {
+        emit(errorState(QStringLiteral("Could not resolve %1.").arg(server.name)));
+        co_return;
+    }
+    if (!sources || sources->isEmpty()) {
+        emit(errorState(QStringLiteral("No sources available from %1.").arg(server.name)));
+        co_return;
+    }
+    QList<ScraperSource> playable;
+    try {
+        playable = _repository->filterPlayableSources(*sources);
+    } catch (...) {
+        emit(errorState(QStringLiteral("Could not resolve %1.").arg(server.name)));
+        co_return;
+    }
+    if (playable.isEmpty()) {
+        emit(errorState(QStringLiteral("No playable sources from %1.").arg(server.name)));
+        co_return;
+    }
+    const ServerSourcesResult result{server, playable};
+    bool replaced = false;
+    for (ServerSourcesResult &entry : _validatedResults)
+        if (entry.server.id == server.id) {
+            entry = result;
+            replaced = true;
+            break;
+        }
+    if (!replaced) _validatedResults.append(result);
+    _emitReady(server, playable, playable.first());
+}
+
+void PlayerBloc::_onChangeSourceRequested(const PlayerChangeSourceRequested &event) {
+    if (!_id) return;
+    const PlayerBase &base = playerBase(state());
+    if (!base.currentServer) return;
+    for (const ServerSourcesResult &result : _validatedResults) {
+        if (result.server.id != base.currentServer->id) continue;
+        for (const ScraperSource &source : result.sources)
+            if (_sameSource(source, event.source)) {
+                _emitReady(result.server, result.sources, event.source);
+                return;
+            }
+    }
+    qCDebug(lcPlayerBloc).noquote() << QStringLiteral("Ignoring unknown/unvalidated source: ") + event.source.label;
+}

@@ -1,0 +1,206 @@
+#pragma once
+
+#include <QMap>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QtQml/qqml.h>
+
+#include <functional>
+#include <optional>
+#include <utility>
+
+class AppTimer;
+struct LibraryProgressTick;
+
+// What the screens' shared behaviour asks of the player engine.
+class PlayerEngineControl {
+public:
+    virtual ~PlayerEngineControl() = default;
+    virtual void play() = 0;
+    virtual void pause() = 0;
+    virtual void seekMs(qint64 positionMs) = 0;
+    virtual void setVolume(double volume) = 0;  // 0..100
+    virtual void setSpeed(double rate) = 0;
+};
+
+// Where the two player screens differ in their shared behaviour.
+struct PlayerScreenPolicy {
+    bool seekLimitedOnlyWithDuration = true;      // MovieBox: a step is cut at the duration only once it is known
+    bool dismissCountdownWhenRemainingGrows = true;  // MovieBox: a seek back out of the last 10 s dismisses
+    bool reportInBackground = false;              // server: progress and countdown go on in the background
+    bool tapOnPlayPause = false;
+
+    static PlayerScreenPolicy movieBox() { return {}; }
+    static PlayerScreenPolicy server() { return {false, false, true, true}; }
+};
+
+// The behaviour both native player screens share: the controls timer, seek steps with their indicators,
+// volume, speed, aspect ratio, the time text, the next-episode target and countdown, progress reports and the
+// exit sequence. The screens feed it the engine's notifications and read its properties; every timer runs on
+// the AppClock.
+class PlayerScreenCore : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by a player screen")
+
+    Q_PROPERTY(bool controlsVisible READ controlsVisible NOTIFY changed)
+    Q_PROPERTY(bool exiting READ exiting NOTIFY changed)
+    Q_PROPERTY(bool busy READ busy NOTIFY changed)
+    Q_PROPERTY(bool drawerOpen READ drawerOpen NOTIFY changed)
+    Q_PROPERTY(QString drawerPage READ drawerPage WRITE setDrawerPage NOTIFY changed)
+    Q_PROPERTY(bool seekBackIndicator READ seekBackIndicator NOTIFY changed)
+    Q_PROPERTY(bool seekForwardIndicator READ seekForwardIndicator NOTIFY changed)
+    Q_PROPERTY(double volume READ volume NOTIFY changed)
+    Q_PROPERTY(double speed READ speed NOTIFY changed)
+    Q_PROPERTY(double aspectRatio READ aspectRatio NOTIFY changed)
+    Q_PROPERTY(bool countdownActive READ countdownActive NOTIFY changed)
+    Q_PROPERTY(int countdownSeconds READ countdownSeconds NOTIFY changed)
+    Q_PROPERTY(bool hasNextEpisode READ hasNextEpisode NOTIFY changed)
+    Q_PROPERTY(qint64 positionMs READ positionMs NOTIFY changed)
+    Q_PROPERTY(qint64 durationMs READ durationMs NOTIFY changed)
+    Q_PROPERTY(qint64 bufferMs READ bufferMs NOTIFY changed)
+    Q_PROPERTY(bool playing READ playing NOTIFY changed)
+    Q_PROPERTY(bool buffering READ buffering NOTIFY changed)
+    Q_PROPERTY(QString positionText READ positionText NOTIFY changed)
+    Q_PROPERTY(QString durationText READ durationText NOTIFY changed)
+    Q_PROPERTY(QString currentTitle READ currentTitle NOTIFY changed)
+    Q_PROPERTY(QString currentSubtitle READ currentSubtitle NOTIFY changed)
+
+public:
+    static constexpr int kControlsHideMs = 4000;
+    static constexpr int kSeekIndicatorMs = 600;
+    static constexpr int kExitFirstMs = 300;
+    static constexpr int kExitSecondMs = 50;
+    static constexpr qint64 kCountdownWindowMs = 10000;
+    static constexpr qint64 kReportStepMs = 5000;
+
+    PlayerScreenCore(PlayerScreenPolicy policy, qint64 mediaId, QString mediaType, QObject *parent = nullptr);
+    ~PlayerScreenCore() override;
+
+    void setEngine(PlayerEngineControl *engine) { m_engine = engine; }
+    // Receives the progress reports (default: the application-wide library holder, if any).
+    void setReporter(std::function<void(const LibraryProgressTick &)> reporter) { m_reporter = std::move(reporter); }
+    // Called with the next episode's season, episode and subtitle line when the screen should request it.
+    void setNextEpisodeRequest(std::function<void(int, int, QString)> request) { m_nextEpisode = std::move(request); }
+    // Called when the exit sequence ends and the page should pop.
+    void setPop(std::function<void()> pop) { m_pop = std::move(pop); }
+
+    // Leaves full screen and turns always-on-top off (both players do so when they go); not awaited.
+    static void leaveWindowModes();
+
+    // Time text: "04:07", "59:59", "1:00:00".
+    static QString _formatDuration(qint64 ms);
+    // The next (season, episode) of a series, or none.
+    static std::optional<std::pair<int, int>> _nextEpisodeTarget(const QString &mediaType, std::optional<int> season,
+                                                                 std::optional<int> episode,
+                                                                 const QMap<int, int> &counts);
+    // The aspect-ratio cycle: none (0), 16:9, 4:3, 21:9, 1:1.
+    static double nextAspectRatio(double current);
+
+    // Engine notifications.
+    void setPosition(qint64 ms);
+    void setDuration(qint64 ms);
+    void setBuffer(qint64 ms);
+    void setPlaying(bool playing);
+    void setBuffering(bool buffering);
+
+    void setEpisode(const QString &title, const QString &subtitle, std::optional<int> season,
+                    std::optional<int> episode);
+    void setSeasonEpisodeCounts(const QMap<int, int> &counts);
+    void setBusy(bool busy);
+    void setBackground(bool background) { m_background = background; }
+    // Whether reports may go out yet (the screen's start position applied or not needed).
+    void setReportsAllowed(bool allowed) { m_reportsAllowed = allowed; }
+    // A new episode or stream starts: the last reported position goes back to 0.
+    void resetLastReported() { m_lastReportedMs = 0; }
+    void setInitialVolume(double level);
+
+    Q_INVOKABLE void _toggleControls();
+    Q_INVOKABLE void _startControlsTimer();
+    Q_INVOKABLE void _seekBy(int seconds);
+    Q_INVOKABLE void seekTo(double positionMs);
+    Q_INVOKABLE void playPause();
+    Q_INVOKABLE void _increaseVolume();
+    Q_INVOKABLE void _decreaseVolume();
+    Q_INVOKABLE void _setPlayerVolume(double level);
+    Q_INVOKABLE void setPlaybackSpeed(double rate);
+    Q_INVOKABLE void _cycleAspectRatio();
+    Q_INVOKABLE void _playNextEpisode();
+    Q_INVOKABLE void openSettings();
+    Q_INVOKABLE void drawerClosed();
+    Q_INVOKABLE void _handleBack();
+    Q_INVOKABLE QString formatDuration(double ms) const { return _formatDuration(qint64(ms)); }
+
+    void _startNextEpisodeCountdown();
+    void _cancelNextEpisodeCountdown();
+    void _cancelTimers();
+
+    bool controlsVisible() const { return m_controlsVisible; }
+    bool exiting() const { return m_exiting; }
+    bool busy() const { return m_busy; }
+    bool drawerOpen() const { return m_drawerOpen; }
+    QString drawerPage() const { return m_drawerPage; }
+    void setDrawerPage(const QString &page);
+    bool seekBackIndicator() const { return m_seekBack; }
+    bool seekForwardIndicator() const { return m_seekForward; }
+    double volume() const { return m_volume; }
+    double speed() const { return m_speed; }
+    double aspectRatio() const { return m_aspectRatio; }
+    bool countdownActive() const { return m_countdownActive; }
+    bool countdownDismissed() const { return m_countdownDismissed; }
+    int countdownSeconds() const { return m_countdownSeconds; }
+    bool hasNextEpisode() const { return _nextEpisodeTarget(m_mediaType, m_season, m_episode, m_counts).has_value(); }
+    qint64 positionMs() const { return m_position; }
+    qint64 durationMs() const { return m_duration; }
+    qint64 bufferMs() const { return m_buffer; }
+    bool playing() const { return m_playing; }
+    bool buffering() const { return m_buffering; }
+    QString positionText() const { return _formatDuration(m_position); }
+    QString durationText() const { return _formatDuration(m_duration); }
+    QString currentTitle() const { return m_title; }
+    QString currentSubtitle() const { return m_subtitle; }
+    std::optional<int> currentSeason() const { return m_season; }
+    std::optional<int> currentEpisode() const { return m_episode; }
+    qint64 mediaId() const { return m_mediaId; }
+    QString mediaType() const { return m_mediaType; }
+    qint64 lastReportedMs() const { return m_lastReportedMs; }
+
+signals:
+    void changed();
+    void drawerOpenRequested();
+    void drawerCloseRequested();
+
+private:
+    void checkCountdown();
+    void reportProgress();
+    void hideControlsIfIdle();
+
+    PlayerScreenPolicy m_policy;
+    qint64 m_mediaId;
+    QString m_mediaType;
+    PlayerEngineControl *m_engine = nullptr;
+    std::function<void(const LibraryProgressTick &)> m_reporter;
+    std::function<void(int, int, QString)> m_nextEpisode;
+    std::function<void()> m_pop;
+
+    QString m_title, m_subtitle;
+    std::optional<int> m_season, m_episode;
+    QMap<int, int> m_counts;
+    qint64 m_position = 0, m_duration = 0, m_buffer = 0;
+    bool m_playing = false, m_buffering = false;
+    bool m_controlsVisible = true;
+    bool m_exiting = false, m_busy = false, m_background = false, m_reportsAllowed = true;
+    bool m_drawerOpen = false;
+    QString m_drawerPage = QStringLiteral("main");
+    bool m_seekBack = false, m_seekForward = false;
+    double m_volume = 0.5, m_speed = 1.0, m_aspectRatio = 0;
+    bool m_countdownActive = false, m_countdownDismissed = false;
+    int m_countdownSeconds = 10;
+    qint64 m_lastReportedMs = 0;
+
+    AppTimer *m_controlsTimer;
+    AppTimer *m_seekIndicatorTimer;
+    AppTimer *m_countdownTimer;
+    AppTimer *m_exitTimer;
+};

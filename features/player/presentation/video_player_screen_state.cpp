@@ -1,0 +1,273 @@
+#include "features/player/presentation/video_player_screen_state.h"
+
+#include "core/constants/env.h"
+#include "core/platform/output_volume_client.h"
+#include "core/services/media_folder.h"
+#include "core/time/app_clock.h"
+
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QPointer>
+
+Q_LOGGING_CATEGORY(lcVideoPlayerScreen, "zentaphor.player.video_screen")
+
+namespace {
+
+int g_watchdogMs = VideoPlayerScreenState::kDefaultWatchdogMs;
+
+std::optional<int> optionalInt(const QVariantMap &values, const QString &key) {
+    const QVariant v = values.value(key);
+    if (!v.isValid() || v.isNull()) return std::nullopt;
+    return int(v.toLongLong());
+}
+
+QCoro::Task<void> readSystemVolume(QPointer<PlayerScreenCore> core) {
+    double level = 0.5;
+    try {
+        level = co_await OutputVolumeClient::getVolume();
+    } catch (...) {
+        level = 0.5;
+    }
+    if (core) core->setInitialVolume(level);
+}
+
+}  // namespace
+
+void VideoPlayerScreenState::setWatchdogMs(int ms) { g_watchdogMs = ms; }
+
+QList<QPair<QString, QString>> VideoPlayerScreenState::requestHeaders() {
+    QList<QPair<QString, QString>> headers{
+        {QStringLiteral("User-Agent"),
+         QStringLiteral("Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) "
+                        "Chrome/122.0.0.0 Safari/537.36")}};
+    const QString host = Env::maybeGet(QStringLiteral("ZENTAPHOR_STREAM_SITE_HOST")).value_or(QString()).trimmed();
+    // Only a plain host name goes into the headers.
+    if (!host.isEmpty() && !host.contains(QLatin1Char('/')) && !host.contains(QLatin1Char('\r')) &&
+        !host.contains(QLatin1Char('\n')) && !host.contains(QLatin1Char(' '))) {
+        headers.append({QStringLiteral("Referer"), QStringLiteral("https://") + host + QLatin1Char('/')});
+        headers.append({QStringLiteral("Origin"), QStringLiteral("https://") + host});
+    }
+    return headers;
+}
+
+VideoPlayerScreenState::VideoPlayerScreenState(std::shared_ptr<PlayerBloc> bloc, const QVariantMap &params,
+                                               QObject *parent)
+    : StateFace(parent), m_bloc(bloc),
+      m_core(new PlayerScreenCore(PlayerScreenPolicy::server(), params.value(QStringLiteral("mediaId")).toLongLong(),
+                                  params.value(QStringLiteral("mediaType")).toString(), this)),
+      m_controller(new MpvController(this)), m_engine(std::make_unique<MpvEngineControl>(m_controller)),
+      m_watchdog(new AppTimer(this)),
+      m_binding(this, bloc, [this](const PlayerState &state) { _handleState(state); }, false) {
+    const QVariant stream = params.value(QStringLiteral("streamUrl"));
+    m_currentStreamUrl = stream.isNull() ? QString() : stream.toString();
+    m_offline = params.value(QStringLiteral("isOffline")).toBool();
+    m_core->setEpisode(params.value(QStringLiteral("title")).toString(), QString(),
+                       optionalInt(params, QStringLiteral("seasonNumber")),
+                       optionalInt(params, QStringLiteral("episodeNumber")));
+    m_startPositionMs = params.value(QStringLiteral("startPositionMs")).toLongLong();
+    m_initialSeekDone = m_startPositionMs < 1;
+    m_core->setReportsAllowed(m_initialSeekDone);
+    m_core->setEngine(m_engine.get());
+    m_core->setPop([this] { Q_EMIT popRequested(); });
+    m_core->setNextEpisodeRequest([this](int season, int episode, const QString &line) {
+        PlayerInitializeRequested next;
+        next.id = m_core->mediaId();
+        next.mediaType = m_core->mediaType();
+        next.title = m_core->currentTitle();
+        next.subtitle = line;
+        next.seasonNumber = season;
+        next.episodeNumber = episode;
+        m_bloc->add(next);
+    });
+    connect(m_core, &PlayerScreenCore::changed, this, &VideoPlayerScreenState::changed);
+    m_watchdog->setSingleShot(true);
+    connect(m_watchdog, &AppTimer::timeout, this, [this] {
+        if (m_core->exiting() || m_swapping) return;
+        if (m_controller->buffering() || m_controller->duration() <= 0 || !m_controller->playing())
+            _handleStreamLoadTimeout();
+    });
+    static_cast<void>(readSystemVolume(QPointer<PlayerScreenCore>(m_core)));
+    _listenToPlayer();
+    if (!m_currentStreamUrl.isEmpty()) _loadCurrentStream();
+    m_core->_startControlsTimer();
+    _handleState(bloc->state());
+}
+
+VideoPlayerScreenState::~VideoPlayerScreenState() {
+    m_core->_cancelTimers();
+    PlayerScreenCore::leaveWindowModes();
+    m_watchdog->stop();
+    m_bloc->close();
+}
+
+void VideoPlayerScreenState::_listenToPlayer() {
+    MpvController *c = m_controller;
+    connect(c, &MpvController::positionChanged, this, [this, c] {
+        if (m_core->exiting() || m_swapping) return;
+        const qint64 ms = qint64(c->position() * 1000.0);
+        if (ms > 0 && c->playing()) m_hasPlayed = true;
+        if (m_hasPlayed && ms > 0 && !m_resumeSeekPending) m_lastPositionMs = ms;
+        m_core->setPosition(ms);
+    });
+    connect(c, &MpvController::durationChanged, this, [this, c] {
+        if (m_core->exiting() || m_swapping) return;
+        m_core->setDuration(qint64(c->duration() * 1000.0));
+        _applyInitialSeekIfNeeded();
+    });
+    connect(c, &MpvController::bufferChanged, this, [this, c] {
+        if (!m_core->exiting() && !m_swapping) m_core->setBuffer(qint64(c->buffer() * 1000.0));
+    });
+    connect(c, &MpvController::playingChanged, this, [this, c] {
+        if (m_core->exiting() || m_swapping) return;
+        m_core->setPlaying(c->playing());
+        if (c->playing()) {
+            m_core->setBuffering(false);
+            m_watchdog->stop();
+            m_loadTimedOut = false;
+        }
+    });
+    connect(c, &MpvController::bufferingChanged, this, [this, c] {
+        if (!m_core->exiting() && !m_swapping) m_core->setBuffering(c->buffering());
+    });
+}
+
+void VideoPlayerScreenState::_applyInitialSeekIfNeeded() {
+    if (m_initialSeekDone || m_controller->duration() <= 0) return;
+    m_initialSeekDone = true;
+    if (m_startPositionMs > 0) m_controller->seek(double(m_startPositionMs) / 1000.0);
+    if (m_resumeSeekPending) {
+        m_resumeSeekPending = false;
+        m_lastPositionMs = m_startPositionMs;
+    }
+    m_core->setReportsAllowed(true);
+}
+
+bool VideoPlayerScreenState::openOffline(const QString &path) {
+    // A downloaded file: only an existing regular file inside the media folder.
+    const QFileInfo info(path);
+    if (!info.isFile() || !MediaFolder::contains(path)) return false;
+    return m_controller->openLocalFile(info.absoluteFilePath());
+}
+
+void VideoPlayerScreenState::_loadCurrentStream() {
+    _startLoadingTimeoutWatchdog();
+    const bool opened = m_offline ? openOffline(m_currentStreamUrl)
+                                  : m_controller->openStream(m_currentStreamUrl, requestHeaders(), 0);
+    if (!opened) {
+        m_errorMessage = QStringLiteral("Playback failed on all available streams.");
+        qCDebug(lcVideoPlayerScreen).noquote() << QStringLiteral("[VideoPlayerScreen] Refused to open the stream");
+        Q_EMIT snackBar(m_errorMessage, false);
+        Q_EMIT changed();
+        return;
+    }
+    m_controller->play();  // the engine starts paused; playback begins once the stream is open
+}
+
+void VideoPlayerScreenState::_startLoadingTimeoutWatchdog() {
+    m_watchdog->stop();
+    m_loadTimedOut = false;
+    m_watchdog->start(g_watchdogMs);
+}
+
+void VideoPlayerScreenState::_handleStreamLoadTimeout() {
+    if (m_loadTimedOut) return;
+    m_loadTimedOut = true;
+    Q_EMIT snackBar(kStalledMessage, true);
+    m_bloc->add(PlayerPlaybackFailedRequested{});
+}
+
+void VideoPlayerScreenState::_handleState(const PlayerState &state) {
+    if (m_core->exiting()) return;
+    if (const auto *ready = std::get_if<PlayerStreamReady>(&state)) {
+        m_core->setSeasonEpisodeCounts(ready->seasonEpisodeCounts);
+        const bool sameEpisode =
+            ready->seasonNumber == m_core->currentSeason() && ready->episodeNumber == m_core->currentEpisode();
+        if (ready->streamUrl == m_currentStreamUrl && sameEpisode) {
+            Q_EMIT changed();
+            return;
+        }
+        // Another stream of the same episode resumes where the last one was, once its duration is known.
+        if (sameEpisode && m_hasPlayed && m_lastPositionMs > 0) {
+            m_startPositionMs = m_lastPositionMs;
+            m_initialSeekDone = false;
+            m_resumeSeekPending = true;
+            m_core->setReportsAllowed(false);
+        } else if (!sameEpisode) {
+            m_startPositionMs = 0;
+            m_initialSeekDone = true;
+            m_lastPositionMs = 0;
+            m_core->setReportsAllowed(true);
+        }
+        m_hasPlayed = false;
+        m_currentStreamUrl = ready->streamUrl;
+        m_core->setEpisode(ready->title, QString(), ready->seasonNumber, ready->episodeNumber);
+        m_core->setPosition(0);
+        m_core->setDuration(0);
+        m_core->setBuffer(0);
+        m_core->resetLastReported();
+        m_errorMessage.clear();
+        _reloadPlayerWithNewStream();
+        return;
+    }
+    if (const auto *error = std::get_if<PlayerStreamError>(&state)) {
+        m_errorMessage = error->message;
+        Q_EMIT snackBar(error->message, false);
+        m_core->_cancelNextEpisodeCountdown();
+        m_swapping = false;
+        m_core->setBuffering(false);
+        Q_EMIT changed();
+        return;
+    }
+    Q_EMIT changed();
+}
+
+void VideoPlayerScreenState::_reloadPlayerWithNewStream() {
+    m_swapping = true;
+    m_core->setBusy(true);
+    m_core->setBuffering(true);
+    Q_EMIT changed();
+    if (!m_currentStreamUrl.isEmpty()) _loadCurrentStream();
+    m_swapping = false;
+    m_core->setBusy(false);
+    Q_EMIT changed();
+}
+
+bool VideoPlayerScreenState::isResolving() const { return std::holds_alternative<PlayerResolvingStream>(m_bloc->state()); }
+
+QString VideoPlayerScreenState::resolvingMessage() const {
+    const auto *r = std::get_if<PlayerResolvingStream>(&m_bloc->state());
+    return r ? r->message : QString();
+}
+
+QString VideoPlayerScreenState::overlaySubtitle() const {
+    if (!m_core->currentSeason() || !m_core->currentEpisode()) return {};
+    return QStringLiteral("Season %1 • Episode %2").arg(*m_core->currentSeason()).arg(*m_core->currentEpisode());
+}
+
+QVariantList VideoPlayerScreenState::servers() const {
+    QVariantList out;
+    for (const ScraperServer &s : playerBase(m_bloc->state()).servers)
+        out.append(QVariantMap{{QStringLiteral("name"), ServerNameHelper::getName(s)}, {QStringLiteral("id"), s.id}});
+    return out;
+}
+
+QVariantList VideoPlayerScreenState::sources() const {
+    QVariantList out;
+    for (const ScraperSource &s : playerBase(m_bloc->state()).sources)
+        out.append(QVariantMap{{QStringLiteral("label"), s.label}, {QStringLiteral("quality"), s.quality}});
+    return out;
+}
+
+QString VideoPlayerScreenState::currentServerName() const {
+    return ServerNameHelper::getName(playerBase(m_bloc->state()).currentServer);
+}
+
+void VideoPlayerScreenState::selectServer(int index) {
+    const QList<ScraperServer> list = playerBase(m_bloc->state()).servers;
+    if (index >= 0 && index < list.size()) m_bloc->add(PlayerChangeServerRequested{list[index]});
+}
+
+void VideoPlayerScreenState::selectSource(int index) {
+    const QList<ScraperSource> list = playerBase(m_bloc->state()).sources;
+    if (index >= 0 && index < list.size()) m_bloc->add(PlayerChangeSourceRequested{list[index]});
+}

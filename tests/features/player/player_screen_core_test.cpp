@@ -1,0 +1,224 @@
+// The player screens' shared behaviour over a recording engine and the manual clock: next-episode targets and
+// the countdown, progress reports, seek steps, volume, aspect ratios, the time text, controls and the exit.
+#include "core/time/app_clock.h"
+#include "features/library/presentation/library_bloc.h"
+#include "features/player/presentation/player_screen_core.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+namespace {
+
+struct RecordingEngine : PlayerEngineControl {
+    QStringList calls;
+    double volume = -1;
+    void play() override { calls << "play"; }
+    void pause() override { calls << "pause"; }
+    void seekMs(qint64 ms) override { calls << QStringLiteral("seek %1").arg(ms); }
+    void setVolume(double v) override { volume = v; }
+    void setSpeed(double r) override { calls << QStringLiteral("speed %1").arg(r); }
+};
+
+class PlayerScreenCoreTest : public ::testing::Test {
+protected:
+    void SetUp() override { AppClock::useManualClock(1'700'000'000'000); }
+    void TearDown() override { AppClock::useSystemClock(); }
+
+    std::unique_ptr<PlayerScreenCore> make(PlayerScreenPolicy policy, const QString &type = QStringLiteral("tv"),
+                                           std::optional<int> season = 1, std::optional<int> episode = 10) {
+        auto core = std::make_unique<PlayerScreenCore>(policy, 77, type);
+        core->setEngine(&engine);
+        core->setReporter([this](const LibraryProgressTick &t) { ticks.push_back(t); });
+        core->setNextEpisodeRequest([this](int s, int e, const QString &line) { requests << QStringLiteral("%1/%2 %3").arg(s).arg(e).arg(line); });
+        core->setPop([this] { ++pops; });
+        core->setEpisode(QStringLiteral("Show"), QString(), season, episode);
+        core->setSeasonEpisodeCounts({{1, 10}, {3, 8}});
+        return core;
+    }
+
+    RecordingEngine engine;
+    std::vector<LibraryProgressTick> ticks;
+    QStringList requests;
+    int pops = 0;
+};
+
+TEST(PlayerScreenRules, NextEpisodeTargets) {
+    const QMap<int, int> counts{{1, 10}, {2, 0}, {3, 8}};
+    struct Case {
+        const char *type;
+        std::optional<int> season, episode;
+        std::optional<std::pair<int, int>> expected;
+    } table[] = {
+        {"tv", 1, 4, std::pair{1, 5}},  {"tv", 1, 10, std::pair{3, 1}}, {"tv", 3, 8, std::nullopt},
+        {"tv", 4, 1, std::nullopt},     {"movie", 1, 4, std::nullopt},  {"tv", std::nullopt, 4, std::nullopt},
+        {"tv", 2, 1, std::nullopt},
+    };
+    for (const Case &c : table)
+        EXPECT_EQ(PlayerScreenCore::_nextEpisodeTarget(QString::fromLatin1(c.type), c.season, c.episode, counts),
+                  c.expected)
+            << c.type << " " << c.season.value_or(-1) << "x" << c.episode.value_or(-1);
+}
+
+TEST(PlayerScreenRules, TimeText) {
+    struct Case {
+        qint64 ms;
+        const char *text;
+    } table[] = {{0, "00:00"}, {247'000, "04:07"}, {3'599'000, "59:59"}, {3'600'000, "1:00:00"}, {3'723'500, "1:02:03"}};
+    for (const Case &c : table) EXPECT_EQ(PlayerScreenCore::_formatDuration(c.ms), QString::fromLatin1(c.text));
+}
+
+TEST_F(PlayerScreenCoreTest, CountdownStartsInTheLastTenSecondsAndRequestsTheNextEpisode) {
+    auto core = make(PlayerScreenPolicy::movieBox());
+    core->setDuration(600'000);
+    core->setPosition(550'000);  // 50 s left
+    EXPECT_FALSE(core->countdownActive());
+    core->setPosition(590'500);  // 9.5 s left
+    EXPECT_TRUE(core->countdownActive());
+    EXPECT_EQ(core->countdownSeconds(), 10);
+    AppClock::advance(9000);
+    EXPECT_EQ(core->countdownSeconds(), 1);
+    EXPECT_TRUE(requests.isEmpty());
+    AppClock::advance(1000);
+    EXPECT_EQ(requests, QStringList{"3/1 Season 3 • Episode 1"});
+    EXPECT_FALSE(core->countdownActive());
+    EXPECT_EQ(core->currentSubtitle(), QStringLiteral("Season 3 • Episode 1"));
+}
+
+TEST_F(PlayerScreenCoreTest, ASeekBackDismissesTheCountdownOnlyOnTheMovieBoxScreen) {
+    for (const bool movieBox : {true, false}) {
+        requests.clear();
+        auto core = make(movieBox ? PlayerScreenPolicy::movieBox() : PlayerScreenPolicy::server());
+        core->setDuration(600'000);
+        core->setPosition(591'000);
+        ASSERT_TRUE(core->countdownActive());
+        core->setPosition(570'000);  // 30 s before the end
+        EXPECT_EQ(core->countdownActive(), !movieBox);
+        core->setPosition(595'000);  // forward again: no new countdown once dismissed
+        EXPECT_EQ(core->countdownActive(), !movieBox);
+        AppClock::advance(10'000);
+        EXPECT_EQ(requests.size(), movieBox ? 0 : 1);
+    }
+}
+
+TEST_F(PlayerScreenCoreTest, ProgressIsReportedOnMovesOfMoreThanFiveSecondsEitherWay) {
+    auto core = make(PlayerScreenPolicy::server(), QStringLiteral("movie"), std::nullopt, std::nullopt);
+    core->setPosition(6000);  // duration unknown: nothing
+    EXPECT_TRUE(ticks.empty());
+    core->setDuration(100'000);
+    for (qint64 p : {0, 4000}) core->setPosition(p);
+    EXPECT_TRUE(ticks.empty());
+    core->setPosition(6000);
+    ASSERT_EQ(ticks.size(), 1u);
+    EXPECT_EQ(ticks[0].mediaId, 77);
+    EXPECT_EQ(ticks[0].positionMs, 6000);
+    EXPECT_DOUBLE_EQ(ticks[0].progress, 0.06);
+    EXPECT_FALSE(ticks[0].seasonNumber.has_value());
+    core->setPosition(500);  // back by 5.5 s
+    ASSERT_EQ(ticks.size(), 2u);
+    EXPECT_EQ(ticks[1].positionMs, 500);
+}
+
+TEST_F(PlayerScreenCoreTest, ReportsWaitWhileNotAllowedAndTheMovieBoxScreenIsSilentInTheBackground) {
+    auto core = make(PlayerScreenPolicy::movieBox());
+    core->setDuration(600'000);
+    core->setReportsAllowed(false);
+    core->setPosition(30'000);
+    EXPECT_TRUE(ticks.empty());
+    core->setReportsAllowed(true);
+    core->setBackground(true);
+    core->setPosition(40'000);
+    EXPECT_TRUE(ticks.empty());
+    core->setBackground(false);
+    core->setPosition(41'000);
+    ASSERT_EQ(ticks.size(), 1u);
+    EXPECT_EQ(ticks[0].seasonNumber, 1);
+    EXPECT_EQ(ticks[0].episodeNumber, 10);
+}
+
+TEST_F(PlayerScreenCoreTest, SeekStepsAreCutAndShowTheirBadgeFor600ms) {
+    struct Case {
+        bool movieBox;
+        qint64 duration, position;
+        int step;
+        const char *seek;
+    } table[] = {
+        {true, 100'000, 5000, -10, "seek 0"},      {true, 100'000, 95'000, 10, "seek 100000"},
+        {true, 0, 5000, 10, "seek 15000"},          {false, 0, 5000, 10, "seek 0"},
+    };
+    for (const Case &c : table) {
+        engine.calls.clear();
+        auto core = make(c.movieBox ? PlayerScreenPolicy::movieBox() : PlayerScreenPolicy::server(),
+                         QStringLiteral("movie"), std::nullopt, std::nullopt);
+        core->setDuration(c.duration);
+        core->setPosition(c.position);
+        core->_seekBy(c.step);
+        EXPECT_EQ(engine.calls, QStringList{QString::fromLatin1(c.seek)});
+        EXPECT_EQ(core->seekForwardIndicator(), c.step > 0);
+        EXPECT_EQ(core->seekBackIndicator(), c.step <= 0);
+        AppClock::advance(599);
+        EXPECT_TRUE(core->seekForwardIndicator() || core->seekBackIndicator());
+        AppClock::advance(1);
+        EXPECT_FALSE(core->seekForwardIndicator() || core->seekBackIndicator());
+    }
+}
+
+TEST_F(PlayerScreenCoreTest, VolumeStepsAreClampedAndSentOnTheEngineScale) {
+    auto core = make(PlayerScreenPolicy::movieBox());
+    core->setInitialVolume(0.97);
+    core->_increaseVolume();
+    EXPECT_DOUBLE_EQ(core->volume(), 1.0);
+    EXPECT_DOUBLE_EQ(engine.volume, 100.0);
+    core->setInitialVolume(0.7);
+    core->_increaseVolume();
+    EXPECT_NEAR(engine.volume, 75.0, 1e-9);
+    core->_setPlayerVolume(-3);
+    EXPECT_DOUBLE_EQ(engine.volume, 0.0);
+}
+
+TEST_F(PlayerScreenCoreTest, FiveAspectPressesComeBackToNone) {
+    auto core = make(PlayerScreenPolicy::server());
+    QList<double> seen;
+    for (int i = 0; i < 5; ++i) {
+        core->_cycleAspectRatio();
+        seen << core->aspectRatio();
+    }
+    EXPECT_EQ(seen, (QList<double>{16.0 / 9.0, 4.0 / 3.0, 7.0 / 3.0, 1.0, 0.0}));
+    EXPECT_DOUBLE_EQ(PlayerScreenCore::nextAspectRatio(1.5), 16.0 / 9.0);
+}
+
+TEST_F(PlayerScreenCoreTest, ControlsHideAfterFourSecondsOnlyWhilePlaying) {
+    auto core = make(PlayerScreenPolicy::movieBox());
+    core->_startControlsTimer();
+    AppClock::advance(5000);
+    EXPECT_TRUE(core->controlsVisible());  // paused: they stay
+    core->setPlaying(true);
+    core->_startControlsTimer();
+    AppClock::advance(3999);
+    EXPECT_TRUE(core->controlsVisible());
+    AppClock::advance(1);
+    EXPECT_FALSE(core->controlsVisible());
+}
+
+TEST_F(PlayerScreenCoreTest, BackClosesTheDrawerFirstThenExitsOncePoppingAfter350ms) {
+    auto core = make(PlayerScreenPolicy::movieBox());
+    core->openSettings();
+    core->_handleBack();
+    EXPECT_FALSE(core->drawerOpen());
+    EXPECT_FALSE(core->exiting());
+
+    core->_handleBack();
+    core->_handleBack();  // already exiting
+    EXPECT_TRUE(core->exiting());
+    EXPECT_EQ(engine.calls, QStringList{"pause"});
+    AppClock::advance(349);
+    EXPECT_EQ(pops, 0);
+    AppClock::advance(1);
+    EXPECT_EQ(pops, 1);
+    AppClock::advance(1000);
+    EXPECT_EQ(pops, 1);
+    core->_toggleControls();
+    EXPECT_FALSE(core->controlsVisible());
+}
+
+}  // namespace

@@ -1,0 +1,275 @@
+// Both player screens' states with the real libmpv in a window under X, over the loopback fakes: start
+// positions, retries and failover, source changes, the stalled-load watchdog, resume after a failover and the
+// progress they report.
+#include "core/api/api_test_support.h"
+#include "core/playback/mpv_controller.h"
+#include "core/playback/mpv_video_item.h"
+#include "core/platform/media_engine.h"
+#include "core/time/app_clock.h"
+#include "fakes/playback_routes.h"
+#include "features/library/presentation/library_bloc.h"
+#include "features/moviebox_player/presentation/moviebox_player_screen_state.h"
+#include "features/player/presentation/video_player_screen_state.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+namespace {
+
+using fakes::FakeReply;
+using testsupport::spinUntil;
+
+QByteArray compact(const QJsonObject &o) { return QJsonDocument(o).toJson(QJsonDocument::Compact); }
+
+class PlayerScreensTest : public apitest::ApiFixture {
+protected:
+    static void SetUpTestSuite() {
+        ApiFixture::SetUpTestSuite();
+        MediaEngine::ensureInitialized();
+        s_dir = new QTemporaryDir();
+        const QString ca = s_dir->filePath(QStringLiteral("ca.pem"));
+        QFile file(ca);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(services().authority().certificatePem());
+        file.close();
+        MpvSettings settings;
+        settings.extraCaFile = ca;
+        settings.audioOutput = QStringLiteral("null");
+        settings.cacheDirectory = s_dir->filePath(QStringLiteral("cache"));
+        MpvSettings::setCurrent(settings);
+    }
+    static void TearDownTestSuite() {
+        delete s_dir;
+        ApiFixture::TearDownTestSuite();
+    }
+
+    void SetUp() override {
+        ApiFixture::SetUp();
+        m_window = std::make_unique<QQuickWindow>();
+        m_window->resize(320, 240);
+        m_item = new MpvVideoItem(m_window->contentItem());
+        m_item->setSize(QSizeF(320, 240));
+    }
+    void TearDown() override {
+        m_item->setController(nullptr);
+        m_movieBox.reset();
+        m_server.reset();
+        m_window.reset();
+        VideoPlayerScreenState::setWatchdogMs(VideoPlayerScreenState::kDefaultWatchdogMs);
+        ApiFixture::TearDown();
+    }
+
+    QString movieBoxMedia(const char *file) { return services().movieBox().origin() + "/media/" + file; }
+    QString backendMedia(const char *file) { return services().streamBackend().origin() + "/media/" + file; }
+
+    void serveMovieBoxStreams(const QList<QString> &urls) {
+        QJsonObject headers;
+        for (const auto &[name, value] : fakes::movieBoxMediaHeaders())
+            headers.insert(QString::fromLatin1(name), QString::fromLatin1(value));
+        QJsonArray streams;
+        int n = 0;
+        for (const QString &url : urls)
+            streams.append(QJsonObject{{"url", url},
+                                       {"provider", QStringLiteral("Hindi %1").arg(++n)},
+                                       {"quality", QStringLiteral("%1p").arg(2000 - n * 100)},
+                                       {"format", "mp4"},
+                                       {"headers", headers}});
+        services().movieBox().route("GET", QStringLiteral("/api/moviebox/streams"),
+                                    FakeReply::json(compact(QJsonObject{{"streams", streams}})));
+    }
+
+    void serveServerSources(const QList<QString> &urls) {
+        services().streamBackend().route(
+            "GET", QStringLiteral("/servers"),
+            FakeReply::json(compact(QJsonObject{
+                {"servers", QJsonArray{QJsonObject{{"id", 1}, {"name", "Nitro"}, {"scraper", "nitro"},
+                                                   {"web_support", true}, {"types", QJsonArray{"movie", "tv"}}}}}})));
+        QJsonArray sources;
+        int n = 0;
+        for (const QString &url : urls) {
+            ++n;
+            sources.append(QJsonObject{{"id", QStringLiteral("s%1").arg(n)}, {"org_uri", url},
+                                       {"quality", "720p"}, {"label", QStringLiteral("Source %1").arg(n)}});
+        }
+        services().streamBackend().route("GET", QStringLiteral("/sources/*"),
+                                         FakeReply::json(compact(QJsonObject{{"sources", sources}})));
+    }
+
+    QVariantMap params(qint64 startMs = 0) {
+        QVariantMap p{{"mediaId", 501}, {"mediaType", "movie"}, {"title", "Demo Film"}};
+        if (startMs > 0) p.insert("startPositionMs", startMs);
+        return p;
+    }
+
+    MovieBoxPlayerScreenState &openMovieBox(const QVariantMap &p) {
+        auto repository = std::make_shared<MovieBoxStreamingRepository>(std::shared_ptr<ApiClient>(client()));
+        auto bloc = std::make_shared<MovieBoxPlayerBloc>(repository);
+        bloc->add(MovieBoxPlayerInitializeRequested::fromRoute(p));
+        m_movieBox = std::make_unique<MovieBoxPlayerScreenState>(bloc, p);
+        m_movieBoxBloc = bloc;
+        m_movieBox->core()->setReporter([this](const LibraryProgressTick &t) { m_ticks.push_back(t); });
+        m_item->setController(m_movieBox->controller());
+        m_window->show();
+        return *m_movieBox;
+    }
+
+    VideoPlayerScreenState &openServer(const QVariantMap &p) {
+        auto repository = std::make_shared<StreamingRepository>(std::shared_ptr<ApiClient>(client()));
+        auto bloc = std::make_shared<PlayerBloc>(repository);
+        bloc->add(PlayerInitializeRequested::fromRoute(p));
+        m_server = std::make_unique<VideoPlayerScreenState>(bloc, p);
+        m_serverBloc = bloc;
+        m_server->core()->setReporter([this](const LibraryProgressTick &t) { m_ticks.push_back(t); });
+        m_item->setController(m_server->controller());
+        m_window->show();
+        return *m_server;
+    }
+
+    static bool playsPast(MpvController *c, double seconds) {
+        return spinUntil([&] { return c->playing() && c->position() > seconds; }, 30000);
+    }
+
+    std::unique_ptr<QQuickWindow> m_window;
+    MpvVideoItem *m_item = nullptr;
+    std::unique_ptr<MovieBoxPlayerScreenState> m_movieBox;
+    std::shared_ptr<MovieBoxPlayerBloc> m_movieBoxBloc;
+    std::unique_ptr<VideoPlayerScreenState> m_server;
+    std::shared_ptr<PlayerBloc> m_serverBloc;
+    std::vector<LibraryProgressTick> m_ticks;
+
+private:
+    static inline QTemporaryDir *s_dir = nullptr;
+};
+
+TEST_F(PlayerScreensTest, MovieBoxOpensAtItsStartPositionAndReportsProgress) {
+    serveMovieBoxStreams({movieBoxMedia("clip_40s.mp4")});
+    MovieBoxPlayerScreenState &screen = openMovieBox(params(20000));
+    ASSERT_TRUE(playsPast(screen.controller(), 20.0)) << screen.controller()->position();
+    EXPECT_LT(screen.controller()->position(), 30.0);
+    // Reports start with the first ready state applied; the first lies past the start.
+    ASSERT_TRUE(spinUntil([&] { return !m_ticks.empty(); }, 15000));
+    EXPECT_EQ(m_ticks.front().mediaId, 501);
+    EXPECT_GE(m_ticks.front().positionMs, 20000);
+    EXPECT_NEAR(m_ticks.front().progress, m_ticks.front().positionMs / 40000.0, 0.02);
+}
+
+TEST_F(PlayerScreensTest, MovieBoxSourceChangeOpensAtThePositionAndThePlayingSourceReopensNothing) {
+    // The second source is the same clip under another address.
+    serveMovieBoxStreams({movieBoxMedia("clip_40s.mp4"), movieBoxMedia("clip_40s.mp4") + "?copy=2"});
+    MovieBoxPlayerScreenState &screen = openMovieBox(params(30000));
+    ASSERT_TRUE(playsPast(screen.controller(), 30.0));
+    services().movieBox().clearLog();
+    screen._selectMovieBoxSource(0);  // the one playing
+    spinUntil([] { return false; }, 800);
+    EXPECT_TRUE(services().movieBox().requestsTo(QStringLiteral("/media/clip_40s.mp4")).isEmpty());
+
+    screen._selectMovieBoxSource(1);
+    ASSERT_TRUE(spinUntil([&] { return screen.controller()->firstPlaylistEntry().contains("copy=2"); }, 15000));
+    ASSERT_TRUE(playsPast(screen.controller(), 29.0)) << screen.controller()->position();
+    EXPECT_EQ(screen.currentSourceIndex(), 1);
+}
+
+TEST_F(PlayerScreensTest, MovieBoxRetriesA404OnceThenPlaysTheNextSource) {
+    services().movieBox().route("GET", QStringLiteral("/media/missing.mp4"), FakeReply::empty(404));
+    serveMovieBoxStreams({movieBoxMedia("missing.mp4"), movieBoxMedia("clip_6s.mp4")});
+    MovieBoxPlayerScreenState &screen = openMovieBox(params());
+    ASSERT_TRUE(playsPast(screen.controller(), 0.5));
+    EXPECT_TRUE(screen.controller()->firstPlaylistEntry().contains("clip_6s.mp4"));
+    EXPECT_EQ(services().movieBox().requestsTo(QStringLiteral("/media/missing.mp4")).size(), 2);
+    EXPECT_EQ(screen.currentSourceIndex(), 1);
+    EXPECT_FALSE(screen.errorShown());
+}
+
+TEST_F(PlayerScreensTest, MovieBoxShowsTheErrorPanelWhenEverySourceFails) {
+    services().movieBox().route("GET", QStringLiteral("/media/missing.mp4"), FakeReply::empty(404));
+    serveMovieBoxStreams({movieBoxMedia("missing.mp4")});
+    MovieBoxPlayerScreenState &screen = openMovieBox(params());
+    ASSERT_TRUE(spinUntil([&] { return screen.errorShown(); }, 20000));
+    EXPECT_TRUE(std::holds_alternative<MovieBoxPlayerError>(m_movieBoxBloc->state()));
+    const QImage shot = m_window->grabWindow();
+    EXPECT_FALSE(shot.isNull());
+}
+
+TEST_F(PlayerScreensTest, MovieBoxDrawsTheChosenExternalSubtitle) {
+    serveMovieBoxStreams({movieBoxMedia("clip_6s.mp4")});
+    MovieBoxPlayerScreenState &screen = openMovieBox(params());
+    ASSERT_TRUE(playsPast(screen.controller(), 0.2));
+    ASSERT_EQ(screen.subtitles().size(), 1);
+    screen._selectExternalSubtitle(0);
+    EXPECT_EQ(screen.subLabel(), QStringLiteral("English"));
+    ASSERT_TRUE(spinUntil([&] { return !screen.subtitleText().isEmpty(); }, 15000));
+}
+
+TEST_F(PlayerScreensTest, MovieBoxRebuildsOnlyAfterFifteenWholeMinutesInTheBackground) {
+    serveMovieBoxStreams({movieBoxMedia("clip_40s.mp4")});
+    MovieBoxPlayerScreenState &screen = openMovieBox(params(10000));
+    ASSERT_TRUE(playsPast(screen.controller(), 10.0));
+    AppClock::useManualClock(AppClock::nowMs());
+    MpvController *first = screen.controller();
+    screen.setBackground(true);
+    AppClock::advance(14 * 60 * 1000 + 59 * 1000);
+    screen.setBackground(false);
+    EXPECT_EQ(screen.controller(), first);
+    EXPECT_TRUE(screen.statusMessage().isEmpty());
+
+    const qint64 at = screen.core()->positionMs();
+    screen.setBackground(true);
+    AppClock::advance(15 * 60 * 1000);
+    screen.setBackground(false);
+    EXPECT_NE(screen.controller(), first);
+    AppClock::useSystemClock();
+    m_item->setController(screen.controller());
+    ASSERT_TRUE(playsPast(screen.controller(), double(at) / 1000.0 - 0.5)) << at;
+}
+
+TEST_F(PlayerScreensTest, ServerHangingSourceGivesOneSnackBarThenTheNextPlays) {
+    services().streamBackend().route("GET", QStringLiteral("/media/hang.mp4"), FakeReply::hang());
+    serveServerSources({backendMedia("hang.mp4"), backendMedia("clip_6s.mp4")});
+    VideoPlayerScreenState::setWatchdogMs(2000);
+    VideoPlayerScreenState &screen = openServer(params());
+    QSignalSpy snacks(&screen, &VideoPlayerScreenState::snackBar);
+    ASSERT_TRUE(playsPast(screen.controller(), 0.5));
+    EXPECT_TRUE(screen.controller()->firstPlaylistEntry().contains("clip_6s.mp4"));
+    ASSERT_EQ(snacks.size(), 1);
+    EXPECT_EQ(snacks[0][0].toString(), VideoPlayerScreenState::kStalledMessage);
+    // The fixed headers went with the request.
+    const auto requests = services().streamBackend().requestsTo(QStringLiteral("/media/clip_6s.mp4"));
+    ASSERT_FALSE(requests.isEmpty());
+    EXPECT_TRUE(requests[0].header("User-Agent").startsWith("Mozilla/5.0"));
+}
+
+TEST_F(PlayerScreensTest, ServerSeeksOnceToTheStartAndReportsOnlyAfterIt) {
+    serveServerSources({backendMedia("clip_40s.mp4")});
+    VideoPlayerScreenState &screen = openServer(params(20000));
+    ASSERT_TRUE(playsPast(screen.controller(), 20.0));
+    ASSERT_TRUE(spinUntil([&] { return !m_ticks.empty(); }, 15000));
+    for (const auto &t : m_ticks) EXPECT_GE(t.positionMs, 19000);
+}
+
+TEST_F(PlayerScreensTest, ServerFailoverResumesNearThePosition) {
+    serveServerSources({backendMedia("clip_40s.mp4"), backendMedia("hls/clip.m3u8")});
+    VideoPlayerScreenState &screen = openServer(params(28000));
+    ASSERT_TRUE(playsPast(screen.controller(), 29.0));
+    m_ticks.clear();
+    m_serverBloc->add(PlayerPlaybackFailedRequested{});
+    ASSERT_TRUE(spinUntil([&] { return screen.controller()->firstPlaylistEntry().contains("clip.m3u8"); }, 15000));
+    ASSERT_TRUE(playsPast(screen.controller(), 28.5)) << screen.controller()->position();
+    ASSERT_TRUE(spinUntil([&] { return !m_ticks.empty(); }, 15000));
+    for (const auto &t : m_ticks) EXPECT_GE(t.positionMs, 28000);
+}
+
+TEST_F(PlayerScreensTest, ServerRefusesAnOfflinePathOutsideTheMediaFolder) {
+    QVariantMap p = params();
+    p.insert("isOffline", true);
+    p.insert("streamUrl", fakes::playbackMediaPath(QStringLiteral("clip_6s.mp4")));
+    VideoPlayerScreenState &screen = openServer(p);
+    EXPECT_EQ(screen.errorMessage(), QStringLiteral("Playback failed on all available streams."));
+    EXPECT_TRUE(screen.controller()->firstPlaylistEntry().isEmpty());
+}
+
+}  // namespace
