@@ -415,6 +415,8 @@ TEST_F(DemoProcessTest, AWebPlayerPagePlaysWithoutItsPopups) {
     for (int y = 0; y < image.height(); y += 8)
         for (int x = 0; x < image.width(); x += 8) coloured += QColor(image.pixel(x, y)).hsvSaturation() > 150;
     EXPECT_GT(coloured, (image.width() / 8) * (image.height() / 8) / 3);
+}
+
 namespace {
 
 int distinctColoursIn(const QImage &image, const QRect &area) {
