@@ -42,6 +42,6 @@ QtObject {
     }
 
     function openPerson(id, name, profileUrl) {
-        AppRouter.push("/person/" + id, {name: name, profileUrl: profileUrl})
+        Routes.openPerson(id, name, profileUrl)
     }
 }

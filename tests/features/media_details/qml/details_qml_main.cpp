@@ -1,4 +1,5 @@
 // Qt Quick Test runner for the title page's views: App's QML module plus the details fixture.
+#include "app/app_routes.h"
 #include "core/platform/engine_host.h"
 
 #include <QQmlEngine>
@@ -11,6 +12,8 @@ public slots:
         // Referencing App keeps the linker from dropping it, which would leave its QML module unregistered.
         (void)EngineHost::context();
         engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        // Pushed locations resolve against the application's routes, as under the root view.
+        AppRoutes::install();
     }
 };
 

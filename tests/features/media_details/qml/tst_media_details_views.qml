@@ -16,6 +16,8 @@ TestCase {
 
     property var pushes: []
     property var shown: []
+    // Source choosers opened by Watch Now or an episode; modal, so each is closed before the next test.
+    property var choosers: []
 
     Connections {
         target: AppRouter
@@ -28,6 +30,9 @@ TestCase {
         target: ServerSelector
         function onShowRequested(item, season, episode) {
             testCase.shown.push({id: item.id, title: item.title, season: season, episode: episode})
+        }
+        function onChooserOpened(chooser) {
+            testCase.choosers.push(chooser)
         }
     }
 
@@ -48,11 +53,12 @@ TestCase {
     }
 
     function cleanup() {
-        // Close whatever popup a test left open.
-        const popups = Overlay.overlay ? Overlay.overlay.children : []
-        for (let i = 0; i < popups.length; ++i)
-            if (popups[i].close)
-                popups[i].close()
+        // The source chooser sits over the window, not the page, and would take the next test's clicks.
+        for (const chooser of choosers)
+            if (chooser)
+                chooser.close()
+        tryVerify(() => choosers.every(c => !c || !c.visible), 2000, "the source choosers closed")
+        choosers = []
     }
 
     function film(id, extra) {
@@ -283,6 +289,9 @@ TestCase {
             compare(shown[0].season, data.shown.season)
             compare(shown[0].episode, data.shown.episode)
             compare(shown[0].id, p.face.card.id)
+            compare(choosers.length, 1)
+            compare(choosers[0].objectName, "ServerSelectorBottomSheet")
+            tryVerify(() => choosers[0].opened)
         } else {
             tryVerify(() => p.page.episodesChooser.dialog.opened)
             compare(p.fixture.seasonRequests[p.fixture.seasonRequests.length - 1], data.chooserSeason)
@@ -328,6 +337,12 @@ TestCase {
         compare(pushes[0].location, "/person/901")
         compare(pushes[0].arguments.name, "Actor 1")
         verify(pushes[0].arguments.profileUrl.endsWith("/t/p/w185/a1.png"))
+        // Actor 2 has no picture: the person page gets none rather than an empty address.
+        tap(tiles[1])
+        compare(pushes.length, 2)
+        compare(pushes[1].location, "/person/902")
+        compare(pushes[1].arguments.name, "Actor 2")
+        verify(!pushes[1].arguments.profileUrl)
     }
 
     // --- rows ------------------------------------------------------------------------------------------------
