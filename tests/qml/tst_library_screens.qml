@@ -29,6 +29,12 @@ TestCase {
         function onShowRequested(item, season, episode) {
             testCase.resumed.push({id: item.id, season: season, episode: episode})
         }
+        // The real source chooser is modal over the window: closed at once, without its exit animation, so
+        // the next click reaches the page.
+        function onChooserOpened(chooser) {
+            chooser.exit = null
+            chooser.close()
+        }
     }
 
     Component {

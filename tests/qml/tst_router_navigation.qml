@@ -190,16 +190,14 @@ TestCase {
         compare(rootStack.currentItem.scope.arguments.title, "Action")
     }
 
-    function test_the_placeholder_page_names_its_route_and_values() {
+    function test_the_placeholder_page_names_its_route() {
         const app = makeApp()
         const rootStack = app.navigator.rootStack
-        AppRouter.push("/player", {mediaId: 7, mediaType: "movie", title: "Film"})
+        AppRouter.push("/library/settings")
         settle(rootStack)
         const page = rootStack.currentItem
-        compare(itemNamed(page, "placeholderTitle").text, "VideoPlayerScreen")
-        const rows = page.content.rows
-        verify(rows.indexOf("mediaId: 7") >= 0, JSON.stringify(rows))
-        verify(rows.indexOf("title: Film") >= 0, JSON.stringify(rows))
+        compare(itemNamed(page, "placeholderTitle").text, "SettingsScreen")
+        compare(page.content.rows.length, 0)
     }
 
     function test_a_back_key_pops_the_top_page() {

@@ -191,6 +191,7 @@ TEST_F(MovieBoxPlayerBlocTest, AFilmAsksNoSeasonCountsAndASeriesDoes) {
 
     recorder->clear();
     MovieBoxPlayerInitializeRequested episode = film();
+    episode.id = 6001;  // a catalogue series: the movie database fake knows its seasons
     episode.mediaType = QStringLiteral("tv");
     episode.seasonNumber = 1;
     episode.episodeNumber = 2;
