@@ -465,3 +465,55 @@ TEST_F(DemoProcessTest, PlayersPlayTheDemoClip) {
     ASSERT_TRUE(run.finished);
     EXPECT_FALSE(QImage(home).isNull());
 }
+
+// The main path as a user takes it: the title page's "Watch Now" opens the source chooser with the native rows
+// and the web players; choosing the native row opens the MovieBox player, which plays the demo clip; the chooser
+// recorded the film, so the next start's home lists it in continue watching.
+TEST_F(DemoProcessTest, WatchNowPlaysTheTitleAndTheHomeListsItInContinueWatching) {
+    const QString ready = startServices();
+    ASSERT_FALSE(ready.isEmpty()) << qPrintable(servicesOutput());
+    const QString screenshot = QStringLiteral(ARTIFACTS_DIR "/demo_watch_path.png");
+    QFile::remove(screenshot);
+    const Run run = runProgram(
+        screenshot, {{QStringLiteral("PROBE_GO"), QStringLiteral("/media/movie/5001")},
+                     {QStringLiteral("PROBE_CLICK"), QStringLiteral("watchNowButton,=webPlayerRow_0,nativeRow,=movieBoxPlayerScreen")},
+                     {QStringLiteral("PROBE_SEEN"), QStringLiteral("chooserHeading,nativeRow,serverRow,webPlayerRow_0")},
+                     // Playing, with the controls still shown.
+                     {QStringLiteral("PROBE_SETTLE_MS"), QStringLiteral("3000")}});
+    ASSERT_TRUE(run.finished) << qPrintable(run.out) << qPrintable(run.err);
+    EXPECT_FALSE(run.out.contains(QStringLiteral("probe-click failed"))) << qPrintable(run.out) << qPrintable(run.err);
+    EXPECT_TRUE(run.out.contains(QStringLiteral("probe-click watchNowButton seen=[]\n"))) << qPrintable(run.out);
+    // The chooser was open with both native rows and the web players when its native row was chosen.
+    EXPECT_TRUE(run.out.contains(QStringLiteral("probe-click nativeRow seen=[chooserHeading,nativeRow,serverRow,webPlayerRow_0]\n")))
+        << qPrintable(run.out);
+    EXPECT_TRUE(run.out.contains(QStringLiteral("probe-wait movieBoxPlayerScreen seen=[]\n"))) << qPrintable(run.out);
+    const QString requests = servicesOutput();
+    EXPECT_TRUE(requests.contains(QStringLiteral("/api/moviebox/streams"))) << qPrintable(requests);
+    EXPECT_TRUE(requests.contains(QStringLiteral("/media/"))) << qPrintable(requests);
+    const QImage image(screenshot);
+    ASSERT_FALSE(image.isNull()) << qPrintable(screenshot);
+    // The clip's colour bars fill the middle of the player page: mostly strong colours, of many hues.
+    const QRect middle(image.width() / 4, image.height() / 4, image.width() / 2, image.height() / 2);
+    int samples = 0;
+    int saturated = 0;
+    QSet<int> hues;
+    for (int y = middle.top(); y < middle.bottom(); y += 6)
+        for (int x = middle.left(); x < middle.right(); x += 6) {
+            const QColor c = image.pixelColor(x, y);
+            ++samples;
+            if (c.hsvSaturation() < 150 || c.value() < 150) continue;
+            ++saturated;
+            hues.insert(((c.hsvHue() + 30) % 360) / 60);
+        }
+    EXPECT_GT(saturated, samples / 2) << qPrintable(run.out);
+    EXPECT_GE(hues.size(), 4) << qPrintable(run.out);
+
+    const QString home = QStringLiteral(ARTIFACTS_DIR "/demo_watch_path_home.png");
+    QFile::remove(home);
+    const Run next = runProgram(home, {{QStringLiteral("PROBE_WAIT_FOR"), QStringLiteral("row_trending")},
+                                       {QStringLiteral("PROBE_RESIZE"), QStringLiteral("1280x1100")},
+                                       {QStringLiteral("PROBE_TEXTS"), QStringLiteral("cardTitle")}});
+    ASSERT_TRUE(next.finished) << qPrintable(next.out) << qPrintable(next.err);
+    EXPECT_TRUE(next.out.contains(QStringLiteral("text cardTitle=[Monsoon Express]\n"))) << qPrintable(next.out);
+    EXPECT_FALSE(QImage(home).isNull());
+}

@@ -12,6 +12,14 @@
 //                    counted from PROBE_GO.
 // PROBE_RESIZE       WxH: the window is resized to it at the root view's first frame (it may be taller than the
 //                    screen: the screenshot is rendered, not read back from the screen).
+// PROBE_CLICK        ","-separated objectNames clicked in turn after PROBE_GO, as a mouse would (press and release
+//                    at the item's centre); each is waited for (visible, with a size; 20 s at most) and clicked once
+//                    its opening transition had time to end. Prints "probe-click NAME" per click, or
+//                    "probe-click failed NAME" and stops; the settle wait starts after the last one. An entry
+//                    "=NAME" only waits for the item. Each step's line ends with "seen=[…]": the names of
+//                    PROBE_SEEN (","-separated) visible at that moment.
+// PROBE_TEXTS        ","-separated objectNames: at the report the probe prints "text NAME=[…]", the text of the
+//                    first visible item so named (empty when none).
 // PROBE_TYPE         text typed, key by key, into the item named "searchField" half a second after PROBE_GO.
 // PROBE_PICTURES     network pictures to wait for before the screenshot, ";"-separated as CONTAINER/NAME: the
 //                    NetworkImage (named "picture") in or of the left-most visible item named NAME inside the
@@ -31,6 +39,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -133,7 +142,74 @@ private:
             QTimer::singleShot(delay, this, &Probe::goToLocation);
         else
             goToLocation();
-        QTimer::singleShot(std::max(delay, 0) + settle, this, &Probe::waitForPictures);
+        const QStringList clicks = qEnvironmentVariable("PROBE_CLICK").split(QLatin1Char(','), Qt::SkipEmptyParts);
+        if (clicks.isEmpty())
+            QTimer::singleShot(std::max(delay, 0) + settle, this, &Probe::waitForPictures);
+        else
+            QTimer::singleShot(std::max(delay, 0), this, [this, clicks, settle] { clickInTurn(clicks, settle); });
+    }
+
+    // Clicks the items named in `names` one after another, then waits `settle` ms and reports.
+    void clickInTurn(QStringList names, int settle) {
+        if (names.isEmpty()) {
+            QTimer::singleShot(settle, this, &Probe::waitForPictures);
+            return;
+        }
+        const QString name = names.takeFirst();
+        QElapsedTimer waited;
+        waited.start();
+        auto *poll = new QTimer(this);
+        connect(poll, &QTimer::timeout, this, [this, poll, waited, name, names, settle] {
+            QQuickItem *item = m_window ? findNamed(m_window->contentItem(), name.startsWith(QLatin1Char('=')) ? name.mid(1) : name) : nullptr;
+            const bool ready = item && item->width() > 0 && item->height() > 0;
+            if (!ready && waited.elapsed() < 20000) return;
+            poll->stop();
+            poll->deleteLater();
+            if (!ready) {
+                std::printf("probe-click failed %s seen=[%s]\n", qPrintable(name), qPrintable(seen()));
+                std::fflush(stdout);
+                QTimer::singleShot(settle, this, &Probe::waitForPictures);
+                return;
+            }
+            // Time for a sheet's or a page's opening transition, then the click where the item is by then.
+            QTimer::singleShot(600, this, [this, name, names, settle] {
+                const bool waitOnly = name.startsWith(QLatin1Char('='));
+                QQuickItem *target = m_window ? findNamed(m_window->contentItem(), waitOnly ? name.mid(1) : name) : nullptr;
+                if (waitOnly || !target) {
+                    std::printf("probe-%s %s seen=[%s]\n", waitOnly ? "wait" : "click failed",
+                                qPrintable(waitOnly ? name.mid(1) : name), qPrintable(seen()));
+                    std::fflush(stdout);
+                    if (waitOnly) {
+                        QTimer::singleShot(0, this, [this, names, settle] { clickInTurn(names, settle); });
+                        return;
+                    }
+                    QTimer::singleShot(settle, this, &Probe::waitForPictures);
+                    return;
+                }
+                const QString before = seen();
+                const QPointF at = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+                const QPointF global = m_window->mapToGlobal(at);
+                // As a hand would: the pointer arrives, presses, and lets go a moment later.
+                QMouseEvent move(QEvent::MouseMove, at, at, global, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+                move.setTimestamp(quint64(g_clock.elapsed()));
+                QCoreApplication::sendEvent(m_window, &move);
+                QMouseEvent press(QEvent::MouseButtonPress, at, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+                press.setTimestamp(quint64(g_clock.elapsed()) + 1);
+                QCoreApplication::sendEvent(m_window, &press);
+                QTimer::singleShot(80, this, [this, at, global, name, names, settle, before] {
+                    if (m_window) {
+                        QMouseEvent release(QEvent::MouseButtonRelease, at, at, global, Qt::LeftButton, Qt::NoButton,
+                                            Qt::NoModifier);
+                        release.setTimestamp(quint64(g_clock.elapsed()));
+                        QCoreApplication::sendEvent(m_window, &release);
+                    }
+                    std::printf("probe-click %s seen=[%s]\n", qPrintable(name), qPrintable(before));
+                    std::fflush(stdout);
+                    clickInTurn(names, settle);
+                });
+            });
+        });
+        poll->start(50);
     }
 
     struct Picture {
@@ -293,8 +369,22 @@ private:
         return nullptr;
     }
 
+    // The names of PROBE_SEEN visible (with a size) now.
+    QString seen() const {
+        QStringList out;
+        const QStringList names = qEnvironmentVariable("PROBE_SEEN").split(QLatin1Char(','), Qt::SkipEmptyParts);
+        for (const QString &name : names)
+            if (m_window && hasVisible(m_window->contentItem(), name)) out << name;
+        return out.join(QLatin1Char(','));
+    }
+
     void report() {
         if (!m_window) return QCoreApplication::exit(2);
+        const QStringList texts = qEnvironmentVariable("PROBE_TEXTS").split(QLatin1Char(','), Qt::SkipEmptyParts);
+        for (const QString &name : texts) {
+            QQuickItem *item = findNamed(m_window->contentItem(), name);
+            std::printf("text %s=[%s]\n", qPrintable(name), item ? qPrintable(item->property("text").toString()) : "");
+        }
         QQuickItem *root = rootView(m_window);
         const QString screenshot = qEnvironmentVariable("PROBE_SCREENSHOT");
         if (!screenshot.isEmpty()) m_window->grabWindow().save(screenshot);

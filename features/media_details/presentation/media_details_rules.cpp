@@ -39,7 +39,10 @@ PageValues pageValues(const MediaListModel &card, const MediaDetailsState &state
 }
 
 MediaListModel actionItem(const MediaListModel &card, const PageValues &values) {
-    if (card.title() && !card.title()->isEmpty()) return card;
+    // A card without pictures whose title the loaded page replaced (the placeholder of a page opened by its
+    // address) gives way to what the page shows.
+    const bool pictured = !card.posterUrl().value_or(QString()).isEmpty() || !card.backdropUrl().value_or(QString()).isEmpty();
+    if (card.title() && !card.title()->isEmpty() && (pictured || values.title == *card.title())) return card;
     MediaListModel::Fields f;
     f.adult = false;
     f.id = card.id();

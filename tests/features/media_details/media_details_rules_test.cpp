@@ -117,6 +117,27 @@ TEST_F(MediaDetailsRules, ActionItemIsTheCardUnlessItHasNoTitle) {
     EXPECT_EQ(made.posterUrl(), std::optional<QString>(loaded.posterUrl));
 }
 
+// A page opened by its address starts from a placeholder card ("Loading...", no pictures): once loaded, what is
+// played, recorded and kept is the loaded title, not the placeholder.
+TEST_F(MediaDetailsRules, ActionItemOfAPlaceholderCardIsTheLoadedTitle) {
+    MediaListModel::Fields f;
+    f.id = 5001;
+    f.title = QStringLiteral("Loading...");
+    f.posterPath = QString();
+    f.backdropPath = QString();
+    const MediaListModel placeholder(f);
+    EXPECT_EQ(actionItem(placeholder, pageValues(placeholder, MediaDetailsLoading{})).title(),
+              std::optional<QString>("Loading..."));
+    MovieDetailsModel details = film("Loaded", 8, std::nullopt);
+    details.posterPath = QStringLiteral("/l.png");
+    const PageValues loaded = pageValues(placeholder, MovieDetailsLoaded{details, {}});
+    const MediaListModel made = actionItem(placeholder, loaded);
+    EXPECT_EQ(made.id(), 5001);
+    EXPECT_EQ(made.title(), std::optional<QString>("Loaded"));
+    ASSERT_TRUE(loaded.posterUrl.endsWith(QLatin1String("/l.png"))) << qPrintable(loaded.posterUrl);
+    EXPECT_EQ(made.posterUrl(), std::optional<QString>(loaded.posterUrl));
+}
+
 TEST_F(MediaDetailsRules, WatchNowTable) {
     using Kind = WatchNowTarget::Kind;
     const struct {
