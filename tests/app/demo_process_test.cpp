@@ -476,7 +476,7 @@ TEST_F(DemoProcessTest, WatchNowPlaysTheTitleAndTheHomeListsItInContinueWatching
     QFile::remove(screenshot);
     const Run run = runProgram(
         screenshot, {{QStringLiteral("PROBE_GO"), QStringLiteral("/media/movie/5001")},
-                     {QStringLiteral("PROBE_CLICK"), QStringLiteral("watchNowButton,=webPlayerRow_0,nativeRow,=movieBoxPlayerScreen")},
+                     {QStringLiteral("PROBE_CLICK"), QStringLiteral("=castTile,watchNowButton,=webPlayerRow_0,nativeRow,=movieBoxPlayerScreen")},
                      {QStringLiteral("PROBE_SEEN"), QStringLiteral("chooserHeading,nativeRow,serverRow,webPlayerRow_0")},
                      // Playing, with the controls still shown.
                      {QStringLiteral("PROBE_SETTLE_MS"), QStringLiteral("3000")}});
