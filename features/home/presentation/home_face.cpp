@@ -1,5 +1,7 @@
 #include "features/home/presentation/home_face.h"
 
+#include "core/bloc/face_status.h"
+
 #include "core/constants/genre_item.h"
 #include "core/di/app_providers.h"
 #include "features/library/presentation/library_bloc.h"
@@ -82,20 +84,10 @@ void HomeFace::refreshRows(const HomeState &state) {
     continueWatching_.setRows(rowsOf(loaded->continueWatching));
 }
 
-QString HomeFace::status() const {
-    if (!bloc_) return QStringLiteral("initial");
-    switch (bloc_->state().index()) {
-    case 0: return QStringLiteral("initial");
-    case 1: return QStringLiteral("loading");
-    case 2: return QStringLiteral("loaded");
-    default: return QStringLiteral("error");
-    }
-}
+QString HomeFace::status() const { return bloc_ ? FaceStatus::text(bloc_->state().index()) : FaceStatus::text(0); }
 
 QString HomeFace::errorMessage() const {
-    if (!bloc_) return {};
-    const auto *error = std::get_if<HomeError>(&bloc_->state());
-    return error ? error->message : QString();
+    return bloc_ ? FaceStatus::errorMessage<HomeError>(bloc_->state()) : QString();
 }
 
 QVariant HomeFace::selectedGenreId() const {

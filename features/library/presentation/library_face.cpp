@@ -1,5 +1,7 @@
 #include "features/library/presentation/library_face.h"
 
+#include "core/bloc/face_status.h"
+
 #include "core/di/app_providers.h"
 
 namespace {
@@ -77,20 +79,10 @@ void LibraryFace::refreshRows(const LibraryState &state) {
     m_playlists.setRows(playlists);
 }
 
-QString LibraryFace::status() const {
-    if (!m_bloc) return QStringLiteral("initial");
-    switch (m_bloc->state().index()) {
-    case 0: return QStringLiteral("initial");
-    case 1: return QStringLiteral("loading");
-    case 2: return QStringLiteral("loaded");
-    default: return QStringLiteral("error");
-    }
-}
+QString LibraryFace::status() const { return m_bloc ? FaceStatus::text(m_bloc->state().index()) : FaceStatus::text(0); }
 
 QString LibraryFace::errorMessage() const {
-    if (!m_bloc) return {};
-    const auto *error = std::get_if<LibraryError>(&m_bloc->state());
-    return error ? error->message : QString();
+    return m_bloc ? FaceStatus::errorMessage<LibraryError>(m_bloc->state()) : QString();
 }
 
 void LibraryFace::send(LibraryEvent event) {

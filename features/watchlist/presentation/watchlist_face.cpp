@@ -1,5 +1,7 @@
 #include "features/watchlist/presentation/watchlist_face.h"
 
+#include "core/bloc/face_status.h"
+
 #include "core/di/app_providers.h"
 
 namespace {
@@ -43,20 +45,10 @@ void WatchlistFace::refreshRows(const WatchlistState &state) {
     m_items.setRows(rows);
 }
 
-QString WatchlistFace::status() const {
-    if (!m_bloc) return QStringLiteral("initial");
-    switch (m_bloc->state().index()) {
-    case 0: return QStringLiteral("initial");
-    case 1: return QStringLiteral("loading");
-    case 2: return QStringLiteral("loaded");
-    default: return QStringLiteral("error");
-    }
-}
+QString WatchlistFace::status() const { return m_bloc ? FaceStatus::text(m_bloc->state().index()) : FaceStatus::text(0); }
 
 QString WatchlistFace::errorMessage() const {
-    if (!m_bloc) return {};
-    const auto *error = std::get_if<WatchlistError>(&m_bloc->state());
-    return error ? error->message : QString();
+    return m_bloc ? FaceStatus::errorMessage<WatchlistError>(m_bloc->state()) : QString();
 }
 
 void WatchlistFace::load() {
