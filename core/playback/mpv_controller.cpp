@@ -339,6 +339,12 @@ void MpvController::setAudioTrack(int id) {
     m_core->api()->setPropertyAsync(m_core->handle(), nextReplyId(), "aid", MPV_FORMAT_INT64, &v);
 }
 
+void MpvController::setVideoTrack(int id) {
+    if (!m_core) return;
+    int64_t v = id;
+    m_core->api()->setPropertyAsync(m_core->handle(), nextReplyId(), "vid", MPV_FORMAT_INT64, &v);
+}
+
 void MpvController::setSubtitleTrack(int id) {
     if (!m_core) return;
     if (id <= 0) {
@@ -506,7 +512,7 @@ void MpvController::handleProperty(quint64 id, const void *data, int format) {
         }
         break;
     case kTrackList: {
-        QVariantList audio, subs;
+        QVariantList audio, subs, videoTracks;
         int video = 0;
         if (!none) {
             for (const QVariant &t : fromNode(*static_cast<const mpv_node *>(data)).toList()) {
@@ -514,12 +520,16 @@ void MpvController::handleProperty(quint64 id, const void *data, int format) {
                 const QString type = track.value(QStringLiteral("type")).toString();
                 if (type == QLatin1String("audio")) audio.append(track);
                 else if (type == QLatin1String("sub")) subs.append(track);
-                else if (type == QLatin1String("video")) ++video;
+                else if (type == QLatin1String("video")) {
+                    ++video;
+                    videoTracks.append(track);
+                }
             }
         }
         m_audioTracks = audio;
         m_subtitleTracks = subs;
         m_videoTrackCount = video;
+        m_videoTracks = videoTracks;
         emit tracksChanged();
         break;
     }

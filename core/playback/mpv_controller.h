@@ -71,6 +71,7 @@ class MpvController : public QObject {
     Q_PROPERTY(QVariantList audioTracks READ audioTracks NOTIFY tracksChanged)
     Q_PROPERTY(QVariantList subtitleTracks READ subtitleTracks NOTIFY tracksChanged)
     Q_PROPERTY(int videoTrackCount READ videoTrackCount NOTIFY tracksChanged)
+    Q_PROPERTY(QVariantList videoTracks READ videoTracks NOTIFY tracksChanged)
     Q_PROPERTY(int audioTrackId READ audioTrackId NOTIFY audioTrackIdChanged)
     Q_PROPERTY(int subtitleTrackId READ subtitleTrackId NOTIFY subtitleTrackIdChanged)
     Q_PROPERTY(QString subText READ subText NOTIFY subTextChanged)
@@ -101,6 +102,7 @@ public:
     Q_INVOKABLE void setSpeed(double rate);
     Q_INVOKABLE void setVolume(double volume);  // 0..100
     Q_INVOKABLE void setAudioTrack(int id);
+    Q_INVOKABLE void setVideoTrack(int id);
     Q_INVOKABLE void setSubtitleTrack(int id);  // 0: off
     Q_INVOKABLE void setAspectRatio(double ratio);  // 0: the video's own
     // Stops the current file; answers whether the engine reported it stopped within `timeout`.
@@ -115,6 +117,7 @@ public:
     QVariantList audioTracks() const { return m_audioTracks; }
     QVariantList subtitleTracks() const { return m_subtitleTracks; }
     int videoTrackCount() const { return m_videoTrackCount; }
+    QVariantList videoTracks() const { return m_videoTracks; }
     int audioTrackId() const { return m_audioTrackId; }
     int subtitleTrackId() const { return m_subtitleTrackId; }
     QString subText() const { return m_subText; }
@@ -188,6 +191,7 @@ private:
     QVariantList m_audioTracks;
     QVariantList m_subtitleTracks;
     int m_videoTrackCount = 0;
+    QVariantList m_videoTracks;
     int m_audioTrackId = 0;
     int m_subtitleTrackId = 0;
     QString m_subText;

@@ -11,7 +11,7 @@ Rectangle {
     focus: true
 
     property RouteScope route: null
-    readonly property MovieBoxPlayerScreenState face: route ? route.face as MovieBoxPlayerScreenState : null
+    property MovieBoxPlayerScreenState face: route ? route.face as MovieBoxPlayerScreenState : null
     readonly property PlayerScreenCore core: face ? face.core : null
 
     // Background: the window minimised or hidden (not a focus loss).
@@ -55,15 +55,10 @@ Rectangle {
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom; margins: 48 }
     }
 
-    PlayerStandInOverlay {
+    MovieBoxPlayerControlsLayer {
+        objectName: "movieBoxPlayerControls"
         anchors.fill: parent
-        core: screen.core
-        subtitle: screen.core ? screen.core.currentSubtitle : ""
-        isResolving: screen.face !== null && screen.face.resolving
-        resolvingMessage: screen.face ? screen.face.statusMessage : ""
-        hasSubtitles: screen.face !== null && screen.face.subtitles.length > 0
-        subtitlesOn: screen.face !== null && screen.face.selectedSubtitleIndex >= 0
-        onSubtitlesToggled: screen.face._selectExternalSubtitle(screen.face.selectedSubtitleIndex >= 0 ? -1 : 0)
+        face: screen.face
     }
 
     Rectangle {

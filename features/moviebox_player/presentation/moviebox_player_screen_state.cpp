@@ -306,7 +306,9 @@ QVariantList MovieBoxPlayerScreenState::sourceOptions() const {
     QVariantList out;
     for (const MovieBoxSource &s : m_sources)
         out.append(QVariantMap{{QStringLiteral("label"), _getMovieBoxSourceLabel(s)},
-                               {QStringLiteral("quality"), s.quality}});
+                               {QStringLiteral("quality"), s.quality},
+                               {QStringLiteral("provider"), s.provider},
+                               {QStringLiteral("url"), s.url}});
     return out;
 }
 
@@ -321,7 +323,8 @@ QVariantList MovieBoxPlayerScreenState::subtitles() const {
     QVariantList out;
     for (const SubtitleSource &s : m_subtitles)
         out.append(QVariantMap{{QStringLiteral("languageName"), s.languageName},
-                               {QStringLiteral("language"), s.language}});
+                               {QStringLiteral("language"), s.language},
+                               {QStringLiteral("id"), s.id}});
     return out;
 }
 

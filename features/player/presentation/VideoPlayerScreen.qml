@@ -12,7 +12,7 @@ Rectangle {
     focus: true
 
     property RouteScope route: null
-    readonly property VideoPlayerScreenState face: route ? route.face as VideoPlayerScreenState : null
+    property VideoPlayerScreenState face: route ? route.face as VideoPlayerScreenState : null
     readonly property PlayerScreenCore core: face ? face.core : null
     readonly property real boxRatio: core && core.aspectRatio > 0 ? core.aspectRatio : 16 / 9
     property string snackText: ""
@@ -63,12 +63,10 @@ Rectangle {
         }
     }
 
-    PlayerStandInOverlay {
+    VideoPlayerControlsLayer {
+        objectName: "videoPlayerControls"
         anchors.fill: parent
-        core: screen.core
-        subtitle: screen.face ? screen.face.overlaySubtitle : ""
-        isResolving: screen.face !== null && screen.face.isResolving
-        resolvingMessage: screen.face ? screen.face.resolvingMessage : ""
+        face: screen.face
     }
 
     Rectangle {

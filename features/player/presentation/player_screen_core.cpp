@@ -173,7 +173,7 @@ void PlayerScreenCore::reportProgress() {
 }
 
 void PlayerScreenCore::hideControlsIfIdle() {
-    if (!m_playing || m_exiting || m_busy || m_drawerOpen) return;
+    if (!m_playing || m_exiting || m_busy || m_drawerOpen || m_tvDialogOpen) return;
     m_controlsVisible = false;
     Q_EMIT changed();
 }
@@ -187,8 +187,16 @@ void PlayerScreenCore::_toggleControls() {
 
 void PlayerScreenCore::_startControlsTimer() {
     m_controlsTimer->stop();
-    if (m_drawerOpen) return;
+    if (m_drawerOpen || m_tvDialogOpen) return;
     m_controlsTimer->start(kControlsHideMs);
+}
+
+void PlayerScreenCore::setTvDialogOpen(bool open) {
+    m_tvDialogOpen = open;
+    if (open)
+        m_controlsTimer->stop();
+    else
+        _startControlsTimer();
 }
 
 void PlayerScreenCore::_seekBy(int seconds) {

@@ -66,6 +66,7 @@ class PlayerScreenCore : public QObject {
     Q_PROPERTY(QString durationText READ durationText NOTIFY changed)
     Q_PROPERTY(QString currentTitle READ currentTitle NOTIFY changed)
     Q_PROPERTY(QString currentSubtitle READ currentSubtitle NOTIFY changed)
+    Q_PROPERTY(int episodeNumber READ episodeNumber NOTIFY changed)  // 0 when none
 
 public:
     static constexpr int kControlsHideMs = 4000;
@@ -129,6 +130,8 @@ public:
     Q_INVOKABLE void _playNextEpisode();
     Q_INVOKABLE void openSettings();
     Q_INVOKABLE void drawerClosed();
+    // The television settings dialog is open: the controls stay shown (server player).
+    Q_INVOKABLE void setTvDialogOpen(bool open);
     Q_INVOKABLE void _handleBack();
     Q_INVOKABLE QString formatDuration(double ms) const { return _formatDuration(qint64(ms)); }
 
@@ -162,6 +165,7 @@ public:
     QString currentSubtitle() const { return m_subtitle; }
     std::optional<int> currentSeason() const { return m_season; }
     std::optional<int> currentEpisode() const { return m_episode; }
+    int episodeNumber() const { return m_episode.value_or(0); }
     qint64 mediaId() const { return m_mediaId; }
     QString mediaType() const { return m_mediaType; }
     qint64 lastReportedMs() const { return m_lastReportedMs; }
@@ -192,6 +196,7 @@ private:
     bool m_controlsVisible = true;
     bool m_exiting = false, m_busy = false, m_background = false, m_reportsAllowed = true;
     bool m_drawerOpen = false;
+    bool m_tvDialogOpen = false;
     QString m_drawerPage = QStringLiteral("main");
     bool m_seekBack = false, m_seekForward = false;
     double m_volume = 0.5, m_speed = 1.0, m_aspectRatio = 0;

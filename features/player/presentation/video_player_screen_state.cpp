@@ -247,15 +247,35 @@ QString VideoPlayerScreenState::overlaySubtitle() const {
 QVariantList VideoPlayerScreenState::servers() const {
     QVariantList out;
     for (const ScraperServer &s : playerBase(m_bloc->state()).servers)
-        out.append(QVariantMap{{QStringLiteral("name"), ServerNameHelper::getName(s)}, {QStringLiteral("id"), s.id}});
+        out.append(QVariantMap{{QStringLiteral("name"), ServerNameHelper::getName(s)},
+                               {QStringLiteral("rawName"), s.name},
+                               {QStringLiteral("id"), s.id}});
     return out;
 }
 
 QVariantList VideoPlayerScreenState::sources() const {
     QVariantList out;
     for (const ScraperSource &s : playerBase(m_bloc->state()).sources)
-        out.append(QVariantMap{{QStringLiteral("label"), s.label}, {QStringLiteral("quality"), s.quality}});
+        out.append(QVariantMap{{QStringLiteral("label"), s.label},
+                               {QStringLiteral("quality"), s.quality},
+                               {QStringLiteral("id"), s.id}});
     return out;
+}
+
+int VideoPlayerScreenState::currentServerIndex() const {
+    const PlayerBase &base = playerBase(m_bloc->state());
+    if (!base.currentServer) return -1;
+    for (qsizetype i = 0; i < base.servers.size(); ++i)
+        if (base.servers[i].id == base.currentServer->id) return int(i);
+    return -1;
+}
+
+int VideoPlayerScreenState::currentSourceIndex() const {
+    const PlayerBase &base = playerBase(m_bloc->state());
+    if (!base.currentSource) return -1;
+    for (qsizetype i = 0; i < base.sources.size(); ++i)
+        if (base.sources[i].id == base.currentSource->id) return int(i);
+    return -1;
 }
 
 QString VideoPlayerScreenState::currentServerName() const {

@@ -33,6 +33,8 @@ class VideoPlayerScreenState : public StateFace {
     Q_PROPERTY(QVariantList servers READ servers NOTIFY changed)
     Q_PROPERTY(QVariantList sources READ sources NOTIFY changed)
     Q_PROPERTY(QString currentServerName READ currentServerName NOTIFY changed)
+    Q_PROPERTY(int currentServerIndex READ currentServerIndex NOTIFY changed)
+    Q_PROPERTY(int currentSourceIndex READ currentSourceIndex NOTIFY changed)
 
 public:
     static constexpr int kDefaultWatchdogMs = 15000;
@@ -58,6 +60,9 @@ public:
     QVariantList servers() const;
     QVariantList sources() const;
     QString currentServerName() const;
+    // Positions of the holder's current server and source in its lists, -1 for none.
+    int currentServerIndex() const;
+    int currentSourceIndex() const;
 
     Q_INVOKABLE void selectServer(int index);
     Q_INVOKABLE void selectSource(int index);

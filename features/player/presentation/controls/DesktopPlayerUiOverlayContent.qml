@@ -1,0 +1,381 @@
+import QtQuick
+import QtQuick.Controls
+import Zentaphor
+
+// The desktop controls of both players over the video: loading indicator, up-next card, centre button, top and
+// bottom bars. Pointer and key activity show the controls and the pointer; 3 s without it during playback hide
+// both. The content keeps the key focus; its buttons and sliders never take it.
+FocusScope {
+    id: content
+    objectName: contract && contract.movieBox ? "desktopMovieBoxPlayerUiOverlayContent"
+                                              : "desktopVideoPlayerUiOverlayContent"
+    focus: true
+
+    required property PlayerUiOverlayContract contract
+    property real _volumeBeforeMute: 0.5
+    readonly property alias activity: activity
+    readonly property bool controlsShown: contract.showControls && !contract.isExiting
+    readonly property real seekMaximum: Math.floor(contract.duration) > 0 ? Math.floor(contract.duration) : 1
+
+    PlayerActivity {
+        id: activity
+        showControls: content.contract.showControls
+        isPlaying: content.contract.isPlaying
+        onToggleControlsRequested: content.contract.toggleControls()
+    }
+
+    Component.onCompleted: {
+        activity.start()
+        forceActiveFocus()
+    }
+
+    function _toggleMute() {
+        if (contract.volume > 0) {
+            _volumeBeforeMute = contract.volume
+            contract.setVolume(0)
+        } else {
+            contract.setVolume(_volumeBeforeMute)
+        }
+    }
+
+    function _toggleFullScreen() { PlayerControlRules.toggleFullScreen() }
+
+    Keys.onPressed: event => {
+        activity._handleUserActivity()
+        switch (PlayerControlRules.desktopKeyAction(event.key, event.modifiers)) {
+        case PlayerControlRules.PlayPause: contract.playPause(); break
+        case PlayerControlRules.ToggleFullScreen: _toggleFullScreen(); break
+        case PlayerControlRules.SeekBack: contract.seekBy(-10); break
+        case PlayerControlRules.SeekForward: contract.seekBy(10); break
+        case PlayerControlRules.VolumeUp: contract.volumeUp(); break
+        case PlayerControlRules.VolumeDown: contract.volumeDown(); break
+        case PlayerControlRules.ToggleMute: _toggleMute(); break
+        case PlayerControlRules.Back: contract.back(); break
+        default: event.accepted = false; return
+        }
+        event.accepted = true
+    }
+    Keys.onReleased: event => {
+        activity._handleUserActivity()
+        event.accepted = false
+    }
+
+    // Empty space: activity, then the toggle; the pointer hides while the user is idle.
+    MouseArea {
+        id: surface
+        objectName: "playerSurface"
+        anchors.fill: parent
+        hoverEnabled: true
+        cursorShape: activity.userActive ? Qt.ArrowCursor : Qt.BlankCursor
+        onPositionChanged: activity._handleUserActivity()
+        onEntered: if (content.contract.movieBox) activity._handleUserActivity()
+        onClicked: {
+            activity._handleUserActivity()
+            content.contract.toggleControls()
+        }
+    }
+
+    // 1. Loading indicator.
+    Column {
+        objectName: "playerLoadingIndicator"
+        anchors.centerIn: parent
+        spacing: 14
+        visible: (content.contract.isBuffering || content.contract.isResolving) && !content.contract.isExiting
+        Rectangle {
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: 84
+            height: 84
+            radius: 42
+            color: Qt.rgba(0, 0, 0, 0.45)
+            border.color: Qt.rgba(1, 1, 1, 0.14)
+            CircularIndicatorLoading { anchors.centerIn: parent; width: 44; height: 44 }
+        }
+        Text {
+            objectName: "playerResolvingMessage"
+            anchors.horizontalCenter: parent.horizontalCenter
+            visible: text.length > 0
+            text: content.contract.resolvingMessage
+            textFormat: Text.PlainText
+            color: "white"
+            font.pixelSize: 15
+            style: Text.Outline
+            styleColor: Qt.rgba(0, 0, 0, 0.6)
+        }
+    }
+
+    // 3. Centre button.
+    Rectangle {
+        objectName: "playerCentreButton"
+        anchors.centerIn: parent
+        width: 84
+        height: 84
+        radius: 42
+        visible: content.contract.showControls && !content.contract.isBuffering && !content.contract.isResolving
+        color: centreArea.containsMouse ? Qt.rgba(0, 0, 0, 0.6) : Qt.rgba(0, 0, 0, 0.42)
+        border.color: Qt.rgba(1, 1, 1, 0.22)
+        PlayerGlyph {
+            anchors.centerIn: parent
+            name: content.contract.isPlaying ? "pause" : "play"
+            size: 44
+        }
+        MouseArea {
+            id: centreArea
+            anchors.fill: parent
+            hoverEnabled: true
+            cursorShape: Qt.PointingHandCursor
+            onClicked: content.contract.playPause()
+        }
+    }
+
+    // 4. Top bar.
+    Rectangle {
+        id: topBar
+        objectName: "playerTopBar"
+        anchors { left: parent.left; right: parent.right; top: parent.top }
+        height: 96
+        visible: content.controlsShown
+        gradient: Gradient {
+            GradientStop { position: 0; color: Qt.rgba(0, 0, 0, 0.78) }
+            GradientStop { position: 1; color: "transparent" }
+        }
+        PlayerIconButton {
+            id: backButton
+            objectName: "playerBackButton"
+            anchors { left: parent.left; leftMargin: 20; top: parent.top; topMargin: 18 }
+            glyph: "back"
+            fill: hovered ? Qt.rgba(1, 1, 1, 0.22) : Qt.rgba(1, 1, 1, 0.1)
+            onClicked: content.contract.back()
+        }
+        Column {
+            anchors { left: backButton.right; leftMargin: 14; right: parent.right; rightMargin: 24
+                      verticalCenter: backButton.verticalCenter }
+            Text {
+                objectName: "playerTitle"
+                width: parent.width
+                text: content.contract.title
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                color: "white"
+                font.pixelSize: 20
+                font.weight: Font.Bold
+            }
+            Text {
+                objectName: "playerSubtitleLine"
+                width: parent.width
+                visible: text.length > 0
+                text: content.contract.subtitle
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                color: AppTheme.textSecondary
+                font.pixelSize: 14
+            }
+        }
+    }
+
+    // 4. Bottom bar.
+    Rectangle {
+        id: bottomBar
+        objectName: "playerBottomBar"
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+        height: 124
+        visible: content.controlsShown
+        gradient: Gradient {
+            GradientStop { position: 0; color: "transparent" }
+            GradientStop { position: 1; color: Qt.rgba(0, 0, 0, 0.82) }
+        }
+
+        Row {
+            id: seekRow
+            anchors { left: parent.left; right: parent.right; bottom: buttonRow.top; leftMargin: 24; rightMargin: 24
+                      bottomMargin: 2 }
+            height: 28
+            spacing: 12
+            Text {
+                objectName: "playerPositionText"
+                anchors.verticalCenter: parent.verticalCenter
+                text: content.contract.formatDuration(content.contract.position)
+                textFormat: Text.PlainText
+                color: "white"
+                font.pixelSize: 13
+            }
+            Slider {
+                id: seekSlider
+                objectName: "playerSeekSlider"
+                anchors.verticalCenter: parent.verticalCenter
+                width: seekRow.width - x - durationText.width - seekRow.spacing
+                focusPolicy: Qt.NoFocus
+                from: 0
+                to: content.seekMaximum
+                value: Math.max(0, Math.min(content.seekMaximum, Math.floor(content.contract.position)))
+                readonly property real bufferedValue: Math.max(0, Math.min(content.seekMaximum,
+                                                                           Math.floor(content.contract.buffered)))
+                onMoved: content.contract.seekTo(value)
+                background: Rectangle {
+                    x: seekSlider.leftPadding
+                    y: seekSlider.topPadding + seekSlider.availableHeight / 2 - height / 2
+                    width: seekSlider.availableWidth
+                    height: 4
+                    radius: 2
+                    color: Qt.rgba(1, 1, 1, 0.25)
+                    Rectangle {
+                        width: parent.width * seekSlider.bufferedValue / seekSlider.to
+                        height: parent.height
+                        radius: 2
+                        color: Qt.rgba(1, 1, 1, 0.5)
+                    }
+                    Rectangle {
+                        width: seekSlider.visualPosition * parent.width
+                        height: parent.height
+                        radius: 2
+                        color: AppTheme.primary
+                    }
+                }
+                handle: Rectangle {
+                    x: seekSlider.leftPadding + seekSlider.visualPosition * (seekSlider.availableWidth - width)
+                    y: seekSlider.topPadding + seekSlider.availableHeight / 2 - height / 2
+                    width: 14
+                    height: 14
+                    radius: 7
+                    color: AppTheme.primary
+                }
+                MouseArea {
+                    anchors.fill: parent
+                    acceptedButtons: Qt.NoButton
+                    cursorShape: Qt.PointingHandCursor
+                }
+            }
+            Text {
+                id: durationText
+                objectName: "playerDurationText"
+                anchors.verticalCenter: parent.verticalCenter
+                text: content.contract.formatDuration(content.contract.duration)
+                textFormat: Text.PlainText
+                color: "white"
+                font.pixelSize: 13
+            }
+        }
+
+        Item {
+            id: buttonRow
+            anchors { left: parent.left; right: parent.right; bottom: parent.bottom; leftMargin: 16; rightMargin: 16
+                      bottomMargin: 12 }
+            height: 48
+            Row {
+                anchors { left: parent.left; verticalCenter: parent.verticalCenter }
+                spacing: 4
+                PlayerIconButton {
+                    objectName: "playerPlayButton"
+                    glyph: content.contract.isPlaying ? "pause" : "play"
+                    onClicked: content.contract.playPause()
+                }
+                YoutubeVolumeControl {
+                    id: volumeControl
+                    anchors.verticalCenter: parent.verticalCenter
+                    volume: content.contract.volume
+                    onVolumeRequested: v => content.contract.setVolume(v)
+                    onToggleMute: content._toggleMute()
+                }
+                PlayerIconButton {
+                    objectName: "playerRewindButton"
+                    glyph: "replay10"
+                    tooltip: "Rewind 10s (-10s)"
+                    onClicked: content.contract.seekBy(-10)
+                }
+                PlayerIconButton {
+                    objectName: "playerForwardButton"
+                    glyph: "forward10"
+                    tooltip: "Fast Forward 10s (+10s)"
+                    onClicked: content.contract.seekBy(10)
+                }
+                PlayerIconButton {
+                    objectName: "playerNextEpisodeButton"
+                    visible: content.contract.mediaType === "tv" && content.contract.hasNextEpisode
+                    glyph: "skipnext"
+                    label: "Next Episode"
+                    round: false
+                    onClicked: content.contract.playNextEpisode()
+                }
+            }
+            Row {
+                anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+                spacing: 4
+                PlayerIconButton {
+                    objectName: "playerFullScreenButton"
+                    glyph: "fullscreen"
+                    tooltip: "Toggle Fullscreen"
+                    onClicked: content._toggleFullScreen()
+                }
+                PlayerIconButton {
+                    objectName: "playerAspectRatioButton"
+                    glyph: "aspect"
+                    tooltip: "Aspect Ratio Mode"
+                    onClicked: content.contract.cycleAspectRatio()
+                }
+                PlayerIconButton {
+                    objectName: "playerSettingsButton"
+                    glyph: "settings"
+                    tooltip: "Player Settings & Tracks"
+                    onClicked: content.contract.openSettings()
+                }
+            }
+        }
+    }
+
+    // 2. Up-next card (over the bars).
+    Rectangle {
+        objectName: "upNextCard"
+        visible: content.contract.showNextEpisodeCard
+        anchors { right: parent.right; bottom: parent.bottom; rightMargin: 28; bottomMargin: 136 }
+        width: 260
+        height: upNextColumn.implicitHeight + 32
+        radius: 14
+        color: Qt.rgba(0.06, 0.06, 0.08, 0.86)
+        border.color: Qt.rgba(1, 1, 1, 0.14)
+        Column {
+            id: upNextColumn
+            anchors { fill: parent; margins: 16 }
+            spacing: 8
+            Text {
+                text: "UP NEXT EPISODE"
+                color: AppTheme.textSecondary
+                font.pixelSize: 11
+                font.weight: Font.Bold
+                font.letterSpacing: 1.2
+            }
+            Text {
+                objectName: "upNextEpisodeText"
+                text: "Episode " + (content.contract.currentEpisode + 1)
+                textFormat: Text.PlainText
+                color: "white"
+                font.pixelSize: 17
+                font.weight: Font.Bold
+            }
+            Rectangle {
+                id: playNow
+                objectName: "upNextPlayNowButton"
+                property bool enabledAction: content.contract.hasNextEpisode
+                width: parent.width
+                height: 38
+                radius: 8
+                color: AppTheme.primary
+                opacity: enabledAction ? 1 : 0.45
+                Text {
+                    objectName: "upNextPlayNowText"
+                    anchors.centerIn: parent
+                    text: "Play Now (" + content.contract.nextEpisodeCountdown + ")"
+                    textFormat: Text.PlainText
+                    color: AppTheme.primaryForeground
+                    font.pixelSize: 14
+                    font.weight: Font.Bold
+                }
+                MouseArea {
+                    anchors.fill: parent
+                    enabled: playNow.enabledAction
+                    cursorShape: Qt.PointingHandCursor
+                    onClicked: content.contract.playNextEpisode()
+                }
+            }
+        }
+    }
+}

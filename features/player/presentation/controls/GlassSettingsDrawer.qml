@@ -1,0 +1,84 @@
+import QtQuick
+import QtQuick.Controls
+import Zentaphor
+
+// The players' settings side drawer: 380 px from the right edge, dark translucent glass with a light line on its
+// left edge. It shows the page the screen's `content` names (PlayerControlRules.serverDrawer or movieBoxDrawer)
+// and keeps no page of its own: a row or a back arrow asks for another page through pageChanged(), a choice
+// goes out through optionChosen(page, row).
+Drawer {
+    id: drawer
+    objectName: "glassSettingsDrawer"
+    edge: Qt.RightEdge
+    width: 380
+    height: parent ? parent.height : 0
+    interactive: false
+    modal: true
+    dim: false
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+
+    property var content: ({page: "main", title: "Settings", rows: []})
+    signal pageChanged(string page)
+    signal optionChosen(string page, var row)
+
+    background: Item {
+        Rectangle {
+            anchors.fill: parent
+            anchors.rightMargin: -24
+            radius: 24
+            color: Qt.rgba(0.05, 0.06, 0.09, 0.86)
+        }
+        Rectangle {
+            anchors { left: parent.left; top: parent.top; bottom: parent.bottom; topMargin: 18; bottomMargin: 18 }
+            width: 1
+            color: Qt.rgba(1, 1, 1, 0.22)
+        }
+    }
+
+    contentItem: Item {
+        Item {
+            objectName: "drawerMainPage"
+            anchors { fill: parent; margins: 14 }
+            visible: drawer.content.page === "main"
+            Text {
+                id: heading
+                objectName: "drawerHeading"
+                anchors { left: parent.left; leftMargin: 6; top: parent.top; topMargin: 10 }
+                text: "Settings"
+                color: "white"
+                font.pixelSize: 22
+                font.weight: Font.Bold
+            }
+            Rectangle {
+                id: mainDivider
+                anchors { left: parent.left; right: parent.right; top: heading.bottom; topMargin: 14 }
+                height: 1
+                color: Qt.rgba(1, 1, 1, 0.12)
+            }
+            Column {
+                anchors { left: parent.left; right: parent.right; top: mainDivider.bottom; topMargin: 8 }
+                Repeater {
+                    model: drawer.content.page === "main" ? drawer.content.rows : []
+                    DrawerActionTile {
+                        required property var modelData
+                        objectName: "drawerRow_" + modelData.key
+                        width: parent.width
+                        icon: modelData.icon
+                        title: modelData.title
+                        value: modelData.value
+                        onTapped: drawer.pageChanged(modelData.key)
+                    }
+                }
+            }
+        }
+        DrawerOptionList {
+            objectName: "drawerOptionPage"
+            anchors { fill: parent; margins: 14 }
+            visible: drawer.content.page !== "main"
+            title: drawer.content.title
+            rows: drawer.content.page !== "main" ? drawer.content.rows : []
+            onBack: drawer.pageChanged("main")
+            onChosen: row => drawer.optionChosen(drawer.content.page, row)
+        }
+    }
+}

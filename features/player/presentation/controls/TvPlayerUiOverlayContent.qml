@@ -1,0 +1,275 @@
+import QtQuick
+import Zentaphor
+
+// The television controls of both players: a tap target with a key catcher while the controls are hidden, the
+// seek badges, the up-next card, and the controls (back and title, rewind, play/pause, forward, settings, the
+// seek bar) in one D-pad region. The MovieBox layer steps by _dynamicSeekSeconds, keeps its controls while its
+// settings dialog is open and keeps them alive while its seek bar has the focus.
+Item {
+    id: content
+    objectName: contract && contract.movieBox ? "tvMovieBoxPlayerUiOverlayContent" : "tvVideoPlayerUiOverlayContent"
+
+    required property PlayerUiOverlayContract contract
+    readonly property bool movieBox: contract.movieBox
+    // MovieBox layer only: the settings dialog is open.
+    property bool dialogOpen: false
+    property var dialog: null
+    readonly property int _dynamicSeekSeconds: PlayerControlRules.dynamicSeekSeconds(contract.duration)
+    readonly property int seekStep: movieBox ? _dynamicSeekSeconds : 10
+    readonly property bool controlsShown: contract.showControls || (movieBox && dialogOpen)
+    readonly property bool badgesAllowed: !controlsShown && !contract.isExiting && !contract.isSwappingStream
+    readonly property bool playPauseBusy: contract.isBuffering || contract.isResolving
+
+    function _showTvSettingsDialog() {
+        if (movieBox) dialogOpen = true
+        contract.openSettings()
+        dialog = dialogComponent.createObject(content, {inputs: Qt.binding(() => content.contract.dialogInputs)})
+        dialog.open()
+    }
+
+    Component {
+        id: dialogComponent
+        TvSettingsDialogWidget {
+            onChosen: (category, row) => content.contract.settingChosen(category, row)
+            onClosed: {
+                if (content.movieBox) content.dialogOpen = false
+                content.contract.settingsClosed()
+                content.dialog = null
+                destroy()
+            }
+        }
+    }
+
+    // 1. Tap target, with the key catcher while the controls are hidden.
+    MouseArea {
+        objectName: "tvTapTarget"
+        anchors.fill: parent
+        onClicked: content.contract.toggleControls()
+    }
+    Item {
+        id: keyCatcher
+        objectName: "tvKeyCatcher"
+        anchors.fill: parent
+        visible: !content.controlsShown
+        focus: visible
+        onVisibleChanged: if (visible) forceActiveFocus()
+        Component.onCompleted: if (visible) forceActiveFocus()
+        Keys.onPressed: event => {
+            switch (PlayerControlRules.tvKeyAction(event.key)) {
+            case PlayerControlRules.TvShowControls: content.contract.toggleControls(); break
+            case PlayerControlRules.TvSeekBack: content.contract.seekBy(-content.seekStep); break
+            case PlayerControlRules.TvSeekForward: content.contract.seekBy(content.seekStep); break
+            default: event.accepted = false; return
+            }
+            event.accepted = true
+        }
+    }
+
+    // 2. Seek badges in the left and right halves.
+    Item {
+        anchors { left: parent.left; top: parent.top; bottom: parent.bottom }
+        width: parent.width / 2
+        visible: content.badgesAllowed && content.contract.showSeekBackBadge
+        SeekRippleBadge { anchors.centerIn: parent; forward: false }
+    }
+    Item {
+        anchors { right: parent.right; top: parent.top; bottom: parent.bottom }
+        width: parent.width / 2
+        visible: content.badgesAllowed && content.contract.showSeekForwardBadge
+        SeekRippleBadge { anchors.centerIn: parent; forward: true }
+    }
+
+    // 4. Controls.
+    Rectangle {
+        id: scrim
+        objectName: "tvControlsScrim"
+        anchors.fill: parent
+        visible: content.controlsShown
+        color: Qt.rgba(0, 0, 0, 0.82)
+        MouseArea { anchors.fill: parent }
+
+        Item {
+            id: region
+            anchors { fill: parent; leftMargin: 48; rightMargin: 48; topMargin: 36; bottomMargin: 36 }
+            DpadFocus.region: "tv_overlay_controls_region"
+            DpadFocus.restore: true
+
+            Row {
+                id: topRow
+                anchors { left: parent.left; right: parent.right; top: parent.top }
+                spacing: 20
+                TvCircleButton {
+                    objectName: "tvBackButton"
+                    diameter: 52
+                    glyph: "back"
+                    grows: false
+                    onActivated: content.contract.back()
+                }
+                Column {
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: topRow.width - 72
+                    Text {
+                        objectName: "tvTitle"
+                        width: parent.width
+                        text: content.contract.title
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                        color: "white"
+                        font.pointSize: 26
+                        font.weight: Font.Black
+                    }
+                    Text {
+                        objectName: "tvSubtitle"
+                        width: parent.width
+                        visible: text.length > 0
+                        text: content.contract.subtitle
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        color: Qt.rgba(1, 1, 1, 0.65)
+                        font.pointSize: 14
+                    }
+                }
+            }
+
+            Column {
+                anchors.centerIn: parent
+                spacing: 8
+                Row {
+                    id: centreRow
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    spacing: 32
+                    TvCircleButton {
+                        objectName: "tvRewindButton"
+                        anchors.verticalCenter: parent.verticalCenter
+                        glyph: "replay10"
+                        badge: "10"
+                        onActivated: content.contract.seekBy(-content.seekStep)
+                    }
+                    TvCircleButton {
+                        id: playPause
+                        objectName: "tvPlayPauseButton"
+                        anchors.verticalCenter: parent.verticalCenter
+                        diameter: 84
+                        accent: true
+                        busy: content.playPauseBusy
+                        glyph: content.contract.isPlaying ? "pause" : "play"
+                        DpadFocus.autoFocus: true
+                        onActivated: if (!content.playPauseBusy) content.contract.playPause()
+                    }
+                    TvCircleButton {
+                        objectName: "tvForwardButton"
+                        anchors.verticalCenter: parent.verticalCenter
+                        glyph: "forward10"
+                        badge: "10"
+                        onActivated: content.contract.seekBy(content.seekStep)
+                    }
+                    TvCircleButton {
+                        objectName: "tvSettingsButton"
+                        anchors.verticalCenter: parent.verticalCenter
+                        glyph: "tune"
+                        onActivated: content._showTvSettingsDialog()
+                    }
+                }
+                Text {
+                    objectName: "tvResolvingMessage"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    visible: content.contract.isResolving && text.length > 0
+                    text: content.contract.resolvingMessage
+                    textFormat: Text.PlainText
+                    color: Qt.rgba(1, 1, 1, 0.7)
+                    font.pixelSize: 16
+                    font.weight: Font.DemiBold
+                }
+            }
+
+            Row {
+                id: bottomRow
+                anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+                spacing: 16
+                Text {
+                    id: positionText
+                    objectName: "tvPositionText"
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: content.contract.formatDuration(content.contract.position)
+                    textFormat: Text.PlainText
+                    color: "white"
+                    font.pointSize: 14
+                    font.weight: Font.DemiBold
+                }
+                TvSeekBar {
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: bottomRow.width - positionText.width - durationText.width - 2 * bottomRow.spacing
+                    position: content.contract.position
+                    duration: content.contract.duration
+                    buffered: content.contract.buffered
+                    movieBox: content.movieBox
+                    onPlayPause: content.contract.playPause()
+                    onSeekBy: s => content.contract.seekBy(s)
+                    onKeepControlsAlive: content.contract.keepControlsAlive()
+                }
+                Text {
+                    id: durationText
+                    objectName: "tvDurationText"
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: content.contract.formatDuration(content.contract.duration)
+                    textFormat: Text.PlainText
+                    color: Qt.rgba(1, 1, 1, 0.6)
+                    font.pointSize: 14
+                }
+            }
+        }
+    }
+
+    // 3. Up-next card, over the controls.
+    Rectangle {
+        objectName: "tvUpNextCard"
+        visible: content.contract.showNextEpisodeCard
+        anchors { right: parent.right; bottom: parent.bottom; rightMargin: 48; bottomMargin: 120 }
+        width: cardRow.implicitWidth + 40
+        height: cardRow.implicitHeight + 32
+        radius: 16
+        color: Qt.rgba(0.07, 0.07, 0.09, 0.92)
+        border.color: Qt.rgba(1, 1, 1, 0.12)
+        Row {
+            id: cardRow
+            anchors.centerIn: parent
+            spacing: 24
+            Column {
+                anchors.verticalCenter: parent.verticalCenter
+                Text { text: "Up Next"; color: Qt.rgba(1, 1, 1, 0.6); font.pointSize: 11 }
+                Text {
+                    objectName: "tvUpNextEpisodeText"
+                    text: "Episode " + (content.contract.currentEpisode + 1)
+                    color: "white"
+                    font.pointSize: 17
+                    font.weight: Font.Bold
+                }
+            }
+            Rectangle {
+                id: playNow
+                objectName: "tvUpNextPlayNowButton"
+                anchors.verticalCenter: parent.verticalCenter
+                visible: content.contract.hasNextEpisode
+                readonly property bool focusedButton: DpadFocus.focused
+                width: playNowText.implicitWidth + 32
+                height: 44
+                radius: 10
+                scale: focusedButton ? 1.05 : 1
+                color: focusedButton ? "white" : AppTheme.primary
+                DpadFocus.focusable: visible
+                DpadFocus.autoFocus: true
+                DpadFocus.onSelected: content.contract.playNextEpisode()
+                Behavior on scale { NumberAnimation { duration: 150 } }
+                Text {
+                    id: playNowText
+                    anchors.centerIn: parent
+                    text: "Play Now (" + content.contract.nextEpisodeCountdown + ")"
+                    color: playNow.focusedButton ? "black" : AppTheme.primaryForeground
+                    font.pointSize: 14
+                    font.weight: Font.Bold
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,230 @@
+import QtQuick
+import QtQuick.Controls
+import Zentaphor
+
+// The television settings dialog of both players: categories on the left, the selected category's options on
+// the right. A modal focus scope: the D-pad never leaves the panel, and when no row took the first focus the
+// first arrow lands on a category row. A choice closes the dialog, then goes out through chosen(); closed()
+// follows however the dialog closes (barrier, back key or a choice).
+Popup {
+    id: dialog
+    objectName: "tvSettingsDialog"
+
+    // PlayerControlRules.serverDialog or movieBoxDialog of the overlay's values.
+    property var inputs: ({})
+    readonly property bool movieBox: inputs.kind === "movieBox"
+    readonly property var content: movieBox ? PlayerControlRules.movieBoxDialog(inputs)
+                                            : PlayerControlRules.serverDialog(inputs)
+    // Set once at creation from the rules, then follows the focused category row.
+    property string selectedCategory: ""
+    property string shownCategory: ""
+    signal chosen(string category, var row)
+
+    Component.onCompleted: {
+        selectedCategory = content.initialCategory
+        shownCategory = selectedCategory
+    }
+
+    parent: Overlay.overlay
+    anchors.centerIn: parent
+    width: 600
+    height: 450
+    padding: 0
+    modal: true
+    focus: true
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+
+    Overlay.modal: Rectangle {
+        objectName: "tvSettingsBarrier"
+        color: Qt.rgba(0, 0, 0, 0.54)
+        Accessible.name: "TV Settings"
+    }
+    enter: Transition { NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 200 } }
+    exit: Transition { NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 200 } }
+
+    onSelectedCategoryChanged: if (shownCategory !== selectedCategory) crossFade.restart()
+
+    function choose(category, row) {
+        close()
+        chosen(category, row)
+    }
+
+    function focusFirstRow() {
+        for (let i = 0; i < categoryRepeater.count; ++i) {
+            const row = categoryRepeater.itemAt(i)
+            if (row && row.DpadFocus.requestFocus()) return true
+        }
+        return false
+    }
+
+    background: Rectangle {
+        radius: 24
+        color: "#0B0E16"
+        border.width: 1.5
+        border.color: Qt.rgba(1, 1, 1, 0.15)
+        Rectangle {
+            z: -1
+            anchors.fill: parent
+            anchors.margins: -18
+            radius: 40
+            color: Qt.rgba(0, 0, 0, 0.45)
+        }
+    }
+
+    contentItem: Item {
+        id: panel
+        objectName: "tvSettingsPanel"
+        focus: true
+        DpadFocus.region: "tv_settings_dialog_region"
+        DpadFocus.upEdge: DpadFocus.Stop
+        DpadFocus.downEdge: DpadFocus.Stop
+        DpadFocus.leftEdge: DpadFocus.Stop
+        DpadFocus.rightEdge: DpadFocus.Stop
+        DpadFocus.onBackPressed: event => {
+            event.accepted = true
+            dialog.close()
+        }
+
+        // No row has the focus yet: the first arrow goes to a category row; nothing reaches the page behind.
+        Keys.onPressed: event => {
+            switch (event.key) {
+            case Qt.Key_Up:
+            case Qt.Key_Down:
+            case Qt.Key_Left:
+            case Qt.Key_Right:
+                dialog.focusFirstRow()
+                break
+            case Qt.Key_Escape:
+            case Qt.Key_Back:
+                dialog.close()
+                break
+            }
+            event.accepted = true
+        }
+
+        Item {
+            id: leftPane
+            anchors { left: parent.left; top: parent.top; bottom: parent.bottom }
+            width: 220
+            Column {
+                anchors { fill: parent; margins: 16 }
+                spacing: 4
+                Text {
+                    text: "Settings"
+                    color: "white"
+                    font.pointSize: 20
+                    font.weight: Font.ExtraBold
+                    bottomPadding: 10
+                }
+                Repeater {
+                    id: categoryRepeater
+                    model: dialog.content.categories
+                    Rectangle {
+                        id: categoryRow
+                        required property var modelData
+                        readonly property string key: modelData.key
+                        readonly property bool focusedRow: DpadFocus.focused
+                        readonly property bool isSelected: dialog.selectedCategory === key
+                        objectName: "tvCategory_" + key
+                        width: parent.width
+                        height: 48
+                        radius: 12
+                        color: focusedRow ? "white" : "transparent"
+                        Behavior on color { ColorAnimation { duration: 150 } }
+                        DpadFocus.focusable: true
+                        // Only at the first build: the starting category's row (Server, Source or Quality).
+                        DpadFocus.autoFocus: modelData.autoFocus
+                        DpadFocus.onFocusedChanged: if (DpadFocus.focused) dialog.selectedCategory = key
+                        Row {
+                            anchors { left: parent.left; leftMargin: 12; verticalCenter: parent.verticalCenter }
+                            spacing: 12
+                            PlayerGlyph {
+                                anchors.verticalCenter: parent.verticalCenter
+                                name: categoryRow.modelData.icon
+                                size: 22
+                                color: categoryRow.focusedRow ? "black" : Qt.rgba(1, 1, 1, 0.6)
+                            }
+                            Text {
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: categoryRow.modelData.title
+                                color: categoryRow.focusedRow ? "black" : "white"
+                                font.pointSize: 15
+                                font.weight: categoryRow.focusedRow || categoryRow.isSelected ? Font.Bold : Font.Medium
+                            }
+                        }
+                        PlayerGlyph {
+                            anchors { right: parent.right; rightMargin: 10; verticalCenter: parent.verticalCenter }
+                            visible: categoryRow.isSelected && !categoryRow.focusedRow
+                            name: "chevron"
+                            size: 18
+                            color: AppTheme.primary
+                        }
+                    }
+                }
+            }
+        }
+        Rectangle {
+            anchors { left: leftPane.right; top: parent.top; bottom: parent.bottom; topMargin: 16; bottomMargin: 16 }
+            width: 1
+            color: Qt.rgba(1, 1, 1, 0.08)
+        }
+
+        Flickable {
+            id: rightPane
+            objectName: "tvSettingsOptions"
+            anchors { left: leftPane.right; right: parent.right; top: parent.top; bottom: parent.bottom; margins: 16 }
+            contentHeight: optionColumn.height
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            readonly property string category: dialog.shownCategory
+            Column {
+                id: optionColumn
+                width: rightPane.width
+                spacing: 4
+                Repeater {
+                    model: dialog.content.rows[dialog.shownCategory] || []
+                    Rectangle {
+                        id: optionRow
+                        required property var modelData
+                        readonly property bool focusedRow: DpadFocus.focused
+                        objectName: "tvOption_" + modelData.title
+                        width: optionColumn.width
+                        height: 46
+                        radius: 12
+                        color: focusedRow ? Qt.rgba(1, 1, 1, 0.15) : "transparent"
+                        border.width: focusedRow ? 1.5 : 0
+                        border.color: "white"
+                        Behavior on color { ColorAnimation { duration: 150 } }
+                        DpadFocus.focusable: true
+                        DpadFocus.onSelected: dialog.choose(dialog.shownCategory, modelData)
+                        Text {
+                            anchors { left: parent.left; leftMargin: 16; right: check.left; rightMargin: 8
+                                      verticalCenter: parent.verticalCenter }
+                            text: optionRow.modelData.title
+                            textFormat: Text.PlainText
+                            elide: Text.ElideRight
+                            color: optionRow.modelData.selected ? AppTheme.primary : "white"
+                            font.pointSize: 14
+                            font.weight: optionRow.modelData.selected ? Font.Bold : Font.Normal
+                        }
+                        PlayerGlyph {
+                            id: check
+                            anchors { right: parent.right; rightMargin: 14; verticalCenter: parent.verticalCenter }
+                            visible: optionRow.modelData.selected
+                            name: "check"
+                            size: 20
+                            color: AppTheme.primary
+                        }
+                    }
+                }
+            }
+        }
+
+        SequentialAnimation {
+            id: crossFade
+            NumberAnimation { target: rightPane; property: "opacity"; to: 0; duration: 75 }
+            ScriptAction { script: dialog.shownCategory = dialog.selectedCategory }
+            NumberAnimation { target: rightPane; property: "opacity"; to: 1; duration: 75 }
+        }
+    }
+}

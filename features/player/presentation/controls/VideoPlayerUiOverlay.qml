@@ -1,0 +1,7 @@
+import QtQuick
+
+// The server player's control overlay.
+PlayerUiOverlayContract {
+    objectName: "videoPlayerUiOverlay"
+    movieBox: false
+}

@@ -1,0 +1,277 @@
+// The player screens' controls over a clip playing in the real libmpv, under X: the desktop controls, the
+// settings drawer on its main and quality pages, the television controls and the television settings dialog.
+// Each picture is kept in the artifacts folder and checked for what it must show.
+#include "core/api/api_test_support.h"
+#include "core/platform/media_engine.h"
+#include "core/playback/mpv_controller.h"
+#include "core/router/layout_chooser.h"
+#include "core/theme/app_theme.h"
+#include "fakes/playback_routes.h"
+#include "features/moviebox_player/presentation/moviebox_player_screen_state.h"
+#include "features/player/presentation/video_player_screen_state.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+
+namespace {
+
+using fakes::FakeReply;
+using testsupport::spinUntil;
+
+QByteArray compact(const QJsonObject &o) { return QJsonDocument(o).toJson(QJsonDocument::Compact); }
+
+const char *kScene = R"(
+import QtQuick
+import Zentaphor
+Window {
+    id: window
+    width: 1280
+    height: 720
+    visible: true
+    color: "black"
+    property QtObject face: null
+    property bool movieBox: true
+    readonly property Item screen: loader.item
+    FocusRoot {
+        anchors.fill: parent
+        alwaysShowFocus: true
+        Loader {
+            id: loader
+            anchors.fill: parent
+            focus: true
+            sourceComponent: window.movieBox ? movieBoxScreen : serverScreen
+        }
+    }
+    Component { id: movieBoxScreen; MovieBoxPlayerScreen { face: window.face } }
+    Component { id: serverScreen; VideoPlayerScreen { face: window.face } }
+}
+)";
+
+class PlayerControlsScreensTest : public apitest::ApiFixture {
+protected:
+    static void SetUpTestSuite() {
+        ApiFixture::SetUpTestSuite();
+        MediaEngine::ensureInitialized();
+        s_dir = new QTemporaryDir();
+        const QString ca = s_dir->filePath(QStringLiteral("ca.pem"));
+        QFile file(ca);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(services().authority().certificatePem());
+        file.close();
+        MpvSettings settings;
+        settings.extraCaFile = ca;
+        settings.audioOutput = QStringLiteral("null");
+        settings.cacheDirectory = s_dir->filePath(QStringLiteral("cache"));
+        MpvSettings::setCurrent(settings);
+        QDir().mkpath(QStringLiteral(ZEN_ARTIFACTS_DIR));
+    }
+    static void TearDownTestSuite() {
+        delete s_dir;
+        ApiFixture::TearDownTestSuite();
+    }
+
+    void TearDown() override {
+        m_window.reset();
+        m_engine.reset();
+        m_movieBox.reset();
+        m_server.reset();
+        LayoutChooser::setTelevisionQuery({});
+        ApiFixture::TearDown();
+    }
+
+    QString movieBoxMedia(const char *file) { return services().movieBox().origin() + "/media/" + file; }
+
+    // Three sources: the playing one and another quality under the same name, and one of another name.
+    void serveMovieBoxStreams() {
+        QJsonObject headers;
+        for (const auto &[name, value] : fakes::movieBoxMediaHeaders())
+            headers.insert(QString::fromLatin1(name), QString::fromLatin1(value));
+        const QJsonArray streams{
+            QJsonObject{{"url", movieBoxMedia("clip_40s.mp4")}, {"provider", "Hindi Dub"}, {"quality", "1080p"},
+                        {"format", "mp4"}, {"headers", headers}},
+            QJsonObject{{"url", movieBoxMedia("clip_40s.mp4") + "?q=720"}, {"provider", "Hindi Dub"},
+                        {"quality", "720p"}, {"format", "mp4"}, {"headers", headers}},
+            QJsonObject{{"url", movieBoxMedia("clip_6s.mp4")}, {"provider", "Original"}, {"quality", "480p"},
+                        {"format", "mp4"}, {"headers", headers}}};
+        services().movieBox().route("GET", QStringLiteral("/api/moviebox/streams"),
+                                    FakeReply::json(compact(QJsonObject{{"streams", streams}})));
+    }
+
+    void openMovieBox(bool television) {
+        LayoutChooser::setTelevisionQuery([television] { return television; });
+        serveMovieBoxStreams();
+        const QVariantMap p{{"mediaId", 501}, {"mediaType", "movie"}, {"title", "Demo Film"}};
+        auto repository = std::make_shared<MovieBoxStreamingRepository>(std::shared_ptr<ApiClient>(client()));
+        auto bloc = std::make_shared<MovieBoxPlayerBloc>(repository);
+        bloc->add(MovieBoxPlayerInitializeRequested::fromRoute(p));
+        m_movieBox = std::make_unique<MovieBoxPlayerScreenState>(bloc, p);
+        m_movieBox->core()->setReporter([](const LibraryProgressTick &) {});
+        load(m_movieBox.get());
+        ASSERT_TRUE(spinUntil([&] { return m_movieBox->controller()->playing() &&
+                                           m_movieBox->controller()->position() > 1.0; }, 30000));
+    }
+
+    void load(QObject *face) {
+        m_engine = std::make_unique<QQmlEngine>();
+        m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QQmlComponent component(m_engine.get());
+        component.setData(kScene, QUrl(QStringLiteral("file:///player_controls_scene.qml")));
+        QObject *object = component.createWithInitialProperties({{"face", QVariant::fromValue(face)}});
+        ASSERT_NE(object, nullptr) << component.errorString().toStdString();
+        m_window.reset(qobject_cast<QQuickWindow *>(object));
+        ASSERT_NE(m_window, nullptr);
+        m_window->requestActivate();
+    }
+
+    QQuickItem *find(const char *name) const {
+        return m_window->contentItem()->findChild<QQuickItem *>(QString::fromLatin1(name));
+    }
+    QObject *findObject(const char *name) const {
+        // Popups (drawer, dialog) sit on the window's overlay.
+        return m_window->findChild<QObject *>(QString::fromLatin1(name));
+    }
+
+    QImage shoot(const char *file) {
+        spinUntil([] { return false; }, 400);  // let animations settle
+        const QImage shot = m_window->grabWindow();
+        shot.save(QStringLiteral(ZEN_ARTIFACTS_DIR "/") + QString::fromLatin1(file));
+        return shot;
+    }
+
+    // Whether the area holds a picture (not a flat fill).
+    static bool hasPicture(const QImage &shot, QRect area) {
+        int light = 0, dark = 0;
+        for (int y = area.top(); y < area.bottom(); y += 6)
+            for (int x = area.left(); x < area.right(); x += 6) {
+                const int v = qGray(shot.pixel(x, y));
+                if (v > 60) ++light;
+                if (v < 40) ++dark;
+            }
+        return light > 20 && dark > 20;
+    }
+
+    static bool nearColour(QRgb pixel, QColor colour, int tolerance = 40) {
+        return std::abs(qRed(pixel) - colour.red()) < tolerance && std::abs(qGreen(pixel) - colour.green()) < tolerance &&
+               std::abs(qBlue(pixel) - colour.blue()) < tolerance;
+    }
+
+    QPoint centreOf(QQuickItem *item) const {
+        return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    }
+
+    std::unique_ptr<QQmlEngine> m_engine;
+    std::unique_ptr<QQuickWindow> m_window;
+    std::unique_ptr<MovieBoxPlayerScreenState> m_movieBox;
+    std::unique_ptr<VideoPlayerScreenState> m_server;
+
+private:
+    static inline QTemporaryDir *s_dir = nullptr;
+};
+
+TEST_F(PlayerControlsScreensTest, DesktopControlsAndDrawerOverThePlayingClip) {
+    openMovieBox(false);
+    ASSERT_FALSE(HasFatalFailure());
+    QQuickItem *content = find("desktopMovieBoxPlayerUiOverlayContent");
+    ASSERT_NE(content, nullptr);
+    m_movieBox->core()->_toggleControls();
+    if (!m_movieBox->core()->controlsVisible()) m_movieBox->core()->_toggleControls();
+    ASSERT_TRUE(spinUntil([&] { return find("playerTopBar")->isVisible(); }, 3000));
+    EXPECT_EQ(find("playerTitle")->property("text").toString(), QStringLiteral("Demo Film"));
+    ASSERT_TRUE(spinUntil([&] { return m_movieBox->core()->positionMs() > 1500; }, 10000));
+
+    const QImage controls = shoot("player_desktop_controls.png");
+    // The clip shows through between the bars, and the played part of the seek bar is in the accent colour.
+    EXPECT_TRUE(hasPicture(controls, QRect(200, 220, 880, 280)));
+    QQuickItem *slider = find("playerSeekSlider");
+    const QPoint start = slider->mapToScene(QPointF(slider->property("leftPadding").toReal() + 2,
+                                                    slider->height() / 2)).toPoint();
+    EXPECT_TRUE(nearColour(controls.pixel(start), AppTheme::instance()->primary(), 60))
+        << QColor(controls.pixel(start)).name().toStdString();
+    EXPECT_TRUE(find("playerSettingsButton")->isVisible());
+
+    m_movieBox->core()->openSettings();
+    QObject *drawer = findObject("glassSettingsDrawer");
+    ASSERT_NE(drawer, nullptr);
+    ASSERT_TRUE(spinUntil([&] { return drawer->property("opened").toBool(); }, 3000));
+    QObject *sourceRow = findObject("drawerRow_source");
+    ASSERT_NE(sourceRow, nullptr);
+    EXPECT_EQ(sourceRow->property("value").toString(), QStringLiteral("Hindi Dub"));
+    EXPECT_EQ(findObject("drawerRow_quality")->property("value").toString(), QStringLiteral("1080p"));
+    EXPECT_EQ(findObject("drawerRow_speed")->property("value").toString(), QStringLiteral("1.0x"));
+    const QImage main = shoot("player_settings_drawer_main.png");
+    // The panel covers the right 380 px; the clip stays visible on the left.
+    EXPECT_TRUE(hasPicture(main, QRect(200, 220, 500, 280)));
+    EXPECT_LT(qGray(main.pixel(1280 - 190, 700)), 60);
+
+    m_movieBox->core()->setDrawerPage(QStringLiteral("quality"));
+    ASSERT_TRUE(spinUntil([&] { return findObject("drawerOption_1080p") != nullptr; }, 3000));
+    EXPECT_TRUE(findObject("drawerOption_1080p")->property("selected").toBool());
+    EXPECT_FALSE(findObject("drawerOption_720p")->property("selected").toBool());
+    EXPECT_EQ(findObject("drawerPageTitle")->property("text").toString(), QStringLiteral("Quality"));
+    const QImage quality = shoot("player_settings_drawer_quality.png");
+    EXPECT_FALSE(quality.isNull());
+
+    // A choice closes the drawer and switches the source.
+    QQuickItem *option720 = qobject_cast<QQuickItem *>(findObject("drawerOption_720p"));
+    const QPoint at = centreOf(option720);
+    QMouseEvent press(QEvent::MouseButtonPress, at, m_window->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(m_window.get(), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, m_window->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(m_window.get(), &release);
+    ASSERT_TRUE(spinUntil([&] { return !drawer->property("visible").toBool(); }, 3000));
+    ASSERT_TRUE(spinUntil([&] { return m_movieBox->controller()->firstPlaylistEntry().contains("q=720"); }, 15000));
+    EXPECT_FALSE(m_movieBox->core()->drawerOpen());
+}
+
+TEST_F(PlayerControlsScreensTest, TelevisionControlsAndSettingsOverThePlayingClip) {
+    openMovieBox(true);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NE(find("tvMovieBoxPlayerUiOverlayContent"), nullptr);
+    EXPECT_EQ(find("desktopMovieBoxPlayerUiOverlayContent"), nullptr);
+    if (!m_movieBox->core()->controlsVisible()) m_movieBox->core()->_toggleControls();
+    QQuickItem *scrim = find("tvControlsScrim");
+    ASSERT_TRUE(spinUntil([&] { return scrim->isVisible(); }, 3000));
+    QQuickItem *playPause = find("tvPlayPauseButton");
+    ASSERT_TRUE(spinUntil([&] { return playPause->hasActiveFocus(); }, 3000));
+    ASSERT_TRUE(spinUntil([&] { return m_movieBox->core()->positionMs() > 1500; }, 10000));
+    const QImage controls = shoot("player_tv_controls.png");
+    // The focused play/pause disc is white; the clip shows dimmed under the scrim.
+    EXPECT_TRUE(nearColour(controls.pixel(centreOf(playPause) + QPoint(0, 30)), Qt::white, 30));
+    EXPECT_EQ(find("tvTitle")->property("text").toString(), QStringLiteral("Demo Film"));
+
+    // Right, right to the settings item, select: the dialog opens with the source category.
+    for (int key : {int(Qt::Key_Right), int(Qt::Key_Right), int(Qt::Key_Select)}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(m_window.get(), &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(m_window.get(), &release);
+    }
+    QObject *dialog = nullptr;
+    ASSERT_TRUE(spinUntil([&] {
+        dialog = findObject("tvSettingsDialog");
+        return dialog && dialog->property("opened").toBool();
+    }, 3000));
+    EXPECT_EQ(dialog->property("selectedCategory").toString(), QStringLiteral("source"));
+    QObject *category = findObject("tvCategory_source");
+    ASSERT_NE(category, nullptr);
+    ASSERT_TRUE(spinUntil([&] { return qobject_cast<QQuickItem *>(category)->hasActiveFocus(); }, 3000));
+    ASSERT_NE(findObject("tvOption_Zentaphor (Hindi)"), nullptr);
+    EXPECT_TRUE(findObject("tvOption_Zentaphor (Hindi)")->property("modelData").toMap().value("selected").toBool());
+    const QImage settings = shoot("player_tv_settings.png");
+    // The focused category row is white inside the dark panel.
+    EXPECT_TRUE(nearColour(settings.pixel(centreOf(qobject_cast<QQuickItem *>(category)) + QPoint(-80, 0)),
+                           Qt::white, 30));
+    EXPECT_TRUE(scrim->isVisible());
+}
+
+}  // namespace
