@@ -136,10 +136,10 @@ TestCase {
     function test_key_catcher_table(data) {
         open({movieBox: data.movieBox === true})
         verify(child("tvKeyCatcher").activeFocus)
-        keyPress(data.key)
+        fixture.sendKey(scene, data.key)
         compare(scene.calls, data.calls)
         scene.calls = []
-        keyRelease(data.key)
+        fixture.sendKey(scene, data.key, true)
         compare(scene.calls, [], "a release passes")
     }
 

@@ -67,3 +67,9 @@ void PlayerControlsFixture::keyRepeat(QQuickItem *item, int key, int count) {
         QCoreApplication::sendEvent(item->window(), &press);
     }
 }
+
+void PlayerControlsFixture::sendKey(QQuickItem *item, int key, bool release) {
+    if (!item || !item->window()) return;
+    QKeyEvent event(release ? QEvent::KeyRelease : QEvent::KeyPress, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(item->window(), &event);
+}

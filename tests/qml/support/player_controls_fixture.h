@@ -33,6 +33,8 @@ public:
     Q_INVOKABLE void clearWindowCalls();
     // Sends `count` auto-repeated presses of `key` to the item's window, as a held key does.
     Q_INVOKABLE void keyRepeat(QQuickItem *item, int key, int count);
+    // A press (or a release) of a key QtTest cannot type (the media keys).
+    Q_INVOKABLE void sendKey(QQuickItem *item, int key, bool release = false);
 
     QStringList windowCalls() const { return m_calls; }
     bool fullScreen() const { return m_fullScreen; }

@@ -11,7 +11,7 @@ FocusScope {
                                               : "desktopVideoPlayerUiOverlayContent"
     focus: true
 
-    required property PlayerUiOverlayContract contract
+    required property Item contract  // the PlayerUiOverlayContract that made it
     property real _volumeBeforeMute: 0.5
     readonly property alias activity: activity
     readonly property bool controlsShown: contract.showControls && !contract.isExiting
@@ -204,13 +204,15 @@ FocusScope {
                 objectName: "playerSeekSlider"
                 anchors.verticalCenter: parent.verticalCenter
                 width: seekRow.width - x - durationText.width - seekRow.spacing
+                height: 28
                 focusPolicy: Qt.NoFocus
                 from: 0
                 to: content.seekMaximum
                 value: Math.max(0, Math.min(content.seekMaximum, Math.floor(content.contract.position)))
                 readonly property real bufferedValue: Math.max(0, Math.min(content.seekMaximum,
                                                                            Math.floor(content.contract.buffered)))
-                onMoved: content.contract.seekTo(value)
+                // Every change while the user presses or drags seeks.
+                onValueChanged: if (pressed) content.contract.seekTo(value)
                 background: Rectangle {
                     x: seekSlider.leftPadding
                     y: seekSlider.topPadding + seekSlider.availableHeight / 2 - height / 2

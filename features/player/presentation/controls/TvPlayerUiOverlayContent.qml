@@ -9,7 +9,7 @@ Item {
     id: content
     objectName: contract && contract.movieBox ? "tvMovieBoxPlayerUiOverlayContent" : "tvVideoPlayerUiOverlayContent"
 
-    required property PlayerUiOverlayContract contract
+    required property Item contract  // the PlayerUiOverlayContract that made it
     readonly property bool movieBox: contract.movieBox
     // MovieBox layer only: the settings dialog is open.
     property bool dialogOpen: false

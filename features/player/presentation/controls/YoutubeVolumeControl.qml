@@ -58,19 +58,19 @@ Item {
         onFinished: if (control._badgeProgress === 0) control._showBadge = false
     }
 
-    MouseArea {
-        anchors.fill: parent
-        hoverEnabled: true
-        acceptedButtons: Qt.NoButton
+    HoverHandler {
         cursorShape: Qt.ArrowCursor
-        onEntered: {
-            badgeTimer.stop()
-            badgeAnimation.stop()
-            control._isHovering = true
-            control._showBadge = false
-            control._badgeProgress = 0
+        onHoveredChanged: {
+            if (hovered) {
+                badgeTimer.stop()
+                badgeAnimation.stop()
+                control._isHovering = true
+                control._showBadge = false
+                control._badgeProgress = 0
+            } else {
+                control._isHovering = false
+            }
         }
-        onExited: control._isHovering = false
     }
 
     PlayerIconButton {
@@ -97,6 +97,7 @@ Item {
             objectName: "volumeSlider"
             anchors { left: parent.left; verticalCenter: parent.verticalCenter }
             width: 80
+            height: 28
             from: 0
             to: 1
             focusPolicy: Qt.NoFocus

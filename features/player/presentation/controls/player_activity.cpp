@@ -2,6 +2,8 @@
 
 #include "core/time/app_clock.h"
 
+#include <QMetaObject>
+
 PlayerActivity::PlayerActivity(QObject *parent) : QObject(parent), m_timer(new AppTimer(this)) {
     m_timer->setSingleShot(true);
     connect(m_timer, &AppTimer::timeout, this, &PlayerActivity::onInactive);
@@ -21,7 +23,7 @@ void PlayerActivity::setShowControls(bool show) {
     if (m_showControls == show) return;
     m_showControls = show;
     emit showControlsChanged();
-    if (m_started && !m_isPlaying) applyPausedRule();
+    if (m_started && !m_isPlaying) schedulePausedRule();
 }
 
 void PlayerActivity::setIsPlaying(bool playing) {
@@ -29,10 +31,27 @@ void PlayerActivity::setIsPlaying(bool playing) {
     m_isPlaying = playing;
     emit isPlayingChanged();
     if (!m_started) return;
-    if (playing)
+    if (playing) {
         _startInactivityTimer();
-    else
-        applyPausedRule();
+        return;
+    }
+    const bool wasRunning = m_timer->isActive();
+    m_timer->stop();
+    if (wasRunning) emit timerRunningChanged();
+    schedulePausedRule();
+}
+
+// Like a rebuild after the values changed: runs once the change has settled, with the values of that time.
+void PlayerActivity::schedulePausedRule() {
+    if (m_rulePending) return;
+    m_rulePending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_rulePending = false;
+            if (!m_isPlaying) applyPausedRule();
+        },
+        Qt::QueuedConnection);
 }
 
 void PlayerActivity::start() {

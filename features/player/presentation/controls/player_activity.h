@@ -47,10 +47,12 @@ private:
     void setUserActive(bool active);
     void onInactive();
     void applyPausedRule();
+    void schedulePausedRule();
 
     AppTimer *m_timer;
     bool m_showControls = true;
     bool m_isPlaying = false;
     bool m_userActive = true;
     bool m_started = false;
+    bool m_rulePending = false;
 };
