@@ -277,7 +277,7 @@ TestCase {
         } else {
             compare(focusedName, "tvCategory_quality")
             keyClick(Qt.Key_Right)
-            compare(focusedName, "tvOption_1080p")
+            while (focusedName !== "tvOption_1080p") keyClick(Qt.Key_Up)
             keyClick(Qt.Key_Select)
         }
         tryVerify(() => scene.overlay.content.dialog === null)

@@ -23,7 +23,9 @@ Item {
     function _showTvSettingsDialog() {
         if (movieBox) dialogOpen = true
         contract.openSettings()
-        dialog = dialogComponent.createObject(content, {inputs: Qt.binding(() => content.contract.dialogInputs)})
+        dialog = dialogComponent.createObject(content, {inputs: contract.dialogInputs})
+        // The rows follow the screen's values while the dialog is open.
+        dialog.inputs = Qt.binding(() => content.contract.dialogInputs)
         dialog.open()
     }
 

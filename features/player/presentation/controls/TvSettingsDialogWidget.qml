@@ -13,7 +13,7 @@ Popup {
     // PlayerControlRules.serverDialog or movieBoxDialog of the overlay's values.
     property var inputs: ({})
     readonly property bool movieBox: inputs.kind === "movieBox"
-    readonly property var content: movieBox ? PlayerControlRules.movieBoxDialog(inputs)
+    readonly property var rules: movieBox ? PlayerControlRules.movieBoxDialog(inputs)
                                             : PlayerControlRules.serverDialog(inputs)
     // Set once at creation from the rules, then follows the focused category row.
     property string selectedCategory: ""
@@ -21,7 +21,7 @@ Popup {
     signal chosen(string category, var row)
 
     Component.onCompleted: {
-        selectedCategory = content.initialCategory
+        selectedCategory = rules.initialCategory
         shownCategory = selectedCategory
     }
 
@@ -74,7 +74,6 @@ Popup {
     contentItem: Item {
         id: panel
         objectName: "tvSettingsPanel"
-        focus: true
         DpadFocus.region: "tv_settings_dialog_region"
         DpadFocus.upEdge: DpadFocus.Stop
         DpadFocus.downEdge: DpadFocus.Stop
@@ -85,21 +84,27 @@ Popup {
             dialog.close()
         }
 
-        // No row has the focus yet: the first arrow goes to a category row; nothing reaches the page behind.
-        Keys.onPressed: event => {
-            switch (event.key) {
-            case Qt.Key_Up:
-            case Qt.Key_Down:
-            case Qt.Key_Left:
-            case Qt.Key_Right:
-                dialog.focusFirstRow()
-                break
-            case Qt.Key_Escape:
-            case Qt.Key_Back:
-                dialog.close()
-                break
+        // Holds the keys while no row has the focus (it has no rows inside, so the focus root leaves it be):
+        // the first arrow goes to a category row, the back key closes, nothing reaches the page behind.
+        Item {
+            id: keyCatcher
+            objectName: "tvSettingsKeyCatcher"
+            focus: true
+            Keys.onPressed: event => {
+                switch (event.key) {
+                case Qt.Key_Up:
+                case Qt.Key_Down:
+                case Qt.Key_Left:
+                case Qt.Key_Right:
+                    dialog.focusFirstRow()
+                    break
+                case Qt.Key_Escape:
+                case Qt.Key_Back:
+                    dialog.close()
+                    break
+                }
+                event.accepted = true
             }
-            event.accepted = true
         }
 
         Item {
@@ -118,7 +123,7 @@ Popup {
                 }
                 Repeater {
                     id: categoryRepeater
-                    model: dialog.content.categories
+                    model: dialog.rules.categories
                     Rectangle {
                         id: categoryRow
                         required property var modelData
@@ -182,7 +187,7 @@ Popup {
                 width: rightPane.width
                 spacing: 4
                 Repeater {
-                    model: dialog.content.rows[dialog.shownCategory] || []
+                    model: dialog.rules.rows[dialog.shownCategory] || []
                     Rectangle {
                         id: optionRow
                         required property var modelData
