@@ -67,6 +67,7 @@ class PlayerScreenCore : public QObject {
     Q_PROPERTY(QString currentTitle READ currentTitle NOTIFY changed)
     Q_PROPERTY(QString currentSubtitle READ currentSubtitle NOTIFY changed)
     Q_PROPERTY(int episodeNumber READ episodeNumber NOTIFY changed)  // 0 when none
+    Q_PROPERTY(QString mediaType READ mediaType CONSTANT)
 
 public:
     static constexpr int kControlsHideMs = 4000;

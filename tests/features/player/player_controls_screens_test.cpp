@@ -131,12 +131,21 @@ protected:
         m_window->requestActivate();
     }
 
-    QQuickItem *find(const char *name) const {
-        return m_window->contentItem()->findChild<QQuickItem *>(QString::fromLatin1(name));
+    // Searches visual children as well as object children (loaded items, popups on the window's overlay).
+    static QObject *search(QObject *from, const QString &name) {
+        if (!from) return nullptr;
+        if (from->objectName() == name) return from;
+        for (QObject *child : from->children())
+            if (QObject *found = search(child, name)) return found;
+        if (auto *item = qobject_cast<QQuickItem *>(from))
+            for (QQuickItem *child : item->childItems())
+                if (QObject *found = search(child, name)) return found;
+        return nullptr;
     }
+    QQuickItem *find(const char *name) const { return qobject_cast<QQuickItem *>(findObject(name)); }
     QObject *findObject(const char *name) const {
-        // Popups (drawer, dialog) sit on the window's overlay.
-        return m_window->findChild<QObject *>(QString::fromLatin1(name));
+        if (QObject *found = search(m_window->contentItem(), QString::fromLatin1(name))) return found;
+        return search(m_window.get(), QString::fromLatin1(name));
     }
 
     QImage shoot(const char *file) {
@@ -269,8 +278,9 @@ TEST_F(PlayerControlsScreensTest, TelevisionControlsAndSettingsOverThePlayingCli
     EXPECT_TRUE(findObject("tvOption_Zentaphor (Hindi)")->property("modelData").toMap().value("selected").toBool());
     const QImage settings = shoot("player_tv_settings.png");
     // The focused category row is white inside the dark panel.
-    EXPECT_TRUE(nearColour(settings.pixel(centreOf(qobject_cast<QQuickItem *>(category)) + QPoint(-80, 0)),
-                           Qt::white, 30));
+    auto *row = qobject_cast<QQuickItem *>(category);
+    const QPoint inside = row->mapToScene(QPointF(row->width() - 12, 8)).toPoint();
+    EXPECT_TRUE(nearColour(settings.pixel(inside), Qt::white, 30)) << QColor(settings.pixel(inside)).name().toStdString();
     EXPECT_TRUE(scrim->isVisible());
 }
 
