@@ -91,7 +91,11 @@ Item {
             drawer.close()
             layer.choose(page, row)
         }
-        onClosed: if (layer.core) layer.core.drawerClosed()
+        onClosed: {
+            if (layer.core) layer.core.drawerClosed()
+            // The keys go back to the controls.
+            if (overlay.content) overlay.content.forceActiveFocus()
+        }
     }
 
     Connections {

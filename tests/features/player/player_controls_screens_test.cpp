@@ -172,6 +172,24 @@ protected:
                std::abs(qBlue(pixel) - colour.blue()) < tolerance;
     }
 
+    void click(QQuickItem *item) {
+        ASSERT_NE(item, nullptr);
+        const QPoint at = centreOf(item);
+        QMouseEvent press(QEvent::MouseButtonPress, at, m_window->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(m_window.get(), &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, m_window->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QCoreApplication::sendEvent(m_window.get(), &release);
+    }
+
+    void key(int code) {
+        QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier);
+        QCoreApplication::sendEvent(m_window.get(), &press);
+        QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier);
+        QCoreApplication::sendEvent(m_window.get(), &release);
+    }
+
     QPoint centreOf(QQuickItem *item) const {
         return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
     }
@@ -240,6 +258,23 @@ TEST_F(PlayerControlsScreensTest, DesktopControlsAndDrawerOverThePlayingClip) {
     ASSERT_TRUE(spinUntil([&] { return !drawer->property("visible").toBool(); }, 3000));
     ASSERT_TRUE(spinUntil([&] { return m_movieBox->controller()->firstPlaylistEntry().contains("q=720"); }, 15000));
     EXPECT_FALSE(m_movieBox->core()->drawerOpen());
+
+    // The speed page: 1.5x plays at 1.5 and the main row reads it.
+    m_movieBox->core()->openSettings();
+    ASSERT_TRUE(spinUntil([&] { return drawer->property("opened").toBool(); }, 3000));
+    m_movieBox->core()->setDrawerPage(QStringLiteral("speed"));
+    ASSERT_TRUE(spinUntil([&] { return findObject("drawerOption_1.5x") != nullptr; }, 3000));
+    click(qobject_cast<QQuickItem *>(findObject("drawerOption_1.5x")));
+    ASSERT_TRUE(spinUntil([&] { return !drawer->property("visible").toBool(); }, 3000));
+    EXPECT_EQ(m_movieBox->core()->speed(), 1.5);
+
+    // The keys are back with the controls: M mutes, M again restores.
+    const double volume = m_movieBox->core()->volume();
+    ASSERT_GT(volume, 0);
+    key(Qt::Key_M);
+    EXPECT_EQ(m_movieBox->core()->volume(), 0);
+    key(Qt::Key_M);
+    EXPECT_EQ(m_movieBox->core()->volume(), volume);
 }
 
 TEST_F(PlayerControlsScreensTest, TelevisionControlsAndSettingsOverThePlayingClip) {

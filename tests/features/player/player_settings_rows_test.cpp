@@ -261,6 +261,27 @@ TEST(DrawerPages, EveryOpeningOfTheSettingsStartsOnMain) {
     AppClock::useSystemClock();
 }
 
+TEST(TvSettingsDialogMark, KeepsTheControlsShownUntilItClosesThenRestartsTheHideTimer) {
+    AppClock::useManualClock(0);
+    {
+        PlayerScreenCore core(PlayerScreenPolicy::server(), 1, QStringLiteral("movie"));
+        core.setPlaying(true);
+        core._startControlsTimer();
+        core.setTvDialogOpen(true);
+        AppClock::advance(10000);
+        EXPECT_TRUE(core.controlsVisible());
+        core._startControlsTimer();  // a play/pause while the dialog is open
+        AppClock::advance(10000);
+        EXPECT_TRUE(core.controlsVisible());
+        core.setTvDialogOpen(false);
+        AppClock::advance(PlayerScreenCore::kControlsHideMs - 1);
+        EXPECT_TRUE(core.controlsVisible());
+        AppClock::advance(1);
+        EXPECT_FALSE(core.controlsVisible());
+    }
+    AppClock::useSystemClock();
+}
+
 // --- Labels -------------------------------------------------------------------------------------------------------
 
 TEST(SettingsLabels, ScreenValuesOfTheMainRows) {
