@@ -119,12 +119,37 @@ protected:
                                            m_movieBox->controller()->position() > 1.0; }, 30000));
     }
 
-    void load(QObject *face) {
+    void openServer() {
+        LayoutChooser::setTelevisionQuery([] { return false; });
+        const QString media = services().streamBackend().origin() + "/media/";
+        services().streamBackend().route(
+            "GET", QStringLiteral("/servers"),
+            FakeReply::json(compact(QJsonObject{
+                {"servers", QJsonArray{QJsonObject{{"id", 1}, {"name", "Nitro"}, {"scraper", "nitro"},
+                                                   {"web_support", true}, {"types", QJsonArray{"movie", "tv"}}}}}})));
+        const QJsonArray sources{
+            QJsonObject{{"id", "s1"}, {"org_uri", media + "clip_40s.mp4"}, {"quality", "1080p"}, {"label", "English"}},
+            QJsonObject{{"id", "s2"}, {"org_uri", media + "clip_6s.mp4"}, {"quality", ""}, {"label", "Hindi"}}};
+        services().streamBackend().route("GET", QStringLiteral("/sources/*"),
+                                         FakeReply::json(compact(QJsonObject{{"sources", sources}})));
+        const QVariantMap p{{"mediaId", 501}, {"mediaType", "movie"}, {"title", "Demo Film"}};
+        auto repository = std::make_shared<StreamingRepository>(std::shared_ptr<ApiClient>(client()));
+        auto bloc = std::make_shared<PlayerBloc>(repository);
+        bloc->add(PlayerInitializeRequested::fromRoute(p));
+        m_server = std::make_unique<VideoPlayerScreenState>(bloc, p);
+        m_server->core()->setReporter([](const LibraryProgressTick &) {});
+        load(m_server.get(), false);
+        ASSERT_TRUE(spinUntil([&] { return m_server->controller()->playing() &&
+                                           m_server->controller()->position() > 1.0; }, 30000));
+    }
+
+    void load(QObject *face, bool movieBox = true) {
         m_engine = std::make_unique<QQmlEngine>();
         m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
         QQmlComponent component(m_engine.get());
         component.setData(kScene, QUrl(QStringLiteral("file:///player_controls_scene.qml")));
-        QObject *object = component.createWithInitialProperties({{"face", QVariant::fromValue(face)}});
+        QObject *object = component.createWithInitialProperties(
+            {{"face", QVariant::fromValue(face)}, {"movieBox", movieBox}});
         ASSERT_NE(object, nullptr) << component.errorString().toStdString();
         m_window.reset(qobject_cast<QQuickWindow *>(object));
         ASSERT_NE(m_window, nullptr);
@@ -275,6 +300,39 @@ TEST_F(PlayerControlsScreensTest, DesktopControlsAndDrawerOverThePlayingClip) {
     EXPECT_EQ(m_movieBox->core()->volume(), 0);
     key(Qt::Key_M);
     EXPECT_EQ(m_movieBox->core()->volume(), volume);
+}
+
+TEST_F(PlayerControlsScreensTest, ServerDrawerOverThePlayingClip) {
+    openServer();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NE(find("desktopVideoPlayerUiOverlayContent"), nullptr);
+    m_server->core()->openSettings();
+    QObject *drawer = findObject("glassSettingsDrawer");
+    ASSERT_NE(drawer, nullptr);
+    ASSERT_TRUE(spinUntil([&] { return drawer->property("opened").toBool(); }, 3000));
+    // One server: no Server row; two sources: a Source row with the playing one's quality.
+    EXPECT_EQ(findObject("drawerRow_server"), nullptr);
+    ASSERT_NE(findObject("drawerRow_source"), nullptr);
+    // The holder orders the sources; the row names the one playing (the quality, or the label without one).
+    const bool hindiPlays = m_server->controller()->firstPlaylistEntry().contains("clip_6s");
+    const QString playing = hindiPlays ? QStringLiteral("Hindi") : QStringLiteral("1080p");
+    const QString other = hindiPlays ? QStringLiteral("1080p") : QStringLiteral("Hindi");
+    EXPECT_EQ(findObject("drawerRow_source")->property("value").toString(), playing);
+    EXPECT_EQ(findObject("drawerRow_quality")->property("value").toString(), QStringLiteral("Auto"));
+    EXPECT_EQ(findObject("drawerRow_audio")->property("value").toString(), QStringLiteral("Default"));
+    EXPECT_EQ(findObject("drawerRow_subtitles")->property("value").toString(), QStringLiteral("Off"));
+
+    m_server->core()->setDrawerPage(QStringLiteral("source"));
+    const QByteArray playingName = ("drawerOption_" + playing).toUtf8();
+    const QByteArray otherName = ("drawerOption_" + other).toUtf8();
+    ASSERT_TRUE(spinUntil([&] { return findObject(otherName.constData()) != nullptr; }, 3000));
+    EXPECT_TRUE(findObject(playingName.constData())->property("selected").toBool());
+    EXPECT_FALSE(findObject(otherName.constData())->property("selected").toBool());
+    click(qobject_cast<QQuickItem *>(findObject(otherName.constData())));
+    ASSERT_TRUE(spinUntil([&] { return !drawer->property("visible").toBool(); }, 3000));
+    const char *otherClip = hindiPlays ? "clip_40s" : "clip_6s";
+    ASSERT_TRUE(spinUntil([&] { return m_server->controller()->firstPlaylistEntry().contains(otherClip); }, 15000));
+    EXPECT_FALSE(m_server->core()->drawerOpen());
 }
 
 TEST_F(PlayerControlsScreensTest, TelevisionControlsAndSettingsOverThePlayingClip) {
