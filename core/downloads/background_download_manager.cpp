@@ -17,7 +17,7 @@
 #include <QThread>
 #include <QTimer>
 
-#include <QCoroSignal>
+#include <QCoroTimer>
 
 #include <cerrno>
 #include <cstdio>
@@ -248,11 +248,20 @@ private:
         QFile::remove(t->partPath());
     }
 
+    // Aborts a reply; from inside the reply's own signals only once they have returned.
+    static void abortReply(QNetworkReply *reply, bool fromItsSignal) {
+        if (!reply) return;
+        if (fromItsSignal)
+            QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
+        else
+            reply->abort();
+    }
+
     // Stops whatever the transfer is doing and removes its ".part".
-    void halt(Transfer *t, Transfer::Stop why) {
+    void halt(Transfer *t, Transfer::Stop why, bool fromReplySignal = false) {
         if (t->retryTimer) t->retryTimer->stop();
         t->stop = why;
-        if (t->reply) t->reply->abort();
+        abortReply(t->reply, fromReplySignal);
         removePart(t);
     }
 
@@ -295,7 +304,7 @@ private:
             if (Transfer *t = find(id); t && t->reply == reply) onHeaders(t);
         });
         connect(reply, &QNetworkReply::readyRead, this, [this, id, reply] {
-            if (Transfer *t = find(id); t && t->reply == reply) onData(t);
+            if (Transfer *t = find(id); t && t->reply == reply) onData(t, reply);
         });
         connect(reply, &QNetworkReply::finished, this, [this, id, reply] {
             reply->deleteLater();
@@ -369,9 +378,9 @@ private:
         reportProgress(t);
     }
 
-    void onData(Transfer *t) {
+    void onData(Transfer *t, QNetworkReply *reply) {
         if (!t->headersOk) return;
-        const QByteArray data = t->reply->readAll();
+        const QByteArray data = reply->readAll();
         const char *p = data.constData();
         qint64 left = data.size();
         while (left > 0) {
@@ -419,14 +428,17 @@ private:
             break;
         }
         if (reply->error() != QNetworkReply::NoError) {
-            retry(t, QStringLiteral("the connection failed: %1").arg(reply->errorString()));
+            const bool cutShort = t->headersOk && t->total && t->written < *t->total &&
+                                  reply->error() == QNetworkReply::RemoteHostClosedError;
+            retry(t, cutShort ? QStringLiteral("the server sent fewer bytes than it announced")
+                              : QStringLiteral("the connection failed: %1").arg(reply->errorString()));
             return;
         }
         if (!t->headersOk) {
             retry(t, QStringLiteral("the server sent no answer"));
             return;
         }
-        onData(t);
+        onData(t, reply);
         if (t->stop != Transfer::Stop::None) return;
         if (t->total && t->written != *t->total) {
             retry(t, QStringLiteral("the server sent fewer bytes than it announced"));
@@ -470,7 +482,7 @@ private:
     void retryAfterAbort(Transfer *t, const QString &reason) {
         t->stop = Transfer::Stop::Retry;
         t->retryReason = reason;
-        if (t->reply) t->reply->abort();
+        abortReply(t->reply, true);
     }
 
     void retry(Transfer *t, const QString &reason) {
@@ -494,9 +506,10 @@ private:
 
     void fail(Transfer *t, const QString &reason) { end(t, TaskStatus::failed, reason); }
 
+    // Ends the task; called from the reply's signals or from a retry timer (the reply has finished then).
     void end(Transfer *t, TaskStatus status, const QString &reason) {
         qCDebug(lcDownloadManager).noquote() << "[BackgroundDownloadManager]" << t->task.taskId << "ended:" << reason;
-        halt(t, Transfer::Stop::Ended);
+        halt(t, Transfer::Stop::Ended, true);
         post(*t, status, reason);
         m_transfers.erase(t->task.taskId);
     }
@@ -640,7 +653,8 @@ bool BackgroundDownloadManager::anyRunning(const QStringList &ids) const {
 QCoro::Task<void> BackgroundDownloadManager::cancelTasksWithGroup(QString group) {
     const QStringList ids = cancelGroupNow(group);
     QPointer<BackgroundDownloadManager> self(this);
-    while (self && self->anyRunning(ids)) co_await qCoro(self.data(), &BackgroundDownloadManager::updated);
+    // The worker's answers arrive as queued updates: look again shortly until every task has ended.
+    while (self && self->anyRunning(ids)) co_await QCoro::sleepFor(std::chrono::milliseconds(5));
 }
 
 bool BackgroundDownloadManager::pauseNow(const QString &taskId) {
