@@ -13,6 +13,7 @@
 #include "features/downloads/presentation/downloads_face.h"
 #include "features/moviebox_player/data/moviebox_streaming_repository.h"
 #include "support/storage_test_support.h"
+#include "notification_channel.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -64,38 +65,6 @@ QJsonObject source(const char *url, const char *format, const char *quality = "7
 QByteArray streamsJson(const QJsonArray &items) {
     return QJsonDocument(QJsonObject{{QStringLiteral("streams"), items}}).toJson(QJsonDocument::Compact);
 }
-
-// The notification channel as a recording fake: every call with its arguments.
-class NotificationChannel {
-public:
-    NotificationChannel() {
-        m_messenger.setMethodHandler(QString::fromLatin1(NotificationsClient::kChannel),
-                                     [this](const engine::MethodCall &call, engine::MethodResultPtr result) {
-                                         calls.append({call.method, call.arguments});
-                                         result->success();
-                                     });
-        EngineHost::setMessengerForTesting(&m_messenger);
-    }
-    ~NotificationChannel() { EngineHost::setMessengerForTesting(nullptr); }
-
-    QList<engine::Value> shown() const {
-        QList<engine::Value> out;
-        for (const auto &[method, args] : calls)
-            if (method == QLatin1String("show")) out.append(args);
-        return out;
-    }
-    QList<qint64> cancelled() const {
-        QList<qint64> out;
-        for (const auto &[method, args] : calls)
-            if (method == QLatin1String("cancel")) out.append(args["id"].toInt());
-        return out;
-    }
-
-    QList<QPair<QString, engine::Value>> calls;
-
-private:
-    engine::Messenger m_messenger;
-};
 
 class DownloadsBlocTest : public apitest::ApiFixture {
 protected:
