@@ -408,7 +408,7 @@ TEST_F(DemoProcessTest, TheDownloadsPageListsTheDemosFinishedDownload) {
     const QString screenshot = QStringLiteral(ARTIFACTS_DIR "/demo_downloads.png");
     QFile::remove(screenshot);
     QList<QPair<QString, QString>> env = {{QStringLiteral("PROBE_GO"), QStringLiteral("/downloads")},
-                                          {QStringLiteral("PROBE_WAIT_FOR"), QStringLiteral("_DownloadItemCard")},
+                                          {QStringLiteral("PROBE_SETTLE_MS"), QStringLiteral("3000")},
                                           {QStringLiteral("PROBE_TEXTS"), QStringLiteral("title,fileSize,storageChipText")}};
     if (imageServerStandIn()) env.append({QStringLiteral("PROBE_PICTURES"), QStringLiteral("_DownloadItemCard/poster")});
     const Run run = runProgram(screenshot, env);

@@ -19,6 +19,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QSet>
 #include <QSignalSpy>
 
 namespace {
@@ -188,6 +189,41 @@ TEST_F(DownloadsBlocTest, ARequestShowsAtOnceAtZeroAndARefusedOneRemovesOnlyItsK
     EXPECT_EQ(loaded().activeDownloads.keys(), QStringList{QStringLiteral("1_720p_0_0")});
     ASSERT_EQ(downloader->calls.size(), 2);
     EXPECT_EQ(downloader->calls[0][3], QStringLiteral("mp4"));
+
+    // The same title and quality again: still one entry, in its place, back at 0, and a second enqueue.
+    request(3, QStringLiteral("1080p"));
+    bloc->add(DownloadProgressUpdated{QStringLiteral("1_720p_0_0"), 0.4});
+    request(1, QStringLiteral("720p"), std::nullopt, std::nullopt, QStringLiteral("https://m.example/b.MKV"));
+    settle();
+    EXPECT_EQ(loaded().activeDownloads.keys(), (QStringList{QStringLiteral("1_720p_0_0"), QStringLiteral("3_1080p_0_0")}));
+    EXPECT_EQ(loaded().activeDownloads.find(QStringLiteral("1_720p_0_0"))->progress, 0.0);
+    ASSERT_EQ(downloader->calls.size(), 4);
+    EXPECT_EQ(downloader->calls[3][3], QStringLiteral("mp4"));  // ".MKV" in capitals is not "mkv"
+}
+
+TEST_F(DownloadsBlocTest, TheFaceListsSourcesAndAnswersWithItsRequestNumber) {
+    services().movieBox().route("GET", kStreams,
+                                FakeReply::json(streamsJson({source("https://m/a.mp4", "mp4", "1080p"),
+                                                             source("https://m/b.m3u8", "hls", "720p")})));
+    DownloadsFace face(bloc, false);
+    QSignalSpy answers(&face, &DownloadsFace::availableSourcesFetched);
+    const int first = face.fetchAvailableSources(42, QStringLiteral("tv"), 1, 2);
+    const int second = face.fetchAvailableSources(42, QStringLiteral("movie"));
+    EXPECT_NE(first, second);
+    ASSERT_TRUE(testsupport::spinUntil([&] { return answers.size() == 2; }, 10000));
+    QSet<int> numbers;
+    for (const QList<QVariant> &answer : answers) {
+        numbers.insert(answer[0].toInt());
+        const QVariantList sources = answer[1].toList();
+        ASSERT_EQ(sources.size(), 1);
+        EXPECT_EQ(sources[0].toMap().value(QStringLiteral("url")), QStringLiteral("https://m/a.mp4"));
+        EXPECT_EQ(sources[0].toMap().value(QStringLiteral("quality")), QStringLiteral("1080p"));
+    }
+    EXPECT_EQ(numbers, (QSet<int>{first, second}));
+    const QList<fakes::FakeRequest> sent = services().movieBox().requestsTo(kStreams);
+    ASSERT_EQ(sent.size(), 2);
+    EXPECT_EQ(sent[0].query.queryItemValue(QStringLiteral("season")), QStringLiteral("1"));
+    EXPECT_EQ(sent[0].query.queryItemValue(QStringLiteral("episode")), QStringLiteral("2"));
 }
 
 TEST(DownloadsExtension, MkvThenMovElseMp4CaseSensitive) {
