@@ -57,7 +57,10 @@ Item {
             glyph: "arrow_back_ios_new"
             glyphSize: 16
             fill: Qt.rgba(AppTheme.surfaceContainer.r, AppTheme.surfaceContainer.g, AppTheme.surfaceContainer.b, 0.7)
-            borderColor: Qt.rgba(AppTheme.outline.r, AppTheme.outline.g, AppTheme.outline.b, 0.4)
+            borderColor: DpadFocus.focused ? AppTheme.primary
+                                           : Qt.rgba(AppTheme.outline.r, AppTheme.outline.g, AppTheme.outline.b, 0.4)
+            DpadFocus.focusable: true
+            DpadFocus.onSelected: AppRouter.pop()
             onClicked: AppRouter.pop()
         }
         Text {
