@@ -4,6 +4,7 @@
 #include "core/api/api_client.h"
 #include "core/constants/env.h"
 #include "core/di/app_providers.h"
+#include "features/downloads/presentation/downloads_bloc.h"
 #include "features/feature_flag/data/feature_flag_repository.h"
 #include "features/feature_flag/presentation/feature_flag_bloc.h"
 #include "features/network/presentation/network_bloc.h"
@@ -162,6 +163,7 @@ TEST_F(RootViewTest, ProvidesTheSettingsAndFollowsThemChangeByChange) {
     ASSERT_NE(AppProviders::read<StreamingServerBloc>(), nullptr);
     EXPECT_TRUE(AppProviders::isPending<NetworkBloc>());
     EXPECT_TRUE(AppProviders::isPending<SearchBloc>());
+    EXPECT_TRUE(AppProviders::isPending<DownloadsBloc>());
     ASSERT_TRUE(testsupport::spinUntil([&] { return !view.dark(); }));  // the stored "Light" is loaded
     EXPECT_EQ(view.accentColor(), QColor(0x69, 0xF0, 0xAE));
 

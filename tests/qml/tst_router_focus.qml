@@ -44,7 +44,7 @@ TestCase {
         const rootStack = app.navigator.rootStack
         AppRouter.push("/downloads")
         settle(rootStack)
-        const titleBack = itemNamed(rootStack.currentItem, "placeholderBack")
+        const titleBack = itemNamed(rootStack.currentItem, "backButton")
         verify(titleBack.DpadFocus.requestFocus())
         compare(app.focusRoot.currentItem, titleBack)
 
