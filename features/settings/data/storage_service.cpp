@@ -64,7 +64,8 @@ QCoro::Task<std::invoke_result_t<Job>> onWorker(Job job) {
         }
         promise->finish();
     });
-    co_return co_await future;
+    const Result result = co_await future;
+    co_return result;
 }
 
 // --- walks over file descriptors, never following a link ---------------------------------------------------------
@@ -381,18 +382,26 @@ QString StorageService::_formatBytes(qint64 bytes) {
 
 QCoro::Task<qint64> StorageService::_getDirSize(QString path) const {
     const std::string folder = native(path);
-    co_return (co_await onWorker([folder] { return treeSize(folder); })).bytes;
+    auto job = [folder] { return treeSize(folder); };
+    QCoro::Task<Sum> task = onWorker(std::move(job));
+    const Sum sum = co_await std::move(task);
+    co_return sum.bytes;
 }
 
 QCoro::Task<qint64> StorageService::_calculateTotalStorage() const {
     const NativeFolders folders = nativeFolders(m_folders());
-    const StorageFigures figures = co_await onWorker([folders] { return measure(folders); });
+    auto job = [folders] { return measure(folders); };
+    QCoro::Task<StorageFigures> task = onWorker(std::move(job));
+    const StorageFigures figures = co_await std::move(task);
     co_return figures.cacheBytes + figures.downloadedBytes;
 }
 
 QCoro::Task<StorageFigures> StorageService::_calculateStorage() const {
     const NativeFolders folders = nativeFolders(m_folders());
-    co_return co_await onWorker([folders] { return measure(folders); });
+    auto job = [folders] { return measure(folders); };
+    QCoro::Task<StorageFigures> task = onWorker(std::move(job));
+    const StorageFigures figures = co_await std::move(task);
+    co_return figures;
 }
 
 QCoro::Task<ClearOutcome> StorageService::_clearCache() const {
@@ -414,11 +423,13 @@ QCoro::Task<ClearOutcome> StorageService::_clearCache() const {
         co_return outcome;
     }
     const KeepRule keep = keepRuleOf(kept, {});
-    const Removal removal = co_await onWorker([folders, keep] {
+    auto job = [folders, keep] {
         Removal r = removeFiles(folders.temp, keep);
         r += removeFiles(folders.cache, keep);
         return r;
-    });
+    };
+    QCoro::Task<Removal> task = onWorker(std::move(job));
+    const Removal removal = co_await std::move(task);
     outcome.removed += removal.removed;
     outcome.failed += removal.failed;
     co_return outcome;
@@ -427,10 +438,12 @@ QCoro::Task<ClearOutcome> StorageService::_clearCache() const {
 QCoro::Task<ClearOutcome> StorageService::_clearDownloads(MediaKeep keep) const {
     const NativeFolders folders = nativeFolders(m_folders());
     const KeepRule rule = keepRuleOf(keep.files, keep.namePrefixes);
-    const Removal removal = co_await onWorker([folders, rule] {
+    auto job = [folders, rule] {
         Removal r = removeDownloadFolders(folders.documents);
         r += removeFiles(folders.media, rule);
         return r;
-    });
+    };
+    QCoro::Task<Removal> task = onWorker(std::move(job));
+    const Removal removal = co_await std::move(task);
     co_return ClearOutcome{removal.removed, removal.failed};
 }

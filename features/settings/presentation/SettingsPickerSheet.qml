@@ -17,6 +17,7 @@ AppBottomSheet {
     signal picked(string name, color color)
 
     contentHeight: column.implicitHeight
+    height: Math.min(implicitHeight, parent ? parent.height * 0.9 : implicitHeight)
 
     Column {
         id: column

@@ -17,7 +17,7 @@ Item {
     readonly property SettingsFace settings: face ? face.settings : null
     readonly property AppSnackBar messages: snackBar
     // The sheet open now, if any.
-    property Item openSheet: null
+    property QtObject openSheet: null
 
     readonly property var themeOptions: [{name: "Dark"}, {name: "Light"}, {name: "System Default"}]
     readonly property var autoDeleteOptions: [{name: "Never"}, {name: "After 30 Days"}, {name: "After 90 Days"}]

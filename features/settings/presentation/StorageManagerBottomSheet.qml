@@ -17,6 +17,7 @@ AppBottomSheet {
     readonly property alias deleteDialog: dialog
 
     contentHeight: column.implicitHeight
+    height: Math.min(implicitHeight, parent ? parent.height * 0.9 : implicitHeight)
 
     Connections {
         target: sheet.face

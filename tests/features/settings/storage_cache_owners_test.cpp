@@ -27,7 +27,7 @@ protected:
         // An answer that may be kept for an hour, with a tag; the conditional request for it gets 304.
         tmdb().route("", QStringLiteral("/3/trending/*"), [](const FakeRequest &r) {
             if (r.header("If-None-Match") == "\"v1\"") return FakeReply::empty(304).maxAge(3600).etag("\"v1\"");
-            return FakeReply::json(R"({"results":[]})").maxAge(3600).etag("\"v1\"");
+            return FakeReply::json(QByteArray(R"({"results":[]})")).maxAge(3600).etag("\"v1\"");
         });
 
         responses = std::make_shared<BoxCacheStore>([this] { return folders.cache; });
@@ -55,8 +55,8 @@ protected:
                                                               [this]() -> std::shared_ptr<CacheStore> { return responses; }));
     }
 
-    QString picture() const { return tmdb().origin() + QStringLiteral("/t/p/w500/fx_p_3001.png"); }
-    QString trending() const { return tmdbUrl(QStringLiteral("/trending/all/day")); }
+    QString picture() { return tmdb().origin() + QStringLiteral("/t/p/w500/fx_p_3001.png"); }
+    QString trending() { return tmdbUrl(QStringLiteral("/trending/all/day")); }
 
     StorageFolders folders;
     std::shared_ptr<BoxCacheStore> responses;

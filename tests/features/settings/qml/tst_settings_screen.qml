@@ -147,7 +147,7 @@ TestCase {
 
     // --- pickers -----------------------------------------------------------------------------------------------
 
-    function test_data_pickers() {
+    function test_pickers_data() {
         return [
             {tag: "theme", row: "themeRow", title: "Choose Theme", options: ["Dark", "Light", "System Default"],
              current: "Dark", pick: "Light", field: "theme"},
@@ -213,11 +213,11 @@ TestCase {
     }
 
     function test_a_light_theme_repaints_the_open_page() {
-        const background = AppTheme.background
+        const background = String(AppTheme.background)
         tap(find(page, "themeRow"))
         tap(options(openedSheet())[1])
         tryCompare(AppTheme, "dark", false)
-        verify(!Qt.colorEqual(AppTheme.background, background))
+        verify(String(AppTheme.background) !== background, background)
         compare(find(page, "screenTitle").color, AppTheme.textPrimary)
     }
 
@@ -274,9 +274,12 @@ TestCase {
         compare(find(cache, "rowFigure").text, "5.0 KB")
         tap(find(cache, "clearButton"))
         tryCompare(sheet.face, "clearingCache", false)
-        compare(find(cache, "rowFigure").text, "0 B")
-        compare(find(cache, "clearButton").enabled, false)
         verify(!fixture.exists(fixture.cachePath + "/mpv/demux.cache"))
+        compare(fixture.filesIn(fixture.tempPath), [])
+        // What stays is what the image cache holds open: its index.
+        for (const name of fixture.filesIn(fixture.cachePath + "/network_images"))
+            verify(name.startsWith("index.sqlite"), name)
+        compare(find(cache, "rowFigure").text, sheet.face.cacheText)
         tryCompare(page.messages, "visible", true)
         compare(page.messages.message, "App cache cleared successfully.")
     }
@@ -302,10 +305,11 @@ TestCase {
     // --- screenshots -------------------------------------------------------------------------------------------
 
     function test_zz_screenshots() {
-        fixture.answerAppInfo()
         fixture.writeFile(fixture.cachePath + "/network_images/picture.bin", 3 * 1024 * 1024)
         const state = fixture.makeScreenState()
         page.face = state
+        tryVerify(() => fixture.appInfoRequests >= 2)
+        fixture.answerAppInfo()
         tryCompare(state, "storageText", "3.0 MB")
         tryCompare(state, "versionText", "v1.0.0 (1)")
         waitForRendering(page)
