@@ -1,7 +1,13 @@
 #include "settings_fixture.h"
 
 #include "core/di/app_providers.h"
+#include "core/api/api_client.h"
+#include "core/api/cache_options.h"
+#include "core/api/cache_store.h"
+#include "core/constants/env.h"
 #include "core/platform/engine_host.h"
+#include "features/downloads/data/direct_file_downloader_service.h"
+#include "features/moviebox_player/data/moviebox_streaming_repository.h"
 #include "core/platform/package_info_client.h"
 #include "core/platform/platform_directories.h"
 #include "core/services/app_directory.h"
@@ -53,6 +59,19 @@ void awaitVoid(QCoro::Task<void> task) {
     testsupport::spinUntil([&] { return done; }, 15000);
 }
 
+// Accepts every download without fetching anything: the download stays running.
+class HeldDownloader : public DirectFileDownloaderService {
+public:
+    HeldDownloader() : DirectFileDownloaderService(nullptr, QString()) {}
+    QCoro::Task<std::optional<DownloadTask>> enqueueDirectDownload(QString, QString, QString, QString, QString key,
+                                                                   std::optional<qint64>, std::optional<qint64>) override {
+        DownloadTask task;
+        task.taskId = QStringLiteral("file_") + key;
+        task.group = key;
+        co_return task;
+    }
+};
+
 }  // namespace
 
 SettingsFixture::SettingsFixture(QObject *parent) : QObject(parent) {
@@ -93,12 +112,45 @@ SettingsFixture::SettingsFixture(QObject *parent) : QObject(parent) {
     m_bloc->add(LoadSettings{});
     m_states = 0;
     AppProviders::provide<SettingsBloc>(m_bloc);
+
+    // The downloads holder over the store in the documents folder; nothing is fetched.
+    if (!Env::isLoaded()) {
+        Env::loadFromString(QStringLiteral("TMDB_BASE_URL=https://127.0.0.1:9\nMOVIE_URL=https://127.0.0.1:9\n"));
+        m_envLoaded = true;
+    }
+    ApiClientSettings client;
+    client.cacheOptions = CacheOptions::clientWide(std::make_shared<MemoryCacheStore>());
+    m_manager = std::make_unique<BackgroundDownloadManager>();
+    DownloadsBloc::Parts parts;
+    parts.streamingRepository = std::make_shared<MovieBoxStreamingRepository>(std::make_shared<ApiClient>(client));
+    parts.downloader = std::make_shared<HeldDownloader>();
+    parts.manager = m_manager.get();
+    m_downloads = std::make_shared<DownloadsBloc>(std::make_shared<DownloadsRepository>(), parts);
+    m_downloadsSubscription = m_downloads->listen([this](const DownloadsState &) { Q_EMIT changed(); });
+    AppProviders::provide<DownloadsBloc>(m_downloads);
+    m_downloads->add(DownloadsLoadRequested{});
+    testsupport::spinUntil([this] { return std::holds_alternative<DownloadsLoaded>(m_downloads->state()); });
+}
+
+int SettingsFixture::listedDownloads() const {
+    const auto *loaded = std::get_if<DownloadsLoaded>(&m_downloads->state());
+    return loaded ? int(loaded->items.size()) : -1;
+}
+
+int SettingsFixture::runningDownloads() const {
+    const auto *loaded = std::get_if<DownloadsLoaded>(&m_downloads->state());
+    return loaded ? int(loaded->activeDownloads.size()) : -1;
 }
 
 SettingsFixture::~SettingsFixture() {
     m_subscription.cancel();
+    m_downloadsSubscription.cancel();
     AppProviders::clear();
     m_bloc->close();
+    m_downloads->close();
+    m_downloads.reset();
+    m_manager.reset();
+    if (m_envLoaded) Env::reset();
     EngineHost::setMessengerForTesting(nullptr);
     awaitVoid(Boxes::closeAll());
     AppTheme::updateThemeColors(true, accentColorFor(QString()));
@@ -142,7 +194,8 @@ QStringList SettingsFixture::filesIn(const QString &folder) const {
 }
 
 QString SettingsFixture::addFinishedDownload(int id, const QString &title, int size) {
-    const QString file = QDir(m_media).filePath(QString(title).replace(u' ', u'_') + QStringLiteral("_1080p.mp4"));
+    const QString file = QDir(m_media).filePath(
+        DirectFileDownloaderService::fileName(title, QStringLiteral("1080p"), QStringLiteral("mp4"), std::nullopt, std::nullopt));
     writeFile(file, size);
     DownloadsRepository repository;
     await(repository.saveCompletedDownload(id, title, std::nullopt, file, QStringLiteral("movie"), QStringLiteral("1080p"),
@@ -151,8 +204,12 @@ QString SettingsFixture::addFinishedDownload(int id, const QString &title, int s
 }
 
 QString SettingsFixture::startRunningDownload(int id, const QString &title, int size) {
-    Q_UNUSED(id);
-    const QString file = QDir(m_media).filePath(QString(title).replace(u' ', u'_') + QStringLiteral("_720p.mp4.part"));
+    m_downloads->add(DownloadMovieRequested{id, title, std::nullopt, QStringLiteral("movie"),
+                                            QStringLiteral("https://m.example/film.mp4"), QStringLiteral("720p"),
+                                            std::nullopt, std::nullopt});
+    const QString file = QDir(m_media).filePath(
+        DirectFileDownloaderService::fileName(title, QStringLiteral("720p"), QStringLiteral("mp4"), std::nullopt, std::nullopt) +
+        QStringLiteral(".part"));
     writeFile(file, size);
     return file;
 }
@@ -162,4 +219,4 @@ int SettingsFixture::storedDownloads() {
     return int(await(repository.fetchDownloads()).size());
 }
 
-void SettingsFixture::loadDownloads() {}
+void SettingsFixture::loadDownloads() { m_downloads->add(DownloadsLoadRequested{}); }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/downloads/background_download_manager.h"
 #include "engine/channels.h"
+#include "features/downloads/presentation/downloads_bloc.h"
 #include "features/settings/presentation/settings_bloc.h"
 #include "features/settings/presentation/settings_screen_state.h"
 
@@ -28,6 +30,9 @@ class SettingsFixture : public QObject {
     Q_PROPERTY(QString accentColorName READ accentColorName NOTIFY changed)
     Q_PROPERTY(QString autoDelete READ autoDelete NOTIFY changed)
     Q_PROPERTY(int appInfoRequests READ appInfoRequests NOTIFY changed)
+    // Finished downloads in the holder's list, and running ones.
+    Q_PROPERTY(int listedDownloads READ listedDownloads NOTIFY changed)
+    Q_PROPERTY(int runningDownloads READ runningDownloads NOTIFY changed)
 
 public:
     explicit SettingsFixture(QObject *parent = nullptr);
@@ -42,6 +47,8 @@ public:
     QString accentColorName() const { return m_bloc->state().accentColorName; }
     QString autoDelete() const { return m_bloc->state().autoDelete; }
     int appInfoRequests() const { return int(m_pendingInfo.size()) + m_answeredInfo; }
+    int listedDownloads() const;
+    int runningDownloads() const;
 
     // What the route makes when the page opens.
     Q_INVOKABLE SettingsScreenState *makeScreenState();
@@ -55,11 +62,11 @@ public:
 
     // A finished download: its file in the media folder and its record in the store. Answers the file's path.
     Q_INVOKABLE QString addFinishedDownload(int id, const QString &title, int size);
-    // A running download as the holder knows it (its partial file written in the media folder).
+    // A running download as the holder knows it, with its partial file in the media folder. Answers the file.
     Q_INVOKABLE QString startRunningDownload(int id, const QString &title, int size);
     // Records in the store now.
     Q_INVOKABLE int storedDownloads();
-    // Sends the holder its load and waits for the list.
+    // Sends the holder its load.
     Q_INVOKABLE void loadDownloads();
 
 signals:
@@ -71,6 +78,10 @@ private:
     std::unique_ptr<engine::Messenger> m_messenger;
     std::shared_ptr<SettingsBloc> m_bloc;
     Subscription m_subscription;
+    std::unique_ptr<BackgroundDownloadManager> m_manager;
+    std::shared_ptr<DownloadsBloc> m_downloads;
+    Subscription m_downloadsSubscription;
+    bool m_envLoaded = false;
     QList<engine::MethodResultPtr> m_pendingInfo;
     int m_answeredInfo = 0;
     int m_states = 0;

@@ -302,6 +302,63 @@ TestCase {
         compare(find(row(sheet, "downloadedMediaRow"), "rowFigure").text, "100.0 B")
     }
 
+    function test_finished_downloads_data() {
+        return [
+            {tag: "one", sizes: [1536], figure: "1.5 KB", text: "1 item saved for offline playback."},
+            {tag: "two", sizes: [1024, 2048], figure: "3.0 KB", text: "2 items saved for offline playback."},
+        ]
+    }
+
+    // Finished downloads lie in the media folder only: they are measured, counted, and can be cleared.
+    function test_finished_downloads(data) {
+        for (let i = 0; i < data.sizes.length; ++i)
+            fixture.addFinishedDownload(11 + i, "Film Number " + i, data.sizes[i])
+        fixture.loadDownloads()
+        tryCompare(fixture, "listedDownloads", data.sizes.length)
+        const sheet = openStorageManager()
+        const media = row(sheet, "downloadedMediaRow")
+        compare(find(media, "rowFigure").text, data.figure)
+        compare(find(media, "rowDescription").text, data.text)
+        verify(find(media, "clearButton").enabled)
+        compare(find(row(sheet, "appCacheRow"), "rowFigure").text, "0 B")
+    }
+
+    function test_delete_all_removes_every_finished_download_but_not_a_running_one() {
+        const first = fixture.addFinishedDownload(11, "First Film", 1024)
+        const second = fixture.addFinishedDownload(12, "Second Film", 2048)
+        const stray = fixture.mediaPath + "/Left_Over_480p.mkv.part"
+        fixture.writeFile(stray, 100)
+        fixture.writeFile(fixture.documentsPath + "/download_5/chunk.bin", 512)
+        fixture.loadDownloads()
+        tryCompare(fixture, "listedDownloads", 2)
+        const part = fixture.startRunningDownload(21, "Still Coming", 300)
+        tryCompare(fixture, "runningDownloads", 1)
+        const sheet = openStorageManager()
+        const media = row(sheet, "downloadedMediaRow")
+        compare(find(media, "rowFigure").text, "3.9 KB")  // 1024 + 2048 + 100 + 512 + 300 bytes
+        compare(find(media, "rowDescription").text, "2 items saved for offline playback.")
+
+        tap(find(media, "clearButton"))
+        tryCompare(sheet.deleteDialog, "opened", true)
+        tap(find(sheet.deleteDialog.footer, "deleteAllButton"))
+        tryCompare(sheet.deleteDialog, "visible", false)
+        tryCompare(sheet.face, "clearingDownloads", false, 10000)
+
+        tryCompare(page.messages, "visible", true)
+        compare(page.messages.message, "Downloaded media and orphaned files cleared.")
+        compare(fixture.listedDownloads, 0)
+        compare(fixture.storedDownloads(), 0)
+        verify(!fixture.exists(first))
+        verify(!fixture.exists(second))
+        verify(!fixture.exists(stray))
+        verify(!fixture.exists(fixture.documentsPath + "/download_5"))
+        // The running download and its partial file are left alone; the figures are measured again.
+        verify(fixture.exists(part))
+        compare(fixture.runningDownloads, 1)
+        compare(find(media, "rowFigure").text, "300.0 B")
+        compare(find(media, "rowDescription").text, "0 items saved (Contains incomplete/orphaned files).")
+    }
+
     // --- screenshots -------------------------------------------------------------------------------------------
 
     function test_zz_screenshots() {
