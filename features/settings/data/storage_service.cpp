@@ -4,6 +4,7 @@
 #include "core/api/cache_options.h"
 #include "core/images/network_image_cache.h"
 #include "core/models/media_list_model.h"
+#include "core/platform/engine_host.h"
 #include "core/platform/platform_directories.h"
 #include "core/services/app_directory.h"
 #include "core/services/box.h"
@@ -14,7 +15,9 @@
 #include <QFuture>
 #include <QLoggingCategory>
 #include <QPromise>
+#include <QQmlEngine>
 #include <QThreadPool>
+#include <QtWebEngineQuick/QQuickWebEngineProfile>
 
 #include <QCoroFuture>
 
@@ -158,6 +161,7 @@ struct Removal {
 struct KeepRule {
     std::unordered_set<std::string> paths;
     std::vector<std::string> namePrefixes;
+    std::unordered_set<std::string> folders;  // left whole
 
     bool keeps(const std::string &path, const std::string &name) const {
         if (paths.count(path)) return true;
@@ -183,6 +187,7 @@ void removeBelow(int dirFd, const std::string &path, const KeepRule &keep, bool 
             continue;
         }
         if (S_ISDIR(st.st_mode)) {
+            if (keep.folders.count(childPath)) continue;
             const Fd child(::openat(dirFd, name.c_str(), kDirFlags));
             if (child.fd < 0) {
                 if (errno != ENOENT) ++out.failed;
@@ -339,7 +344,26 @@ StorageFolders StorageService::applicationFolders() {
 }
 
 StorageService::Hooks StorageService::applicationHooks() {
-    return cacheOwnerHooks([] { return &NetworkImageCache::instance(); }, [] { return cacheOptions().store; });
+    Hooks hooks = cacheOwnerHooks([] { return &NetworkImageCache::instance(); }, [] { return cacheOptions().store; });
+    // The web views' profiles live beside the QML engine; their disk caches are emptied by the profiles.
+    const auto webProfiles = [] {
+        QList<QQuickWebEngineProfile *> profiles;
+        if (QQmlEngine *engine = EngineHost::qmlEngine())
+            for (QQuickWebEngineProfile *profile : engine->findChildren<QQuickWebEngineProfile *>())
+                if (!profile->isOffTheRecord() && profile->httpCacheType() == QQuickWebEngineProfile::DiskHttpCache)
+                    profiles.append(profile);
+        return profiles;
+    };
+    hooks.clearOwnedCaches = [owners = hooks.clearOwnedCaches, webProfiles] {
+        for (QQuickWebEngineProfile *profile : webProfiles()) profile->clearHttpCache();
+        owners();
+    };
+    hooks.keptCacheFolders = [webProfiles] {
+        QStringList folders;
+        for (QQuickWebEngineProfile *profile : webProfiles()) folders.append(profile->cachePath());
+        return folders;
+    };
+    return hooks;
 }
 
 StorageService::Hooks StorageService::cacheOwnerHooks(std::function<NetworkImageCache *()> images,
@@ -422,7 +446,15 @@ QCoro::Task<ClearOutcome> StorageService::_clearCache() const {
         ++outcome.failed;
         co_return outcome;
     }
-    const KeepRule keep = keepRuleOf(kept, {});
+    KeepRule keep = keepRuleOf(kept, {});
+    try {
+        if (m_hooks.keptCacheFolders)
+            for (const QString &folder : m_hooks.keptCacheFolders()) keep.folders.insert(native(folder));
+    } catch (const std::exception &e) {
+        qCDebug(lcStorage).noquote() << "[StorageService] The caches kept by their owners are unknown:" << e.what();
+        ++outcome.failed;
+        co_return outcome;
+    }
     auto job = [folders, keep] {
         Removal r = removeFiles(folders.temp, keep);
         r += removeFiles(folders.cache, keep);

@@ -54,6 +54,9 @@ public:
         // Absolute paths of files a cache clearing leaves in place: files the running program holds open (box
         // and lock files of open boxes, the image index).
         std::function<QStringList()> keptCacheFiles;
+        // Absolute paths of folders a cache clearing leaves whole: caches a running owner keeps on disk and
+        // empties itself (the web view's HTTP cache).
+        std::function<QStringList()> keptCacheFolders;
     };
 
     // The application's folders (AppDirectory and the documents folder) and owners.
@@ -63,7 +66,8 @@ public:
     static StorageFolders applicationFolders();
     static Hooks applicationHooks();
     // The owners' part of a cache clearing: the image cache and the response cache are emptied through their
-    // owners; the image index and the files of the open response-cache box ("dio_cache") stay.
+    // owners; the image index and the files of the open response-cache box ("dio_cache") stay. The application's
+    // hooks add the web views' disk caches, which their profiles empty and which are otherwise left alone.
     static Hooks cacheOwnerHooks(std::function<NetworkImageCache *()> images,
                                  std::function<std::shared_ptr<CacheStore>()> responses);
 

@@ -123,14 +123,19 @@ TEST_F(StorageTree, ClearingTheCacheLeavesTheFilesHeldOpen) {
     const QString index = folders.cache + QStringLiteral("/network_images/index.sqlite");
     for (const QString &file : {box, lock, index}) writeBytes(file, 16);
     writeBytes(folders.cache + QStringLiteral("/network_images/") + QString(64, u'a'), 16);
+    // A web view's disk cache, which its profile empties itself.
+    const QString webCache = folders.cache + QStringLiteral("/Zentaphor/QtWebEngine/webplayer");
+    writeBytes(webCache + QStringLiteral("/Cache/index"), 16);
 
     StorageService::Hooks hooks;
     hooks.keptCacheFiles = [&] { return QStringList{box, lock, index}; };
+    hooks.keptCacheFolders = [&] { return QStringList{webCache}; };
     const ClearOutcome outcome = run(service(hooks)._clearCache());
 
     EXPECT_TRUE(outcome.succeeded());
     EXPECT_EQ(outcome.removed, 1);
-    for (const QString &file : {box, lock, index}) EXPECT_TRUE(QFileInfo::exists(file)) << qPrintable(file);
+    for (const QString &file : {box, lock, index, webCache + QStringLiteral("/Cache/index")})
+        EXPECT_TRUE(QFileInfo::exists(file)) << qPrintable(file);
 }
 
 TEST_F(StorageTree, AnOwnerThatFailsToClearIsReportedAsAFailure) {
