@@ -33,6 +33,7 @@ namespace downloads_detail {
 namespace {
 
 constexpr int kMaxNameBytes = 255;
+constexpr qint64 kWritePiece = 1024 * 1024;
 const QString kPartSuffix = QStringLiteral(".part");
 
 // Cuts `text` to at most `bytes` bytes of UTF-8 without splitting a character.
@@ -304,7 +305,9 @@ private:
             if (Transfer *t = find(id); t && t->reply == reply) onHeaders(t);
         });
         connect(reply, &QNetworkReply::readyRead, this, [this, id, reply] {
-            if (Transfer *t = find(id); t && t->reply == reply) onData(t, reply);
+            // Written in pieces of at least 1 MB (the rest when the answer ends): fewer writes and copies.
+            if (Transfer *t = find(id); t && t->reply == reply && reply->bytesAvailable() >= kWritePiece)
+                onData(t, reply);
         });
         connect(reply, &QNetworkReply::finished, this, [this, id, reply] {
             reply->deleteLater();
