@@ -107,9 +107,13 @@ Item {
         signal tapped()
         width: parent ? parent.width : 0
         height: 64
-        color: tap.pressed ? Qt.alpha(AppTheme.textPrimary, 0.06)
+        color: tap.pressed || DpadFocus.focused ? Qt.alpha(AppTheme.textPrimary, 0.08)
              : (hover.hovered && row.chevron ? Qt.alpha(AppTheme.textPrimary, 0.03) : "transparent")
         radius: 24
+        border.width: DpadFocus.focused ? 2 : 0
+        border.color: AppTheme.primary
+        DpadFocus.focusable: row.chevron
+        DpadFocus.onSelected: row.tapped()
 
         Rectangle {
             id: badge
@@ -197,8 +201,11 @@ Item {
             height: 38
             glyph: "arrow_back_ios_new"
             glyphSize: 16
-            fill: Qt.alpha(AppTheme.surfaceContainer, 0.8)
+            fill: DpadFocus.focused ? AppTheme.textPrimary : Qt.alpha(AppTheme.surfaceContainer, 0.8)
+            glyphColor: DpadFocus.focused ? AppTheme.background : AppTheme.textPrimary
             borderColor: Qt.alpha(AppTheme.outline, 0.4)
+            DpadFocus.focusable: true
+            DpadFocus.onSelected: AppRouter.pop()
             onClicked: AppRouter.pop()
         }
         Text {
