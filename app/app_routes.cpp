@@ -10,6 +10,7 @@
 #include "features/network_media/presentation/network_media_face.h"
 #include "features/person_details/presentation/person_details_face.h"
 #include "features/player/presentation/video_player_screen_state.h"
+#include "features/settings/presentation/settings_screen_state.h"
 
 #include <QByteArrayView>
 #include <QLoggingCategory>
@@ -178,7 +179,10 @@ std::vector<RouteDefinition> rows() {
         {RoutePattern(u"/network/:id"_s), u"network_media"_s, K::Default, -1, false, u"NetworkMediaScreen"_s,
          page("features/network_media/presentation/NetworkMediaScreen.qml"),
          withListingFace<NetworkMediaBloc, NetworkMediaFace>(), networkMedia},
-        {RoutePattern(u"/library/settings"_s), u"Settings"_s, K::Sliding, -1, false, u"SettingsScreen"_s, {}, {}, {}},
+        // The page's state over the application-wide settings holder, which it never closes.
+        {RoutePattern(u"/library/settings"_s), u"Settings"_s, K::Sliding, -1, false, u"SettingsScreen"_s,
+         page("features/settings/presentation/SettingsScreen.qml"),
+         [](const RouteArguments &) { return RouteHolder{nullptr, new SettingsScreenState()}; }, {}},
         {RoutePattern(u"/downloads"_s), u"Downloads"_s, K::Sliding, -1, false, u"DownloadsScreen"_s,
          page("features/downloads/presentation/DownloadsScreen.qml"), {}, {}},
         {RoutePattern(u"/playlist-details"_s), {}, K::Default, -1, false, u"PlaylistDetailsScreen"_s,

@@ -185,6 +185,8 @@ void NetworkImageCache::deliver(const QString &address, const Result &result) {
     Q_EMIT fetchSettled();
 }
 
+QString NetworkImageCache::indexPath() const { return QDir(m_settings.directory).filePath(QString::fromLatin1(kIndexFile)); }
+
 void NetworkImageCache::clearAll() {
     ++m_generation;
     try {

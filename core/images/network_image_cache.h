@@ -63,6 +63,8 @@ public:
     void clearAll();
 
     QString directory() const { return m_settings.directory; }
+    // The index database's file; it stays in place when the cache is cleared.
+    QString indexPath() const;
     const ImageCacheIndex &index() const { return *m_index; }
     // Fetches sent to the network since creation.
     int fetchCount() const { return m_fetchCount; }

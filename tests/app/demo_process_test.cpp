@@ -552,3 +552,29 @@ TEST_F(DemoProcessTest, WatchNowPlaysTheTitleAndTheHomeListsItInContinueWatching
     EXPECT_TRUE(next.out.contains(QStringLiteral("text cardTitle=[Monsoon Express]\n"))) << qPrintable(next.out);
     EXPECT_FALSE(QImage(home).isNull());
 }
+
+// The settings page in the running program: its rows, the total of the program's own folders and the version that
+// the host's package information gives.
+TEST_F(DemoProcessTest, TheSettingsPageShowsItsRowsTheStorageTotalAndTheVersion) {
+    const QString ready = startServices();
+    ASSERT_FALSE(ready.isEmpty()) << qPrintable(servicesOutput());
+    const QString screenshot = QStringLiteral(ARTIFACTS_DIR "/demo_settings.png");
+    QFile::remove(screenshot);
+    const Run run = runProgram(screenshot, {{QStringLiteral("PROBE_GO"), QStringLiteral("/library/settings")},
+                                            {QStringLiteral("PROBE_SETTLE_MS"), QStringLiteral("1500")},
+                                            {QStringLiteral("PROBE_TEXTS"),
+                                             QStringLiteral("screenTitle,themeRowValue,accentColorRowValue,"
+                                                            "manageStorageRowValue,autoDeleteRowValue,versionRowValue")}});
+    ASSERT_TRUE(run.finished) << qPrintable(run.out) << qPrintable(run.err);
+    EXPECT_TRUE(run.out.contains(QStringLiteral("probe-go /library/settings"))) << qPrintable(run.out);
+    EXPECT_TRUE(run.out.contains(QStringLiteral("text screenTitle=[Settings]\n"))) << qPrintable(run.out);
+    EXPECT_TRUE(run.out.contains(QStringLiteral("text themeRowValue=[Dark]\n"))) << qPrintable(run.out);
+    EXPECT_TRUE(run.out.contains(QStringLiteral("text accentColorRowValue=[Neon Green]\n"))) << qPrintable(run.out);
+    EXPECT_TRUE(run.out.contains(QStringLiteral("text autoDeleteRowValue=[Never]\n"))) << qPrintable(run.out);
+    const QRegularExpression version(QStringLiteral("text versionRowValue=\\[v\\d+\\.\\d+\\.\\d+ \\(\\d+\\)\\]\n"));
+    EXPECT_TRUE(version.match(run.out).hasMatch()) << qPrintable(run.out);
+    // A measured total of the program's folders (boxes, caches): a size, neither the placeholder nor "Unknown".
+    const QRegularExpression total(QStringLiteral("text manageStorageRowValue=\\[\\d+(\\.\\d)? (B|KB|MB|GB|TB)\\]\n"));
+    EXPECT_TRUE(total.match(run.out).hasMatch()) << qPrintable(run.out);
+    EXPECT_FALSE(QImage(screenshot).isNull()) << qPrintable(screenshot);
+}

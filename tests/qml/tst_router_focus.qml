@@ -42,7 +42,7 @@ TestCase {
     function test_focus_returns_to_the_uncovered_page_after_a_pop() {
         const app = createTemporaryObject(appComponent, testCase)
         const rootStack = app.navigator.rootStack
-        AppRouter.push("/downloads")
+        AppRouter.push("/library/settings")
         settle(rootStack)
         const titleBack = itemNamed(rootStack.currentItem, "backButton")
         verify(titleBack.DpadFocus.requestFocus())

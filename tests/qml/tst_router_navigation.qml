@@ -190,14 +190,15 @@ TestCase {
         compare(rootStack.currentItem.scope.arguments.title, "Action")
     }
 
+    // Every route has its page by now; the placeholder still names any route it is given.
     function test_the_placeholder_page_names_its_route() {
-        const app = makeApp()
-        const rootStack = app.navigator.rootStack
-        AppRouter.push("/library/settings")
-        settle(rootStack)
-        const page = rootStack.currentItem
-        compare(itemNamed(page, "placeholderTitle").text, "SettingsScreen")
-        compare(page.content.rows.length, 0)
+        const scope = AppRouter.open("/downloads")
+        verify(scope)
+        const component = Qt.createComponent("qrc:/qt/qml/Zentaphor/core/router/RoutePlaceholderPage.qml")
+        compare(component.status, Component.Ready, component.errorString())
+        const page = createTemporaryObject(component, testCase, {route: scope})
+        compare(itemNamed(page, "placeholderTitle").text, "DownloadsScreen")
+        compare(page.rows.length, 0)
     }
 
     function test_a_back_key_pops_the_top_page() {

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# The storage screens over a cache of 20,000 small files in 200 folders: the walk (_calculateTotalStorage) and the
+# clearing (_clearCache) with a 16 ms timer on the event loop. Prints both times, du -sb on the same tree and the
+# longest stall of the event loop. Goals: no stall over 50 ms; the walk within 2x of du -sb.
+# Usage: bench/storage.sh   (BUILD_DIR overrides the build folder, default build/)
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${BUILD_DIR:-$root/build}"
+if [ ! -f "$build/build.ninja" ]; then
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" >/dev/null
+fi
+cmake --build "$build" --target bench_storage -j2 >/dev/null
+exec "$build/bin/bench_storage"

@@ -1,0 +1,63 @@
+#include "features/settings/presentation/settings_screen_state.h"
+
+#include "core/di/app_providers.h"
+
+#include <QLoggingCategory>
+
+#include <exception>
+
+Q_DECLARE_LOGGING_CATEGORY(lcStorage)
+
+SettingsScreenState::SettingsScreenState(QObject *parent)
+    : SettingsScreenState(AppProviders::read<SettingsBloc>(), std::make_shared<StorageService>(),
+                          &PackageInfoClient::getAll, parent) {}
+
+SettingsScreenState::SettingsScreenState(std::shared_ptr<SettingsBloc> settings, std::shared_ptr<StorageService> storage,
+                                         AppInfo appInfo, QObject *parent)
+    : QObject(parent), m_storage(std::move(storage)), m_appInfo(std::move(appInfo)) {
+    // The holder belongs to the root view: the page's face never closes it.
+    if (settings) m_settings = std::make_unique<SettingsFace>(std::move(settings), false);
+    calculateTotalStorage();
+    getAppInfo();
+}
+
+SettingsScreenState::~SettingsScreenState() { *m_alive = false; }
+
+QString SettingsScreenState::versionLabel(const PackageInfo &info) {
+    return QStringLiteral("v") + info.version + QStringLiteral(" (") + info.buildNumber + QLatin1Char(')');
+}
+
+void SettingsScreenState::calculateTotalStorage() { static_cast<void>(_calculateTotalStorage()); }
+
+void SettingsScreenState::getAppInfo() { static_cast<void>(_getAppInfo()); }
+
+QCoro::Task<void> SettingsScreenState::_calculateTotalStorage() {
+    const std::shared_ptr<bool> alive = m_alive;
+    const std::shared_ptr<StorageService> storage = m_storage;
+    const int calculation = ++m_calculation;
+    QString text;
+    try {
+        text = StorageService::_formatBytes(co_await storage->_calculateTotalStorage());
+    } catch (const std::exception &e) {
+        qCDebug(lcStorage).noquote() << "[SettingsScreen] Measuring the storage failed:" << e.what();
+        text = kUnknown;
+    }
+    // A later computation supersedes this one.
+    if (!*alive || calculation != m_calculation) co_return;
+    m_storageText = text;
+    Q_EMIT changed();
+}
+
+QCoro::Task<void> SettingsScreenState::_getAppInfo() {
+    const std::shared_ptr<bool> alive = m_alive;
+    if (!m_appInfo) co_return;
+    const AppInfo appInfo = m_appInfo;
+    try {
+        const PackageInfo info = co_await appInfo();
+        if (!*alive) co_return;
+        m_versionText = versionLabel(info);
+        Q_EMIT changed();
+    } catch (const std::exception &e) {
+        qCDebug(lcStorage).noquote() << "[SettingsScreen] The application information is unavailable:" << e.what();
+    }
+}
