@@ -14,9 +14,6 @@ namespace fakes {
 
 namespace {
 
-constexpr int kPaceBytes = 16 * 1024;
-constexpr int kPaceMs = 60;
-
 QJsonObject stream(const QString &url, const QString &quality, const QString &format, const QString &provider) {
     return QJsonObject{{QStringLiteral("url"), url},
                        {QStringLiteral("quality"), quality},
@@ -52,8 +49,7 @@ void installDownloadStreamRoutes(FakeServer &server) {
     server.route("GET", QStringLiteral("/downloads/*"), [](const FakeRequest &request) {
         static const QRegularExpression name(QStringLiteral("^/downloads/[A-Za-z0-9_]+\\.(mp4|mkv)$"));
         if (!name.match(request.path).hasMatch()) return FakeReply::json(QByteArray(R"({"error":"Not found"})"), 404);
-        return FakeReply::file(playbackMediaPath(QStringLiteral("clip_40s.mp4")), request, "video/mp4")
-            .paced(kPaceBytes, kPaceMs);
+        return FakeReply::file(playbackMediaPath(QStringLiteral("clip_40s.mp4")), request, "video/mp4");
     });
 }
 

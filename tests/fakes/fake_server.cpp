@@ -123,12 +123,6 @@ FakeReply FakeReply::file(const QString &path, const FakeRequest &request, const
     return r;
 }
 
-FakeReply &FakeReply::paced(int bytes, int everyMs) {
-    paceBytes = bytes;
-    paceMs = everyMs;
-    return *this;
-}
-
 FakeReply FakeReply::hang() {
     FakeReply r;
     r.action = Action::Hang;
@@ -397,25 +391,6 @@ void FakeServer::respond(Connection *c, const FakeReply &reply) {
     if (reply.action == FakeReply::Action::CutOff) {
         c->socket->write(out + reply.body.left(reply.body.size() / 2));
         c->socket->disconnectFromHost();
-        return;
-    }
-    if (!noBody && reply.paceBytes > 0 && reply.body.size() > reply.paceBytes) {
-        c->socket->write(out + reply.body.left(reply.paceBytes));
-        // The rest in steps; a closed connection ends them.
-        const QPointer<QSslSocket> socket = c->socket;
-        auto *pace = new QTimer(this);
-        pace->setInterval(std::max(1, reply.paceMs));
-        auto offset = std::make_shared<qsizetype>(reply.paceBytes);
-        connect(pace, &QTimer::timeout, this, [pace, socket, offset, reply] {
-            if (!socket || socket->state() != QAbstractSocket::ConnectedState || *offset >= reply.body.size()) {
-                pace->deleteLater();
-                pace->stop();
-                return;
-            }
-            socket->write(reply.body.mid(*offset, reply.paceBytes));
-            *offset += reply.paceBytes;
-        });
-        pace->start();
         return;
     }
     if (!noBody) out += reply.body;

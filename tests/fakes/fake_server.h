@@ -67,9 +67,6 @@ struct FakeReply {
     Action action = Action::Answer;
     int delayMs = 0;
     std::shared_ptr<FakeHold> holdBy;
-    // A paced body: `paceBytes` at once after the headers, then as much again every `paceMs` (0: all at once).
-    int paceBytes = 0;
-    int paceMs = 0;
 
     static FakeReply json(const QByteArray &json, int status = 200);
     static FakeReply json(const engine::Value &value, int status = 200);
@@ -92,7 +89,6 @@ struct FakeReply {
     FakeReply &etag(const QByteArray &tag);
     FakeReply &delayed(int ms);
     FakeReply &heldBy(std::shared_ptr<FakeHold> hold);
-    FakeReply &paced(int bytes, int everyMs);
 };
 
 using FakeHandler = std::function<FakeReply(const FakeRequest &)>;
