@@ -1,5 +1,6 @@
 #include "app/app_holders.h"
 
+#include "features/downloads/presentation/downloads_bloc.h"
 #include "features/feature_flag/presentation/feature_flag_bloc.h"
 #include "features/home/presentation/home_bloc.h"
 #include "features/library/presentation/library_bloc.h"
@@ -24,6 +25,9 @@ void provideApplicationHolders() {
 
     // 5. LibraryBloc: lazy, sent LibraryLoadRequested.
     provideLazily<LibraryBloc>(fromRegistryWith<LibraryBloc>(LibraryLoadRequested{}));
+
+    // 6. DownloadsBloc: lazy, sent DownloadsLoadRequested.
+    provideLazily<DownloadsBloc>(fromRegistryWith<DownloadsBloc>(DownloadsLoadRequested{}));
 
     // 7. StreamingServerBloc: at once, sent FetchStreamingServers.
     provideNow<StreamingServerBloc>(fromRegistryWith<StreamingServerBloc>(FetchStreamingServers{}));

@@ -4,6 +4,7 @@
 #include "core/di/service_locator.h"
 #include "features/analytics/data/analytics_api_service.h"
 #include "features/downloads/data/downloads_repository.h"
+#include "features/downloads/presentation/downloads_bloc.h"
 #include "features/analytics/data/analytics_repository.h"
 #include "features/ad_manager/data/ad_repository.h"
 #include "features/ad_manager/presentation/ad_cubit.h"
@@ -93,6 +94,7 @@ void registerFactories() {
         [] { return std::make_shared<GenreMediaBloc>(sl.get<GenreMediaRepository>()); });
     sl.registerFactory<WatchlistBloc>([] { return std::make_shared<WatchlistBloc>(sl.get<WatchlistRepository>()); });
     sl.registerFactory<LibraryBloc>([] { return std::make_shared<LibraryBloc>(sl.get<LibraryRepository>()); });
+    sl.registerFactory<DownloadsBloc>([] { return std::make_shared<DownloadsBloc>(sl.get<DownloadsRepository>()); });
     sl.registerFactory<SettingsBloc>([] { return std::make_shared<SettingsBloc>(sl.get<SettingsRepository>()); });
     sl.registerFactory<FeatureFlagBloc>(
         [] { return std::make_shared<FeatureFlagBloc>(sl.get<FeatureFlagRepository>()); });

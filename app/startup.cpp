@@ -2,6 +2,7 @@
 
 #include "core/constants/env.h"
 #include "app/injection.h"
+#include "features/downloads/data/downloads_startup.h"
 #include "core/di/service_locator.h"
 #include "core/images/network_image_provider.h"
 #include "core/platform/engine_host.h"
@@ -203,6 +204,7 @@ QCoro::Task<void> Startup::main(StartupOptions options) {
 
     announce(options, StartupStep::dependencies);
     co_await initDependencies();
+    startDownloadServices();
 
     announce(options, StartupStep::appOpenEvent);
     sendAppOpen();

@@ -25,6 +25,8 @@ engine::Value showArguments(const LocalNotification &n) {
                           {QStringLiteral("title"), n.title},
                           {QStringLiteral("body"), n.body},
                           {QStringLiteral("payload"), n.payload}};
+    if (n.importance == NotificationImportance::Low) args.insert(QStringLiteral("importance"), QStringLiteral("low"));
+    if (n.importance == NotificationImportance::High) args.insert(QStringLiteral("importance"), QStringLiteral("high"));
     if (n.progress) args.insert(QStringLiteral("progress"), *n.progress);
     if (n.action)
         args.insert(QStringLiteral("action"),

@@ -14,6 +14,9 @@ struct NotificationAction {
     QString label;
 };
 
+// How insistently a notification presents itself: low for a running transfer, high for a finished one.
+enum class NotificationImportance { Default, Low, High };
+
 // A notification as the application shows it; showing the same id again replaces it.
 struct LocalNotification {
     int id = 0;
@@ -22,6 +25,7 @@ struct LocalNotification {
     std::optional<int> progress;  // 0..100
     std::optional<NotificationAction> action;
     QString payload;  // handed back with a chosen action
+    NotificationImportance importance = NotificationImportance::Default;
 };
 
 // A chosen action, with the notification's id and payload.

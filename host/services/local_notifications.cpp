@@ -51,6 +51,7 @@ struct ShowRequest {
     QString actionKey;
     QString actionLabel;
     QString payload;
+    QString importance;  // "", "low" or "high"
 };
 
 std::optional<QString> parseShow(const Value &args, ShowRequest &out) {
@@ -80,6 +81,13 @@ std::optional<QString> parseShow(const Value &args, ShowRequest &out) {
     const Value payload = args["payload"];
     if (!payload.isNull() && !payload.isString()) return QStringLiteral("\"payload\" must be text.");
     out.payload = payload.toString();
+    const Value importance = args["importance"];
+    if (!importance.isNull()) {
+        if (!importance.isString() ||
+            (importance.toString() != QLatin1String("low") && importance.toString() != QLatin1String("high")))
+            return QStringLiteral("\"importance\" must be \"low\" or \"high\".");
+        out.importance = importance.toString();
+    }
     return std::nullopt;
 }
 
@@ -234,6 +242,14 @@ private:
             if (!request.actionKey.isEmpty()) actions << request.actionKey << request.actionLabel;
             QVariantMap hints;
             if (request.progress) hints.insert(QStringLiteral("value"), QVariant::fromValue<int>(*request.progress));
+            // A running transfer is quiet (low urgency); a finished one is a normal notification.
+            if (request.importance == QLatin1String("low")) {
+                hints.insert(QStringLiteral("urgency"), QVariant::fromValue<uchar>(0));
+                hints.insert(QStringLiteral("category"), QStringLiteral("transfer"));
+            } else if (request.importance == QLatin1String("high")) {
+                hints.insert(QStringLiteral("urgency"), QVariant::fromValue<uchar>(1));
+                hints.insert(QStringLiteral("category"), QStringLiteral("transfer.complete"));
+            }
             QDBusMessage message = serverCall("Notify");
             message << QStringLiteral("Zentaphor") << replacesId << QString() << request.title
                     << (*m_bodyMarkup ? request.body.toHtmlEscaped() : request.body) << actions << hints

@@ -1,6 +1,7 @@
 #include "fake_server.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QLocale>
@@ -120,6 +121,80 @@ FakeReply FakeReply::file(const QString &path, const FakeRequest &request, const
     r.headers.append(qMakePair(QByteArray("Content-Range"), "bytes " + QByteArray::number(first) + '-' +
                                                                QByteArray::number(last) + '/' +
                                                                QByteArray::number(size)));
+    return r;
+}
+
+QByteArray FakeFile::bytes(quint32 seed, qint64 offset, qint64 length) {
+    // Byte i is the low byte of a 64-bit mix of (seed, i / 8) shifted by i % 8: any range is made on its own.
+    QByteArray out(qsizetype(qMax<qint64>(length, 0)), Qt::Uninitialized);
+    char *p = out.data();
+    for (qint64 i = 0; i < length;) {
+        const quint64 word = (offset + i) / 8;
+        quint64 x = word * 0x9E3779B97F4A7C15ull ^ (quint64(seed) << 32 | seed);
+        x ^= x >> 30;
+        x *= 0xBF58476D1CE4E5B9ull;
+        x ^= x >> 27;
+        x *= 0x94D049BB133111EBull;
+        x ^= x >> 31;
+        for (int b = int((offset + i) % 8); b < 8 && i < length; ++b, ++i) p[i] = char((x >> (8 * b)) & 0xff);
+    }
+    return out;
+}
+
+QByteArray FakeFile::effectiveEtag() const {
+    if (etag == "-") return {};
+    if (!etag.isEmpty()) return etag;
+    return '"' + QByteArray::number(seed) + '-' + QByteArray::number(size) + '"';
+}
+
+FakeReply FakeReply::file(const FakeFile &file, const FakeRequest &request) {
+    FakeFile::Counters &counters = *file.counters;
+    ++counters.answers;
+    if (counters.errorsSent < file.serverErrors) {
+        ++counters.errorsSent;
+        return json(QByteArray(R"({"error":"Server error"})"), 500);
+    }
+    FakeReply r;
+    r.headers.append(qMakePair(QByteArray("Content-Type"), file.contentType));
+    if (file.acceptRanges) r.headers.append(qMakePair(QByteArray("Accept-Ranges"), QByteArray("bytes")));
+    const QByteArray tag = file.effectiveEtag();
+    if (!tag.isEmpty()) r.headers.append(qMakePair(QByteArray("ETag"), tag));
+
+    qint64 first = 0;
+    qint64 last = file.size - 1;
+    const QByteArray range = request.header("Range").trimmed();
+    const QByteArray ifRange = request.header("If-Range").trimmed();
+    static const QRegularExpression form(QStringLiteral("^bytes=(\\d+)-(\\d*)$"));
+    const QRegularExpressionMatch m = form.match(QString::fromLatin1(range));
+    const bool useRange = file.acceptRanges && !file.ignoreRange && m.hasMatch() && (ifRange.isEmpty() || ifRange == tag);
+    if (useRange) {
+        first = m.captured(1).toLongLong();
+        if (!m.captured(2).isEmpty()) last = std::min(m.captured(2).toLongLong(), file.size - 1);
+        if (first >= file.size || last < first) {
+            r.status = 416;
+            r.headers.append(qMakePair(QByteArray("Content-Range"), "bytes */" + QByteArray::number(file.size)));
+            return r;
+        }
+        r.status = 206;
+        r.headers.append(qMakePair(QByteArray("Content-Range"), "bytes " + QByteArray::number(first) + '-' +
+                                                                   QByteArray::number(last) + '/' +
+                                                                   QByteArray::number(file.size)));
+    }
+    auto stream = std::make_shared<FakeBodyStream>();
+    stream->offset = first;
+    stream->length = last - first + 1;
+    const quint32 seed = file.seed;
+    stream->bytes = [seed](qint64 offset, qint64 length) { return FakeFile::bytes(seed, offset, length); };
+    stream->announced = file.announceLength;
+    stream->bytesPerSecond = file.bytesPerSecond;
+    if (file.shortBy > 0) stream->closeAfter = std::max<qint64>(0, file.size - file.shortBy - first);
+    if (file.dropAfter >= 0 && counters.dropsSent < file.drops && file.dropAfter >= first &&
+        file.dropAfter < last + 1) {
+        ++counters.dropsSent;
+        const qint64 cut = file.dropAfter - first;
+        stream->closeAfter = stream->closeAfter < 0 ? cut : std::min(stream->closeAfter, cut);
+    }
+    r.stream = std::move(stream);
     return r;
 }
 
@@ -384,8 +459,13 @@ void FakeServer::respond(Connection *c, const FakeReply &reply) {
     QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
     if (!hasHeader(reply.headers, "Date")) out += "Date: " + httpDateNow() + "\r\n";
     const bool noBody = reply.status == 204 || reply.status == 304 || reply.status < 200;
-    if (!noBody) out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
-    out += "Connection: keep-alive\r\n";
+    const FakeBodyStream *stream = reply.stream.get();
+    if (stream && !noBody) {
+        if (stream->announced) out += "Content-Length: " + QByteArray::number(stream->length) + "\r\n";
+    } else if (!noBody) {
+        out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+    }
+    out += (stream && !stream->announced) ? "Connection: close\r\n" : "Connection: keep-alive\r\n";
     for (const auto &h : reply.headers) out += h.first + ": " + h.second + "\r\n";
     out += "\r\n";
     if (reply.action == FakeReply::Action::CutOff) {
@@ -393,8 +473,67 @@ void FakeServer::respond(Connection *c, const FakeReply &reply) {
         c->socket->disconnectFromHost();
         return;
     }
+    if (stream && !noBody) {
+        c->socket->write(out);
+        pump(c->socket, reply.stream);
+        return;
+    }
     if (!noBody) out += reply.body;
     c->socket->write(out);
+}
+
+namespace {
+
+// Sends a streamed body in pieces as the socket drains, at most at the stream's rate.
+class BodyPump : public QObject {
+public:
+    BodyPump(QSslSocket *socket, std::shared_ptr<FakeBodyStream> stream)
+        : QObject(socket), m_socket(socket), m_stream(std::move(stream)) {
+        m_end = m_stream->closeAfter >= 0 ? std::min(m_stream->closeAfter, m_stream->length) : m_stream->length;
+        connect(socket, &QSslSocket::encryptedBytesWritten, this, [this] { fill(); });
+        m_clock.start();
+        if (m_stream->bytesPerSecond > 0) {
+            m_tick.setInterval(5);
+            connect(&m_tick, &QTimer::timeout, this, [this] { fill(); });
+            m_tick.start();
+        }
+        fill();
+    }
+
+private:
+    void fill() {
+        if (!m_socket || m_done) return;
+        constexpr qint64 kPiece = 256 * 1024;
+        constexpr qint64 kQueued = 2 * 1024 * 1024;
+        while (m_sent < m_end && m_socket->bytesToWrite() + m_socket->encryptedBytesToWrite() < kQueued) {
+            qint64 piece = std::min(kPiece, m_end - m_sent);
+            if (m_stream->bytesPerSecond > 0) {
+                const qint64 allowed = m_stream->bytesPerSecond * m_clock.elapsed() / 1000 - m_sent;
+                if (allowed <= 0) return;
+                piece = std::min(piece, allowed);
+            }
+            m_socket->write(m_stream->bytes(m_stream->offset + m_sent, piece));
+            m_sent += piece;
+        }
+        if (m_sent < m_end) return;
+        m_done = true;
+        m_tick.stop();
+        if (m_end < m_stream->length || !m_stream->announced) m_socket->disconnectFromHost();
+    }
+
+    QPointer<QSslSocket> m_socket;
+    std::shared_ptr<FakeBodyStream> m_stream;
+    qint64 m_end = 0;
+    qint64 m_sent = 0;
+    bool m_done = false;
+    QElapsedTimer m_clock;
+    QTimer m_tick;
+};
+
+}  // namespace
+
+void FakeServer::pump(QSslSocket *socket, const std::shared_ptr<FakeBodyStream> &stream) {
+    new BodyPump(socket, stream);
 }
 
 }  // namespace fakes

@@ -57,6 +57,45 @@ private:
     QList<std::function<void()>> m_waiting;
 };
 
+// A body made as it is sent, for large files: `length` bytes from `offset` of a generated file.
+struct FakeBodyStream {
+    qint64 offset = 0;
+    qint64 length = 0;
+    std::function<QByteArray(qint64 offset, qint64 length)> bytes;
+    bool announced = true;     // false: no Content-Length, the connection closes after the body
+    qint64 closeAfter = -1;    // close the connection once this many body bytes are out (a drop or a short body)
+    qint64 bytesPerSecond = 0; // 0: as fast as the connection takes them
+};
+
+// A generated file that FakeReply::file serves: `size` bytes made from `seed`, with ranges and an ETag, an
+// optional rate, and faults. Copies share their counters, so a route can hold one and count its answers.
+struct FakeFile {
+    qint64 size = 0;
+    quint32 seed = 1;
+    QByteArray contentType = "video/mp4";
+    bool acceptRanges = true;
+    QByteArray etag;             // empty: "\"<seed>-<size>\""; "-": none
+    bool announceLength = true;  // false: no Content-Length, the body ends when the connection closes
+    qint64 bytesPerSecond = 0;
+    int serverErrors = 0;        // the first this many answers are 500
+    qint64 dropAfter = -1;       // the first `drops` answers close the connection after this many bytes of the file
+    int drops = 1;
+    bool ignoreRange = false;    // answers every request with the whole file (200)
+    qint64 shortBy = 0;          // every answer stops this many bytes before the end and closes the connection
+
+    struct Counters {
+        int answers = 0;
+        int errorsSent = 0;
+        int dropsSent = 0;
+    };
+    std::shared_ptr<Counters> counters = std::make_shared<Counters>();
+
+    // `length` bytes of the file from `offset`: the same for the same seed wherever they are made.
+    static QByteArray bytes(quint32 seed, qint64 offset, qint64 length);
+    QByteArray bytes(qint64 offset, qint64 length) const { return bytes(seed, offset, length); }
+    QByteArray effectiveEtag() const;
+};
+
 // What the fake does with a request.
 struct FakeReply {
     enum class Action { Answer, Hang, Drop, CutOff };
@@ -67,6 +106,7 @@ struct FakeReply {
     Action action = Action::Answer;
     int delayMs = 0;
     std::shared_ptr<FakeHold> holdBy;
+    std::shared_ptr<FakeBodyStream> stream;  // instead of `body`
 
     static FakeReply json(const QByteArray &json, int status = 200);
     static FakeReply json(const engine::Value &value, int status = 200);
@@ -77,6 +117,9 @@ struct FakeReply {
     // Content-Range, 416 when it starts past the end); 404 when the file cannot be read.
     static FakeReply file(const QString &path, const FakeRequest &request,
                           const QByteArray &contentType = "application/octet-stream");
+    // A generated file (see FakeFile), honouring "Range: bytes=a-" and "bytes=a-b" and "If-Range" with its ETag
+    // (a stale one gets the whole file), with the file's faults.
+    static FakeReply file(const FakeFile &file, const FakeRequest &request);
     // Never answers and keeps the connection open.
     static FakeReply hang();
     // Closes the connection without an answer.
@@ -158,6 +201,7 @@ private:
     void readFrom(Connection *c);
     FakeReply dispatch(FakeRequest &request);
     void respond(Connection *c, const FakeReply &reply);
+    static void pump(QSslSocket *socket, const std::shared_ptr<FakeBodyStream> &stream);
 
     QString m_name;
     QHostAddress m_address;

@@ -1,5 +1,7 @@
 #include "features/downloads/data/downloads_repository.h"
 
+#include "features/downloads/data/download_key.h"
+
 #include "core/models/media_list_model.h"
 #include "core/services/box.h"
 #include "core/services/box_error.h"
@@ -35,9 +37,7 @@ void log(const QString &line) { qCDebug(lcDownloadsRepository).noquote() << "[Do
 
 QString DownloadsRepository::downloadKey(qint64 id, const QString &quality, std::optional<qint64> seasonNumber,
                                          std::optional<qint64> episodeNumber) {
-    return QStringLiteral("%1_%2_%3_%4")
-        .arg(QString::number(id), quality, QString::number(seasonNumber.value_or(0)),
-             QString::number(episodeNumber.value_or(0)));
+    return ::downloadKey(id, quality, seasonNumber, episodeNumber);
 }
 
 QString DownloadsRepository::fileSizeText(qint64 bytes) {

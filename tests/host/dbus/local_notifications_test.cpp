@@ -330,3 +330,21 @@ TEST_F(Notifications, ClientShowsCancelsAndHearsActions) {
     EXPECT_EQ(calls().last()["method"], "CloseNotification");
     EXPECT_EQ(calls().last()["id"].toInteger(), sent["id"].toInteger());
 }
+
+TEST_F(Notifications, ImportanceSetsUrgencyAndCategory) {
+    const struct {
+        const char *importance;
+        int urgency;
+        const char *category;
+    } cases[] = {{"low", 0, "transfer"}, {"high", 1, "transfer.complete"}};
+    for (const auto &c : cases) {
+        ASSERT_TRUE(show(notification(8, "Downloading", {{"importance", QString::fromLatin1(c.importance)}})).ok());
+        const QJsonObject hints = notifyCalls().last()["hints"].toObject();
+        EXPECT_EQ(hints["urgency"].toObject()["type"], "uchar") << c.importance;
+        EXPECT_EQ(hints["urgency"].toObject()["value"].toInt(), c.urgency) << c.importance;
+        EXPECT_EQ(hints["category"].toObject()["value"], QString::fromLatin1(c.category)) << c.importance;
+    }
+    EXPECT_FALSE(show(notification(9, "Downloading", {{"importance", "urgent"}})).ok());
+    ASSERT_TRUE(show(notification(10)).ok());
+    EXPECT_FALSE(notifyCalls().last()["hints"].toObject().contains("urgency"));
+}

@@ -1,0 +1,691 @@
+#include "core/downloads/background_download_manager.h"
+
+#include "core/platform/platform_directories.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QSslConfiguration>
+#include <QThread>
+#include <QTimer>
+
+#include <QCoroSignal>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <map>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+Q_LOGGING_CATEGORY(lcDownloadManager, "zentaphor.downloads.manager", QtDebugMsg)
+
+namespace downloads_detail {
+
+namespace {
+
+constexpr int kMaxNameBytes = 255;
+const QString kPartSuffix = QStringLiteral(".part");
+
+// Cuts `text` to at most `bytes` bytes of UTF-8 without splitting a character.
+QString cutUtf8(const QString &text, int bytes) {
+    QString out;
+    int used = 0;
+    for (int i = 0; i < text.size();) {
+        const int len = (text.at(i).isHighSurrogate() && i + 1 < text.size()) ? 2 : 1;
+        const QString piece = text.mid(i, len);
+        const int size = int(piece.toUtf8().size());
+        if (used + size > bytes) break;
+        out += piece;
+        used += size;
+        i += len;
+    }
+    return out;
+}
+
+// The name's n-th candidate ("a.mp4", "a_2.mp4", …), short enough that it and its ".part" fit a file name.
+QString candidateName(const QString &name, int n) {
+    const int dot = int(name.lastIndexOf(QLatin1Char('.')));
+    const QString stem = dot > 0 ? name.left(dot) : name;
+    const QString ext = dot > 0 ? name.mid(dot) : QString();
+    const QString suffix = n > 1 ? QStringLiteral("_%1").arg(n) : QString();
+    const int room = kMaxNameBytes - int((suffix + ext + kPartSuffix).toUtf8().size());
+    return cutUtf8(stem, qMax(room, 1)) + suffix + ext;
+}
+
+qint64 freeBytes(const QString &folder) {
+    struct statvfs s {};
+    if (::statvfs(QFile::encodeName(folder).constData(), &s) != 0) return -1;
+    return qint64(s.f_bavail) * qint64(s.f_frsize);
+}
+
+bool isDiskFull(int error) { return error == ENOSPC || error == EDQUOT; }
+
+// Renames without ever replacing a file; false with errno set otherwise.
+bool renameNoReplace(const QByteArray &from, const QByteArray &to) {
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    // A file system without the flag: a hard link fails on a taken name too.
+    if (::link(from.constData(), to.constData()) != 0) return false;
+    ::unlink(from.constData());
+    return true;
+}
+
+void syncFolder(const QString &folder) {
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+using Post = std::function<void(TaskUpdate update, QString finalPath)>;
+
+struct Transfer {
+    enum class Stop { None, Pause, Cancel, Retry, Ended, Shutdown };
+
+    DownloadTask task;
+    QString folder;
+    QString name;  // the reserved final name
+    int fd = -1;
+    qint64 written = 0;
+    std::optional<qint64> total;
+    QByteArray validator;
+    bool acceptsRanges = false;
+    bool sentRange = false;
+    bool headersOk = false;
+    bool announcedRunning = false;
+    int retriesUsed = 0;
+    int lastPercent = -1;
+    Stop stop = Stop::None;
+    QString retryReason;
+    QPointer<QNetworkReply> reply;
+    QTimer *retryTimer = nullptr;
+
+    ~Transfer() {
+        if (retryTimer) retryTimer->deleteLater();
+    }
+
+    QString partPath() const { return QDir(folder).filePath(name + kPartSuffix); }
+    QString finalPath() const { return QDir(folder).filePath(name); }
+};
+
+class TransferWorker : public QObject {
+public:
+    TransferWorker(BackgroundDownloadManager::Settings settings, Post post)
+        : m_settings(std::move(settings)), m_post(std::move(post)) {}
+
+    void addCaCertificates(const QList<QSslCertificate> &certificates) {
+        m_settings.extraCaCertificates += certificates;
+        m_tls.reset();
+    }
+
+    void start(const DownloadTask &task, const QString &folder) {
+        auto transfer = std::make_unique<Transfer>();
+        transfer->task = task;
+        transfer->folder = folder;
+        transfer->name = reserveName(folder, task.filename);
+        Transfer *t = transfer.get();
+        m_transfers[task.taskId] = std::move(transfer);
+        post(*t, TaskStatus::enqueued);
+        attempt(t);
+    }
+
+    void pause(const QString &id) {
+        Transfer *t = find(id);
+        if (!t) return;
+        if (t->retryTimer) t->retryTimer->stop();
+        if (t->reply) {
+            t->stop = Transfer::Stop::Pause;
+            t->reply->abort();
+        } else {
+            closeFile(t);
+        }
+        t->stop = Transfer::Stop::Pause;
+        post(*t, TaskStatus::paused);
+    }
+
+    void resume(const QString &id) {
+        Transfer *t = find(id);
+        if (!t || t->stop != Transfer::Stop::Pause) return;
+        t->stop = Transfer::Stop::None;
+        attempt(t);
+    }
+
+    void cancel(const QString &id) {
+        Transfer *t = find(id);
+        if (!t) {
+            DownloadTask task;
+            task.taskId = id;
+            m_post(TaskUpdate{task, TaskStatus::canceled, std::nullopt, {}}, {});
+            return;
+        }
+        halt(t, Transfer::Stop::Cancel);
+        post(*t, TaskStatus::canceled);
+        m_transfers.erase(id);
+    }
+
+    void shutdown() {
+        for (auto &[id, t] : m_transfers) halt(t.get(), Transfer::Stop::Shutdown);
+        m_transfers.clear();
+        m_nam.reset();
+    }
+
+private:
+    Transfer *find(const QString &id) {
+        auto it = m_transfers.find(id);
+        return it == m_transfers.end() ? nullptr : it->second.get();
+    }
+
+    bool isReserved(const QString &folder, const QString &name) const {
+        for (const auto &[id, t] : m_transfers)
+            if (t->folder == folder && t->name == name) return true;
+        return false;
+    }
+
+    QString reserveName(const QString &folder, const QString &wanted) const {
+        for (int n = 1;; ++n) {
+            const QString name = candidateName(wanted, n);
+            const QDir dir(folder);
+            if (!isReserved(folder, name) && !QFileInfo::exists(dir.filePath(name)) &&
+                !QFileInfo::exists(dir.filePath(name + kPartSuffix)))
+                return name;
+        }
+    }
+
+    QNetworkAccessManager &nam() {
+        if (!m_nam) {
+            m_nam = std::make_unique<QNetworkAccessManager>();
+            m_nam->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+        }
+        return *m_nam;
+    }
+
+    const QSslConfiguration &tls() {
+        if (!m_tls) {
+            m_tls = QSslConfiguration::defaultConfiguration();
+            if (!m_settings.extraCaCertificates.isEmpty())
+                m_tls->setCaCertificates(QSslConfiguration::systemCaCertificates() + m_settings.extraCaCertificates);
+        }
+        return *m_tls;
+    }
+
+    void post(const Transfer &t, TaskStatus status, const QString &reason = {}) {
+        m_post(TaskUpdate{t.task, status, std::nullopt, reason},
+               status == TaskStatus::complete ? t.finalPath() : QString());
+    }
+
+    void postProgress(const Transfer &t, double progress) {
+        m_post(TaskUpdate{t.task, std::nullopt, progress, {}}, {});
+    }
+
+    bool openPart(Transfer *t) {
+        if (t->fd >= 0) return true;
+        const QByteArray path = QFile::encodeName(t->partPath());
+        t->fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        if (t->fd < 0) return false;
+        const off_t size = ::lseek(t->fd, 0, SEEK_END);
+        t->written = size < 0 ? 0 : qint64(size);
+        return true;
+    }
+
+    void closeFile(Transfer *t) {
+        if (t->fd >= 0) ::close(t->fd);
+        t->fd = -1;
+    }
+
+    void removePart(Transfer *t) {
+        closeFile(t);
+        QFile::remove(t->partPath());
+    }
+
+    // Stops whatever the transfer is doing and removes its ".part".
+    void halt(Transfer *t, Transfer::Stop why) {
+        if (t->retryTimer) t->retryTimer->stop();
+        t->stop = why;
+        if (t->reply) t->reply->abort();
+        removePart(t);
+    }
+
+    bool truncatePart(Transfer *t) {
+        if (::ftruncate(t->fd, 0) != 0 || ::lseek(t->fd, 0, SEEK_SET) < 0) return false;
+        t->written = 0;
+        t->lastPercent = qMin(t->lastPercent, 0);
+        return true;
+    }
+
+    void attempt(Transfer *t) {
+        t->headersOk = false;
+        t->sentRange = false;
+        t->retryReason.clear();
+        if (!openPart(t)) {
+            fail(t, writeReason(errno));
+            return;
+        }
+        QNetworkRequest request(t->task.url);
+        for (const auto &[name, value] : t->task.headers) request.setRawHeader(name, value);
+        // The bytes as stored, so that lengths and ranges count the file's own bytes.
+        request.setRawHeader("Accept-Encoding", "identity");
+        request.setSslConfiguration(tls());
+        request.setTransferTimeout(int(m_settings.transferTimeout.count()));
+        request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+        if (t->written > 0) {
+            if (t->acceptsRanges && !t->validator.isEmpty()) {
+                request.setRawHeader("Range", "bytes=" + QByteArray::number(t->written) + '-');
+                request.setRawHeader("If-Range", t->validator);
+                t->sentRange = true;
+            } else if (!truncatePart(t)) {
+                fail(t, writeReason(errno));
+                return;
+            }
+        }
+        QNetworkReply *reply = nam().get(request);
+        t->reply = reply;
+        const QString id = t->task.taskId;
+        connect(reply, &QNetworkReply::metaDataChanged, this, [this, id, reply] {
+            if (Transfer *t = find(id); t && t->reply == reply) onHeaders(t);
+        });
+        connect(reply, &QNetworkReply::readyRead, this, [this, id, reply] {
+            if (Transfer *t = find(id); t && t->reply == reply) onData(t);
+        });
+        connect(reply, &QNetworkReply::finished, this, [this, id, reply] {
+            reply->deleteLater();
+            if (Transfer *t = find(id); t && t->reply == reply) onFinished(t);
+        });
+    }
+
+    void onHeaders(Transfer *t) {
+        QNetworkReply *reply = t->reply;
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (status == 0 || (status >= 300 && status < 400) || t->headersOk) return;
+        const QString answered = QStringLiteral("the server answered %1").arg(status);
+        if (status == 404 || status == 410) {
+            end(t, TaskStatus::notFound, answered);
+            return;
+        }
+        if (status >= 400 && status < 500) {
+            end(t, TaskStatus::failed, answered);
+            return;
+        }
+        if (status >= 500) {
+            retryAfterAbort(t, answered);
+            return;
+        }
+        const QByteArray length = reply->rawHeader("Content-Length");
+        bool lengthOk = false;
+        const qint64 contentLength = length.trimmed().toLongLong(&lengthOk);
+        if (status == 206) {
+            static const QRegularExpression range(QStringLiteral("^bytes (\\d+)-(\\d+)/(\\d+|\\*)$"));
+            const auto m = range.match(QString::fromLatin1(reply->rawHeader("Content-Range").trimmed()));
+            if (!t->sentRange || !m.hasMatch() || m.captured(1).toLongLong() != t->written) {
+                // Not the part asked for: start again from the first byte.
+                t->acceptsRanges = false;
+                if (!truncatePart(t)) {
+                    fail(t, writeReason(errno));
+                    return;
+                }
+                retryAfterAbort(t, QStringLiteral("the server answered with another range"));
+                return;
+            }
+            if (m.captured(3) != QLatin1String("*"))
+                t->total = m.captured(3).toLongLong();
+            else
+                t->total = m.captured(2).toLongLong() + 1;
+        } else if (status >= 200 && status < 300 && status != 204) {
+            if (t->written > 0 && !truncatePart(t)) {
+                fail(t, writeReason(errno));
+                return;
+            }
+            t->total = lengthOk ? std::optional<qint64>(contentLength) : std::nullopt;
+        } else {
+            end(t, TaskStatus::failed, answered);
+            return;
+        }
+        t->acceptsRanges = reply->rawHeader("Accept-Ranges").toLower().contains("bytes");
+        const QByteArray etag = reply->rawHeader("ETag").trimmed();
+        t->validator = !etag.isEmpty() && !etag.startsWith("W/") ? etag : reply->rawHeader("Last-Modified").trimmed();
+        if (t->total) {
+            const qint64 missing = *t->total - t->written;
+            const qint64 free = freeBytes(t->folder);
+            if (free >= 0 && missing > free - m_settings.reserveBytes) {
+                fail(t, QStringLiteral("not enough disk space"));
+                return;
+            }
+        }
+        t->headersOk = true;
+        if (!t->announcedRunning) {
+            t->announcedRunning = true;
+            post(*t, TaskStatus::running);
+        }
+        reportProgress(t);
+    }
+
+    void onData(Transfer *t) {
+        if (!t->headersOk) return;
+        const QByteArray data = t->reply->readAll();
+        const char *p = data.constData();
+        qint64 left = data.size();
+        while (left > 0) {
+            const ssize_t n = ::write(t->fd, p, size_t(left));
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                fail(t, writeReason(errno));
+                return;
+            }
+            p += n;
+            left -= n;
+            t->written += n;
+        }
+        if (t->total && t->written > *t->total) {
+            fail(t, QStringLiteral("the server sent more than it announced"));
+            return;
+        }
+        reportProgress(t);
+    }
+
+    void reportProgress(Transfer *t) {
+        if (!t->total || *t->total <= 0) return;
+        const int percent = int(qMin<qint64>(t->written * 100 / *t->total, 100));
+        if (percent <= t->lastPercent) return;
+        t->lastPercent = percent;
+        postProgress(*t, percent / 100.0);
+    }
+
+    void onFinished(Transfer *t) {
+        QNetworkReply *reply = t->reply;
+        t->reply = nullptr;
+        switch (t->stop) {
+        case Transfer::Stop::Pause:
+            closeFile(t);
+            return;
+        case Transfer::Stop::Cancel:
+        case Transfer::Stop::Ended:
+        case Transfer::Stop::Shutdown:
+            return;
+        case Transfer::Stop::Retry:
+            t->stop = Transfer::Stop::None;
+            retry(t, t->retryReason);
+            return;
+        case Transfer::Stop::None:
+            break;
+        }
+        if (reply->error() != QNetworkReply::NoError) {
+            retry(t, QStringLiteral("the connection failed: %1").arg(reply->errorString()));
+            return;
+        }
+        if (!t->headersOk) {
+            retry(t, QStringLiteral("the server sent no answer"));
+            return;
+        }
+        onData(t);
+        if (t->stop != Transfer::Stop::None) return;
+        if (t->total && t->written != *t->total) {
+            retry(t, QStringLiteral("the server sent fewer bytes than it announced"));
+            return;
+        }
+        complete(t);
+    }
+
+    void complete(Transfer *t) {
+        if (::fsync(t->fd) != 0) {
+            fail(t, writeReason(errno));
+            return;
+        }
+        closeFile(t);
+        const QByteArray part = QFile::encodeName(t->partPath());
+        for (int n = 1;; ++n) {
+            const QString name = candidateName(t->task.filename, n);
+            if (name != t->name && isReserved(t->folder, name)) continue;
+            if (renameNoReplace(part, QFile::encodeName(QDir(t->folder).filePath(name)))) {
+                t->name = name;
+                break;
+            }
+            if (errno != EEXIST) {
+                fail(t, writeReason(errno));
+                return;
+            }
+        }
+        syncFolder(t->folder);
+        if (t->lastPercent < 100) postProgress(*t, 1.0);
+        t->stop = Transfer::Stop::Ended;
+        post(*t, TaskStatus::complete);
+        m_transfers.erase(t->task.taskId);
+    }
+
+    static QString writeReason(int error) {
+        return isDiskFull(error) ? QStringLiteral("not enough disk space")
+                                 : QStringLiteral("the media folder cannot be written");
+    }
+
+    // Ends the current attempt at once and tries again when retries are left.
+    void retryAfterAbort(Transfer *t, const QString &reason) {
+        t->stop = Transfer::Stop::Retry;
+        t->retryReason = reason;
+        if (t->reply) t->reply->abort();
+    }
+
+    void retry(Transfer *t, const QString &reason) {
+        if (t->retriesUsed >= t->task.retries) {
+            fail(t, reason);
+            return;
+        }
+        ++t->retriesUsed;
+        qCDebug(lcDownloadManager).noquote()
+            << "[BackgroundDownloadManager] Retry" << t->retriesUsed << "of" << t->task.taskId << "after:" << reason;
+        if (!t->retryTimer) {
+            t->retryTimer = new QTimer(this);
+            t->retryTimer->setSingleShot(true);
+            const QString id = t->task.taskId;
+            connect(t->retryTimer, &QTimer::timeout, this, [this, id] {
+                if (Transfer *t = find(id); t && t->stop == Transfer::Stop::None) attempt(t);
+            });
+        }
+        t->retryTimer->start(int(m_settings.retryDelay.count()) * t->retriesUsed);
+    }
+
+    void fail(Transfer *t, const QString &reason) { end(t, TaskStatus::failed, reason); }
+
+    void end(Transfer *t, TaskStatus status, const QString &reason) {
+        qCDebug(lcDownloadManager).noquote() << "[BackgroundDownloadManager]" << t->task.taskId << "ended:" << reason;
+        halt(t, Transfer::Stop::Ended);
+        post(*t, status, reason);
+        m_transfers.erase(t->task.taskId);
+    }
+
+    BackgroundDownloadManager::Settings m_settings;
+    Post m_post;
+    std::unique_ptr<QNetworkAccessManager> m_nam;
+    std::optional<QSslConfiguration> m_tls;
+    std::map<QString, std::unique_ptr<Transfer>> m_transfers;
+};
+
+}  // namespace downloads_detail
+
+using downloads_detail::TransferWorker;
+
+BackgroundDownloadManager &BackgroundDownloadManager::instance() {
+    static BackgroundDownloadManager *manager = [] {
+        auto *m = new BackgroundDownloadManager();
+        if (auto *app = QCoreApplication::instance())
+            QObject::connect(app, &QCoreApplication::aboutToQuit, m, [m] { m->shutdown(); });
+        return m;
+    }();
+    return *manager;
+}
+
+BackgroundDownloadManager::BackgroundDownloadManager(QObject *parent) : BackgroundDownloadManager(Settings(), parent) {}
+
+BackgroundDownloadManager::BackgroundDownloadManager(Settings settings, QObject *parent)
+    : QObject(parent), m_settings(std::move(settings)) {
+    qRegisterMetaType<TaskUpdate>();
+    m_thread = new QThread();
+    m_thread->setObjectName(QStringLiteral("downloads"));
+    QPointer<BackgroundDownloadManager> self(this);
+    m_worker = new TransferWorker(m_settings, [self](TaskUpdate update, QString finalPath) {
+        if (!self) return;
+        QMetaObject::invokeMethod(
+            self.data(),
+            [self, update = std::move(update), finalPath = std::move(finalPath)] {
+                if (self) self->deliver(update, finalPath);
+            },
+            Qt::QueuedConnection);
+    });
+    m_worker->moveToThread(m_thread);
+    m_thread->start();
+}
+
+BackgroundDownloadManager::~BackgroundDownloadManager() { shutdown(); }
+
+void BackgroundDownloadManager::addCaCertificates(const QList<QSslCertificate> &certificates) {
+    if (m_stopped) return;
+    TransferWorker *worker = m_worker;
+    QMetaObject::invokeMethod(worker, [worker, certificates] { worker->addCaCertificates(certificates); });
+}
+
+QString BackgroundDownloadManager::resolveFolder(const QString &relative) const {
+    const QString documents = QDir::cleanPath(PlatformDirectories::documentsPath());
+    const QString folder = QDir::cleanPath(QDir(documents).filePath(relative));
+    if (folder != documents && !folder.startsWith(documents + QLatin1Char('/'))) return {};
+    if (!QDir().mkpath(folder)) return {};
+    return folder;
+}
+
+bool BackgroundDownloadManager::isEnded(TaskStatus status) {
+    return status == TaskStatus::complete || status == TaskStatus::failed || status == TaskStatus::notFound ||
+           status == TaskStatus::canceled;
+}
+
+bool BackgroundDownloadManager::enqueueNow(const DownloadTask &task) {
+    if (m_stopped || task.taskId.isEmpty()) return false;
+    if (auto it = m_entries.constFind(task.taskId); it != m_entries.constEnd() && !isEnded(it->status)) {
+        // Already on its way: not started twice.
+        return true;
+    }
+    const QString &name = task.filename;
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") || name.contains(QLatin1Char('/')) ||
+        name.contains(QChar(u'\0')))
+        return false;
+    const QString scheme = task.url.scheme().toLower();
+    if (!task.url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) ||
+        task.url.host().isEmpty())
+        return false;
+    QString folder;
+    try {
+        folder = resolveFolder(task.directory);
+    } catch (const std::exception &) {
+        folder.clear();
+    }
+    if (folder.isEmpty()) return false;
+    m_entries.insert(task.taskId, Entry{task, TaskStatus::enqueued, folder, {}});
+    TransferWorker *worker = m_worker;
+    QMetaObject::invokeMethod(worker, [worker, task, folder] { worker->start(task, folder); });
+    return true;
+}
+
+QCoro::Task<bool> BackgroundDownloadManager::enqueue(DownloadTask task) { co_return enqueueNow(task); }
+
+void BackgroundDownloadManager::deliver(const TaskUpdate &update, const QString &finalPath) {
+    auto it = m_entries.find(update.task.taskId);
+    if (it != m_entries.end() && update.status) {
+        if (isEnded(it->status)) return;  // a late word about a task that has ended
+        it->status = *update.status;
+        if (*update.status == TaskStatus::complete) it->filePath = finalPath;
+    } else if (it != m_entries.end() && isEnded(it->status)) {
+        return;
+    }
+    Q_EMIT updated(update);
+}
+
+std::optional<QString> BackgroundDownloadManager::completedFilePath(const QString &taskId) const {
+    auto it = m_entries.constFind(taskId);
+    if (it == m_entries.constEnd() || it->status != TaskStatus::complete) return std::nullopt;
+    return it->filePath;
+}
+
+QCoro::Task<std::optional<QString>> BackgroundDownloadManager::filePath(QString taskId) {
+    co_return completedFilePath(taskId);
+}
+
+std::optional<TaskStatus> BackgroundDownloadManager::status(const QString &taskId) const {
+    auto it = m_entries.constFind(taskId);
+    if (it == m_entries.constEnd()) return std::nullopt;
+    return it->status;
+}
+
+QStringList BackgroundDownloadManager::cancelGroupNow(const QString &group) {
+    QStringList ids;
+    for (auto it = m_entries.cbegin(); it != m_entries.cend(); ++it)
+        if (it->task.group == group && !isEnded(it->status)) ids.append(it.key());
+    if (ids.isEmpty() || m_stopped) return {};
+    TransferWorker *worker = m_worker;
+    for (const QString &id : ids) QMetaObject::invokeMethod(worker, [worker, id] { worker->cancel(id); });
+    return ids;
+}
+
+bool BackgroundDownloadManager::anyRunning(const QStringList &ids) const {
+    for (const QString &id : ids)
+        if (auto s = status(id); s && !isEnded(*s)) return true;
+    return false;
+}
+
+QCoro::Task<void> BackgroundDownloadManager::cancelTasksWithGroup(QString group) {
+    const QStringList ids = cancelGroupNow(group);
+    QPointer<BackgroundDownloadManager> self(this);
+    while (self && self->anyRunning(ids)) co_await qCoro(self.data(), &BackgroundDownloadManager::updated);
+}
+
+bool BackgroundDownloadManager::pauseNow(const QString &taskId) {
+    auto it = m_entries.find(taskId);
+    if (m_stopped || it == m_entries.end() || !it->task.allowPause ||
+        (it->status != TaskStatus::running && it->status != TaskStatus::enqueued))
+        return false;
+    it->status = TaskStatus::paused;
+    TransferWorker *worker = m_worker;
+    QMetaObject::invokeMethod(worker, [worker, taskId] { worker->pause(taskId); });
+    return true;
+}
+
+QCoro::Task<bool> BackgroundDownloadManager::pause(QString taskId) { co_return pauseNow(taskId); }
+
+bool BackgroundDownloadManager::resumeNow(const QString &taskId) {
+    auto it = m_entries.find(taskId);
+    if (m_stopped || it == m_entries.end() || it->status != TaskStatus::paused) return false;
+    it->status = TaskStatus::running;
+    TransferWorker *worker = m_worker;
+    QMetaObject::invokeMethod(worker, [worker, taskId] { worker->resume(taskId); });
+    return true;
+}
+
+QCoro::Task<bool> BackgroundDownloadManager::resume(QString taskId) { co_return resumeNow(taskId); }
+
+QCoro::Task<bool> BackgroundDownloadManager::requestNotificationPermission() { co_return true; }
+
+int BackgroundDownloadManager::removeLeftovers(const QString &folder) {
+    int removed = 0;
+    QDirIterator it(folder, {QStringLiteral("*.part")}, QDir::Files | QDir::Hidden | QDir::System);
+    while (it.hasNext())
+        if (QFile::remove(it.next())) ++removed;
+    return removed;
+}
+
+void BackgroundDownloadManager::shutdown() {
+    if (m_stopped) return;
+    m_stopped = true;
+    TransferWorker *worker = m_worker;
+    QMetaObject::invokeMethod(worker, [worker] { worker->shutdown(); }, Qt::BlockingQueuedConnection);
+    m_thread->quit();
+    m_thread->wait();
+    delete m_worker;
+    m_worker = nullptr;
+    delete m_thread;
+    m_thread = nullptr;
+}

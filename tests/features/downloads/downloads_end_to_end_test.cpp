@@ -1,0 +1,257 @@
+// A download from the title's request to the stored record: DownloadsBloc, the file-download service and the
+// process's BackgroundDownloadManager against the loopback MovieBox fake, with the host's notification service
+// over a fake notification server on a private session bus.
+#include "../../host/dbus/dbus_test_support.h"
+#include "../../core/downloads/download_test_support.h"
+
+#include "core/bloc/state_recorder.h"
+#include "core/platform/local_notifications_client.h"
+#include "core/platform/platform_directories.h"
+#include "core/services/box.h"
+#include "core/services/media_folder.h"
+#include "fakes/fake_services.h"
+#include "fakes/playback_routes.h"
+#include "features/downloads/data/direct_file_downloader_service.h"
+#include "features/downloads/data/download_notification_service.h"
+#include "features/downloads/presentation/downloads_bloc.h"
+#include "services/local_notifications.h"
+#include "support/storage_test_support.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+using downloadtest::fileSha256;
+using downloadtest::filesIn;
+using downloadtest::sha256;
+using fakes::FakeFile;
+using fakes::FakeReply;
+using fakes::FakeRequest;
+
+constexpr qint64 kMiB = 1024 * 1024;
+const QString kSite = QStringLiteral("moviebox.example");
+
+class DownloadsEndToEnd : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        s_services = new fakes::FakeServices();
+        BackgroundDownloadManager::instance().addCaCertificates(s_services->caCertificates());
+        subscribeDownloadNotificationActions();
+    }
+    static void TearDownTestSuite() {
+        delete s_services;
+        s_services = nullptr;
+    }
+
+    void SetUp() override {
+        ASSERT_TRUE(notifyd->running());
+        s_services->reset();
+        ASSERT_TRUE(m_home.isValid());
+        m_oldDataHome = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", QFile::encodeName(m_home.filePath(QStringLiteral("data"))));
+        Boxes::init(PlatformDirectories::documentsPath());
+        media = MediaFolder::path();
+        DownloadsBloc::Parts parts;
+        parts.downloader = std::make_shared<DirectFileDownloaderService>(nullptr, kSite);
+        bloc = std::make_shared<DownloadsBloc>(std::make_shared<DownloadsRepository>(), parts);
+        recorder = std::make_unique<StateRecorder<DownloadsBloc>>(*bloc);
+        bloc->add(DownloadsLoadRequested{});
+        ASSERT_TRUE(recorder->waitForCount(1));
+    }
+    void TearDown() override {
+        recorder.reset();
+        bloc->close();
+        bloc.reset();
+        storagetest::run(Boxes::closeAll());
+        if (m_oldDataHome.isNull())
+            qunsetenv("XDG_DATA_HOME");
+        else
+            qputenv("XDG_DATA_HOME", m_oldDataHome);
+    }
+
+    QString serve(const QString &name, const FakeFile &file) {
+        s_services->movieBox().route("GET", QStringLiteral("/media/") + name,
+                                     [file](const FakeRequest &request) { return FakeReply::file(file, request); });
+        return s_services->movieBox().origin() + QStringLiteral("/media/") + name;
+    }
+
+    void request(qint64 id, const QString &title, const QString &url, const QString &quality) {
+        bloc->add(DownloadMovieRequested{id, title, std::nullopt, QStringLiteral("movie"), url, quality, std::nullopt,
+                                         std::nullopt});
+    }
+
+    const DownloadsLoaded *loaded() const { return std::get_if<DownloadsLoaded>(&bloc->state()); }
+    bool running(const QString &key) const { return loaded() && loaded()->activeDownloads.contains(key); }
+
+    QList<QJsonObject> calls(const char *method) const {
+        QList<QJsonObject> out;
+        for (const auto &c : notifyd->controlJson(QStringLiteral("Calls")).array())
+            if (c.toObject()["method"] == QLatin1String(method)) out.append(c.toObject());
+        return out;
+    }
+
+    static inline fakes::FakeServices *s_services = nullptr;
+    std::unique_ptr<dbustest::FakeServer> notifyd = std::make_unique<dbustest::FakeServer>(
+        QStringLiteral(FAKE_NOTIFYD), QStringLiteral("org.freedesktop.Notifications"));
+    dbustest::Host host{"local_notifications", host::registerLocalNotifications};
+    QString media;
+    std::shared_ptr<DownloadsBloc> bloc;
+    std::unique_ptr<StateRecorder<DownloadsBloc>> recorder;
+
+private:
+    QTemporaryDir m_home;
+    QByteArray m_oldDataHome;
+};
+
+TEST_F(DownloadsEndToEnd, SixteenMegabytesBecomeARecordAndAByteIdenticalFileWithNotificationsInStep) {
+    FakeFile file;
+    file.size = 16 * kMiB;
+    file.seed = 2024;
+    const QString url = serve(QStringLiteral("night_train.mp4"), file);
+    const QString key = QStringLiteral("550_1080p_0_0");
+    recorder->clear();
+    request(550, QStringLiteral("Night-Train: Part 2"), url, QStringLiteral("1080p"));
+    ASSERT_TRUE(recorder->waitUntil([](const DownloadsState &s) {
+        const auto *l = std::get_if<DownloadsLoaded>(&s);
+        return l && !l->items.isEmpty();
+    }, 60000));
+
+    // The entry showed at once at 0, its progress never went down, and it left the map with the record.
+    const auto &states = recorder->states();
+    ASSERT_FALSE(states.empty());
+    const ActiveDownload *first = std::get<DownloadsLoaded>(states.front()).activeDownloads.find(key);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->progress, 0.0);
+    double last = 0;
+    for (const DownloadsState &s : states) {
+        const auto *l = std::get_if<DownloadsLoaded>(&s);
+        if (!l) continue;
+        if (const ActiveDownload *d = l->activeDownloads.find(key)) {
+            EXPECT_GE(d->progress, last);
+            last = d->progress;
+        }
+    }
+    EXPECT_GT(last, 0.5);
+    const DownloadsLoaded &done = *loaded();
+    EXPECT_FALSE(done.activeDownloads.contains(key));
+    ASSERT_EQ(done.items.size(), 1);
+    const DownloadModel record = done.items.first();
+    EXPECT_EQ(record.title, QStringLiteral("Night-Train: Part 2"));
+    EXPECT_EQ(record.filePath, QDir(media).filePath(QStringLiteral("NightTrain_Part_2_1080p.mp4")));
+    EXPECT_EQ(fileSha256(record.filePath), sha256(file.bytes(0, file.size)));
+    EXPECT_EQ(filesIn(media), QStringList{QStringLiteral("NightTrain_Part_2_1080p.mp4")});
+    EXPECT_EQ(record.fileSize, QStringLiteral("16 MB"));
+
+    // The three fixed headers, none of the playback ones.
+    const QList<FakeRequest> sent = s_services->movieBox().requestsTo(QStringLiteral("/media/night_train.mp4"));
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent[0].header("User-Agent"), QByteArray(DirectFileDownloaderService::kUserAgent));
+    EXPECT_EQ(sent[0].header("Referer"), QByteArray("https://moviebox.example/"));
+    EXPECT_EQ(sent[0].header("Origin"), QByteArray("https://moviebox.example"));
+    for (const auto &[name, value] : fakes::movieBoxMediaHeaders())
+        if (name != "User-Agent" && name != "Referer" && name != "Origin") EXPECT_FALSE(sent[0].hasHeader(name)) << name.constData();
+
+    // One progress notification, replaced in place, then closed; "Download Complete" with urgency 1.
+    ASSERT_TRUE(testsupport::spinUntil([&] { return !calls("Notify").isEmpty() &&
+                                                    calls("Notify").last()["summary"] == QLatin1String("Download Complete"); },
+                                       10000));
+    const QList<QJsonObject> notify = calls("Notify");
+    ASSERT_GE(notify.size(), 3);
+    const qint64 progressId = notify.first()["id"].toInteger();
+    for (qsizetype i = 0; i + 1 < notify.size(); ++i) {
+        EXPECT_EQ(notify[i]["id"].toInteger(), progressId);
+        EXPECT_EQ(notify[i]["summary"], QStringLiteral("Downloading Night-Train: Part 2 (1080p)"));
+        EXPECT_EQ(notify[i]["hints"].toObject()["urgency"].toObject()["value"].toInt(), 0);
+        EXPECT_EQ(notify[i]["actions"].toArray(), (QJsonArray{"cancel_download", "Cancel"}));
+    }
+    EXPECT_EQ(notify.first()["body"], QStringLiteral("0% completed"));
+    const QJsonObject complete = notify.last();
+    EXPECT_NE(complete["id"].toInteger(), progressId);
+    EXPECT_EQ(complete["body"], QStringLiteral("Night-Train: Part 2 (1080p) is ready for offline playback"));
+    EXPECT_EQ(complete["hints"].toObject()["urgency"].toObject()["value"].toInt(), 1);
+    const QList<QJsonObject> closed = calls("CloseNotification");
+    ASSERT_EQ(closed.size(), 1);
+    EXPECT_EQ(closed.first()["id"].toInteger(), progressId);
+}
+
+// Three ways to cancel a running download: each ends with the key out of the map, the task canceled, no ".part",
+// no record and the progress notification gone.
+TEST_F(DownloadsEndToEnd, CancellingFromTheCardTheNotificationOrTheEvent) {
+    enum class Way { Card, Notification, Event };
+    int n = 0;
+    for (Way way : {Way::Card, Way::Notification, Way::Event}) {
+        SCOPED_TRACE(int(way));
+        ++n;
+        FakeFile file;
+        file.size = 32 * kMiB;
+        file.seed = quint32(n);
+        file.bytesPerSecond = 4 * kMiB;
+        const QString url = serve(QStringLiteral("slow%1.mp4").arg(n), file);
+        const QString key = QStringLiteral("%1_720p_0_0").arg(n);
+        request(n, QStringLiteral("Slow %1").arg(n), url, QStringLiteral("720p"));
+        ASSERT_TRUE(testsupport::spinUntil([&] {
+            return loaded() && loaded()->activeDownloads.find(key) && loaded()->activeDownloads.find(key)->progress > 0;
+        }, 30000));
+        ASSERT_TRUE(testsupport::spinUntil([&] {
+            for (const QJsonObject &c : calls("Notify"))
+                if (c["summary"].toString().contains(QStringLiteral("Slow %1").arg(n))) return true;
+            return false;
+        }, 10000));
+        qint64 serverId = 0;
+        for (const QJsonObject &c : calls("Notify"))
+            if (c["summary"].toString().contains(QStringLiteral("Slow %1").arg(n))) serverId = c["id"].toInteger();
+        const int closedBefore = int(calls("CloseNotification").size());
+
+        if (way == Way::Notification)
+            notifyd->control(QStringLiteral("EmitAction"), {uint(serverId), QStringLiteral("cancel_download")});
+        else
+            bloc->add(DownloadCancelled{key});
+        if (way != Way::Notification) EXPECT_FALSE(running(key));  // at once
+        ASSERT_TRUE(testsupport::spinUntil([&] {
+            return !running(key) && BackgroundDownloadManager::instance().status(QStringLiteral("file_") + key) ==
+                                        std::optional<TaskStatus>(TaskStatus::canceled);
+        }, 20000));
+        ASSERT_TRUE(testsupport::spinUntil([&] { return int(calls("CloseNotification").size()) > closedBefore; }, 10000));
+        testsupport::spinUntil([] { return false; }, 100);
+        EXPECT_TRUE(filesIn(media).isEmpty()) << filesIn(media).join(u',').toStdString();
+        EXPECT_TRUE(loaded()->items.isEmpty());
+        // A second cancel finds nothing and does no harm.
+        bloc->add(DownloadCancelled{key});
+        testsupport::spinUntil([] { return false; }, 50);
+        EXPECT_FALSE(running(key));
+    }
+}
+
+TEST(DownloadNotificationIds, TheSameInEveryProcess) {
+    const QByteArray key = qgetenv("ZEN_PRINT_NOTIFICATION_ID");
+    if (!key.isEmpty()) {
+        std::printf("ID=%d\n", DownloadNotificationService::getSafeNotificationId(QString::fromUtf8(key)));
+        return;
+    }
+    const QString keys[] = {QStringLiteral("550_1080p_0_0"), QStringLiteral("1399_720p_2_5"), QStringLiteral("7_Amélie 4K_0_0")};
+    for (const QString &k : keys) {
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ZEN_PRINT_NOTIFICATION_ID"), k);
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=DownloadNotificationIds.TheSameInEveryProcess")});
+        ASSERT_TRUE(child.waitForFinished(30000));
+        const QString out = QString::fromUtf8(child.readAllStandardOutput());
+        const int at = int(out.indexOf(QStringLiteral("ID=")));
+        ASSERT_GE(at, 0) << out.toStdString();
+        const int id = out.mid(at + 3).section(QLatin1Char('\n'), 0, 0).trimmed().toInt();
+        EXPECT_EQ(id, DownloadNotificationService::getSafeNotificationId(k));
+        EXPECT_GE(id, 0);
+        EXPECT_EQ(DownloadNotificationService::completionNotificationId(k), (id + 1) & 0x7fffffff);
+    }
+    // FNV-1a of "550_1080p_0_0", lowest 31 bits, computed by hand.
+    quint32 h = 2166136261u;
+    for (char c : QByteArray("550_1080p_0_0")) h = (h ^ quint8(c)) * 16777619u;
+    EXPECT_EQ(DownloadNotificationService::getSafeNotificationId(QStringLiteral("550_1080p_0_0")), int(h & 0x7fffffff));
+}
+
+}  // namespace
