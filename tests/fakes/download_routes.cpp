@@ -14,6 +14,9 @@ namespace fakes {
 
 namespace {
 
+// The 40 s clip (about 4 MB) takes some 15 s at this rate.
+constexpr qint64 kBytesPerSecond = 256 * 1024;
+
 QJsonObject stream(const QString &url, const QString &quality, const QString &format, const QString &provider) {
     return QJsonObject{{QStringLiteral("url"), url},
                        {QStringLiteral("quality"), quality},
@@ -49,7 +52,17 @@ void installDownloadStreamRoutes(FakeServer &server) {
     server.route("GET", QStringLiteral("/downloads/*"), [](const FakeRequest &request) {
         static const QRegularExpression name(QStringLiteral("^/downloads/[A-Za-z0-9_]+\\.(mp4|mkv)$"));
         if (!name.match(request.path).hasMatch()) return FakeReply::json(QByteArray(R"({"error":"Not found"})"), 404);
-        return FakeReply::file(playbackMediaPath(QStringLiteral("clip_40s.mp4")), request, "video/mp4");
+        FakeReply reply = FakeReply::file(playbackMediaPath(QStringLiteral("clip_40s.mp4")), request, "video/mp4");
+        if (reply.status != 200 && reply.status != 206) return reply;
+        // The same answer, sent at the rate.
+        auto body = std::make_shared<FakeBodyStream>();
+        const QByteArray bytes = reply.body;
+        body->length = bytes.size();
+        body->bytes = [bytes](qint64 offset, qint64 length) { return bytes.mid(offset, length); };
+        body->bytesPerSecond = kBytesPerSecond;
+        reply.body.clear();
+        reply.stream = std::move(body);
+        return reply;
     });
 }
 

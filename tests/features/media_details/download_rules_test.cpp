@@ -172,3 +172,56 @@ TEST(DownloadRules, DownloadButtonTap) {
 }
 
 }  // namespace
+
+// The title's rows as the button and the progress sheet read them, from the states the holder publishes.
+#include "features/media_details/presentation/title_downloads_face.h"
+
+namespace {
+
+TEST(TitleDownloadsFace, RowsTextsAndTheClearedSignalFollowLoadedStatesOnly) {
+    TitleDownloadsFace face;
+    face.setTitleId(12);
+    int cleared = 0;
+    QObject::connect(&face, &TitleDownloadsFace::titleCleared, [&cleared] { ++cleared; });
+    const QList<RunningRow> running = {{QStringLiteral("12_720p_1_1"), QStringLiteral("S (S1 E1)"), 0},
+                                       {QStringLiteral("123_720p_0_0"), QStringLiteral("Other"), 0.3},
+                                       {QStringLiteral("12_720p_1_2"), QStringLiteral("S (S1 E2)"), 0.5},
+                                       {QStringLiteral("12_1080p_1_3"), QStringLiteral("S (S1 E3)"), 0.999},
+                                       {QStringLiteral("12_480p_1_4"), QStringLiteral("S (S1 E4)"), -0.1}};
+    face.apply(true, running);
+    ASSERT_EQ(face.rows()->count(), 4);
+    struct Expected {
+        const char *key;
+        int percent;
+        const char *completed;
+    };
+    const Expected expected[] = {{"12_720p_1_1", 0, "Starting..."},
+                                 {"12_720p_1_2", 50, "50% completed"},
+                                 {"12_1080p_1_3", 99, "99% completed"},
+                                 {"12_480p_1_4", 0, "Starting..."}};
+    for (int i = 0; i < 4; ++i) {
+        const QVariantMap row = face.rows()->get(i);
+        EXPECT_EQ(row.value(QStringLiteral("key")).toString(), QString::fromLatin1(expected[i].key));
+        EXPECT_EQ(row.value(QStringLiteral("percent")).toInt(), expected[i].percent) << expected[i].key;
+        EXPECT_EQ(row.value(QStringLiteral("completedText")).toString(), QString::fromLatin1(expected[i].completed));
+    }
+    EXPECT_TRUE(face.downloading());
+    EXPECT_TRUE(face.isRunning(QStringLiteral("123_720p_0_0")));
+    EXPECT_EQ(cleared, 0);
+
+    // A state other than loaded changes nothing and says nothing.
+    face.apply(false, {});
+    EXPECT_EQ(face.rows()->count(), 4);
+    EXPECT_EQ(cleared, 0);
+
+    // Another title's downloads only: cleared, on every such state.
+    face.apply(true, {running[1]});
+    EXPECT_EQ(face.rows()->count(), 0);
+    EXPECT_FALSE(face.downloading());
+    EXPECT_DOUBLE_EQ(face.averageProgress(), 0);
+    EXPECT_EQ(cleared, 1);
+    face.apply(true, {});
+    EXPECT_EQ(cleared, 2);
+}
+
+}  // namespace
