@@ -17,7 +17,7 @@
 #include <QThread>
 #include <QTimer>
 
-#include <QCoroSignal>
+#include <QCoroTimer>
 
 #include <cerrno>
 #include <cstdio>
@@ -33,6 +33,7 @@ namespace downloads_detail {
 namespace {
 
 constexpr int kMaxNameBytes = 255;
+constexpr qint64 kWritePiece = 1024 * 1024;
 const QString kPartSuffix = QStringLiteral(".part");
 
 // Cuts `text` to at most `bytes` bytes of UTF-8 without splitting a character.
@@ -248,11 +249,20 @@ private:
         QFile::remove(t->partPath());
     }
 
+    // Aborts a reply; from inside the reply's own signals only once they have returned.
+    static void abortReply(QNetworkReply *reply, bool fromItsSignal) {
+        if (!reply) return;
+        if (fromItsSignal)
+            QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
+        else
+            reply->abort();
+    }
+
     // Stops whatever the transfer is doing and removes its ".part".
-    void halt(Transfer *t, Transfer::Stop why) {
+    void halt(Transfer *t, Transfer::Stop why, bool fromReplySignal = false) {
         if (t->retryTimer) t->retryTimer->stop();
         t->stop = why;
-        if (t->reply) t->reply->abort();
+        abortReply(t->reply, fromReplySignal);
         removePart(t);
     }
 
@@ -295,7 +305,9 @@ private:
             if (Transfer *t = find(id); t && t->reply == reply) onHeaders(t);
         });
         connect(reply, &QNetworkReply::readyRead, this, [this, id, reply] {
-            if (Transfer *t = find(id); t && t->reply == reply) onData(t);
+            // Written in pieces of at least 1 MB (the rest when the answer ends): fewer writes and copies.
+            if (Transfer *t = find(id); t && t->reply == reply && reply->bytesAvailable() >= kWritePiece)
+                onData(t, reply);
         });
         connect(reply, &QNetworkReply::finished, this, [this, id, reply] {
             reply->deleteLater();
@@ -369,9 +381,9 @@ private:
         reportProgress(t);
     }
 
-    void onData(Transfer *t) {
+    void onData(Transfer *t, QNetworkReply *reply) {
         if (!t->headersOk) return;
-        const QByteArray data = t->reply->readAll();
+        const QByteArray data = reply->readAll();
         const char *p = data.constData();
         qint64 left = data.size();
         while (left > 0) {
@@ -419,14 +431,17 @@ private:
             break;
         }
         if (reply->error() != QNetworkReply::NoError) {
-            retry(t, QStringLiteral("the connection failed: %1").arg(reply->errorString()));
+            const bool cutShort = t->headersOk && t->total && t->written < *t->total &&
+                                  reply->error() == QNetworkReply::RemoteHostClosedError;
+            retry(t, cutShort ? QStringLiteral("the server sent fewer bytes than it announced")
+                              : QStringLiteral("the connection failed: %1").arg(reply->errorString()));
             return;
         }
         if (!t->headersOk) {
             retry(t, QStringLiteral("the server sent no answer"));
             return;
         }
-        onData(t);
+        onData(t, reply);
         if (t->stop != Transfer::Stop::None) return;
         if (t->total && t->written != *t->total) {
             retry(t, QStringLiteral("the server sent fewer bytes than it announced"));
@@ -470,7 +485,7 @@ private:
     void retryAfterAbort(Transfer *t, const QString &reason) {
         t->stop = Transfer::Stop::Retry;
         t->retryReason = reason;
-        if (t->reply) t->reply->abort();
+        abortReply(t->reply, true);
     }
 
     void retry(Transfer *t, const QString &reason) {
@@ -494,9 +509,10 @@ private:
 
     void fail(Transfer *t, const QString &reason) { end(t, TaskStatus::failed, reason); }
 
+    // Ends the task; called from the reply's signals or from a retry timer (the reply has finished then).
     void end(Transfer *t, TaskStatus status, const QString &reason) {
         qCDebug(lcDownloadManager).noquote() << "[BackgroundDownloadManager]" << t->task.taskId << "ended:" << reason;
-        halt(t, Transfer::Stop::Ended);
+        halt(t, Transfer::Stop::Ended, true);
         post(*t, status, reason);
         m_transfers.erase(t->task.taskId);
     }
@@ -640,7 +656,8 @@ bool BackgroundDownloadManager::anyRunning(const QStringList &ids) const {
 QCoro::Task<void> BackgroundDownloadManager::cancelTasksWithGroup(QString group) {
     const QStringList ids = cancelGroupNow(group);
     QPointer<BackgroundDownloadManager> self(this);
-    while (self && self->anyRunning(ids)) co_await qCoro(self.data(), &BackgroundDownloadManager::updated);
+    // The worker's answers arrive as queued updates: look again shortly until every task has ended.
+    while (self && self->anyRunning(ids)) co_await QCoro::sleepFor(std::chrono::milliseconds(5));
 }
 
 bool BackgroundDownloadManager::pauseNow(const QString &taskId) {

@@ -79,6 +79,7 @@ protected:
 
     QString demoFolder() const { return m_home.filePath(QStringLiteral("demo")); }
     QString cacheFolder() const { return m_home.filePath(QStringLiteral("cache")); }
+    QString dataHome() const { return m_home.filePath(QStringLiteral("data")); }
 
     // The program asks the image server of its build settings for every picture. Its stand-in is the demo's
     // image fake on a free loopback address at that server's port; a host name resolves to that address for the
@@ -385,6 +386,40 @@ TEST_F(DemoProcessTest, CataloguePagesFillFromTheDemoServices) {
                                   fakes::generatedPictureColour(QUrl(picture.url).path())))
                 << page.location << qPrintable(picture.url);
         }
+    }
+}
+
+// The downloads page in the running program: zen_demo_downloads fetches the demo's clip from the services with
+// the application's own download path and stores its record; the page lists it with its poster.
+TEST_F(DemoProcessTest, TheDownloadsPageListsTheDemosFinishedDownload) {
+    const QString ready = startServices();
+    ASSERT_FALSE(ready.isEmpty()) << qPrintable(servicesOutput());
+    QProcess seed;
+    QProcessEnvironment seedEnv = QProcessEnvironment::systemEnvironment();
+    seedEnv.insert(QStringLiteral("XDG_DATA_HOME"), dataHome());
+    seed.setProcessEnvironment(seedEnv);
+    seed.start(QStringLiteral(DEMO_DOWNLOADS_BIN), {demoFolder()});
+    ASSERT_TRUE(seed.waitForFinished(90000));
+    const QString seeded = QString::fromUtf8(seed.readAllStandardOutput());
+    ASSERT_EQ(seed.exitCode(), 0) << qPrintable(seeded) << qPrintable(QString::fromUtf8(seed.readAllStandardError()));
+    ASSERT_TRUE(seeded.contains(QStringLiteral("Monsoon_Express_1080p.mp4"))) << qPrintable(seeded);
+    EXPECT_TRUE(servicesOutput().contains(QStringLiteral("GET /media/downloads/clip_40s.mp4"))) << qPrintable(servicesOutput());
+
+    const QString screenshot = QStringLiteral(ARTIFACTS_DIR "/demo_downloads.png");
+    QFile::remove(screenshot);
+    QList<QPair<QString, QString>> env = {{QStringLiteral("PROBE_GO"), QStringLiteral("/downloads")},
+                                          {QStringLiteral("PROBE_SETTLE_MS"), QStringLiteral("3000")},
+                                          {QStringLiteral("PROBE_TEXTS"), QStringLiteral("title,fileSize,storageChipText")}};
+    if (imageServerStandIn()) env.append({QStringLiteral("PROBE_PICTURES"), QStringLiteral("_DownloadItemCard/poster")});
+    const Run run = runProgram(screenshot, env);
+    ASSERT_TRUE(run.finished) << qPrintable(run.out) << qPrintable(run.err);
+    EXPECT_TRUE(run.out.contains(QStringLiteral("probe-go /downloads"))) << qPrintable(run.out);
+    EXPECT_TRUE(run.out.contains(QStringLiteral("text title=[Monsoon Express]"))) << qPrintable(run.out);
+    EXPECT_TRUE(run.out.contains(QStringLiteral("text storageChipText=[Storage: "))) << qPrintable(run.out);
+    EXPECT_FALSE(QImage(screenshot).isNull()) << qPrintable(screenshot);
+    if (imageServerStandIn()) {
+        const ShownPicture picture = shownPicture(run.out, QStringLiteral("_DownloadItemCard/poster"));
+        EXPECT_EQ(picture.status, 1) << qPrintable(run.out);
     }
 }
 

@@ -16,6 +16,8 @@
 #define ZEN_FAKES_MEDIA_DIR ""
 #endif
 
+#include <optional>
+
 namespace fakes {
 
 namespace {
@@ -32,10 +34,24 @@ QByteArray mediaType(const QString &path) {
     return "video/mp4";
 }
 
+// Files to download, under /media/downloads/: the clips themselves (playable once downloaded) and generated
+// files "sample_<megabytes>mb.mp4". They need none of the playback headers.
+std::optional<FakeReply> downloadable(const QString &relative, const FakeRequest &request) {
+    static const QRegularExpression form(QStringLiteral("^downloads/(clip_6s|clip_40s|sample_(\\d{1,4})mb)\\.mp4$"));
+    const QRegularExpressionMatch m = form.match(relative);
+    if (!m.hasMatch()) return std::nullopt;
+    if (m.captured(2).isEmpty()) return FakeReply::file(playbackMediaPath(m.captured(1) + QStringLiteral(".mp4")), request, "video/mp4");
+    FakeFile file;
+    file.size = m.captured(2).toLongLong() * 1024 * 1024;
+    file.seed = quint32(m.captured(2).toUInt());
+    return FakeReply::file(file, request);
+}
+
 // Serves files of the media folder under /media/; a request missing one of `required` (name, exact value) is
-// answered 403.
+// answered 403, except for the files to download.
 void installMedia(FakeServer &server, const HeaderList &required) {
     server.route("GET", QStringLiteral("/media/*"), [required](const FakeRequest &request) {
+        if (auto reply = downloadable(request.path.mid(int(qstrlen("/media/"))), request)) return *reply;
         for (const auto &[name, value] : required)
             if (request.header(name) != value) return FakeReply::json(QByteArray(R"({"error":"Forbidden"})"), 403);
         const QString relative = request.path.mid(int(qstrlen("/media/")));

@@ -16,6 +16,7 @@ Item {
     readonly property string status: face ? face.status : "initial"
     readonly property int runningCount: face ? face.running.count : 0
     readonly property int finishedCount: face ? face.items.count : 0
+    readonly property bool deleteDialogShown: deleteDialog.visible
 
     Component.onCompleted: if (face) face.load()
 
@@ -30,7 +31,7 @@ Item {
     // Opens the delete confirmation for one finished download.
     function confirmDelete(row) {
         deleteDialog.key = row.key
-        deleteDialog.title = row.title
+        deleteDialog.itemTitle = row.title
         deleteDialog.quality = row.quality
         deleteDialog.open()
         return deleteDialog
@@ -215,7 +216,7 @@ Item {
         id: deleteDialog
         objectName: "deleteDialog"
         property string key
-        property string title
+        property string itemTitle
         property string quality
         parent: Overlay.overlay
         width: Math.min(screen.width - 48, 420)
@@ -236,7 +237,7 @@ Item {
                 textFormat: Text.PlainText
                 color: AppTheme.textSecondary
                 font.pixelSize: 14
-                text: "Remove \"" + deleteDialog.title + " (" + deleteDialog.quality + ")\" from your downloaded files?"
+                text: "Remove \"" + deleteDialog.itemTitle + " (" + deleteDialog.quality + ")\" from your downloaded files?"
             }
             Row {
                 anchors.right: parent.right

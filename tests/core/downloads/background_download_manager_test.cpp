@@ -176,7 +176,7 @@ TEST_F(DownloadManagerTest, TransferTable) {
         {"two 500s then the file", [](FakeFile &f) { f.serverErrors = 2; }, TaskStatus::complete, 3, false},
         {"six 500s: failed after five retries", [](FakeFile &f) { f.serverErrors = 6; }, TaskStatus::failed, 6, false,
          "the server answered 500"},
-        {"short body every time: failed", [](FakeFile &f) { f.shortBy = 1000; }, TaskStatus::failed, 6, false,
+        {"short body every time: failed", [](FakeFile &f) { f.shortBy = 1000; }, TaskStatus::failed, 6, true,
          "the server sent fewer bytes than it announced"},
         {"no length announced", [](FakeFile &f) { f.announceLength = false; }, TaskStatus::complete, 1, false},
     };

@@ -2,6 +2,9 @@
 // a scripted file-download service: the running map, progress, completion, cancellation and the face's rows.
 #include "core/api/api_test_support.h"
 #include "core/bloc/state_recorder.h"
+#include "core/platform/engine_host.h"
+#include "core/platform/local_notifications_client.h"
+#include "engine/channels.h"
 #include "core/downloads/background_download_manager.h"
 #include "core/services/media_folder.h"
 #include "features/downloads/data/direct_file_downloader_service.h"
@@ -10,11 +13,13 @@
 #include "features/downloads/presentation/downloads_face.h"
 #include "features/moviebox_player/data/moviebox_streaming_repository.h"
 #include "support/storage_test_support.h"
+#include "notification_channel.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QSet>
 #include <QSignalSpy>
 
 namespace {
@@ -66,6 +71,7 @@ class DownloadsBlocTest : public apitest::ApiFixture {
 protected:
     void SetUp() override {
         ApiFixture::SetUp();
+        notifications = std::make_unique<NotificationChannel>();
         ASSERT_TRUE(m_home.isValid());
         m_oldDataHome = qgetenv("XDG_DATA_HOME");
         qputenv("XDG_DATA_HOME", QFile::encodeName(m_home.filePath(QStringLiteral("data"))));
@@ -84,6 +90,7 @@ protected:
         bloc->close();
         bloc.reset();
         run(Boxes::closeAll());
+        notifications.reset();
         if (m_oldDataHome.isNull())
             qunsetenv("XDG_DATA_HOME");
         else
@@ -113,6 +120,7 @@ protected:
     }
 
     BackgroundDownloadManager manager;
+    std::unique_ptr<NotificationChannel> notifications;
     std::shared_ptr<ScriptedDownloader> downloader;
     std::shared_ptr<DownloadsRepository> repository;
     std::shared_ptr<DownloadsBloc> bloc;
@@ -181,6 +189,41 @@ TEST_F(DownloadsBlocTest, ARequestShowsAtOnceAtZeroAndARefusedOneRemovesOnlyItsK
     EXPECT_EQ(loaded().activeDownloads.keys(), QStringList{QStringLiteral("1_720p_0_0")});
     ASSERT_EQ(downloader->calls.size(), 2);
     EXPECT_EQ(downloader->calls[0][3], QStringLiteral("mp4"));
+
+    // The same title and quality again: still one entry, in its place, back at 0, and a second enqueue.
+    request(3, QStringLiteral("1080p"));
+    bloc->add(DownloadProgressUpdated{QStringLiteral("1_720p_0_0"), 0.4});
+    request(1, QStringLiteral("720p"), std::nullopt, std::nullopt, QStringLiteral("https://m.example/b.MKV"));
+    settle();
+    EXPECT_EQ(loaded().activeDownloads.keys(), (QStringList{QStringLiteral("1_720p_0_0"), QStringLiteral("3_1080p_0_0")}));
+    EXPECT_EQ(loaded().activeDownloads.find(QStringLiteral("1_720p_0_0"))->progress, 0.0);
+    ASSERT_EQ(downloader->calls.size(), 4);
+    EXPECT_EQ(downloader->calls[3][3], QStringLiteral("mp4"));  // ".MKV" in capitals is not "mkv"
+}
+
+TEST_F(DownloadsBlocTest, TheFaceListsSourcesAndAnswersWithItsRequestNumber) {
+    services().movieBox().route("GET", kStreams,
+                                FakeReply::json(streamsJson({source("https://m/a.mp4", "mp4", "1080p"),
+                                                             source("https://m/b.m3u8", "hls", "720p")})));
+    DownloadsFace face(bloc, false);
+    QSignalSpy answers(&face, &DownloadsFace::availableSourcesFetched);
+    const int first = face.fetchAvailableSources(42, QStringLiteral("tv"), 1, 2);
+    const int second = face.fetchAvailableSources(42, QStringLiteral("movie"));
+    EXPECT_NE(first, second);
+    ASSERT_TRUE(testsupport::spinUntil([&] { return answers.size() == 2; }, 10000));
+    QSet<int> numbers;
+    for (const QList<QVariant> &answer : answers) {
+        numbers.insert(answer[0].toInt());
+        const QVariantList sources = answer[1].toList();
+        ASSERT_EQ(sources.size(), 1);
+        EXPECT_EQ(sources[0].toMap().value(QStringLiteral("url")), QStringLiteral("https://m/a.mp4"));
+        EXPECT_EQ(sources[0].toMap().value(QStringLiteral("quality")), QStringLiteral("1080p"));
+    }
+    EXPECT_EQ(numbers, (QSet<int>{first, second}));
+    const QList<fakes::FakeRequest> sent = services().movieBox().requestsTo(kStreams);
+    ASSERT_EQ(sent.size(), 2);
+    EXPECT_EQ(sent[0].query.queryItemValue(QStringLiteral("season")), QStringLiteral("1"));
+    EXPECT_EQ(sent[0].query.queryItemValue(QStringLiteral("episode")), QStringLiteral("2"));
 }
 
 TEST(DownloadsExtension, MkvThenMovElseMp4CaseSensitive) {
@@ -201,6 +244,19 @@ TEST_F(DownloadsBlocTest, ProgressOnlyGrowsAndIsHeldBetweenZeroAndOne) {
         seen.append(loaded().activeDownloads.find(key)->progress);
     }
     EXPECT_EQ(seen, (QList<double>{0.3, 0.3, 0.5, 1.0}));
+    testsupport::spinUntil([&] { return notifications->shown().size() >= 4; }, 5000);
+    QStringList bodies;
+    QList<qint64> bars;
+    for (const engine::Value &n : notifications->shown()) {
+        bodies.append(n["body"].toString());
+        bars.append(n["progress"].toInt());
+        EXPECT_EQ(n["id"].toInt(), DownloadNotificationService::getSafeNotificationId(key));
+        EXPECT_EQ(n["title"].toString(), QStringLiteral("Downloading Title 5 (720p)"));
+        EXPECT_EQ(n["payload"].toString(), key);
+        EXPECT_EQ(n["importance"].toString(), QStringLiteral("low"));
+    }
+    EXPECT_EQ(bodies, (QStringList{"0% completed", "30% completed", "50% completed", "150% completed"}));
+    EXPECT_EQ(bars, (QList<qint64>{0, 30, 50, 100}));
     // Unknown keys change nothing.
     const std::size_t before = recorder->size();
     bloc->add(DownloadProgressUpdated{QStringLiteral("9_x_0_0"), 0.4});
@@ -237,6 +293,167 @@ TEST_F(DownloadsBlocTest, TheFaceUpdatesRunningRowsInPlaceAndListsFinishedOnes) 
     const QVariantMap player = face.playerArguments(QStringLiteral("5_720p_0_0"));
     EXPECT_EQ(player.value(QStringLiteral("subtitle")), QStringLiteral("Offline Mode • 720p"));
     EXPECT_EQ(player.value(QStringLiteral("isOffline")), true);
+}
+
+TEST_F(DownloadsBlocTest, ADownloadAskedDuringTheStoresWaitStaysAndIsRecordedToo) {
+    bloc->add(DownloadsLoadRequested{});
+    ASSERT_TRUE(recorder->waitForCount(1));
+    request(1, QStringLiteral("720p"));
+    settle();
+    const QString first = mediaFile(QStringLiteral("Title_1_720p.mp4"), QByteArray(10, 'a'));
+    bloc->add(DownloadCompleted{QStringLiteral("1_720p_0_0"), first});
+    // The store waits 150 ms before writing: a second download starts meanwhile.
+    request(2, QStringLiteral("480p"));
+    ASSERT_TRUE(recorder->waitUntil([](const DownloadsState &s) {
+        const auto *l = std::get_if<DownloadsLoaded>(&s);
+        return l && l->items.size() == 1;
+    }));
+    EXPECT_EQ(loaded().activeDownloads.keys(), QStringList{QStringLiteral("2_480p_0_0")});
+    const QString second = mediaFile(QStringLiteral("Title_2_480p.mp4"), QByteArray(20, 'b'));
+    bloc->add(DownloadCompleted{QStringLiteral("2_480p_0_0"), second});
+    ASSERT_TRUE(recorder->waitUntil([](const DownloadsState &s) {
+        const auto *l = std::get_if<DownloadsLoaded>(&s);
+        return l && l->items.size() == 2;
+    }));
+    EXPECT_TRUE(loaded().activeDownloads.isEmpty());
+    EXPECT_EQ(loaded().items[0].id, 2);
+    EXPECT_EQ(loaded().items[1].id, 1);
+    // "Download Complete" in the slot beside the progress notification, which is removed first.
+    testsupport::spinUntil([&] { return notifications->shown().size() >= 4; }, 5000);
+    const engine::Value done = notifications->shown().last();
+    EXPECT_EQ(done["title"].toString(), QStringLiteral("Download Complete"));
+    EXPECT_EQ(done["body"].toString(), QStringLiteral("Title 2 (480p) is ready for offline playback"));
+    EXPECT_EQ(done["id"].toInt(), DownloadNotificationService::completionNotificationId(QStringLiteral("2_480p_0_0")));
+    EXPECT_EQ(done["importance"].toString(), QStringLiteral("high"));
+    EXPECT_TRUE(notifications->cancelled().contains(DownloadNotificationService::getSafeNotificationId(QStringLiteral("2_480p_0_0"))));
+}
+
+TEST_F(DownloadsBlocTest, CompletionOfAnUnknownKeyStoresNothingAndARedownloadReplacesTheOldEntryAndFile) {
+    bloc->add(DownloadsLoadRequested{});
+    ASSERT_TRUE(recorder->waitForCount(1));
+    const std::size_t before = recorder->size();
+    bloc->add(DownloadCompleted{QStringLiteral("77_720p_0_0"), mediaFile(QStringLiteral("stray.mp4"), "x")});
+    ASSERT_EQ(recorder->size(), before + 1);  // the state again, unchanged
+    EXPECT_TRUE(loaded().items.isEmpty());
+    EXPECT_TRUE(run(repository->fetchDownloads()).isEmpty());
+
+    const auto complete = [&](const QString &file, qsizetype items) {
+        request(9, QStringLiteral("720p"));
+        settle();
+        bloc->add(DownloadCompleted{QStringLiteral("9_720p_0_0"), mediaFile(file, QByteArray(5, 'z'))});
+        return recorder->waitUntil([items](const DownloadsState &s) {
+            const auto *l = std::get_if<DownloadsLoaded>(&s);
+            return l && l->items.size() == items && l->activeDownloads.isEmpty();
+        });
+    };
+    ASSERT_TRUE(complete(QStringLiteral("Title_9_720p.mp4"), 1));
+    request(3, QStringLiteral("1080p"));
+    settle();
+    bloc->add(DownloadCompleted{QStringLiteral("3_1080p_0_0"), mediaFile(QStringLiteral("Title_3_1080p.mp4"), "y")});
+    ASSERT_TRUE(recorder->waitUntil([](const DownloadsState &s) {
+        const auto *l = std::get_if<DownloadsLoaded>(&s);
+        return l && l->items.size() == 2;
+    }));
+    recorder->clear();
+    ASSERT_TRUE(complete(QStringLiteral("Title_9_720p_2.mp4"), 2));
+    EXPECT_EQ(loaded().items[0].filePath, QDir(MediaFolder::path()).filePath(QStringLiteral("Title_9_720p_2.mp4")));
+    EXPECT_EQ(loaded().items[1].id, 3);
+    // The replaced record's file is gone; the stray file of an unknown key stays where it was.
+    EXPECT_FALSE(QFile::exists(QDir(MediaFolder::path()).filePath(QStringLiteral("Title_9_720p.mp4"))));
+    EXPECT_TRUE(QFile::exists(QDir(MediaFolder::path()).filePath(QStringLiteral("stray.mp4"))));
+    EXPECT_EQ(run(repository->fetchDownloads()).size(), 2);
+}
+
+TEST_F(DownloadsBlocTest, CancellingAKeyThatIsNotRunningStillCancelsItsGroupAndNotification) {
+    bloc->add(DownloadsLoadRequested{});
+    ASSERT_TRUE(recorder->waitForCount(1));
+    bloc->add(DownloadCancelled{QStringLiteral("4_720p_0_0")});
+    ASSERT_TRUE(testsupport::spinUntil([&] { return !notifications->cancelled().isEmpty(); }, 5000));
+    EXPECT_EQ(notifications->cancelled(),
+              QList<qint64>{DownloadNotificationService::getSafeNotificationId(QStringLiteral("4_720p_0_0"))});
+}
+
+TEST_F(DownloadsBlocTest, AFailedTaskLeavesTheMapAndSaysWhyInTheCompletionSlot) {
+    bloc->add(DownloadsLoadRequested{});
+    ASSERT_TRUE(recorder->waitForCount(1));
+    request(8, QStringLiteral("720p"));
+    settle();
+    TaskUpdate update;
+    update.task = ScriptedDownloader::taskFor(QStringLiteral("8_720p_0_0"));
+    update.status = TaskStatus::failed;
+    update.reason = QStringLiteral("not enough disk space");
+    Q_EMIT manager.updated(update);
+    EXPECT_TRUE(loaded().activeDownloads.isEmpty());
+    ASSERT_TRUE(testsupport::spinUntil([&] {
+        return !notifications->shown().isEmpty() && notifications->shown().last()["title"].toString() == "Download Failed";
+    }, 5000));
+    EXPECT_EQ(notifications->shown().last()["body"].toString(), QStringLiteral("Title 8 (720p): not enough disk space"));
+    EXPECT_TRUE(loaded().items.isEmpty());
+
+    // A cancelled task (not a failure) shows nothing.
+    request(8, QStringLiteral("480p"));
+    settle();
+    const qsizetype shownBefore = notifications->shown().size();
+    update.task = ScriptedDownloader::taskFor(QStringLiteral("8_480p_0_0"));
+    update.status = TaskStatus::canceled;
+    Q_EMIT manager.updated(update);
+    settle();
+    EXPECT_TRUE(loaded().activeDownloads.isEmpty());
+    EXPECT_EQ(notifications->shown().size(), shownBefore);
+    // Updates without a group are not ours.
+    update.task.group.clear();
+    update.status.reset();
+    update.progress = 0.5;
+    const std::size_t states = recorder->size();
+    Q_EMIT manager.updated(update);
+    EXPECT_EQ(recorder->size(), states);
+}
+
+TEST(DownloadFileNames, TheTitleRuleWithASafeQualityLabel) {
+    const QString longTitle(300, QLatin1Char('A'));
+    const struct {
+        QString title, quality;
+        std::optional<qint64> season, episode;
+        QString expected;
+    } cases[] = {
+        {"Night-Train: Part 2", "1080p", {}, {}, "NightTrain_Part_2_1080p.mp4"},
+        {"Harbour Lights (S1 E2)", "720p", 1, 2, "Harbour_Lights_S1_E2_S1E2_720p.mp4"},
+        {QStringLiteral("Amélie"), "720p", {}, {}, "Amlie_720p.mp4"},
+        {"!?*:<>|", "720p", {}, {}, "_720p.mp4"},
+        {"Show", "720p", 1, {}, "Show_720p.mp4"},
+        {"Film", "HD 720p", {}, {}, "Film_HD 720p.mp4"},
+        {"Film", "../../x", {}, {}, "Film_....x.mp4"},
+        {"Film", "a/b", {}, {}, "Film_ab.mp4"},
+        {"Film", QStringLiteral("7\n2\x01""0p"), {}, {}, "Film_720p.mp4"},
+        {"", "720p", {}, {}, "_720p.mp4"},
+        {"Film", "", {}, {}, "Film_.mp4"},
+        {"Tab\there", "720p", {}, {}, "Tab_here_720p.mp4"},
+        {longTitle, "720p", {}, {}, QString(251, QLatin1Char('A')) + ".mp4"},
+    };
+    for (const auto &c : cases) {
+        const QString name = DirectFileDownloaderService::fileName(c.title, c.quality, QStringLiteral("mp4"), c.season,
+                                                                   c.episode);
+        EXPECT_EQ(name, c.expected) << c.title.left(40).toStdString() << " / " << c.quality.toStdString();
+        EXPECT_LE(name.toUtf8().size(), 255);
+        EXPECT_FALSE(name.contains(QLatin1Char('/')));
+        EXPECT_FALSE(name.startsWith(QLatin1Char('.')));
+    }
+    // Multi-byte characters of a long label are never split.
+    const QString cut = DirectFileDownloaderService::fileName(QString(240, QLatin1Char('B')), QString(20, QChar(0x00E9)),
+                                                              QStringLiteral("mkv"), {}, {});
+    EXPECT_LE(cut.toUtf8().size(), 255);
+    EXPECT_TRUE(cut.endsWith(QLatin1String(".mkv")));
+    EXPECT_FALSE(cut.contains(QChar::ReplacementCharacter));
+}
+
+TEST(DownloadHeaders, UserAgentAlwaysRefererAndOriginOnlyForAHost) {
+    using H = QList<QPair<QByteArray, QByteArray>>;
+    EXPECT_EQ(DirectFileDownloaderService::fixedHeaders(QStringLiteral("moviebox.example")),
+              (H{{"User-Agent", DirectFileDownloaderService::kUserAgent},
+                 {"Referer", "https://moviebox.example/"},
+                 {"Origin", "https://moviebox.example"}}));
+    EXPECT_EQ(DirectFileDownloaderService::fixedHeaders(QString()), (H{{"User-Agent", DirectFileDownloaderService::kUserAgent}}));
+    EXPECT_EQ(DirectFileDownloaderService::fixedHeaders(QStringLiteral("evil\r\nX: y")).size(), 1);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "../../core/downloads/download_test_support.h"
 
 #include "core/bloc/state_recorder.h"
+#include "core/constants/env.h"
 #include "core/platform/local_notifications_client.h"
 #include "core/platform/platform_directories.h"
 #include "core/services/box.h"
@@ -39,7 +40,6 @@ protected:
     static void SetUpTestSuite() {
         s_services = new fakes::FakeServices();
         BackgroundDownloadManager::instance().addCaCertificates(s_services->caCertificates());
-        subscribeDownloadNotificationActions();
     }
     static void TearDownTestSuite() {
         delete s_services;
@@ -48,7 +48,9 @@ protected:
 
     void SetUp() override {
         ASSERT_TRUE(notifyd->running());
+        subscribeDownloadNotificationActions();  // on this test's host
         s_services->reset();
+        Env::loadFromString(s_services->envText());
         ASSERT_TRUE(m_home.isValid());
         m_oldDataHome = qgetenv("XDG_DATA_HOME");
         qputenv("XDG_DATA_HOME", QFile::encodeName(m_home.filePath(QStringLiteral("data"))));
@@ -63,9 +65,10 @@ protected:
     }
     void TearDown() override {
         recorder.reset();
-        bloc->close();
+        if (bloc) bloc->close();
         bloc.reset();
         storagetest::run(Boxes::closeAll());
+        Env::reset();
         if (m_oldDataHome.isNull())
             qunsetenv("XDG_DATA_HOME");
         else

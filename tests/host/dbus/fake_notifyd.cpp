@@ -31,7 +31,9 @@ public slots:
         QJsonObject hintsOut;
         for (auto it = hints.begin(); it != hints.end(); ++it)
             hintsOut.insert(it.key(), QJsonObject{{"type", QString::fromLatin1(it.value().typeName())},
-                                                  {"value", QJsonValue::fromVariant(it.value())}});
+                                                  {"value", it.value().typeId() == QMetaType::UChar
+                                                                ? QJsonValue(int(it.value().toUInt()))
+                                                                : QJsonValue::fromVariant(it.value())}});
         calls.append(QJsonObject{{"method", "Notify"},
                                  {"sender", message.service()},
                                  {"appName", appName},
