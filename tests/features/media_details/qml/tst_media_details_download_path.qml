@@ -21,7 +21,7 @@ TestCase {
     }
 
     Component { id: fixtureComponent; DetailsFixture {} }
-    Component { id: downloadsComponent; DownloadsFixture {} }
+    Component { id: downloadsComponent; TitleDownloadsFixture {} }
     Component { id: mobileComponent; MobileMediaDetailsScreen { width: 900; height: 800 } }
 
     function findAll(item, name, out) {

@@ -25,7 +25,7 @@ class RecordingDownloader;
 // it, over a private documents folder. install(): the holder's file transfers are recorded, not made, and the
 // source sheet's flags, advertisement gate, permission and source list are scripted. installEndToEnd(): the
 // real transfers from the loopback MovieBox fake into the private media folder, with the sheet's own defaults.
-class DownloadsFixture : public QObject {
+class TitleDownloadsFixture : public QObject {
     Q_OBJECT
     QML_ELEMENT
     // The running download keys, in the holder's order.
@@ -42,8 +42,8 @@ class DownloadsFixture : public QObject {
     Q_PROPERTY(QString mediaFolder READ mediaFolder CONSTANT)
 
 public:
-    explicit DownloadsFixture(QObject *parent = nullptr);
-    ~DownloadsFixture() override;
+    explicit TitleDownloadsFixture(QObject *parent = nullptr);
+    ~TitleDownloadsFixture() override;
 
     QStringList keys() const;
     QVariantList transfers() const;

@@ -1,4 +1,4 @@
-#include "downloads_fixture.h"
+#include "title_downloads_fixture.h"
 
 #include "core/constants/env.h"
 #include "core/di/app_providers.h"
@@ -23,7 +23,7 @@ namespace detailstest {
 // Accepts every transfer and records it; nothing is downloaded.
 class RecordingDownloader : public DirectFileDownloaderService {
 public:
-    explicit RecordingDownloader(DownloadsFixture *fixture) : DirectFileDownloaderService(nullptr, QString()), m_fixture(fixture) {}
+    explicit RecordingDownloader(TitleDownloadsFixture *fixture) : DirectFileDownloaderService(nullptr, QString()), m_fixture(fixture) {}
 
     QCoro::Task<std::optional<DownloadTask>> enqueueDirectDownload(QString url, QString title, QString quality,
                                                                    QString extension, QString key,
@@ -43,7 +43,7 @@ public:
     QVariantList calls;
 
 private:
-    QPointer<DownloadsFixture> m_fixture;
+    QPointer<TitleDownloadsFixture> m_fixture;
 };
 
 }  // namespace detailstest
@@ -61,14 +61,14 @@ const DownloadsLoaded *loadedOf(const std::shared_ptr<DownloadsBloc> &bloc) {
 
 }  // namespace
 
-DownloadsFixture::DownloadsFixture(QObject *parent) : QObject(parent) {
+TitleDownloadsFixture::TitleDownloadsFixture(QObject *parent) : QObject(parent) {
     m_oldDataHome = qgetenv("XDG_DATA_HOME");
     qputenv("XDG_DATA_HOME", QFile::encodeName(m_home.filePath(QStringLiteral("data"))));
     m_oldBoxHome = Boxes::homeDirectory();
     Boxes::init(PlatformDirectories::documentsPath());
 }
 
-DownloadsFixture::~DownloadsFixture() {
+TitleDownloadsFixture::~TitleDownloadsFixture() {
     QualitySelectorHooks::resetForTesting();
     m_subscription.cancel();
     if (AppProviders::read<DownloadsBloc>() == m_bloc) AppProviders::remove<DownloadsBloc>();
@@ -87,7 +87,7 @@ DownloadsFixture::~DownloadsFixture() {
         qputenv("XDG_DATA_HOME", m_oldDataHome);
 }
 
-void DownloadsFixture::provide(std::shared_ptr<DownloadsBloc> bloc) {
+void TitleDownloadsFixture::provide(std::shared_ptr<DownloadsBloc> bloc) {
     m_bloc = std::move(bloc);
     m_subscription = m_bloc->listen([this](const DownloadsState &) { Q_EMIT changed(); });
     AppProviders::provide(m_bloc);
@@ -95,7 +95,7 @@ void DownloadsFixture::provide(std::shared_ptr<DownloadsBloc> bloc) {
     testsupport::spinUntil([this] { return loadedOf(m_bloc) != nullptr; }, 10000);
 }
 
-void DownloadsFixture::install() {
+void TitleDownloadsFixture::install() {
     // The holder makes a web client of its own, which reads the configuration; its sources are scripted here.
     if (!Env::isLoaded()) Env::loadFromString(QStringLiteral("TMDB_BASE_URL=https://127.0.0.1:9/3\n"));
     m_downloader = std::make_shared<detailstest::RecordingDownloader>(this);
@@ -103,7 +103,7 @@ void DownloadsFixture::install() {
     parts.downloader = m_downloader;
     provide(std::make_shared<DownloadsBloc>(std::make_shared<DownloadsRepository>(), parts));
 
-    QPointer<DownloadsFixture> self(this);
+    QPointer<TitleDownloadsFixture> self(this);
     QualitySelectorHooks hooks;
     hooks.featureEnabled = [self](const QString &key, bool defaultValue) {
         return self && self->m_flags.contains(key) ? self->m_flags.value(key).toBool() : defaultValue;
@@ -114,7 +114,7 @@ void DownloadsFixture::install() {
         if (self->m_holdGate) {
             ++self->m_gatesWaiting;
             Q_EMIT self->changed();
-            co_await qCoro(self.data(), &DownloadsFixture::gatesReleased);
+            co_await qCoro(self.data(), &TitleDownloadsFixture::gatesReleased);
         }
         co_return true;
     };
@@ -126,7 +126,7 @@ void DownloadsFixture::install() {
                                 std::optional<int>) -> QCoro::Task<QList<MovieBoxSource>> {
         if (!self) co_return QList<MovieBoxSource>{};
         self->countFetch();
-        if (self->holdsSources()) co_await qCoro(self.data(), &DownloadsFixture::sourcesReleased);
+        if (self->holdsSources()) co_await qCoro(self.data(), &TitleDownloadsFixture::sourcesReleased);
         QList<MovieBoxSource> out;
         if (!self) co_return out;
         for (const QVariantMap &m : self->sources())
@@ -138,7 +138,7 @@ void DownloadsFixture::install() {
     QualitySelectorHooks::setForTesting(std::move(hooks));
 }
 
-void DownloadsFixture::installEndToEnd() {
+void TitleDownloadsFixture::installEndToEnd() {
     m_services = std::make_unique<fakes::FakeServices>();
     Env::loadFromString(m_services->envText());
     // The clients trust the fakes' throw-away authority, as the system's store would a real one.
@@ -150,49 +150,49 @@ void DownloadsFixture::installEndToEnd() {
     QualitySelectorHooks::resetForTesting();
 }
 
-QStringList DownloadsFixture::keys() const {
+QStringList TitleDownloadsFixture::keys() const {
     const DownloadsLoaded *loaded = loadedOf(m_bloc);
     return loaded ? loaded->activeDownloads.keys() : QStringList();
 }
 
-QVariantList DownloadsFixture::transfers() const { return m_downloader ? m_downloader->calls : QVariantList(); }
+QVariantList TitleDownloadsFixture::transfers() const { return m_downloader ? m_downloader->calls : QVariantList(); }
 
-QString DownloadsFixture::mediaFolder() const { return MediaFolder::path(); }
+QString TitleDownloadsFixture::mediaFolder() const { return MediaFolder::path(); }
 
-QStringList DownloadsFixture::mediaFiles() const {
+QStringList TitleDownloadsFixture::mediaFiles() const {
     return QDir(MediaFolder::path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
 }
 
-void DownloadsFixture::setSources(const QVariantList &sources) {
+void TitleDownloadsFixture::setSources(const QVariantList &sources) {
     m_sources.clear();
     for (const QVariant &s : sources) m_sources.append(s.toMap());
 }
 
-void DownloadsFixture::releaseSources() {
+void TitleDownloadsFixture::releaseSources() {
     m_holdSources = false;
     Q_EMIT sourcesReleased();
 }
 
-void DownloadsFixture::releaseGates() {
+void TitleDownloadsFixture::releaseGates() {
     m_holdGate = false;
     m_gatesWaiting = 0;
     Q_EMIT gatesReleased();
     Q_EMIT changed();
 }
 
-void DownloadsFixture::note(const QString &entry) { record(entry); }
+void TitleDownloadsFixture::note(const QString &entry) { record(entry); }
 
-void DownloadsFixture::record(const QString &entry) {
+void TitleDownloadsFixture::record(const QString &entry) {
     m_log.append(entry);
     Q_EMIT changed();
 }
 
-void DownloadsFixture::countFetch() {
+void TitleDownloadsFixture::countFetch() {
     ++m_fetches;
     Q_EMIT changed();
 }
 
-void DownloadsFixture::start(qint64 id, const QString &title, const QString &quality, const QVariant &season,
+void TitleDownloadsFixture::start(qint64 id, const QString &title, const QString &quality, const QVariant &season,
                              const QVariant &episode) {
     if (!m_bloc) return;
     const auto s = numberOf(season), e = numberOf(episode);
@@ -200,15 +200,15 @@ void DownloadsFixture::start(qint64 id, const QString &title, const QString &qua
                                        QStringLiteral("https://cdn.example/%1.mp4").arg(id), quality, s, e});
 }
 
-void DownloadsFixture::progress(const QString &key, double value) {
+void TitleDownloadsFixture::progress(const QString &key, double value) {
     if (m_bloc) m_bloc->add(DownloadProgressUpdated{key, value});
 }
 
-void DownloadsFixture::end(const QString &key) {
+void TitleDownloadsFixture::end(const QString &key) {
     if (m_bloc) m_bloc->add(DownloadCancelled{key});
 }
 
-double DownloadsFixture::progressOf(const QString &key) const {
+double TitleDownloadsFixture::progressOf(const QString &key) const {
     const DownloadsLoaded *loaded = loadedOf(m_bloc);
     const ActiveDownload *d = loaded ? loaded->activeDownloads.find(key) : nullptr;
     return d ? d->progress : -1;
