@@ -170,7 +170,11 @@ bool DpadFocusAttached::eventFilter(QObject *watched, QEvent *event) {
         pressed_ = false;
         auto *mouse = static_cast<QMouseEvent *>(event);
         event->accept();
-        if (item_->contains(mouse->position())) emit selected();
+        if (item_->contains(mouse->position())) {
+            const QPointer<DpadFocusAttached> self(this);
+            emit clicked();
+            if (self) emit selected();
+        }
         return true;
     }
     case QEvent::UngrabMouse:

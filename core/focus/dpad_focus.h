@@ -169,6 +169,9 @@ signals:
 
     // The select key while this item has the focus, or a click or tap on it.
     void selected();
+    // Which of the two it was, told just before selected(): the select key, or a click or tap.
+    void keySelected();
+    void clicked();
     // Any mapped key, while the focus is on this item or inside it; accept the event to keep it.
     void actionPressed(DpadKeyEvent *event);
     // A back key nothing under this item used; accept the event to keep it from the default back handling.

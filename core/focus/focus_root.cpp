@@ -229,8 +229,10 @@ void FocusRoot::dispatch(QQuickItem *origin, DpadFocus::Action action, const QKe
         move(directionOf(action));
         break;
     case DpadFocus::Select:
-        if (current_ && current_ == origin && currentAttached_ && isCandidate(current_))
-            emit currentAttached_->selected();
+        if (current_ && current_ == origin && currentAttached_ && isCandidate(current_)) {
+            emit currentAttached_->keySelected();
+            if (currentAttached_) emit currentAttached_->selected();
+        }
         break;
     case DpadFocus::Back:
         emit backRequested();

@@ -82,18 +82,20 @@ HeaderList movieBoxMediaHeaders() {
             qMakePair(QByteArray("X-Stream-Token"), QByteArray("zen,token"))};
 }
 
-void installMovieBoxPlaybackRoutes(FakeServer &server) {
+FakeReply movieBoxPlaybackStreams(const FakeRequest &request) {
     // Every title has the same three streams: the 6 s clip (Hindi provider), the 40 s clip and the HLS copy.
-    server.route("GET", QStringLiteral("/api/moviebox/streams"), [](const FakeRequest &request) {
-        QJsonObject headers;
-        for (const auto &[name, value] : movieBoxMediaHeaders())
-            headers.insert(QString::fromLatin1(name), QString::fromLatin1(value));
-        const QString media = originOf(request) + QStringLiteral("/media/");
-        const QJsonArray streams{stream(media + QStringLiteral("clip_40s.mp4"), "1080p", "mp4", "MovieBox", headers),
-                                 stream(media + QStringLiteral("clip_6s.mp4"), "720p", "mp4", "Hindi Dub", headers),
-                                 stream(media + QStringLiteral("hls/clip.m3u8"), "480p", "hls", "MovieBox", headers)};
-        return FakeReply::json(compact(QJsonObject{{QStringLiteral("streams"), streams}}));
-    });
+    QJsonObject headers;
+    for (const auto &[name, value] : movieBoxMediaHeaders())
+        headers.insert(QString::fromLatin1(name), QString::fromLatin1(value));
+    const QString media = originOf(request) + QStringLiteral("/media/");
+    const QJsonArray streams{stream(media + QStringLiteral("clip_40s.mp4"), "1080p", "mp4", "MovieBox", headers),
+                             stream(media + QStringLiteral("clip_6s.mp4"), "720p", "mp4", "Hindi Dub", headers),
+                             stream(media + QStringLiteral("hls/clip.m3u8"), "480p", "hls", "MovieBox", headers)};
+    return FakeReply::json(compact(QJsonObject{{QStringLiteral("streams"), streams}}));
+}
+
+void installMovieBoxPlaybackRoutes(FakeServer &server) {
+    server.route("GET", QStringLiteral("/api/moviebox/streams"), movieBoxPlaybackStreams);
     installMedia(server, movieBoxMediaHeaders());
 }
 

@@ -11,6 +11,11 @@ void installMovieBoxPlaybackRoutes(FakeServer &server);
 void installSubtitlePlaybackRoutes(FakeServer &server);
 void installStreamBackendPlaybackRoutes(FakeServer &server);
 void installWebPlayerListRoutes(FakeServer &server);
+// The MovieBox streams every title has unless a later route says otherwise.
+FakeReply movieBoxPlaybackStreams(const FakeRequest &request);
+// MovieBox streams for the download path: file sources of two titles and one title without any
+// (download_routes.cpp).
+void installDownloadStreamRoutes(FakeServer &server);
 
 // A file of the generated media folder: clip_6s.mp4, clip_40s.mp4 (H.264 + AAC), video_only.mp4 and
 // hls/clip.m3u8 with its segments.

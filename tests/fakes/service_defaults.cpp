@@ -440,7 +440,10 @@ void installBackendDefaults(FakeServer &server) {
 
 void installStreamBackendDefaults(FakeServer &server) { installStreamBackendPlaybackRoutes(server); }
 
-void installMovieBoxDefaults(FakeServer &server) { installMovieBoxPlaybackRoutes(server); }
+void installMovieBoxDefaults(FakeServer &server) {
+    installMovieBoxPlaybackRoutes(server);
+    installDownloadStreamRoutes(server);
+}
 
 void installSubtitlesDefaults(FakeServer &server) { installSubtitlePlaybackRoutes(server); }
 

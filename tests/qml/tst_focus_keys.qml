@@ -15,11 +15,15 @@ TestCase {
 
     component Tile: Rectangle {
         property int selections: 0
+        // "key" or "click" per selection, each told before its selected().
+        property var ways: []
         width: 80
         height: 40
         color: DpadFocus.visualFocus ? "white" : "#333333"
         DpadFocus.focusable: true
         DpadFocus.onSelected: selections += 1
+        DpadFocus.onKeySelected: ways = ways.concat(["key" + selections])
+        DpadFocus.onClicked: ways = ways.concat(["click" + selections])
     }
 
     // One tile in the middle with a neighbour on each side.
@@ -127,6 +131,20 @@ TestCase {
                 }
             }
         }
+    }
+
+    function test_select_key_and_click_tell_themselves_apart() {
+        const root = createTemporaryObject(crossScene, testCase)
+        verify(root.centreTile.DpadFocus.requestFocus())
+        keyClick(Qt.Key_Return)
+        mouseClick(root.centreTile)
+        keyClick(Qt.Key_Space)
+        // A click on an item without the focus is a click too.
+        mouseClick(root.rightTile)
+        compare(root.centreTile.ways, ["key0", "click1", "key2"])
+        compare(root.centreTile.selections, 3)
+        compare(root.rightTile.ways, ["click0"])
+        compare(root.rightTile.selections, 1)
     }
 
     function test_click_selects_unless_the_item_handles_it() {

@@ -1,8 +1,9 @@
 import QtQuick
 import Zentaphor
 
-// The page of /media/:type/:id: the desktop layout in a window wider than 1000, else the mobile one, chosen
-// again at every resize. A new layout starts afresh (watchlist asked again) but never sends a second request.
+// The page of /media/:type/:id: the television layout on a television, else the desktop layout in a window
+// wider than 1000 and the mobile one below, chosen again at every resize. A new layout starts afresh (watchlist
+// asked again) but never sends a second request.
 Item {
     id: screen
     objectName: "MediaDetailsScreen"
@@ -39,12 +40,17 @@ Item {
         color: AppTheme.background
     }
 
-    // The television layout comes with its own file later; until then a television shows the desktop one.
     Loader {
         id: loader
         anchors.fill: parent
         active: screen.ready
-        sourceComponent: chooser.layout === LayoutChooser.Mobile ? mobileLayout : desktopLayout
+        sourceComponent: chooser.layout === LayoutChooser.Television ? tvLayout
+                       : chooser.layout === LayoutChooser.Mobile ? mobileLayout : desktopLayout
+    }
+
+    Component {
+        id: tvLayout
+        TvMediaDetailsScreen { face: screen.face }
     }
 
     Component {

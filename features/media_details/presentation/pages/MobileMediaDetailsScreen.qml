@@ -17,6 +17,11 @@ Item {
     readonly property alias scroller: scroll
     readonly property alias episodesChooser: chooser
     readonly property string shownTitle: face && face.title !== "" ? face.title : "Untitled"
+    // Asked once, when the page is made: the flags stay as they were for the page's life.
+    property bool downloadsEnabled: FeatureFlags.isFeatureEnabled("media_download", false)
+    readonly property alias titleDownloads: titleDownloads
+    readonly property alias sourceSheet: sourceSheet
+    readonly property alias progressSheet: progressSheet
 
     Component.onCompleted: if (face) face.startLayout()
 
@@ -30,8 +35,40 @@ Item {
         face: page.face
         view: page
         episodes: chooser
-        // The download sheets come later; the feature flag keeps them off until then.
-        downloadTapAction: null
+        downloadTapAction: page.downloadsEnabled ? (season, episode) => page.handleDownloadRequest(season, episode)
+                                                 : null
+    }
+
+    // Season and episode undefined for a film.
+    function handleDownloadRequest(season, episode) {
+        sourceSheet.show(face.actionItem, season, episode)
+    }
+
+    function downloadTapped() {
+        const tap = titleDownloads.buttonTap(face)
+        if (tap.kind === "progress")
+            progressSheet.show(page, face.actionItem.id)
+        else if (tap.kind === "sources")
+            handleDownloadRequest(undefined, undefined)
+        else if (tap.kind === "episodes")
+            actions.openEpisodes(tap.season)
+        else if (tap.kind === "loading")
+            snackBar.show("Episodes are still loading...")
+    }
+
+    TitleDownloadsFace {
+        id: titleDownloads
+        titleId: page.face ? page.face.actionItem.id : 0
+    }
+
+    QualitySelectorSheet {
+        id: sourceSheet
+        snack: snackBar
+        onDownloadStarted: startedSnack.show("Direct file download started in background!")
+    }
+
+    DownloadProgressBottomSheet {
+        id: progressSheet
     }
 
     EpisodesBottomSheet {
@@ -537,12 +574,71 @@ Item {
                     icon: "folder_open"
                     onActivated: actions.openFolders()
                 }
-                // The download button's place: it comes with the download sheets.
+                Item {
+                    objectName: "downloadButton"
+                    visible: page.downloadsEnabled
+                    width: 38
+                    height: 38
+                    DetailCircularButton {
+                        anchors.fill: parent
+                        icon: titleDownloads.downloading ? "cloud_download" : "download"
+                        iconColor: titleDownloads.downloading ? AppTheme.primary : AppTheme.textPrimary
+                        onActivated: page.downloadTapped()
+                    }
+                    DownloadRing {
+                        objectName: "downloadRing"
+                        anchors.fill: parent
+                        visible: titleDownloads.downloading
+                        value: titleDownloads.averageProgress
+                    }
+                }
                 DetailCircularButton {
                     objectName: "shareButton"
                     icon: "share"
                     onActivated: actions.share()
                 }
+            }
+        }
+    }
+
+    AppSnackBar {
+        id: snackBar
+        objectName: "pageSnack"
+    }
+    AppSnackBar {
+        id: startedSnack
+        objectName: "startedSnack"
+        duration: 4000
+        color: "#2E7D32"
+    }
+
+    // A thin ring over the download button: the average progress, or running without a value at 0.
+    component DownloadRing: Item {
+        id: ring
+        property real value: 0
+        readonly property bool indeterminate: value <= 0
+        Canvas {
+            id: arc
+            anchors.fill: parent
+            property real shown: ring.indeterminate ? 0.25 : Math.min(1, ring.value)
+            property color stroke: AppTheme.primary
+            onShownChanged: requestPaint()
+            onStrokeChanged: requestPaint()
+            onPaint: {
+                const ctx = getContext("2d")
+                ctx.reset()
+                ctx.lineWidth = 2.5
+                ctx.strokeStyle = stroke
+                ctx.beginPath()
+                ctx.arc(width / 2, height / 2, width / 2 - 1.25, -Math.PI / 2, -Math.PI / 2 + shown * 2 * Math.PI)
+                ctx.stroke()
+            }
+            RotationAnimator on rotation {
+                from: 0
+                to: 360
+                duration: 1000
+                loops: Animation.Infinite
+                running: ring.visible && ring.indeterminate
             }
         }
     }

@@ -2,6 +2,7 @@
 
 #include "core/models/model_read_error.h"
 
+#include <QPointer>
 #include <QTimer>
 
 DetailsFixture::DetailsFixture(QObject *parent)
@@ -16,9 +17,11 @@ DetailsFixture::DetailsFixture(QObject *parent)
     poll->setInterval(5);
     connect(poll, &QTimer::timeout, this, &DetailsFixture::changed);
     poll->start();
+    const QPointer<DetailsFixture> self(this);
+    m_savedQuery = LayoutChooser::setTelevisionQuery([self] { return self && self->m_television; });
 }
 
-DetailsFixture::~DetailsFixture() = default;
+DetailsFixture::~DetailsFixture() { LayoutChooser::setTelevisionQuery(m_savedQuery); }
 
 int DetailsFixture::detailRequests() const {
     return int(m_repository->movieIds.size() + m_repository->seriesIds.size());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/models/media_list_model.h"
+#include "core/router/layout_chooser.h"
 #include "features/media_details/presentation/media_details_face.h"
 #include "scripted_details_repository.h"
 
@@ -20,6 +21,8 @@ class DetailsFixture : public QObject {
     Q_PROPERTY(int detailRequests READ detailRequests NOTIFY changed)
     Q_PROPERTY(int views READ views NOTIFY changed)
     Q_PROPERTY(QVariantList seasonRequests READ seasonRequests NOTIFY changed)
+    // The television answer every LayoutChooser made while this fixture lives gets.
+    Q_PROPERTY(bool television MEMBER m_television NOTIFY changed)
 
 public:
     explicit DetailsFixture(QObject *parent = nullptr);
@@ -49,4 +52,6 @@ private:
     std::shared_ptr<detailstest::ScriptedDetailsRepository> m_repository;
     MediaDetailsFace *m_face = nullptr;
     int m_views = 0;
+    bool m_television = false;
+    LayoutChooser::TelevisionQuery m_savedQuery;
 };

@@ -1,0 +1,199 @@
+import QtQuick
+import QtQuick.Controls
+import Zentaphor
+
+// The running downloads of one title, each with its progress and a cancel button. It keeps no download state:
+// the rows follow the application-wide downloads holder. It closes itself, once, when a downloads state arrives
+// without any download of the title, and at once when it opens on a title that has none.
+Popup {
+    id: sheet
+    objectName: "downloadProgressSheet"
+
+    property alias titleId: titleFace.titleId
+    readonly property alias rows: titleFace.rows
+    // Set when the sheet asked to close, so that it asks only once per opening.
+    property bool closing: false
+
+    // Returns at once.
+    function show(context, id) {
+        titleId = id
+        closing = false
+        if (!titleFace.downloading)
+            return
+        open()
+    }
+
+    function closeOnce() {
+        if (closing || !opened && !visible)
+            return
+        closing = true
+        close()
+    }
+
+    TitleDownloadsFace {
+        id: titleFace
+        onTitleCleared: sheet.closeOnce()
+    }
+
+    parent: Overlay.overlay
+    modal: true
+    padding: 0
+    width: parent ? parent.width : 0
+    height: Math.min(parent ? parent.height * 0.7 : 0, body.implicitHeight)
+    y: parent ? parent.height - height : 0
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.54) }
+    enter: Transition { NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 200 } }
+    exit: Transition { NumberAnimation { property: "opacity"; to: 0; duration: 150 } }
+    background: Rectangle {
+        color: AppTheme.surfaceContainer
+        radius: 24
+        Rectangle {
+            anchors.bottom: parent.bottom
+            width: parent.width
+            height: 24
+            color: AppTheme.surfaceContainer
+        }
+    }
+
+    contentItem: Column {
+        id: body
+        visible: titleFace.downloading
+        topPadding: 10
+        bottomPadding: 24
+        spacing: 0
+
+        Rectangle {
+            objectName: "dragHandle"
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: 40
+            height: 4
+            radius: 2
+            color: Qt.alpha(AppTheme.outline, 0.5)
+        }
+        Item { width: 1; height: 16 }
+        Text {
+            x: 20
+            text: "Active Downloads"
+            textFormat: Text.PlainText
+            color: AppTheme.textPrimary
+            font.pixelSize: 18
+            font.bold: true
+        }
+        Item { width: 1; height: 16 }
+        ListView {
+            id: list
+            objectName: "progressRows"
+            x: 16
+            width: sheet.width - 32
+            height: Math.min(contentHeight, (sheet.parent ? sheet.parent.height * 0.7 : 600) - 90)
+            spacing: 12
+            interactive: contentHeight > height
+            boundsBehavior: Flickable.DragAndOvershootBounds
+            model: titleFace.rows
+            delegate: Rectangle {
+                id: row
+                objectName: "progressRow"
+                required property string key
+                required property string title
+                required property real progress
+                required property int percent
+                required property string completedText
+                width: list.width
+                height: 96
+                radius: 16
+                color: AppTheme.surfaceElevated
+                border.width: 1
+                border.color: Qt.alpha(AppTheme.outline, 0.3)
+
+                Text {
+                    objectName: "rowTitle"
+                    x: 16
+                    y: 16
+                    width: parent.width - 72
+                    text: row.title
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                    color: AppTheme.textPrimary
+                    font.pixelSize: 15
+                    font.bold: true
+                }
+                Rectangle {
+                    objectName: "cancelButton"
+                    anchors.right: parent.right
+                    anchors.rightMargin: 12
+                    y: 10
+                    width: 32
+                    height: 32
+                    radius: 16
+                    color: Qt.alpha("#FF6B6B", 0.1)
+                    Text {
+                        anchors.centerIn: parent
+                        font.family: "Material Icons"
+                        font.pixelSize: 18
+                        color: "#FF6B6B"
+                        text: "close"
+                    }
+                    TapHandler { onTapped: titleFace.cancel(row.key) }
+                }
+                Text {
+                    objectName: "progressText"
+                    x: 16
+                    y: 48
+                    text: "Progress: " + row.percent + "%"
+                    textFormat: Text.PlainText
+                    color: AppTheme.textSecondary
+                    font.pixelSize: 13
+                }
+                Text {
+                    objectName: "completedText"
+                    anchors.right: parent.right
+                    anchors.rightMargin: 16
+                    y: 48
+                    text: row.completedText
+                    textFormat: Text.PlainText
+                    color: AppTheme.textSecondary
+                    font.pixelSize: 13
+                }
+                ProgressBar {
+                    objectName: "progressBar"
+                    x: 16
+                    y: 74
+                    width: parent.width - 32
+                    height: 6
+                    from: 0
+                    to: 1
+                    value: row.progress
+                    indeterminate: row.progress <= 0
+                    background: Rectangle { radius: 3; color: AppTheme.surfaceContainer }
+                    contentItem: Item {
+                        clip: true
+                        Rectangle {
+                            visible: !parent.parent.indeterminate
+                            width: parent.width * row.progress
+                            height: parent.height
+                            radius: 3
+                            color: AppTheme.primary
+                        }
+                        Rectangle {
+                            id: runner
+                            visible: parent.parent.indeterminate
+                            width: parent.width * 0.3
+                            height: parent.height
+                            radius: 3
+                            color: AppTheme.primary
+                            NumberAnimation on x {
+                                running: runner.visible && sheet.visible
+                                loops: Animation.Infinite
+                                from: -runner.width
+                                to: runner.parent.width
+                                duration: 1200
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

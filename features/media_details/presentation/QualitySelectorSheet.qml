@@ -1,0 +1,258 @@
+import QtQuick
+import QtQuick.Controls
+import Zentaphor
+
+// The download source sheet of the mobile title page: "Select Download Source", provider tabs, and the sources
+// of the selected provider with their quality and format. A row tap requests the download (after the
+// advertisement gate while "show_ads" is on) and closes the sheet; a running quality only says so.
+Popup {
+    id: sheet
+    objectName: "qualitySelectorSheet"
+
+    readonly property alias face: selector
+    // Shows the page's messages; set by the page.
+    property var snack: null
+    // A download was requested; only while the page is still there.
+    signal downloadStarted()
+
+    // Returns at once. Season and episode undefined for a film.
+    function show(item, season, episode) {
+        selector.item = item
+        selector.seasonNumber = season
+        selector.episodeNumber = episode
+        selector.open = true
+        selector.start()
+        open()
+    }
+
+    onClosed: selector.open = false
+
+    QualitySelectorFace {
+        id: selector
+        view: sheet
+        onAlreadyDownloading: if (sheet.snack) sheet.snack.show("This quality is already downloading...")
+        onCloseRequested: sheet.close()
+        onDownloadStarted: sheet.downloadStarted()
+    }
+
+    parent: Overlay.overlay
+    modal: true
+    padding: 0
+    width: parent ? parent.width : 0
+    height: parent ? Math.min(parent.height * 0.75, body.implicitHeight) : 0
+    y: parent ? parent.height - height : 0
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.54) }
+    enter: Transition { NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 200 } }
+    exit: Transition { NumberAnimation { property: "opacity"; to: 0; duration: 150 } }
+    background: Rectangle {
+        color: AppTheme.surfaceContainer
+        radius: 24
+        Rectangle {
+            anchors.bottom: parent.bottom
+            width: parent.width
+            height: 24
+            color: AppTheme.surfaceContainer
+        }
+    }
+
+    contentItem: Column {
+        id: body
+        topPadding: 10
+        bottomPadding: 24
+        spacing: 0
+
+        Rectangle {
+            objectName: "dragHandle"
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: 40
+            height: 4
+            radius: 2
+            color: Qt.alpha(AppTheme.outline, 0.5)
+        }
+        Item { width: 1; height: 18 }
+        Text {
+            x: 20
+            text: "Select Download Source"
+            textFormat: Text.PlainText
+            color: AppTheme.textPrimary
+            font.pixelSize: 18
+            font.bold: true
+        }
+        Item { width: 1; height: 16 }
+
+        // Loading: three still rows.
+        Column {
+            objectName: "loadingRows"
+            visible: selector.isLoading
+            x: 16
+            spacing: 12
+            Repeater {
+                model: 3
+                delegate: Rectangle {
+                    width: sheet.width - 32
+                    height: 70
+                    radius: 16
+                    color: AppTheme.surfaceElevated
+                    border.width: 1
+                    border.color: Qt.alpha(AppTheme.outline, 0.3)
+                }
+            }
+        }
+
+        // Loaded without sources.
+        Column {
+            objectName: "emptyState"
+            visible: !selector.isLoading && selector.providers.length === 0
+            width: sheet.width
+            spacing: 12
+            topPadding: 24
+            bottomPadding: 24
+            Text {
+                anchors.horizontalCenter: parent.horizontalCenter
+                font.family: "Material Icons"
+                font.pixelSize: 48
+                color: AppTheme.textSecondary
+                text: "cloud_off"
+            }
+            Text {
+                objectName: "emptyText"
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: "No MovieBox Download Sources Found"
+                textFormat: Text.PlainText
+                color: AppTheme.textPrimary
+                font.pixelSize: 16
+                font.bold: true
+            }
+        }
+
+        // Provider tabs.
+        ListView {
+            id: tabs
+            objectName: "providerTabs"
+            visible: !selector.isLoading && selector.providers.length > 0
+            x: 16
+            width: sheet.width - 32
+            height: visible ? 38 : 0
+            orientation: ListView.Horizontal
+            spacing: 10
+            model: selector.providers
+            delegate: Rectangle {
+                id: tab
+                objectName: "providerTab"
+                required property string modelData
+                required property int index
+                readonly property bool selected: index === selector.selectedTabIndex
+                readonly property string label: modelData
+                width: tabRow.implicitWidth + 28
+                height: 38
+                radius: 19
+                color: selected ? Qt.alpha(AppTheme.primary, 0.15) : AppTheme.surfaceElevated
+                border.width: selected ? 1.2 : 1
+                border.color: selected ? Qt.alpha(AppTheme.primary, 0.8) : Qt.alpha(AppTheme.outline, 0.3)
+                Behavior on color { ColorAnimation { duration: 250; easing.type: Easing.OutCubic } }
+                Row {
+                    id: tabRow
+                    anchors.centerIn: parent
+                    spacing: 6
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        font.family: "Material Icons"
+                        font.pixelSize: 14
+                        color: tab.selected ? AppTheme.primary : AppTheme.textSecondary
+                        text: "dns"
+                    }
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: tab.modelData
+                        textFormat: Text.PlainText
+                        color: tab.selected ? AppTheme.primary : AppTheme.textSecondary
+                        font.pixelSize: 13
+                        font.bold: tab.selected
+                    }
+                }
+                TapHandler { onTapped: selector.selectedTabIndex = tab.index }
+            }
+        }
+        Item { width: 1; height: tabs.visible ? 14 : 0 }
+
+        ListView {
+            id: list
+            objectName: "sourceRows"
+            visible: !selector.isLoading && selector.providers.length > 0
+            x: 16
+            width: sheet.width - 32
+            height: visible ? Math.min(contentHeight, (sheet.parent ? sheet.parent.height * 0.75 : 600) - 140) : 0
+            spacing: 10
+            clip: true
+            boundsBehavior: Flickable.DragAndOvershootBounds
+            model: selector.rows
+            delegate: Rectangle {
+                id: row
+                objectName: "sourceRow"
+                required property int index
+                required property string key
+                required property string qualityLabel
+                required property string formatLine
+                required property bool downloading
+                width: list.width
+                height: 70
+                radius: 16
+                color: AppTheme.surfaceElevated
+                border.width: 1
+                border.color: Qt.alpha(AppTheme.outline, 0.3)
+                Rectangle {
+                    x: 14
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 40
+                    height: 40
+                    radius: 20
+                    color: Qt.alpha(AppTheme.primary, 0.15)
+                    Text {
+                        anchors.centerIn: parent
+                        font.family: "Material Icons"
+                        font.pixelSize: 22
+                        color: AppTheme.primary
+                        text: "high_quality"
+                    }
+                }
+                Column {
+                    x: 68
+                    width: parent.width - 120
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 3
+                    Text {
+                        objectName: "qualityLabel"
+                        width: parent.width
+                        text: row.qualityLabel
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        color: AppTheme.textPrimary
+                        font.pixelSize: 15
+                        font.weight: Font.DemiBold
+                    }
+                    Text {
+                        objectName: "formatLine"
+                        width: parent.width
+                        text: row.formatLine
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        color: AppTheme.textSecondary
+                        font.pixelSize: 12
+                    }
+                }
+                Text {
+                    objectName: "rowIcon"
+                    anchors.right: parent.right
+                    anchors.rightMargin: 18
+                    anchors.verticalCenter: parent.verticalCenter
+                    font.family: "Material Icons"
+                    font.pixelSize: 24
+                    color: row.downloading ? AppTheme.primary : AppTheme.textSecondary
+                    text: row.downloading ? "cloud_done" : "download"
+                }
+                TapHandler { onTapped: selector.choose(row.index) }
+            }
+        }
+    }
+}

@@ -1,0 +1,88 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Zentaphor
+import ZentaphorDetailsTest
+
+// One download of a film at width 900 with the real parts: the download button, the sources from the loopback
+// MovieBox fake, the choice, the application-wide DownloadsBloc transferring the paced file into a private media
+// folder, the ring, the progress sheet and the cancel.
+TestCase {
+    id: testCase
+    name: "MediaDetailsDownloadPath"
+    when: windowShown
+    width: 900
+    height: 800
+    visible: true
+
+    FocusRoot {
+        id: focusRoot
+        anchors.fill: parent
+    }
+
+    Component { id: fixtureComponent; DetailsFixture {} }
+    Component { id: downloadsComponent; TitleDownloadsFixture {} }
+    Component { id: mobileComponent; MobileMediaDetailsScreen { width: 900; height: 800 } }
+
+    function findAll(item, name, out) {
+        out = out || []
+        for (let i = 0; i < item.children.length; ++i) {
+            const c = item.children[i]
+            if (c.objectName === name)
+                out.push(c)
+            findAll(c, name, out)
+        }
+        return out
+    }
+
+    function test_download_cancel_end_to_end() {
+        const downloads = createTemporaryObject(downloadsComponent, testCase)
+        downloads.installEndToEnd()
+        const details = createTemporaryObject(fixtureComponent, testCase)
+        const card = {id: 5002, title: "The Clockmaker's Daughter", media_type: "movie", poster_path: "/p5002.png"}
+        details.request(card.id, card.media_type)
+        details.face.card = details.item(card)
+        const page = createTemporaryObject(mobileComponent, focusRoot, {face: details.face, downloadsEnabled: true})
+        verify(page)
+
+        // The button opens the sheet with the fake's file sources (the HLS stream is not one).
+        mouseClick(findChild(page, "downloadButton"))
+        const sheet = page.sourceSheet
+        tryVerify(() => sheet.opened)
+        tryCompare(sheet.face, "isLoading", false, 20000)
+        const providers = Array.from(sheet.face.providers)
+        compare(providers.slice().sort(), ["Default", "Hindi Dub"])
+        sheet.face.selectedTabIndex = providers.indexOf("Default")
+        tryCompare(sheet.face.rows, "count", 2)
+        waitForRendering(sheet.contentItem)
+        const rows = findAll(sheet.contentItem, "sourceRow").filter(r => r.key.indexOf("_Default_") < 0)
+        compare(rows.map(r => r.qualityLabel).sort(), ["1080p", "720p"])
+        const chosen = rows.find(r => r.qualityLabel === "1080p")
+
+        // The choice starts a real transfer; the ring moves with it.
+        mouseClick(chosen)
+        tryVerify(() => !sheet.visible)
+        tryCompare(downloads, "keys", ["5002_1080p_0_0"])
+        const ring = findChild(page, "downloadRing")
+        verify(ring.visible)
+        tryVerify(() => downloads.progressOf("5002_1080p_0_0") > 0, 30000, "the transfer made progress")
+        tryVerify(() => ring.value > 0 && !ring.indeterminate)
+        verify(downloads.mediaFiles().some(f => f.endsWith(".part")), downloads.mediaFiles().join(","))
+
+        // The progress sheet shows the row; cancelling it removes row and ring and closes the sheet.
+        mouseClick(findChild(page, "downloadButton"))
+        tryVerify(() => page.progressSheet.opened)
+        const progressRows = findAll(page.progressSheet.contentItem, "progressRow")
+        compare(progressRows.length, 1)
+        compare(progressRows[0].title, "The Clockmaker's Daughter")
+        mouseClick(findAll(progressRows[0], "cancelButton")[0])
+        tryCompare(downloads, "keys", [])
+        tryVerify(() => !page.progressSheet.visible)
+        verify(!ring.visible)
+        verify(!page.titleDownloads.downloading)
+        // The cancelled transfer leaves no file behind.
+        tryVerify(() => downloads.mediaFiles().length === 0, 10000, downloads.mediaFiles().join(","))
+        page.destroy()
+        wait(20)
+    }
+}

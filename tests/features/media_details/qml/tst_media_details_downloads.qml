@@ -1,0 +1,506 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Zentaphor
+import ZentaphorDetailsTest
+
+// The mobile title page's downloads over the real application-wide DownloadsBloc: the download button and its
+// tap, the source sheet (tabs, rows, the tap's order and guards) and the progress sheet; last, one download from
+// the loopback MovieBox fake into a private media folder at width 900.
+TestCase {
+    id: testCase
+    name: "MediaDetailsDownloads"
+    when: windowShown
+    width: 900
+    height: 800
+    visible: true
+
+    FocusRoot {
+        id: focusRoot
+        anchors.fill: parent
+    }
+
+    Component { id: fixtureComponent; DetailsFixture {} }
+    Component { id: downloadsComponent; TitleDownloadsFixture {} }
+    Component { id: mobileComponent; MobileMediaDetailsScreen { width: 900; height: 800 } }
+
+    property var detailFixtures: []
+    property var downloads: null
+
+    function init() {
+        downloads = downloadsComponent.createObject(testCase)
+        downloads.install()
+    }
+
+    function cleanup() {
+        for (const popup of openPopups())
+            popup.close()
+        tryVerify(() => openPopups().length === 0, 3000, "the sheets closed")
+        shownPopups = []
+        downloads.destroy()
+        downloads = null
+        wait(20)
+    }
+
+    function cleanupTestCase() {
+        for (const f of detailFixtures)
+            f.destroy()
+    }
+
+    // The sheets of the pages of a test; they sit over the window, not the page.
+    property var shownPopups: []
+    function openPopups() {
+        return shownPopups.filter(p => p && (p.visible || p.opened))
+    }
+
+    function film(id) {
+        return {id: id, title: "Film " + id, media_type: "movie", vote_average: 7.0, release_date: "2021-03-01",
+                overview: "A film.", poster_path: "/p" + id + ".png", backdrop_path: "/hb" + id + ".png"}
+    }
+    function seriesCard(id) {
+        return {id: id, name: "Series " + id, media_type: "tv", vote_average: 8.0, first_air_date: "2019-01-01",
+                overview: "A series.", poster_path: "/p" + id + ".png", backdrop_path: "/hb" + id + ".png"}
+    }
+    function seriesDetails(id, numbers) {
+        const seasons = []
+        for (const n of numbers)
+            seasons.push({season_number: n, name: n === 0 ? "Specials" : "Season " + n, episode_count: 6, id: id * 10 + n})
+        return {id: id, name: "Series " + id, overview: "A series.", vote_average: 7.7, first_air_date: "2018-02-02",
+                number_of_seasons: numbers.length, seasons: seasons, genres: [], credits: {cast: []}}
+    }
+
+    // A mobile page as the route opens it, downloads on unless told otherwise.
+    function openPage(card, properties) {
+        const fixture = fixtureComponent.createObject(testCase)
+        detailFixtures.push(fixture)
+        fixture.request(card.id, card.media_type)
+        fixture.face.card = fixture.item(card)
+        const props = {face: fixture.face, downloadsEnabled: true}
+        for (const k in properties) props[k] = properties[k]
+        const page = createTemporaryObject(mobileComponent, focusRoot, props)
+        verify(page)
+        shownPopups = shownPopups.concat([page.sourceSheet, page.progressSheet, page.episodesChooser.sheet,
+                                          page.episodesChooser.dialog])
+        return {fixture: fixture, page: page, face: fixture.face}
+    }
+
+    function loadedSeries(id, numbers) {
+        const p = openPage(seriesCard(id), {})
+        p.fixture.answerSeries(seriesDetails(id, numbers))
+        tryCompare(p.face, "status", MediaDetailsFace.SeriesLoaded)
+        return p
+    }
+
+    function find(item, name) {
+        return findChild(item, name)
+    }
+    function findAll(item, name, out) {
+        out = out || []
+        for (let i = 0; i < item.children.length; ++i) {
+            const c = item.children[i]
+            if (c.objectName === name)
+                out.push(c)
+            findAll(c, name, out)
+        }
+        return out
+    }
+
+    // Clicks near the item's centre, a little elsewhere each time, so two clicks in a row are never taken for a
+    // double click.
+    property int taps: 0
+    function tap(item) {
+        taps += 1
+        const dx = [0, -8, 8, -4, 4][taps % 5] * Math.min(1, item.width / 40)
+        const dy = [0, 4, -4][taps % 3] * Math.min(1, item.height / 40)
+        mouseClick(item, item.width / 2 + dx, item.height / 2 + dy)
+    }
+
+    function downloadButton(page) {
+        return find(page, "downloadButton")
+    }
+
+    function source(url, quality, format, provider) {
+        return {url: url, quality: quality, format: format, provider: provider}
+    }
+
+    // The row items of the open source sheet, in model order.
+    function sourceRows(page) {
+        const items = findAll(page.sourceSheet.contentItem, "sourceRow")
+        const out = []
+        const rows = page.sourceSheet.face.rows
+        for (let i = 0; i < rows.count; ++i)
+            out.push(items.find(r => r.key === rows.get(i).key && r.index === i))
+        return out
+    }
+
+    // --- the download button ---------------------------------------------------------------------------------
+
+    function test_title_downloading_by_id_and_underscore_data() {
+        return [{tag: "12 running, page 12", running: 12, page: 12, downloading: true},
+                {tag: "12 running, page 123", running: 12, page: 123, downloading: false},
+                {tag: "123 running, page 12", running: 123, page: 12, downloading: false},
+                {tag: "123 running, page 123", running: 123, page: 123, downloading: true}]
+    }
+    function test_title_downloading_by_id_and_underscore(data) {
+        const p = openPage(film(data.page), {})
+        downloads.start(data.running, "Running", "720p")
+        tryCompare(downloads, "keys", [data.running + "_720p_0_0"])
+        tryCompare(p.page.titleDownloads, "downloading", data.downloading)
+        compare(find(downloadButton(p.page), "downloadRing").visible, data.downloading)
+    }
+
+    function test_ring_shows_the_average() {
+        const p = openPage(seriesCard(12), {})
+        downloads.start(12, "Series 12 (S1 E1)", "720p", 1, 1)
+        downloads.start(12, "Series 12 (S1 E2)", "720p", 1, 2)
+        downloads.start(123, "Other", "720p")
+        tryCompare(downloads.keys, "length", 3)
+        const ring = find(downloadButton(p.page), "downloadRing")
+        verify(ring.visible)
+        compare(ring.value, 0)
+        verify(ring.indeterminate)
+        downloads.progress("12_720p_1_1", 0.2)
+        downloads.progress("12_720p_1_2", 0.6)
+        downloads.progress("123_720p_0_0", 0.9)
+        tryVerify(() => Math.abs(ring.value - 0.4) < 1e-9)
+        verify(!ring.indeterminate)
+    }
+
+    function test_flag_off_shows_no_button_and_no_episode_downloads_data() {
+        return [{tag: "on", enabled: true}, {tag: "off", enabled: false}]
+    }
+    function test_flag_off_shows_no_button_and_no_episode_downloads(data) {
+        const p = openPage(seriesCard(40), {downloadsEnabled: data.enabled})
+        compare(downloadButton(p.page).visible, data.enabled)
+        p.fixture.answerSeries(seriesDetails(40, [1, 2]))
+        tryCompare(p.face, "status", MediaDetailsFace.SeriesLoaded)
+        p.fixture.answerSeason(1, 3)
+        // Watch Now's own click is the title page's views' business; here only what it opens.
+        find(p.page, "watchNowButton").clicked()
+        tryVerify(() => p.page.episodesChooser.sheet.opened)
+        p.fixture.answerSeason(1, 3)
+        tryCompare(p.face, "isLoadingEpisodes", false)
+        const tiles = findAll(p.page.episodesChooser.sheet.contentItem, "EpisodeSheetTile")
+        verify(tiles.length > 0)
+        compare(findAll(tiles[0], "downloadButton")[0].visible, data.enabled)
+    }
+
+    function test_button_tap_data() {
+        return [
+            {tag: "film opens the source sheet", kind: "film", opens: "sources"},
+            {tag: "downloading opens the progress sheet", kind: "downloading", opens: "progress"},
+            {tag: "loaded series opens the first season", kind: "series", numbers: [1, 2], opens: "episodes", season: 1},
+            {tag: "series numbered from 2 opens season 2", kind: "series", numbers: [2, 3], opens: "episodes", season: 2},
+            {tag: "only a season 0 does nothing", kind: "series", numbers: [0], opens: "nothing"},
+            {tag: "series still loading", kind: "loading", opens: "snack"},
+            {tag: "series without seasons", kind: "series", numbers: [], opens: "snack"},
+        ]
+    }
+    function test_button_tap(data) {
+        let p
+        if (data.kind === "film") {
+            p = openPage(film(5), {})
+        } else if (data.kind === "downloading") {
+            p = openPage(film(5), {})
+            downloads.start(5, "Film 5", "720p")
+            tryCompare(p.page.titleDownloads, "downloading", true)
+        } else if (data.kind === "loading") {
+            p = openPage(seriesCard(40), {})
+        } else {
+            p = loadedSeries(40, data.numbers)
+        }
+        const requestsBefore = p.fixture.seasonRequests.length
+        tap(downloadButton(p.page))
+        if (data.opens === "episodes")
+            tryVerify(() => p.page.episodesChooser.isOpen)
+        wait(50)
+        compare(p.page.sourceSheet.opened || p.page.sourceSheet.visible, data.opens === "sources")
+        compare(p.page.progressSheet.opened || p.page.progressSheet.visible, data.opens === "progress")
+        compare(p.page.episodesChooser.isOpen, data.opens === "episodes")
+        const snack = find(p.page, "pageSnack")
+        compare(snack.visible, data.opens === "snack")
+        if (data.opens === "snack")
+            compare(snack.message, "Episodes are still loading...")
+        if (data.opens === "episodes") {
+            compare(p.fixture.seasonRequests[requestsBefore], data.season)
+            compare(typeof p.page.episodesChooser.downloadTapAction, "function")
+        } else if (data.opens === "nothing") {
+            compare(p.fixture.seasonRequests.length, requestsBefore)
+        }
+    }
+
+    // --- the source sheet -------------------------------------------------------------------------------------
+
+    function openSources(p) {
+        tap(downloadButton(p.page))
+        tryVerify(() => p.page.sourceSheet.opened)
+        tryCompare(p.page.sourceSheet.face, "isLoading", false)
+    }
+
+    function test_provider_tabs_in_first_appearance_order() {
+        downloads.setSources([source("https://cdn.example/a.mp4", "360p", "mp4", ""),
+                              source("https://cdn.example/b.mkv", "720p", "mkv", ""),
+                              source("https://cdn.example/c.mp4", "1080p", "mp4", "B"),
+                              source("https://cdn.example/d.mp4", "480p", "mp4", "A")])
+        const p = openPage(film(603), {})
+        openSources(p)
+        const tabs = findAll(p.page.sourceSheet.contentItem, "providerTab").map(t => t.label)
+        compare(tabs, ["Default", "B", "A"])
+        compare(p.page.sourceSheet.face.selectedTabIndex, 0)
+        compare(sourceRows(p.page).map(r => r.qualityLabel), ["360p", "720p"])
+        compare(sourceRows(p.page).map(r => r.formatLine), ["Format: MP4 • Quality: 360p", "Format: MKV • Quality: 720p"])
+        tap(findAll(p.page.sourceSheet.contentItem, "providerTab")[2])
+        tryCompare(p.page.sourceSheet.face, "selectedTabIndex", 2)
+        const rows = p.page.sourceSheet.face.rows
+        compare(rows.count, 1)
+        compare(rows.get(0).qualityLabel, "480p")
+    }
+
+    function test_empty_quality_reads_default() {
+        downloads.setSources([source("https://cdn.example/a.mp4", "", "mp4", "")])
+        const p = openPage(film(603), {})
+        openSources(p)
+        const row = sourceRows(p.page)[0]
+        compare(row.qualityLabel, "Default")
+        compare(row.formatLine, "Format: MP4 • Quality: ")
+        compare(row.key, "603_Default_0_0")
+        tap(row)
+        tryCompare(downloads, "keys", ["603_Default_0_0"])
+        compare(downloads.transfers[0].quality, "Default")
+    }
+
+    function test_addresses_other_than_http_are_not_listed() {
+        downloads.setSources([source("ftp://cdn.example/a.mp4", "360p", "mp4", ""),
+                              source("file:///tmp/b.mp4", "480p", "mp4", ""),
+                              source("https://cdn.example/c.mp4", "720p", "mp4", "")])
+        const p = openPage(film(603), {})
+        openSources(p)
+        compare(sourceRows(p.page).map(r => r.qualityLabel), ["720p"])
+    }
+
+    function test_no_sources_show_the_empty_state() {
+        downloads.setSources([])
+        const p = openPage(film(603), {})
+        openSources(p)
+        verify(find(p.page.sourceSheet.contentItem, "emptyState").visible)
+        compare(find(p.page.sourceSheet.contentItem, "emptyText").text, "No MovieBox Download Sources Found")
+        verify(!find(p.page.sourceSheet.contentItem, "providerTabs").visible)
+        compare(sourceRows(p.page).length, 0)
+    }
+
+    function test_a_running_quality_is_not_requested_twice() {
+        downloads.setSources([source("https://cdn.example/a.mp4", "720p", "mp4", ""),
+                              source("https://cdn.example/b.mp4", "1080p", "mp4", "")])
+        const p = openPage(film(603), {})
+        openSources(p)
+        tap(sourceRows(p.page)[0])
+        tryCompare(downloads, "keys", ["603_720p_0_0"])
+        tryVerify(() => !p.page.sourceSheet.visible)
+        compare(find(p.page, "startedSnack").message, "Direct file download started in background!")
+        verify(find(p.page, "startedSnack").visible)
+        compare(downloads.transfers[0].title, "Film 603")
+        // Again through the button (now the progress sheet), so straight to the sheet's handler.
+        p.page.handleDownloadRequest(undefined, undefined)
+        tryVerify(() => p.page.sourceSheet.opened)
+        tryCompare(p.page.sourceSheet.face, "isLoading", false)
+        const rows = sourceRows(p.page)
+        compare(rows[0].downloading, true)
+        compare(rows[1].downloading, false)
+        tap(rows[0])
+        wait(50)
+        compare(find(p.page, "pageSnack").message, "This quality is already downloading...")
+        verify(p.page.sourceSheet.visible)
+        compare(downloads.transfers.length, 1)
+        // Another quality of the same film is a second download.
+        tap(rows[1])
+        tryCompare(downloads, "keys", ["603_720p_0_0", "603_1080p_0_0"])
+        compare(downloads.transfers.length, 2)
+    }
+
+    function test_an_episode_is_named_and_keyed_by_season_and_episode() {
+        downloads.setSources([source("https://cdn.example/e.mkv", "720p", "mkv", "")])
+        const p = loadedSeries(1399, [1, 2])
+        p.page.handleDownloadRequest(2, 5)
+        tryVerify(() => p.page.sourceSheet.opened)
+        tryCompare(p.page.sourceSheet.face, "isLoading", false)
+        compare(sourceRows(p.page)[0].key, "1399_720p_2_5")
+        tap(sourceRows(p.page)[0])
+        tryCompare(downloads, "keys", ["1399_720p_2_5"])
+        compare(downloads.transfers[0].title, "Series 1399 (S2 E5)")
+        compare(downloads.transfers[0].extension, "mkv")
+    }
+
+    function test_advertisement_gate_and_order_data() {
+        return [{tag: "show_ads off", ads: false, log: ["close", "permission", "request"]},
+                {tag: "show_ads on", ads: true, log: ["ad", "close", "permission", "request"]}]
+    }
+    function test_advertisement_gate_and_order(data) {
+        downloads.flags = {show_ads: data.ads}
+        downloads.holdGate = true
+        downloads.setSources([source("https://cdn.example/a.mp4", "720p", "mp4", "")])
+        const p = openPage(film(603), {})
+        p.page.sourceSheet.face.closeRequested.connect(() => downloads.note("close"))
+        openSources(p)
+        tap(sourceRows(p.page)[0])
+        if (data.ads) {
+            tryCompare(downloads, "gatesWaiting", 1)
+            wait(50)
+            verify(p.page.sourceSheet.opened)
+            compare(downloads.keys, [])
+            downloads.releaseGates()
+        }
+        tryVerify(() => !p.page.sourceSheet.visible)
+        tryCompare(downloads, "keys", ["603_720p_0_0"])
+        compare(downloads.log, data.log)
+    }
+
+    function test_closed_during_the_advertisement_requests_nothing_data() {
+        return [{tag: "sheet closed", leave: false}, {tag: "page left", leave: true}]
+    }
+    function test_closed_during_the_advertisement_requests_nothing(data) {
+        downloads.flags = {show_ads: true}
+        downloads.holdGate = true
+        downloads.setSources([source("https://cdn.example/a.mp4", "720p", "mp4", "")])
+        const p = openPage(film(603), {})
+        openSources(p)
+        tap(sourceRows(p.page)[0])
+        tryCompare(downloads, "gatesWaiting", 1)
+        if (data.leave) {
+            p.page.destroy()
+        } else {
+            p.page.sourceSheet.close()
+            tryVerify(() => !p.page.sourceSheet.visible)
+        }
+        wait(20)
+        downloads.releaseGates()
+        wait(50)
+        compare(downloads.keys, [])
+        compare(downloads.log, ["ad"])
+    }
+
+    function test_a_fetch_ending_after_close_changes_nothing() {
+        downloads.holdSources = true
+        downloads.setSources([source("https://cdn.example/a.mp4", "720p", "mp4", "")])
+        const p = openPage(film(603), {})
+        tap(downloadButton(p.page))
+        tryVerify(() => p.page.sourceSheet.opened)
+        tryCompare(downloads, "fetches", 1)
+        verify(find(p.page.sourceSheet.contentItem, "loadingRows").visible)
+        p.page.sourceSheet.close()
+        tryVerify(() => !p.page.sourceSheet.visible)
+        downloads.releaseSources()
+        wait(50)
+        compare(p.page.sourceSheet.face.isLoading, true)
+        compare(p.page.sourceSheet.face.providers, [])
+        compare(p.page.sourceSheet.face.rows.count, 0)
+    }
+
+    // --- the progress sheet -----------------------------------------------------------------------------------
+
+    function progressRows(page) {
+        const items = findAll(page.progressSheet.contentItem, "progressRow")
+        const out = []
+        const rows = page.progressSheet.rows
+        for (let i = 0; i < rows.count; ++i)
+            out.push(items.find(r => r.key === rows.get(i).key))
+        return out
+    }
+
+    function test_progress_sheet_rows_and_closing_once() {
+        const p = openPage(seriesCard(12), {})
+        downloads.start(12, "Series 12 (S1 E2)", "720p", 1, 2)
+        downloads.start(123, "Other title", "720p")
+        downloads.start(12, "Series 12 (S1 E1)", "720p", 1, 1)
+        tryCompare(downloads.keys, "length", 3)
+        let closes = 0
+        p.page.progressSheet.closed.connect(() => closes += 1)
+        tap(downloadButton(p.page))
+        tryVerify(() => p.page.progressSheet.opened)
+        compare(progressRows(p.page).map(r => r.title), ["Series 12 (S1 E2)", "Series 12 (S1 E1)"])
+        const first = progressRows(p.page)[0]
+        compare(findAll(first, "progressText")[0].text, "Progress: 0%")
+        compare(findAll(first, "completedText")[0].text, "Starting...")
+        verify(findAll(first, "progressBar")[0].indeterminate)
+        // Cancelling one keeps the sheet with the other.
+        tap(findAll(first, "cancelButton")[0])
+        tryCompare(downloads.keys, "length", 2)
+        tryVerify(() => progressRows(p.page).length === 1)
+        verify(p.page.progressSheet.visible)
+        compare(progressRows(p.page)[0].title, "Series 12 (S1 E1)")
+        // Another title's download ending leaves it open.
+        downloads.end("123_720p_0_0")
+        tryCompare(downloads.keys, "length", 1)
+        wait(50)
+        verify(p.page.progressSheet.visible)
+        tap(findAll(progressRows(p.page)[0], "cancelButton")[0])
+        tryVerify(() => !p.page.progressSheet.visible)
+        downloads.start(123, "Other title", "720p")
+        tryCompare(downloads.keys, "length", 1)
+        wait(50)
+        compare(closes, 1)
+    }
+
+    function test_progress_texts_data() {
+        return [{tag: "0.5", progress: 0.5, left: "Progress: 50%", right: "50% completed"},
+                {tag: "0.999", progress: 0.999, left: "Progress: 99%", right: "99% completed"},
+                {tag: "0.29", progress: 0.29, left: "Progress: 29%", right: "29% completed"}]
+    }
+    function test_progress_texts(data) {
+        const p = openPage(film(12), {})
+        downloads.start(12, "Film 12", "720p")
+        tryCompare(p.page.titleDownloads, "downloading", true)
+        downloads.progress("12_720p_0_0", data.progress)
+        tryCompare(p.page.titleDownloads, "averageProgress", data.progress)
+        tap(downloadButton(p.page))
+        tryVerify(() => p.page.progressSheet.opened)
+        const row = progressRows(p.page)[0]
+        compare(findAll(row, "progressText")[0].text, data.left)
+        compare(findAll(row, "completedText")[0].text, data.right)
+        const bar = findAll(row, "progressBar")[0]
+        verify(!bar.indeterminate)
+        compare(bar.value, data.progress)
+    }
+
+    function test_progress_sheet_does_not_open_without_a_download() {
+        const p = openPage(film(12), {})
+        p.page.progressSheet.show(p.page, 12)
+        wait(50)
+        verify(!p.page.progressSheet.visible)
+    }
+
+    // --- screenshots ------------------------------------------------------------------------------------------
+
+    function saveShot(item, file) {
+        let saved = false
+        item.grabToImage(function(result) { saved = result.saveToFile("artifacts/" + file) })
+        tryVerify(() => saved, 5000, "could not save artifacts/" + file + " (run from the build folder)")
+    }
+
+    function test_zz_screenshots() {
+        downloads.setSources([source("https://cdn.example/a.mp4", "720p", "mp4", ""),
+                              source("https://cdn.example/b.mkv", "1080p", "mkv", ""),
+                              source("https://cdn.example/c.mp4", "", "mp4", "Hindi Dub")])
+        const card = film(5002)
+        card.title = "The Clockmaker's Daughter"
+        const p = openPage(card, {})
+        p.fixture.answerMovie({id: 5002, title: "The Clockmaker's Daughter", overview: "A watch that runs backwards.",
+                               vote_average: 7.4, runtime: 112, release_date: "2022-06-01",
+                               genres: [{id: 18, name: "Drama"}], credits: {cast: []}})
+        tryCompare(p.face, "status", MediaDetailsFace.MovieLoaded)
+        openSources(p)
+        wait(300)
+        saveShot(testCase.Window.contentItem, "download_source_sheet.png")
+        tap(sourceRows(p.page)[1])
+        tryCompare(downloads, "keys", ["5002_1080p_0_0"])
+        downloads.start(5002, "The Clockmaker's Daughter", "720p")
+        tryCompare(downloads.keys, "length", 2)
+        downloads.progress("5002_1080p_0_0", 0.62)
+        tryVerify(() => !p.page.sourceSheet.visible)
+        wait(300)
+        saveShot(testCase.Window.contentItem, "mobile_details_downloading.png")
+        tap(downloadButton(p.page))
+        tryVerify(() => p.page.progressSheet.opened)
+        wait(300)
+        saveShot(testCase.Window.contentItem, "download_progress_sheet.png")
+    }
+}
