@@ -25,6 +25,10 @@ QJsonArray movieBoxDemoStreams(const FakeRequest &request, QJsonArray streams) {
         first.insert(QStringLiteral("provider"), QStringLiteral("Hindi Dub"));
         first.insert(QStringLiteral("quality"), QStringLiteral("1080p"));
         streams.prepend(first);
+    } else if (id == kLongClipDemoFilm) {
+        for (const QJsonValue &v : std::as_const(streams))
+            if (v.toObject().value(QStringLiteral("url")).toString().endsWith(QLatin1String("/media/clip_40s.mp4")))
+                return QJsonArray{v};
     } else if (id == kUnplayableDemoFilm) {
         for (qsizetype i = 0; i < streams.size(); ++i) {
             QJsonObject entry = streams[i].toObject();

@@ -12,9 +12,11 @@ namespace fakes {
 //        watchdog).
 //   5021 "Frontline": every MovieBox stream answers 404; the MovieBox player ends on its error panel.
 //   5006 "Deep Orbit": the stream backend answers its sources after 10 s; the server player resolves that long.
+//   5024 "Cloud Atlas Street": one MovieBox stream, the 40 s clip (bench/player_page.sh times its playback).
 inline constexpr qint64 kFailoverDemoFilm = 5015;
 inline constexpr qint64 kUnplayableDemoFilm = 5021;
 inline constexpr qint64 kSlowSourcesDemoFilm = 5006;
+inline constexpr qint64 kLongClipDemoFilm = 5024;
 
 // The MovieBox streams answered for `request`'s title: `streams`, changed for the demo titles.
 QJsonArray movieBoxDemoStreams(const FakeRequest &request, QJsonArray streams);

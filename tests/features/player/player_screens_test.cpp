@@ -6,6 +6,7 @@
 #include "core/playback/mpv_controller.h"
 #include "core/playback/mpv_video_item.h"
 #include "core/platform/media_engine.h"
+#include "core/services/media_folder.h"
 #include "core/time/app_clock.h"
 #include "fakes/playback_routes.h"
 #include "features/library/presentation/library_bloc.h"
@@ -220,10 +221,17 @@ TEST_F(PlayerScreensTest, MovieBoxRebuildsOnlyAfterFifteenWholeMinutesInTheBackg
     EXPECT_TRUE(screen.statusMessage().isEmpty());
 
     const qint64 at = screen.core()->positionMs();
+    QStringList messages;
+    QObject::connect(&screen, &MovieBoxPlayerScreenState::changed, &screen, [&] {
+        if (messages.isEmpty() || messages.last() != screen.statusMessage()) messages.append(screen.statusMessage());
+    });
     screen.setBackground(true);
     AppClock::advance(15 * 60 * 1000);
     screen.setBackground(false);
     EXPECT_NE(screen.controller(), first);
+    ASSERT_GE(messages.size(), 2);
+    EXPECT_EQ(messages[0], QStringLiteral("Reconnecting stream..."));
+    EXPECT_EQ(messages[1], QStringLiteral("Resolving stream..."));
     AppClock::useSystemClock();
     m_item->setController(screen.controller());
     ASSERT_TRUE(playsPast(screen.controller(), double(at) / 1000.0 - 0.5)) << at;
@@ -337,6 +345,30 @@ TEST_F(PlayerScreensTest, ServerFailoverResumesNearThePosition) {
     EXPECT_LT(resumedAt, 38.0);
     ASSERT_TRUE(spinUntil([&] { return !m_ticks.empty(); }, 15000));
     for (const auto &t : m_ticks) EXPECT_GE(t.positionMs, 28000);
+}
+
+// A downloaded file opens while the page opens; the holder's ready state names the same file and opens nothing.
+TEST_F(PlayerScreensTest, ServerOpensAnOfflineFileInTheMediaFolderOnce) {
+    QTemporaryDir home;
+    const QByteArray oldDataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(QStringLiteral("data"))));
+    const QString file = MediaFolder::path() + QStringLiteral("/film.mp4");
+    ASSERT_TRUE(QFile::copy(fakes::playbackMediaPath(QStringLiteral("clip_6s.mp4")), file));
+    QVariantMap p = params();
+    p.insert("isOffline", true);
+    p.insert("streamUrl", file);
+    VideoPlayerScreenState &screen = openServer(p);
+    QSignalSpy loads(screen.controller(), &MpvController::fileLoaded);
+    ASSERT_TRUE(playsPast(screen.controller(), 0.5));
+    ASSERT_TRUE(spinUntil([&] { return std::holds_alternative<PlayerStreamReady>(m_serverBloc->state()); }, 15000));
+    EXPECT_EQ(std::get<PlayerStreamReady>(m_serverBloc->state()).streamUrl, file);
+    spinUntil([] { return false; }, 500);
+    EXPECT_EQ(loads.size(), 1);
+    EXPECT_TRUE(screen.errorMessage().isEmpty());
+    if (oldDataHome.isNull())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", oldDataHome);
 }
 
 TEST_F(PlayerScreensTest, ServerRefusesAnOfflinePathOutsideTheMediaFolder) {
