@@ -1,6 +1,6 @@
 // Our libmpv controller and video item in a bare Qt Quick window, for bench/player.sh:
-//   bench_player URL CA_FILE
-// opens URL, prints "first-frame ms=<open to first drawn frame>" when the item has drawn the stream's first
+//   bench_player URL CA_FILE [WIDTHxHEIGHT]
+// opens URL in a window of that size (default 640x360), prints "first-frame ms=<open to first drawn frame>" when the item has drawn the stream's first
 // frame, and keeps playing until it is terminated.
 #include "core/playback/mpv_controller.h"
 #include "core/playback/mpv_video_item.h"
@@ -15,7 +15,7 @@
 
 int main(int argc, char **argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: bench_player URL CA_FILE\n");
+        std::fprintf(stderr, "usage: bench_player URL CA_FILE [WIDTHxHEIGHT]\n");
         return 2;
     }
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
@@ -27,11 +27,16 @@ int main(int argc, char **argv) {
     settings.cacheDirectory = QDir::tempPath() + QStringLiteral("/bench_player_cache");
     MpvSettings::setCurrent(settings);
 
+    QSize size(640, 360);
+    if (argc > 3) {
+        const QStringList wh = QString::fromLocal8Bit(argv[3]).split(QLatin1Char('x'));
+        if (wh.size() == 2 && wh[0].toInt() > 0 && wh[1].toInt() > 0) size = QSize(wh[0].toInt(), wh[1].toInt());
+    }
     QQuickWindow window;
-    window.resize(640, 360);
+    window.resize(size);
     window.setColor(Qt::black);
     auto *item = new MpvVideoItem(window.contentItem());
-    item->setSize(QSizeF(640, 360));
+    item->setSize(QSizeF(size));
     MpvController controller;
     item->setController(&controller);
     window.show();
