@@ -350,7 +350,10 @@ TEST_F(PlayerScreensTest, ServerFailoverResumesNearThePosition) {
 // A downloaded file opens while the page opens; the holder's ready state names the same file and opens nothing.
 TEST_F(PlayerScreensTest, ServerOpensAnOfflineFileInTheMediaFolderOnce) {
     QTemporaryDir home;
-    const QByteArray oldDataHome = qgetenv("XDG_DATA_HOME");
+    struct DataHome {
+        QByteArray old = qgetenv("XDG_DATA_HOME");
+        ~DataHome() { old.isNull() ? qunsetenv("XDG_DATA_HOME") : qputenv("XDG_DATA_HOME", old); }
+    } restore;
     qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(QStringLiteral("data"))));
     const QString file = MediaFolder::path() + QStringLiteral("/film.mp4");
     ASSERT_TRUE(QFile::copy(fakes::playbackMediaPath(QStringLiteral("clip_6s.mp4")), file));
@@ -365,10 +368,6 @@ TEST_F(PlayerScreensTest, ServerOpensAnOfflineFileInTheMediaFolderOnce) {
     spinUntil([] { return false; }, 500);
     EXPECT_EQ(loads.size(), 1);
     EXPECT_TRUE(screen.errorMessage().isEmpty());
-    if (oldDataHome.isNull())
-        qunsetenv("XDG_DATA_HOME");
-    else
-        qputenv("XDG_DATA_HOME", oldDataHome);
 }
 
 TEST_F(PlayerScreensTest, ServerRefusesAnOfflinePathOutsideTheMediaFolder) {
