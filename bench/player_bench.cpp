@@ -1,6 +1,7 @@
 // Our libmpv controller and video item in a bare Qt Quick window, for bench/player.sh:
 //   bench_player URL CA_FILE [WIDTHxHEIGHT]
-// opens URL in a window of that size (default 640x360), prints "first-frame ms=<open to first drawn frame>" when the item has drawn the stream's first
+// opens URL in a window of that size (default 640x360) with no audio output (with BENCH_PLAYER_DEFAULT_AUDIO=1,
+// libmpv's default, as the program has), prints "first-frame ms=<open to first drawn frame>" when the item has drawn the stream's first
 // frame, and keeps playing until it is terminated.
 #include "core/playback/mpv_controller.h"
 #include "core/playback/mpv_video_item.h"
@@ -23,7 +24,7 @@ int main(int argc, char **argv) {
     MediaEngine::ensureInitialized();
     MpvSettings settings;
     settings.extraCaFile = QString::fromLocal8Bit(argv[2]);
-    settings.audioOutput = QStringLiteral("null");
+    if (qEnvironmentVariableIntValue("BENCH_PLAYER_DEFAULT_AUDIO") != 1) settings.audioOutput = QStringLiteral("null");
     settings.cacheDirectory = QDir::tempPath() + QStringLiteral("/bench_player_cache");
     MpvSettings::setCurrent(settings);
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The MovieBox player page in the real program against the demo services, against our bare engine (bench_player:
 # the libmpv controller and video item in a bare Qt Quick window, as bench/player.sh runs it) in the same run,
-# both on the 40 s demo clip over loopback TLS under Xvfb, the bare window as large as the program's (1280x720):
+# both on the 40 s demo clip over loopback TLS under Xvfb, the bare window as large as the program's (1280x720)
+# and with the program's audio output (libmpv's default):
 #   - from the native choice (the route pushed with the player parameters, three seconds after the program's
 #     first frame, once its start-up requests are done) to the page's first drawn frame of the playing stream,
 #     against the bare engine's open to first frame (goal: at most 1.5x);
@@ -68,7 +69,7 @@ for run in $(seq 1 "$runs"); do
   wait "$pid" || true  # the probe ends the program after its settle wait
 
   out="$work/bare$run.log"
-  QT_QPA_PLATFORM=xcb "$bin/bench_player" "$clip" "$work/demo/ca.pem" 1280x720 >"$out" 2>&1 &
+  QT_QPA_PLATFORM=xcb BENCH_PLAYER_DEFAULT_AUDIO=1 "$bin/bench_player" "$clip" "$work/demo/ca.pem" 1280x720 >"$out" 2>&1 &
   pid=$!
   line=$(wait_line "$out" "first-frame" 60) || { echo "run $run: the bare engine drew no frame"; cat "$out"; exit 1; }
   before=$(cpu_seconds "$pid")
