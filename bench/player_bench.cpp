@@ -1,6 +1,7 @@
 // Our libmpv controller and video item in a bare Qt Quick window, for bench/player.sh:
-//   bench_player URL CA_FILE
-// opens URL, prints "first-frame ms=<open to first drawn frame>" when the item has drawn the stream's first
+//   bench_player URL CA_FILE [WIDTHxHEIGHT]
+// opens URL in a window of that size (default 640x360) with no audio output (with BENCH_PLAYER_DEFAULT_AUDIO=1,
+// libmpv's default, as the program has), prints "first-frame ms=<open to first drawn frame>" when the item has drawn the stream's first
 // frame, and keeps playing until it is terminated.
 #include "core/playback/mpv_controller.h"
 #include "core/playback/mpv_video_item.h"
@@ -15,7 +16,7 @@
 
 int main(int argc, char **argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: bench_player URL CA_FILE\n");
+        std::fprintf(stderr, "usage: bench_player URL CA_FILE [WIDTHxHEIGHT]\n");
         return 2;
     }
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
@@ -23,15 +24,20 @@ int main(int argc, char **argv) {
     MediaEngine::ensureInitialized();
     MpvSettings settings;
     settings.extraCaFile = QString::fromLocal8Bit(argv[2]);
-    settings.audioOutput = QStringLiteral("null");
+    if (qEnvironmentVariableIntValue("BENCH_PLAYER_DEFAULT_AUDIO") != 1) settings.audioOutput = QStringLiteral("null");
     settings.cacheDirectory = QDir::tempPath() + QStringLiteral("/bench_player_cache");
     MpvSettings::setCurrent(settings);
 
+    QSize size(640, 360);
+    if (argc > 3) {
+        const QStringList wh = QString::fromLocal8Bit(argv[3]).split(QLatin1Char('x'));
+        if (wh.size() == 2 && wh[0].toInt() > 0 && wh[1].toInt() > 0) size = QSize(wh[0].toInt(), wh[1].toInt());
+    }
     QQuickWindow window;
-    window.resize(640, 360);
+    window.resize(size);
     window.setColor(Qt::black);
     auto *item = new MpvVideoItem(window.contentItem());
-    item->setSize(QSizeF(640, 360));
+    item->setSize(QSizeF(size));
     MpvController controller;
     item->setController(&controller);
     window.show();

@@ -578,3 +578,56 @@ TEST_F(DemoProcessTest, TheSettingsPageShowsItsRowsTheStorageTotalAndTheVersion)
     EXPECT_TRUE(total.match(run.out).hasMatch()) << qPrintable(run.out);
     EXPECT_FALSE(QImage(screenshot).isNull()) << qPrintable(screenshot);
 }
+
+// The demo titles that take the players' harder paths (tests/fakes/playback_demo_titles.h), in the running program:
+// the MovieBox player retries the failover film's broken first stream once and then plays the next; the film
+// whose every stream is broken ends on the error panel; the server player of the film with slow sources is
+// still resolving when the window is kept.
+TEST_F(DemoProcessTest, DemoTitlesShowTheFailoverTheErrorPanelAndAResolvingPlayer) {
+    const QString ready = startServices();
+    ASSERT_FALSE(ready.isEmpty()) << qPrintable(servicesOutput());
+    struct Case {
+        const char *location;
+        const char *extra;
+        const char *file;
+        const char *waitFor;  // a PROBE_CLICK wait, or nothing
+        const char *settleMs;
+    } cases[] = {
+        // Two failed opens, each reported when its error grace ends, then the next stream plays.
+        {"/moviebox-player", R"({"mediaId":5015,"mediaType":"movie","title":"The Last Ferry"})",
+         "demo_moviebox_failover.png", nullptr, "8000"},
+        {"/moviebox-player", R"({"mediaId":5021,"mediaType":"movie","title":"Frontline"})", "moviebox_player_error.png",
+         "=playbackErrorPanel", "500"},
+        // Well inside the 10 s the sources take.
+        {"/player", R"({"mediaId":5006,"mediaType":"movie","title":"Deep Orbit"})", "server_player_resolving.png",
+         nullptr, "3000"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        const qsizetype before = servicesOutput().size();
+        const QString screenshot = QStringLiteral(ARTIFACTS_DIR "/") + QString::fromLatin1(c.file);
+        QFile::remove(screenshot);
+        QList<QPair<QString, QString>> env = {{QStringLiteral("PROBE_GO"), QString::fromLatin1(c.location)},
+                                              {QStringLiteral("PROBE_GO_EXTRA"), QString::fromLatin1(c.extra)},
+                                              {QStringLiteral("PROBE_SETTLE_MS"), QString::fromLatin1(c.settleMs)}};
+        if (c.waitFor) env.append({QStringLiteral("PROBE_CLICK"), QString::fromLatin1(c.waitFor)});
+        const Run run = runProgram(screenshot, env);
+        ASSERT_TRUE(run.finished) << qPrintable(run.out) << qPrintable(run.err);
+        EXPECT_TRUE(run.out.contains(QStringLiteral("probe-go ") + QString::fromLatin1(c.location))) << qPrintable(run.out);
+        const QImage image(screenshot);
+        ASSERT_FALSE(image.isNull()) << qPrintable(screenshot);
+        const QString requests = servicesOutput().mid(before);
+        const QRect middle(image.width() / 4, image.height() / 4, image.width() / 2, image.height() / 2);
+        if (QByteArray(c.file) == "demo_moviebox_failover.png") {
+            EXPECT_EQ(requests.count(QStringLiteral("GET /media/gone/first_source.mp4")), 2) << qPrintable(requests);
+            EXPECT_TRUE(requests.contains(QStringLiteral("GET /media/clip_6s.mp4"))) << qPrintable(requests);
+            EXPECT_GT(distinctColoursIn(image, middle), 20);
+        } else if (c.waitFor) {
+            EXPECT_TRUE(run.out.contains(QStringLiteral("probe-wait playbackErrorPanel"))) << qPrintable(run.out);
+            EXPECT_TRUE(requests.contains(QStringLiteral("GET /media/gone/source_3.mp4"))) << qPrintable(requests);
+        } else {
+            EXPECT_TRUE(requests.contains(QStringLiteral("GET /sources/5006"))) << qPrintable(requests);
+            EXPECT_FALSE(requests.contains(QStringLiteral("/media/"))) << qPrintable(requests);
+        }
+    }
+}

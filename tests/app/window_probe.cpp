@@ -10,6 +10,9 @@
 //                    settle wait then starts from it).
 // PROBE_PAGE_LOADED=1 prints "probe-page-loaded ms=N" once the web player screen's first load has finished, N
 //                    counted from PROBE_GO.
+// PROBE_VIDEO_FRAME=1 prints "probe-video-frame ms=N" once a player's video item has drawn a frame of a playing
+//                    stream (its controller's position above zero), N counted from PROBE_GO; with PROBE_CPU_MS it
+//                    then prints "probe-cpu ms=M seconds=S", the CPU time the process used in the M ms after it.
 // PROBE_RESIZE       WxH: the window is resized to it at the root view's first frame (it may be taller than the
 //                    screen: the screenshot is rendered, not read back from the screen).
 // PROBE_CLICK        ","-separated objectNames clicked in turn after PROBE_GO, as a mouse would (press and release
@@ -51,6 +54,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
+#include <memory>
 #include <unistd.h>
 
 namespace {
@@ -324,6 +329,49 @@ private:
         const QString typed = qEnvironmentVariable("PROBE_TYPE");
         if (!typed.isEmpty()) QTimer::singleShot(500, this, [this, typed] { type(typed); });
         if (qEnvironmentVariableIntValue("PROBE_PAGE_LOADED") == 1) watchWebPlayer();
+        if (qEnvironmentVariableIntValue("PROBE_VIDEO_FRAME") == 1) watchVideo();
+    }
+
+    // Reports the first drawn frame of a playing stream, checked after every frame the window shows.
+    void watchVideo() {
+        auto *since = new QElapsedTimer;
+        since->start();
+        auto connection = std::make_shared<QMetaObject::Connection>();
+        *connection = connect(m_window, &QQuickWindow::frameSwapped, this, [this, since, connection] {
+            QQuickItem *video = m_window ? findClass(m_window->contentItem(), "MpvVideoItem") : nullptr;
+            QObject *controller = video ? video->property("controller").value<QObject *>() : nullptr;
+            if (!controller || video->property("framesRendered").toInt() < 1 ||
+                controller->property("position").toDouble() <= 0)
+                return;
+            disconnect(*connection);
+            std::printf("probe-video-frame ms=%.1f\n", double(since->nsecsElapsed()) / 1e6);
+            std::fflush(stdout);
+            delete since;
+            const int cpuMs = qEnvironmentVariableIntValue("PROBE_CPU_MS");
+            if (cpuMs <= 0) return;
+            const double before = cpuSeconds();
+            QTimer::singleShot(cpuMs, this, [cpuMs, before] {
+                std::printf("probe-cpu ms=%d seconds=%.3f\n", cpuMs, cpuSeconds() - before);
+                std::fflush(stdout);
+            });
+        }, Qt::QueuedConnection);
+        m_window->update();
+    }
+
+    // User and system CPU time of this process so far.
+    static double cpuSeconds() {
+        timespec t{};
+        ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+    }
+
+    static QQuickItem *findClass(QQuickItem *item, const char *className) {
+        if (!item) return nullptr;
+        if (item->isVisible() && item->inherits(className)) return item;
+        const auto children = item->childItems();
+        for (QQuickItem *child : children)
+            if (QQuickItem *found = findClass(child, className)) return found;
+        return nullptr;
     }
 
     // Reports once the web player screen has finished its first load (page loaded and its defences run).

@@ -3,6 +3,7 @@
 // at build time with ffmpeg (ZEN_FAKES_MEDIA_DIR) and served with byte ranges.
 #include "fake_services.h"
 #include "playback_routes.h"
+#include "playback_demo_titles.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -83,14 +84,16 @@ HeaderList movieBoxMediaHeaders() {
 }
 
 FakeReply movieBoxPlaybackStreams(const FakeRequest &request) {
-    // Every title has the same three streams: the 6 s clip (Hindi provider), the 40 s clip and the HLS copy.
+    // Every title has the same three streams: the 6 s clip (Hindi provider), the 40 s clip and the HLS copy (the demo
+    // titles excepted).
     QJsonObject headers;
     for (const auto &[name, value] : movieBoxMediaHeaders())
         headers.insert(QString::fromLatin1(name), QString::fromLatin1(value));
     const QString media = originOf(request) + QStringLiteral("/media/");
-    const QJsonArray streams{stream(media + QStringLiteral("clip_40s.mp4"), "1080p", "mp4", "MovieBox", headers),
-                             stream(media + QStringLiteral("clip_6s.mp4"), "720p", "mp4", "Hindi Dub", headers),
-                             stream(media + QStringLiteral("hls/clip.m3u8"), "480p", "hls", "MovieBox", headers)};
+    const QJsonArray streams = movieBoxDemoStreams(
+        request, {stream(media + QStringLiteral("clip_40s.mp4"), "1080p", "mp4", "MovieBox", headers),
+                  stream(media + QStringLiteral("clip_6s.mp4"), "720p", "mp4", "Hindi Dub", headers),
+                  stream(media + QStringLiteral("hls/clip.m3u8"), "480p", "hls", "MovieBox", headers)});
     return FakeReply::json(compact(QJsonObject{{QStringLiteral("streams"), streams}}));
 }
 
@@ -159,7 +162,7 @@ void installStreamBackendPlaybackRoutes(FakeServer &server) {
         } else {
             return FakeReply::json(QByteArray(R"({"error":"Unknown provider"})"));
         }
-        return FakeReply::json(compact(QJsonObject{{QStringLiteral("sources"), sources}}));
+        return backendDemoSourcesReply(request, sources);
     });
     installMedia(server, {});
 }

@@ -1,9 +1,9 @@
 #include "features/player/presentation/video_embed_player_controller.h"
 
-#include "features/player/presentation/web_player_wake_lock.h"
-
+#include "core/playback/wake_lock_hold.h"
 #include "core/platform/system_chrome.h"
 #include "core/platform/tv_query.h"
+#include "core/time/app_clock.h"
 
 #include <QLoggingCategory>
 
@@ -24,17 +24,21 @@ bool isArrowKey(int key) {
 }  // namespace
 
 VideoEmbedPlayerController::VideoEmbedPlayerController(QObject *parent)
-    : QObject(parent),
-      m_tickTimer(EmbedPlayerTimers::make()),
-      m_hideTimer(EmbedPlayerTimers::make()),
-      m_pressTimer(EmbedPlayerTimers::make()) {}
+    : QObject(parent), m_wakeLock(new WakeLockHold(this)), m_tickTimer(new AppTimer(this)),
+      m_hideTimer(new AppTimer(this)), m_pressTimer(new AppTimer(this)) {
+    m_hideTimer->setSingleShot(true);
+    m_pressTimer->setSingleShot(true);
+    connect(m_tickTimer, &AppTimer::timeout, this, &VideoEmbedPlayerController::updateMousePosition);
+    connect(m_hideTimer, &AppTimer::timeout, this, [this] { setCursorVisible(false); });
+    connect(m_pressTimer, &AppTimer::timeout, this, [this] { setCursorPressed(false); });
+}
 
 VideoEmbedPlayerController::~VideoEmbedPlayerController() {
     m_tickTimer->stop();
     m_hideTimer->stop();
     m_pressTimer->stop();
     if (!m_started) return;
-    WebPlayerWakeLock::release();
+    m_wakeLock->setActive(false);
     leave();
 }
 
@@ -53,7 +57,7 @@ void VideoEmbedPlayerController::setAreaHeight(qreal height) {
 void VideoEmbedPlayerController::start() {
     if (m_started) return;
     m_started = true;
-    WebPlayerWakeLock::hold();
+    m_wakeLock->setActive(true);
     // Landscape and the immersive mode; a desktop window has neither, so only the orientations are recorded.
     SystemChrome::setPreferredOrientations({DeviceOrientation::landscapeLeft, DeviceOrientation::landscapeRight});
     m_television = TvQuery::isTvOrFalse();
@@ -81,12 +85,12 @@ void VideoEmbedPlayerController::initVirtualMouse() {
         emit mouseReadyChanged();
     }
     resetMouseHideTimer();
-    m_tickTimer->start(kTickMs, true, [this] { updateMousePosition(); });
+    m_tickTimer->start(kTickMs);
 }
 
 void VideoEmbedPlayerController::resetMouseHideTimer() {
     setCursorVisible(true);
-    m_hideTimer->start(kHideMs, false, [this] { setCursorVisible(false); });
+    m_hideTimer->start(kHideMs);
 }
 
 void VideoEmbedPlayerController::setCursorVisible(bool visible) {
@@ -120,7 +124,7 @@ void VideoEmbedPlayerController::updateMousePosition() {
 void VideoEmbedPlayerController::simulateClick() {
     resetMouseHideTimer();
     setCursorPressed(true);
-    m_pressTimer->start(kPressMs, false, [this] { setCursorPressed(false); });
+    m_pressTimer->start(kPressMs);
     emit clickRequested(m_cursorX, m_cursorY);
 }
 

@@ -1,12 +1,11 @@
 #pragma once
 
-#include "features/player/presentation/embed_player_timer.h"
-
 #include <QObject>
 #include <QSet>
 #include <QtQml/qqml.h>
 
-#include <memory>
+class AppTimer;
+class WakeLockHold;
 
 // The web player screen's state outside the page: the wake lock and landscape while it is open, the television
 // answer, and on a television the virtual mouse that the D-pad drives (the page receives its moves and clicks
@@ -88,7 +87,8 @@ private:
     bool m_cursorPressed = false;
     bool m_mouseReady = false;
     QSet<int> m_pressedKeys;
-    std::unique_ptr<EmbedPlayerTimer> m_tickTimer;
-    std::unique_ptr<EmbedPlayerTimer> m_hideTimer;
-    std::unique_ptr<EmbedPlayerTimer> m_pressTimer;
+    WakeLockHold *m_wakeLock;
+    AppTimer *m_tickTimer;
+    AppTimer *m_hideTimer;
+    AppTimer *m_pressTimer;
 };

@@ -114,6 +114,13 @@ void VideoPlayerScreenState::_listenToPlayer() {
         m_core->setDuration(qint64(c->duration() * 1000.0));
         _applyInitialSeekIfNeeded();
     });
+    // The start seek goes to the file opened last, once it has loaded: a duration the engine reports before
+    // that may still be the previous file's, and a copy of the same length may report no change at all.
+    connect(c, &MpvController::fileLoaded, this, [this] {
+        if (m_core->exiting() || m_swapping) return;
+        m_streamLoaded = true;
+        _applyInitialSeekIfNeeded();
+    });
     connect(c, &MpvController::bufferChanged, this, [this, c] {
         if (!m_core->exiting() && !m_swapping) m_core->setBuffer(qint64(c->buffer() * 1000.0));
     });
@@ -132,7 +139,7 @@ void VideoPlayerScreenState::_listenToPlayer() {
 }
 
 void VideoPlayerScreenState::_applyInitialSeekIfNeeded() {
-    if (m_initialSeekDone || m_controller->duration() <= 0) return;
+    if (m_initialSeekDone || !m_streamLoaded || m_controller->duration() <= 0) return;
     m_initialSeekDone = true;
     if (m_startPositionMs > 0) m_controller->seek(double(m_startPositionMs) / 1000.0);
     if (m_resumeSeekPending) {
@@ -151,6 +158,7 @@ bool VideoPlayerScreenState::openOffline(const QString &path) {
 
 void VideoPlayerScreenState::_loadCurrentStream() {
     _startLoadingTimeoutWatchdog();
+    m_streamLoaded = false;
     const bool opened = m_offline ? openOffline(m_currentStreamUrl)
                                   : m_controller->openStream(m_currentStreamUrl, requestHeaders(), 0);
     if (!opened) {

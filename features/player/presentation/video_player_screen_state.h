@@ -95,6 +95,7 @@ private:
     bool m_swapping = false;
     bool m_loadTimedOut = false;
     bool m_initialSeekDone = true;
+    bool m_streamLoaded = false;  // the file opened last has loaded
     qint64 m_startPositionMs = 0;
     bool m_hasPlayed = false;
     qint64 m_lastPositionMs = 0;

@@ -2,9 +2,11 @@
 // positions, retries and failover, source changes, the stalled-load watchdog, resume after a failover and the
 // progress they report.
 #include "core/api/api_test_support.h"
+#include "core/bloc/state_recorder.h"
 #include "core/playback/mpv_controller.h"
 #include "core/playback/mpv_video_item.h"
 #include "core/platform/media_engine.h"
+#include "core/services/media_folder.h"
 #include "core/time/app_clock.h"
 #include "fakes/playback_routes.h"
 #include "features/library/presentation/library_bloc.h"
@@ -61,6 +63,7 @@ protected:
         m_server.reset();
         m_window.reset();
         VideoPlayerScreenState::setWatchdogMs(VideoPlayerScreenState::kDefaultWatchdogMs);
+        AppClock::useSystemClock();
         ApiFixture::TearDown();
     }
 
@@ -218,13 +221,82 @@ TEST_F(PlayerScreensTest, MovieBoxRebuildsOnlyAfterFifteenWholeMinutesInTheBackg
     EXPECT_TRUE(screen.statusMessage().isEmpty());
 
     const qint64 at = screen.core()->positionMs();
+    QStringList messages;
+    QObject::connect(&screen, &MovieBoxPlayerScreenState::changed, &screen, [&] {
+        if (messages.isEmpty() || messages.last() != screen.statusMessage()) messages.append(screen.statusMessage());
+    });
     screen.setBackground(true);
     AppClock::advance(15 * 60 * 1000);
     screen.setBackground(false);
     EXPECT_NE(screen.controller(), first);
+    ASSERT_GE(messages.size(), 2);
+    EXPECT_EQ(messages[0], QStringLiteral("Reconnecting stream..."));
+    EXPECT_EQ(messages[1], QStringLiteral("Resolving stream..."));
     AppClock::useSystemClock();
     m_item->setController(screen.controller());
     ASSERT_TRUE(playsPast(screen.controller(), double(at) / 1000.0 - 0.5)) << at;
+}
+
+// The error grace on the manual clock, which stands still from the open on: the fake holds the first source's
+// 404 until the clock shows the moment of the case, so the engine's error arrives exactly then. An error inside
+// the 1500 ms is kept and reported when the grace ends; one after it is reported at once. A report is the
+// holder's retry of the same source (a ready state).
+TEST_F(PlayerScreensTest, MovieBoxReportsAnEngineErrorOnlyOnceTheGraceHasEnded) {
+    struct Case {
+        qint64 errorAtMs;
+        qint64 reportedAtMs;
+    };
+    for (const Case &c : {Case{1000, 1500}, Case{1499, 1500}, Case{2000, 2000}}) {
+        SCOPED_TRACE(c.errorAtMs);
+        auto hold = std::make_shared<fakes::FakeHold>();
+        services().movieBox().route("GET", QStringLiteral("/media/late.mp4"), FakeReply::empty(404).heldBy(hold));
+        serveMovieBoxStreams({movieBoxMedia("late.mp4"), movieBoxMedia("clip_6s.mp4")});
+        AppClock::useManualClock(1'000'000);
+        MovieBoxPlayerScreenState &screen = openMovieBox(params());
+        StateRecorder<MovieBoxPlayerBloc> states(*m_movieBoxBloc);
+        ASSERT_TRUE(spinUntil([&] { return hold->waiting() == 1; }, 15000));
+        ASSERT_TRUE(screen.controller()->firstPlaylistEntry().contains("late.mp4"));
+
+        AppClock::advance(c.errorAtMs);
+        QSignalSpy errors(screen.controller(), &MpvController::errorOccurred);
+        states.clear();
+        hold->release();
+        ASSERT_TRUE(spinUntil([&] { return !errors.isEmpty(); }, 15000));
+        const auto readies = [&] {
+            return std::count_if(states.states().begin(), states.states().end(),
+                                 [](const MovieBoxPlayerState &s) { return std::holds_alternative<MovieBoxPlayerReady>(s); });
+        };
+        if (c.reportedAtMs > c.errorAtMs) {
+            EXPECT_EQ(readies(), 0);
+            AppClock::advance(c.reportedAtMs - c.errorAtMs - 1);
+            EXPECT_EQ(readies(), 0);
+            AppClock::advance(1);
+        }
+        ASSERT_EQ(readies(), 1);
+        const auto &retry = std::get<MovieBoxPlayerReady>(states.states().back());
+        EXPECT_TRUE(retry.streamUrl.contains("late.mp4"));
+
+        m_item->setController(nullptr);
+        m_movieBox.reset();
+        AppClock::useSystemClock();
+    }
+}
+
+// Leaving the page over a stream whose server never answers returns at once: nothing waits for the engine.
+TEST_F(PlayerScreensTest, LeavingOverAHangingStreamDoesNotWait) {
+    services().movieBox().route("GET", QStringLiteral("/media/hang.mp4"), FakeReply::hang());
+    serveMovieBoxStreams({movieBoxMedia("hang.mp4")});
+    MovieBoxPlayerScreenState &screen = openMovieBox(params());
+    ASSERT_TRUE(spinUntil([&] { return !services().movieBox().requestsTo(QStringLiteral("/media/hang.mp4")).isEmpty(); },
+                          30000));
+    EXPECT_TRUE(screen.loading());
+    QSignalSpy pops(&screen, &MovieBoxPlayerScreenState::popRequested);
+    screen.core()->_handleBack();
+    ASSERT_TRUE(spinUntil([&] { return !pops.isEmpty(); }, 5000));
+    m_item->setController(nullptr);
+    m_movieBox.reset();  // returns although the server never answers
+    EXPECT_TRUE(m_movieBoxBloc->isClosed());
+    services().movieBox().closeConnections();
 }
 
 TEST_F(PlayerScreensTest, ServerHangingSourceGivesOneSnackBarThenTheNextPlays) {
@@ -251,18 +323,51 @@ TEST_F(PlayerScreensTest, ServerSeeksOnceToTheStartAndReportsOnlyAfterIt) {
     for (const auto &t : m_ticks) EXPECT_GE(t.positionMs, 19000);
 }
 
-// Disabled: under a loaded machine the HLS copy after failover does not always reach 28.5 s within the wait;
-// to be made deterministic (a shorter resume point or a held fake reply) before it runs in the suite again.
-TEST_F(PlayerScreensTest, DISABLED_ServerFailoverResumesNearThePosition) {
-    serveServerSources({backendMedia("clip_40s.mp4"), backendMedia("hls/clip.m3u8")});
+// A failover of the same film resumes where the failed stream was and reports only from there. The next source is
+// the 40 s clip under another address (the HLS copy is of the 6 s clip, which ends before the resume point); the
+// waits follow the engine's own notifications: the new file's load, then its position.
+TEST_F(PlayerScreensTest, ServerFailoverResumesNearThePosition) {
+    serveServerSources({backendMedia("clip_40s.mp4"), backendMedia("clip_40s.mp4") + "?copy=2"});
     VideoPlayerScreenState &screen = openServer(params(28000));
     ASSERT_TRUE(playsPast(screen.controller(), 29.0));
     m_ticks.clear();
+    QSignalSpy loads(screen.controller(), &MpvController::fileLoaded);
     m_serverBloc->add(PlayerPlaybackFailedRequested{});
-    ASSERT_TRUE(spinUntil([&] { return screen.controller()->firstPlaylistEntry().contains("clip.m3u8"); }, 15000));
-    ASSERT_TRUE(playsPast(screen.controller(), 28.5)) << screen.controller()->position();
+    ASSERT_TRUE(spinUntil([&] { return screen.controller()->firstPlaylistEntry().contains("copy=2"); }, 15000));
+    // Positions of the new file: those the engine reports, playing, after its load.
+    MpvController *c = screen.controller();
+    double resumedAt = -1;
+    QObject::connect(c, &MpvController::positionChanged, c, [&] {
+        if (!loads.isEmpty() && c->playing() && c->position() > 1.0 && resumedAt < 0) resumedAt = c->position();
+    });
+    ASSERT_TRUE(spinUntil([&] { return resumedAt >= 0; }, 30000));
+    EXPECT_GT(resumedAt, 28.5);
+    EXPECT_LT(resumedAt, 38.0);
     ASSERT_TRUE(spinUntil([&] { return !m_ticks.empty(); }, 15000));
     for (const auto &t : m_ticks) EXPECT_GE(t.positionMs, 28000);
+}
+
+// A downloaded file opens while the page opens; the holder's ready state names the same file and opens nothing.
+TEST_F(PlayerScreensTest, ServerOpensAnOfflineFileInTheMediaFolderOnce) {
+    QTemporaryDir home;
+    struct DataHome {
+        QByteArray old = qgetenv("XDG_DATA_HOME");
+        ~DataHome() { old.isNull() ? qunsetenv("XDG_DATA_HOME") : qputenv("XDG_DATA_HOME", old); }
+    } restore;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(QStringLiteral("data"))));
+    const QString file = MediaFolder::path() + QStringLiteral("/film.mp4");
+    ASSERT_TRUE(QFile::copy(fakes::playbackMediaPath(QStringLiteral("clip_6s.mp4")), file));
+    QVariantMap p = params();
+    p.insert("isOffline", true);
+    p.insert("streamUrl", file);
+    VideoPlayerScreenState &screen = openServer(p);
+    QSignalSpy loads(screen.controller(), &MpvController::fileLoaded);
+    ASSERT_TRUE(playsPast(screen.controller(), 0.5));
+    ASSERT_TRUE(spinUntil([&] { return std::holds_alternative<PlayerStreamReady>(m_serverBloc->state()); }, 15000));
+    EXPECT_EQ(std::get<PlayerStreamReady>(m_serverBloc->state()).streamUrl, file);
+    spinUntil([] { return false; }, 500);
+    EXPECT_EQ(loads.size(), 1);
+    EXPECT_TRUE(screen.errorMessage().isEmpty());
 }
 
 TEST_F(PlayerScreensTest, ServerRefusesAnOfflinePathOutsideTheMediaFolder) {

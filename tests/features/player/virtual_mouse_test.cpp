@@ -2,11 +2,10 @@
 // hand: the cursor's moves, clicks, hiding and keys; the wake lock and the orientations while the page is open.
 #include "features/player/presentation/video_embed_player_controller.h"
 
-#include "manual_timers.h"
-
 #include "core/platform/engine_host.h"
 #include "core/platform/system_chrome.h"
 #include "core/platform/wake_lock_client.h"
+#include "core/time/app_clock.h"
 #include "engine/channels.h"
 #include "support/event_loop.h"
 
@@ -42,8 +41,14 @@ public:
 
 class VirtualMouseTest : public ::testing::Test {
 protected:
-    void SetUp() override { SystemChrome::resetForTesting(); }
-    void TearDown() override { g_television = false; }
+    void SetUp() override {
+        SystemChrome::resetForTesting();
+        AppClock::useManualClock(0);
+    }
+    void TearDown() override {
+        AppClock::useSystemClock();
+        g_television = false;
+    }
 
     // A started controller over a 1280 x 720 area; on a television the virtual mouse is placed.
     std::unique_ptr<VideoEmbedPlayerController> open(bool television) {
@@ -56,7 +61,6 @@ protected:
         return controller;
     }
 
-    ManualTimers timers;
     FakeWakeLock wakeLock;
 };
 
@@ -68,9 +72,9 @@ TEST_F(VirtualMouseTest, AHeldArrowMovesEightPixelsATickAndOppositeArrowsCancel)
     QSignalSpy moves(c.get(), &VideoEmbedPlayerController::moveRequested);
 
     EXPECT_TRUE(c->keyDown(Qt::Key_Right));
-    timers.advance(16);
+    AppClock::advance(16);
     EXPECT_EQ(c->cursorX(), 648);
-    timers.advance(16 * 4);
+    AppClock::advance(16 * 4);
     EXPECT_EQ(c->cursorX(), 680);
     ASSERT_EQ(moves.size(), 5);
     EXPECT_EQ(moves.last().at(0).toReal(), 680);
@@ -78,21 +82,21 @@ TEST_F(VirtualMouseTest, AHeldArrowMovesEightPixelsATickAndOppositeArrowsCancel)
     // Up and down together: no vertical move, the horizontal one goes on.
     EXPECT_TRUE(c->keyDown(Qt::Key_Up));
     EXPECT_TRUE(c->keyDown(Qt::Key_Down));
-    timers.advance(16);
+    AppClock::advance(16);
     EXPECT_EQ(c->cursorY(), 360);
     EXPECT_EQ(c->cursorX(), 688);
 
     // Only the two opposite arrows: nothing moves and nothing is sent.
     EXPECT_TRUE(c->keyUp(Qt::Key_Right));
     const qsizetype sent = moves.size();
-    timers.advance(16 * 3);
+    AppClock::advance(16 * 3);
     EXPECT_EQ(c->cursorX(), 688);
     EXPECT_EQ(moves.size(), sent);
 
     // The release between two repeats keeps the key held.
     EXPECT_TRUE(c->keyUp(Qt::Key_Up, true));
     EXPECT_TRUE(c->keyUp(Qt::Key_Down));
-    timers.advance(16);
+    AppClock::advance(16);
     EXPECT_EQ(c->cursorY(), 352);
 }
 
@@ -100,14 +104,14 @@ TEST_F(VirtualMouseTest, TheCursorStopsAtTheEdgesOfTheArea) {
     auto c = open(true);
     c->keyDown(Qt::Key_Left);
     c->keyDown(Qt::Key_Up);
-    timers.advance(16 * 200);
+    AppClock::advance(16 * 200);
     EXPECT_EQ(c->cursorX(), 0);
     EXPECT_EQ(c->cursorY(), 0);
     c->keyUp(Qt::Key_Left);
     c->keyUp(Qt::Key_Up);
     c->keyDown(Qt::Key_Right);
     c->keyDown(Qt::Key_Down);
-    timers.advance(16 * 200);
+    AppClock::advance(16 * 200);
     EXPECT_EQ(c->cursorX(), 1280);
     EXPECT_EQ(c->cursorY(), 720);
 }
@@ -124,9 +128,9 @@ TEST_F(VirtualMouseTest, SelectClicksOnEveryRepeatAndPressesTheCursorForAMoment)
         EXPECT_EQ(clicks.size(), 3) << key;
         EXPECT_EQ(clicks.first().at(0).toReal(), 640);
         EXPECT_EQ(clicks.first().at(1).toReal(), 360);
-        timers.advance(149);
+        AppClock::advance(149);
         EXPECT_TRUE(c->cursorPressed());
-        timers.advance(1);
+        AppClock::advance(1);
         EXPECT_FALSE(c->cursorPressed());
         c->keyUp(key);
     }
@@ -143,18 +147,18 @@ TEST_F(VirtualMouseTest, SelectClicksOnEveryRepeatAndPressesTheCursorForAMoment)
 TEST_F(VirtualMouseTest, TheCursorHidesThreeSecondsAfterTheLastInput) {
     auto c = open(true);
     EXPECT_TRUE(c->cursorVisible());
-    timers.advance(2999);
+    AppClock::advance(2999);
     EXPECT_TRUE(c->cursorVisible());
-    timers.advance(1);
+    AppClock::advance(1);
     EXPECT_FALSE(c->cursorVisible());
 
     // Any key shows it again; a held arrow keeps it shown while it moves.
     c->keyDown(Qt::Key_Down);
     EXPECT_TRUE(c->cursorVisible());
-    timers.advance(5000);
+    AppClock::advance(5000);
     EXPECT_TRUE(c->cursorVisible());
     c->keyUp(Qt::Key_Down);
-    timers.advance(3000);
+    AppClock::advance(3000);
     EXPECT_FALSE(c->cursorVisible());
 }
 
@@ -171,7 +175,7 @@ TEST_F(VirtualMouseTest, OffATelevisionThereIsNoCursorAndNoKeyIsHandled) {
         EXPECT_FALSE(c->keyUp(key)) << key;
     }
     c->keyDown(Qt::Key_Right);
-    timers.advance(500);
+    AppClock::advance(500);
     EXPECT_EQ(moves.size(), 0);
     EXPECT_EQ(clicks.size(), 0);
 }

@@ -404,11 +404,10 @@ TEST_F(WebPlayerPageTest, OnATelevisionTheCursorClicksThePageOnce) {
     // The clip plays under the cursor.
     EXPECT_TRUE(testsupport::spinUntil(
         [&] { return probe(QStringLiteral("document.getElementById('clip').currentTime > 1")).toBool(); }, 15000));
+    // A held arrow moves the cursor on the cursor's ticks (waited for, not timed: a loaded machine may run them late).
     QTest::keyPress(window.get(), Qt::Key_Down);
-    testsupport::spinFor(300);
+    EXPECT_TRUE(testsupport::spinUntil([&] { return controller->property("cursorY").toReal() > 360; }, 10000));
     QTest::keyRelease(window.get(), Qt::Key_Down);
-    testsupport::spinFor(400);
-    EXPECT_GT(controller->property("cursorY").toReal(), 360);
     save("web_player_page.png");
 }
 
