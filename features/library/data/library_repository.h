@@ -9,7 +9,9 @@
 #include <optional>
 
 // The watch history: one MediaListModel record per title id in the encrypted box `library_box`, which start-up
-// opens. Never raises: reads answer an empty list, failed writes are dropped.
+// opens. Never raises: reads answer an empty list, failed writes are dropped. What it read is kept for as long as
+// the box is unchanged, and its own writes update the kept list by the one record they wrote, so reading the
+// history again after a change decodes no record twice.
 class LibraryRepository {
 public:
     static constexpr const char *kBoxName = "library_box";
@@ -30,4 +32,16 @@ public:
 
     // The history order of fetchLibraryItems, for records already read.
     static QList<MediaListModel> sortedByLastWatched(QList<MediaListModel> items);
+
+private:
+    struct Read {
+        quint64 revision = 0;
+        QList<MediaListModel> items;  // in history order
+    };
+    // Runs a write of the record under `mediaId`; when the kept list was the box's before it, moves that one
+    // record in the list to what the box now holds under the id.
+    template<typename Write>
+    QCoro::Task<void> writeOne(qint64 mediaId, Write write);
+
+    std::optional<Read> m_read;
 };

@@ -4,13 +4,13 @@
 
 #include "core/di/app_providers.h"
 
-namespace {
-
-QList<QByteArray> historyRoles() {
+QList<QByteArray> LibraryFace::historyRoles() {
     return {"key",       "id",       "mediaType",      "title",        "posterUrl",     "backdropUrl", "year",
             "rating",    "typeLabel", "progress",      "lastPositionMs", "seasonNumber", "episodeNumber",
             "overview",  "voteAverage"};
 }
+
+namespace {
 
 QList<QByteArray> playlistRoles() { return {"key", "id", "title", "iconName", "itemCount", "mediaIds"}; }
 
@@ -69,14 +69,21 @@ void LibraryFace::refreshRows(const LibraryState &state) {
     // Rows keep what they show while loading or failing; only a loaded state changes them.
     const auto *loaded = std::get_if<LibraryLoaded>(&state);
     if (!loaded) return;
-    QList<QVariantMap> history;
-    history.reserve(loaded->history.size());
-    for (const MediaListModel &item : loaded->history) history.append(historyRow(item));
-    m_history.setRows(history);
-    QList<QVariantMap> playlists;
-    playlists.reserve(loaded->playlists.size());
-    for (const PlaylistModel &playlist : loaded->playlists) playlists.append(playlistRow(playlist));
-    m_playlists.setRows(playlists);
+    // The stores hand back the list they kept when nothing in it changed: its rows are the ones shown.
+    if (!loaded->history.isSharedWith(m_shownHistory) || loaded->history.isEmpty()) {
+        QList<QVariantMap> history;
+        history.reserve(loaded->history.size());
+        for (const MediaListModel &item : loaded->history) history.append(historyRow(item));
+        m_history.setRows(history);
+        m_shownHistory = loaded->history;
+    }
+    if (!loaded->playlists.isSharedWith(m_shownPlaylists) || loaded->playlists.isEmpty()) {
+        QList<QVariantMap> playlists;
+        playlists.reserve(loaded->playlists.size());
+        for (const PlaylistModel &playlist : loaded->playlists) playlists.append(playlistRow(playlist));
+        m_playlists.setRows(playlists);
+        m_shownPlaylists = loaded->playlists;
+    }
 }
 
 QString LibraryFace::status() const { return m_bloc ? FaceStatus::text(m_bloc->state().index()) : FaceStatus::text(0); }

@@ -54,6 +54,7 @@ public:
     Q_INVOKABLE QVariant media(qint64 mediaId) const;
 
     static QVariantMap historyRow(const MediaListModel &item);
+    static QList<QByteArray> historyRoles();
     static QVariantMap playlistRow(const PlaylistModel &playlist);
 
     LibraryBloc &bloc() const { return m_bloc->holder(); }
@@ -64,5 +65,8 @@ private:
 
     KeyedListModel m_history;
     KeyedListModel m_playlists;
+    // The lists the rows were made from.
+    QList<MediaListModel> m_shownHistory;
+    QList<PlaylistModel> m_shownPlaylists;
     std::optional<HolderBinding<LibraryBloc>> m_bloc;
 };

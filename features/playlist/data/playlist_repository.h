@@ -9,12 +9,14 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class Box;
 
 // The custom folders: one PlaylistModel record per folder id in the encrypted box `playlists_box`, which
 // start-up opens. The three default folders are written whenever the box is found empty. Never raises: reads
-// answer an empty list, failed writes are dropped.
+// answer an empty list, failed writes are dropped. What it read is kept for as long as the box is unchanged; a
+// toggle or a deletion updates the kept folders by the one it changed.
 class PlaylistRepository {
 public:
     static constexpr const char *kBoxName = "playlists_box";
@@ -39,7 +41,16 @@ public:
     static QList<PlaylistModel> defaultPlaylists();
 
 private:
+    struct Read {
+        quint64 revision = 0;
+        QList<PlaylistModel> playlists;  // in key order
+    };
     static std::shared_ptr<Box> _getBox();
+    // Runs a write of the folder under `playlistId`; when the kept folders were the box's before it, replaces or
+    // drops that one folder in them as the box now holds it.
+    template<typename Write>
+    QCoro::Task<void> writeOne(const QString &playlistId, Write write);
 
     Clock m_clock;
+    std::optional<Read> m_read;
 };
