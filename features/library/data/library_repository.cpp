@@ -60,40 +60,25 @@ QList<MediaListModel> LibraryRepository::sortedByLastWatched(QList<MediaListMode
     return items;
 }
 
-template<typename Write>
-QCoro::Task<void> LibraryRepository::writeOne(qint64 mediaId, Write write) {
+template<typename Change>
+QCoro::Task<void> LibraryRepository::writeOne(qint64 mediaId, Change change) {
     const std::shared_ptr<Box> box = historyBox();
-    const bool kept = m_read && m_read->revision == box->revision();
-    co_await write(*box);
-    if (!kept) {
-        m_read.reset();
-        co_return;
-    }
-    try {
-        QList<MediaListModel> &items = m_read->items;
+    const bool current = m_read.isCurrent(*box);
+    co_await change(*box);
+    m_read.afterWrite(*box, current, [mediaId](QList<MediaListModel> &items, const Box &b) {
         items.removeIf([mediaId](const MediaListModel &item) { return item.id() == mediaId; });
-        const engine::Value stored = box->get(BoxKey(mediaId));
-        if (!stored.isNull()) {
-            if (!stored.isMap()) throw std::runtime_error("a history record is not a map");
-            MediaListModel record = MediaListModel::fromJson(stored.toMap());
-            const auto at = std::upper_bound(items.begin(), items.end(), record, watchedBefore);
-            items.insert(at, std::move(record));
-        }
-        m_read->revision = box->revision();
-    } catch (const std::exception &) {
-        // The next read reads every record and answers as it would have.
-        m_read.reset();
-    }
+        const engine::Value stored = b.get(BoxKey(mediaId));
+        if (stored.isNull()) return;
+        if (!stored.isMap()) throw std::runtime_error("a history record is not a map");
+        MediaListModel record = MediaListModel::fromJson(stored.toMap());
+        items.insert(std::upper_bound(items.begin(), items.end(), record, watchedBefore), std::move(record));
+    });
 }
 
 QCoro::Task<QList<MediaListModel>> LibraryRepository::fetchLibraryItems() {
     try {
-        const std::shared_ptr<Box> box = historyBox();
-        if (!m_read || m_read->revision != box->revision()) {
-            m_read.reset();
-            m_read = Read{box->revision(), readAll(*box)};
-        }
-        QList<MediaListModel> items = m_read->items;  // a copy: co_return may move from what it is given
+        // A copy: co_return may move from what it is given.
+        QList<MediaListModel> items = m_read.get(*historyBox(), readAll);
         co_return items;
     } catch (const std::exception &e) {
         logFailure("Error reading library:", e);
@@ -137,7 +122,7 @@ QCoro::Task<void> LibraryRepository::clearLibrary() {
     try {
         const std::shared_ptr<Box> box = historyBox();
         co_await box->clear();
-        m_read = Read{box->revision(), {}};
+        m_read.keep(*box, {});
     } catch (const std::exception &e) {
         logFailure("Error clearing library:", e);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/models/media_list_model.h"
+#include "core/services/box_kept_read.h"
 
 #include <QList>
 
@@ -34,14 +35,10 @@ public:
     static QList<MediaListModel> sortedByLastWatched(QList<MediaListModel> items);
 
 private:
-    struct Read {
-        quint64 revision = 0;
-        QList<MediaListModel> items;  // in history order
-    };
-    // Runs a write of the record under `mediaId`; when the kept list was the box's before it, moves that one
-    // record in the list to what the box now holds under the id.
-    template<typename Write>
-    QCoro::Task<void> writeOne(qint64 mediaId, Write write);
+    // Runs a change of the record under `mediaId`; the kept history moves that one record to what the box now
+    // holds under the id.
+    template<typename Change>
+    QCoro::Task<void> writeOne(qint64 mediaId, Change change);
 
-    std::optional<Read> m_read;
+    BoxKeptRead<QList<MediaListModel>> m_read;  // in history order
 };

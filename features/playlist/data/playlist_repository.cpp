@@ -42,20 +42,15 @@ std::shared_ptr<Box> PlaylistRepository::_getBox() {
     return Boxes::box(QString::fromLatin1(kBoxName), BoxValueType::Map);
 }
 
-template<typename Write>
-QCoro::Task<void> PlaylistRepository::writeOne(const QString &playlistId, Write write) {
+template<typename Change>
+QCoro::Task<void> PlaylistRepository::writeOne(const QString &playlistId, Change change) {
     const std::shared_ptr<Box> box = _getBox();
-    const bool kept = m_read && m_read->revision == box->revision();
-    co_await write(*box);
-    if (!kept) {
-        m_read.reset();
-        co_return;
-    }
-    try {
-        QList<PlaylistModel> &playlists = m_read->playlists;
+    const bool current = m_read.isCurrent(*box);
+    co_await change(*box);
+    m_read.afterWrite(*box, current, [playlistId](QList<PlaylistModel> &playlists, const Box &b) {
         const auto at = std::find_if(playlists.begin(), playlists.end(),
                                      [&](const PlaylistModel &p) { return p.id() == playlistId; });
-        const engine::Value stored = box->get(BoxKey(playlistId));
+        const engine::Value stored = b.get(BoxKey(playlistId));
         if (stored.isNull()) {
             if (at != playlists.end()) playlists.erase(at);
         } else if (stored.isMap() && at != playlists.end()) {
@@ -63,11 +58,7 @@ QCoro::Task<void> PlaylistRepository::writeOne(const QString &playlistId, Write 
         } else {
             throw std::runtime_error("the folder is not where the kept folders have it");
         }
-        m_read->revision = box->revision();
-    } catch (const std::exception &) {
-        // The next read reads every folder and answers as it would have.
-        m_read.reset();
-    }
+    });
 }
 
 QCoro::Task<QList<PlaylistModel>> PlaylistRepository::fetchPlaylists() {
@@ -81,11 +72,8 @@ QCoro::Task<QList<PlaylistModel>> PlaylistRepository::fetchPlaylists() {
                 defaults.append({BoxKey(playlist.id()), engine::Value(playlist.toJson())});
             co_await box->putAll(std::move(defaults));
         }
-        if (!m_read || m_read->revision != box->revision()) {
-            m_read.reset();
-            m_read = Read{box->revision(), readAll(*box)};
-        }
-        QList<PlaylistModel> playlists = m_read->playlists;  // a copy: co_return may move from what it is given
+        // A copy: co_return may move from what it is given.
+        QList<PlaylistModel> playlists = m_read.get(*box, readAll);
         co_return playlists;
     } catch (const std::exception &e) {
         logFailure("Error reading folders:", e);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/services/box_kept_read.h"
 #include "features/playlist/data/playlist_model.h"
 
 #include <QList>
@@ -9,9 +10,6 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
-
-class Box;
 
 // The custom folders: one PlaylistModel record per folder id in the encrypted box `playlists_box`, which
 // start-up opens. The three default folders are written whenever the box is found empty. Never raises: reads
@@ -41,16 +39,12 @@ public:
     static QList<PlaylistModel> defaultPlaylists();
 
 private:
-    struct Read {
-        quint64 revision = 0;
-        QList<PlaylistModel> playlists;  // in key order
-    };
     static std::shared_ptr<Box> _getBox();
-    // Runs a write of the folder under `playlistId`; when the kept folders were the box's before it, replaces or
-    // drops that one folder in them as the box now holds it.
-    template<typename Write>
-    QCoro::Task<void> writeOne(const QString &playlistId, Write write);
+    // Runs a change of the folder under `playlistId`; the kept folders replace or drop that one folder as the box
+    // now holds it.
+    template<typename Change>
+    QCoro::Task<void> writeOne(const QString &playlistId, Change change);
 
     Clock m_clock;
-    std::optional<Read> m_read;
+    BoxKeptRead<QList<PlaylistModel>> m_read;  // in key order
 };
