@@ -21,9 +21,7 @@ class LibraryFace : public StateFace {
     // "initial", "loading", "loaded" or "error".
     Q_PROPERTY(QString status READ status NOTIFY stateChanged)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY stateChanged)
-    // Rows: key, id, mediaType, title, posterUrl, backdropUrl, year, rating, typeLabel, progress, lastPositionMs,
-    // seasonNumber, episodeNumber, overview, voteAverage. Latest watched first. The records themselves come from media(): rows hold only
-    // comparable values, so a reload changes exactly the rows whose values changed.
+    // Rows of the shared media row shape (media_row), latest watched first; the records come from media().
     Q_PROPERTY(KeyedListModel *history READ history CONSTANT)
     // Rows: key, id, title, iconName, itemCount, mediaIds (the ids of its titles). The folders come from playlist().
     Q_PROPERTY(KeyedListModel *playlists READ playlists CONSTANT)
@@ -53,8 +51,6 @@ public:
     // The history record of that title as a mediaListModel value; undefined when it is not in the history.
     Q_INVOKABLE QVariant media(qint64 mediaId) const;
 
-    static QVariantMap historyRow(const MediaListModel &item);
-    static QList<QByteArray> historyRoles();
     static QVariantMap playlistRow(const PlaylistModel &playlist);
 
     LibraryBloc &bloc() const { return m_bloc->holder(); }

@@ -1,5 +1,7 @@
 #include "features/playlist/presentation/playlist_details_face.h"
 
+#include "core/models/media_row.h"
+
 #include <QJSValue>
 
 namespace {
@@ -14,7 +16,7 @@ const MediaListModel *find(const std::optional<PlaylistModel> &folder, qint64 me
 }  // namespace
 
 PlaylistDetailsFace::PlaylistDetailsFace(QObject *parent)
-    : QObject(parent), m_items(LibraryFace::historyRoles(), "key") {}
+    : QObject(parent), m_items(media_row::roles(), "key") {}
 
 void PlaylistDetailsFace::setLibrary(LibraryFace *library) {
     if (library == m_library) return;
@@ -50,12 +52,7 @@ void PlaylistDetailsFace::refresh() {
     const bool named = shown.has_value() != m_shown.has_value() ||
                        (shown && (shown->id() != m_shown->id() || shown->title() != m_shown->title()));
     m_shown = std::move(shown);
-    QList<QVariantMap> rows;
-    if (m_shown) {
-        rows.reserve(m_shown->itemCount());
-        for (const MediaListModel &item : m_shown->mediaItems()) rows.append(LibraryFace::historyRow(item));
-    }
-    m_items.setRows(rows);
+    m_items.setRows(m_shown ? media_row::of(m_shown->mediaItems()) : QList<QVariantMap>());
     if (named) Q_EMIT shownChanged();
 }
 

@@ -21,7 +21,7 @@ class PlaylistDetailsFace : public QObject {
     // The folder shown (a playlistModel value), undefined without a route's folder.
     Q_PROPERTY(QVariant shown READ shown NOTIFY shownChanged)
     Q_PROPERTY(QString title READ title NOTIFY shownChanged)
-    // Rows as LibraryFace's history rows.
+    // Rows of the shared media row shape (media_row), in stored order.
     Q_PROPERTY(KeyedListModel *items READ items CONSTANT)
 
 public:
