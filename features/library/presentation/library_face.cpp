@@ -43,7 +43,7 @@ void LibraryFace::refreshRows(const LibraryState &state) {
     const auto *loaded = std::get_if<LibraryLoaded>(&state);
     if (!loaded) return;
     // The stores hand back the list they kept when nothing in it changed: its rows are the ones shown.
-    if (!loaded->history.isSharedWith(m_shownHistory) || loaded->history.isEmpty()) {
+    if (m_historyRead && (!loaded->history.isSharedWith(m_shownHistory) || loaded->history.isEmpty())) {
         m_history.setRows(media_row::of(loaded->history));
         m_shownHistory = loaded->history;
     }
@@ -54,6 +54,14 @@ void LibraryFace::refreshRows(const LibraryState &state) {
         m_playlists.setRows(playlists);
         m_shownPlaylists = loaded->playlists;
     }
+}
+
+KeyedListModel *LibraryFace::history() {
+    if (!m_historyRead) {
+        m_historyRead = true;
+        if (m_bloc) refreshRows(m_bloc->state());
+    }
+    return &m_history;
 }
 
 QString LibraryFace::status() const { return m_bloc ? FaceStatus::text(m_bloc->state().index()) : FaceStatus::text(0); }

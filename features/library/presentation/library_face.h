@@ -33,7 +33,8 @@ public:
 
     QString status() const;
     QString errorMessage() const;
-    KeyedListModel *history() { return &m_history; }
+    // Filled from the first read on: a page that never shows the history builds none of its rows.
+    KeyedListModel *history();
     KeyedListModel *playlists() { return &m_playlists; }
 
     Q_INVOKABLE void load();
@@ -61,6 +62,7 @@ private:
 
     KeyedListModel m_history;
     KeyedListModel m_playlists;
+    bool m_historyRead = false;
     // The lists the rows were made from.
     QList<MediaListModel> m_shownHistory;
     QList<PlaylistModel> m_shownPlaylists;
