@@ -12,6 +12,7 @@
 #include "core/platform/window_manager_client.h"
 #include "core/services/app_directory.h"
 #include "core/services/secure_hive_service.h"
+#include "core/widgets/window_watcher.h"
 #include "engine/qml_log.h"
 #include "engine/view_controller.h"
 #include "features/analytics/data/analytics_repository.h"
@@ -42,7 +43,7 @@ void announce(const StartupOptions &options, StartupStep step) {
 }
 
 QSizeF windowSize() { return QSizeF(Startup::kWindowWidth, Startup::kWindowHeight); }
-QSizeF minimumSize() { return QSizeF(Startup::kMinimumWidth, Startup::kMinimumHeight); }
+QSizeF minimumSize() { return QSizeF(WindowWatcher::kMinimumWidth, WindowWatcher::kMinimumHeight); }
 
 double devicePixelRatio() {
     if (QQuickWindow *window = EngineHost::window()) return window->devicePixelRatio();

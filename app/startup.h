@@ -58,8 +58,6 @@ class Startup {
 public:
     static constexpr int kWindowWidth = 1280;
     static constexpr int kWindowHeight = 720;
-    static constexpr int kMinimumWidth = 1060;
-    static constexpr int kMinimumHeight = 640;
 
     // The boxes, in the order they are opened.
     static const QList<StartupBox> &boxes();

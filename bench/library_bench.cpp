@@ -1,5 +1,6 @@
 // The library pages under load: the real LibraryScreen (desktop) and WatchHistoryScreen over boxes holding
-// 5,000 history records and 200 folders of 10 titles, against the same pages over empty boxes, in one run.
+// 5,000 history records and 200 folders of 10 titles, against the same pages over empty boxes, in one run; and
+// the folder page of the first folder over the same boxes.
 // Prints per page and box set: push-to-first-frame, the p95 frame time of a scripted scroll of the history to its
 // end, the time from a PlaylistMediaToggled to the repainted page, and the peak memory of the process.
 #include "core/di/app_providers.h"
@@ -19,6 +20,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
+#include <QVariantMap>
 
 #include <algorithm>
 #include <cstdio>
@@ -95,20 +97,26 @@ void run(QQmlEngine &engine, const char *label, int history, int folders) {
     AppProviders::provide<LibraryBloc>(bloc);
     waitLoaded(bloc);
 
-    for (const char *page : {"LibraryScreen", "WatchHistoryScreen"}) {
+    for (const char *page : {"LibraryScreen", "WatchHistoryScreen", "PlaylistDetailsScreen"}) {
+        const bool folderPage = QString::fromLatin1(page) == QStringLiteral("PlaylistDetailsScreen");
+        const auto *loadedNow = std::get_if<LibraryLoaded>(&bloc->state());
+        if (folderPage && (!loadedNow || loadedNow->playlists.isEmpty())) continue;
         QQuickWindow window;
         window.resize(1280, 800);
         window.show();
         untilFrame(window, [] {});
-        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Zentaphor/features/library/presentation/%1.qml")
-                                                  .arg(QLatin1String(page))));
+        const QString folder = QLatin1String(folderPage ? "playlist" : "library");
+        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Zentaphor/features/%1/presentation/%2.qml")
+                                                  .arg(folder, QLatin1String(page))));
         if (!component.isReady()) {
             std::printf("%s: %s\n", page, qPrintable(component.errorString()));
             return;
         }
         QQuickItem *item = nullptr;
         const double open = untilFrame(window, [&] {
-            item = qobject_cast<QQuickItem *>(component.create());
+            QVariantMap initial;
+            if (folderPage) initial.insert(QStringLiteral("playlist"), QVariant::fromValue(loadedNow->playlists.first()));
+            item = qobject_cast<QQuickItem *>(component.createWithInitialProperties(initial));
             item->setParentItem(window.contentItem());
             item->setSize(window.size());
         });

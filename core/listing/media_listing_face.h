@@ -25,8 +25,6 @@ class MediaListingFace : public StateFace {
     Q_PROPERTY(KeyedListModel *items READ items CONSTANT)
 
 public:
-    static QList<QByteArray> rowRoles();
-    static QVariantMap rowOf(const MediaListModel &item);
 
     QString status() const { return view_.status; }
     QString title() const { return view_.title; }

@@ -10,6 +10,7 @@
 #include <QLoggingCategory>
 
 #include <algorithm>
+#include <atomic>
 #include <vector>
 
 Q_LOGGING_CATEGORY(lcBox, "zentaphor.services.box")
@@ -48,10 +49,16 @@ bool fitsType(BoxValueType type, const engine::Value &value) {
     return false;
 }
 
+quint64 nextRevision() {
+    static std::atomic<quint64> last{0};
+    return ++last;
+}
+
 }  // namespace
 
 Box::Box(QString name, BoxValueType valueType, std::shared_ptr<const BoxCipher> cipher, std::unique_ptr<BoxFile> file)
-    : m_name(std::move(name)), m_valueType(valueType), m_cipher(std::move(cipher)), m_file(std::move(file)) {}
+    : m_name(std::move(name)), m_valueType(valueType), m_cipher(std::move(cipher)), m_file(std::move(file)),
+      m_revision(nextRevision()) {}
 
 Box::~Box() = default;
 
@@ -181,6 +188,7 @@ void Box::writeFrames(const QList<std::pair<BoxKey, const engine::Value *>> &fra
         }
         offset += length;
     }
+    m_revision = nextRevision();
     maybeCompact();
 }
 
@@ -259,6 +267,7 @@ int Box::clearNow() {
     m_index.clear();
     m_obsolete = 0;
     m_nextAutoKey = 0;
+    m_revision = nextRevision();
     return removed;
 }
 
@@ -273,6 +282,7 @@ void Box::closeNow() {
     m_file.reset();
     m_index.clear();
     m_obsolete = 0;
+    m_revision = nextRevision();
     Boxes::forget(this);  // may release this box: nothing of it is used afterwards
 }
 

@@ -57,6 +57,9 @@ public:
     // All keys and all values, in key order.
     QList<BoxKey> keys() const;
     QList<engine::Value> values() const;
+    // Changes whenever the entries change; within a process no other box, nor this one with other entries, had
+    // the same number, so a reader may keep what it decoded for as long as the number stays.
+    quint64 revision() const { return m_revision; }
 
     QCoro::Task<void> put(BoxKey key, engine::Value value);
     // One frame per pair, in the given order, in one append.
@@ -107,6 +110,7 @@ private:
     Index m_index;
     int m_obsolete = 0;
     qint64 m_nextAutoKey = 0;
+    quint64 m_revision;
     QByteArray m_writeBuffer;
     QByteArray m_scratch;
 };

@@ -16,6 +16,7 @@ class WindowWatcher : public QObject {
     Q_PROPERTY(bool fullScreen READ fullScreen NOTIFY fullScreenChanged)
 
 public:
+    // The main window's minimum size, which start-up also gives the host's window manager.
     static constexpr double kMinimumWidth = 1060;
     static constexpr double kMinimumHeight = 640;
 

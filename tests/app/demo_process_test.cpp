@@ -631,3 +631,45 @@ TEST_F(DemoProcessTest, DemoTitlesShowTheFailoverTheErrorPanelAndAResolvingPlaye
         }
     }
 }
+
+// Filing a title in a folder as a user does it: the title page's folder button opens the watchlist-and-folders
+// sheet, the first folder's row takes the film in, a tap outside closes the sheet, back leaves the title page, the
+// Library tab lists the folder and its card opens the folder page, which shows the film.
+TEST_F(DemoProcessTest, AFilmFiledFromItsTitlePageShowsOnTheFolderPage) {
+    const QString ready = startServices();
+    ASSERT_FALSE(ready.isEmpty()) << qPrintable(servicesOutput());
+    const QString screenshot = QStringLiteral(ARTIFACTS_DIR "/demo_folder_page.png");
+    QFile::remove(screenshot);
+    const Run run = runProgram(
+        screenshot,
+        {{QStringLiteral("PROBE_GO"), QStringLiteral("/media/movie/5001")},
+         // The first click on the back button lands outside the sheet and closes it; the second leaves the page.
+         {QStringLiteral("PROBE_CLICK"),
+          QStringLiteral("=castTile,foldersButton,folderRow_0,backButton,backButton,_ExpandableRailItem_3,"
+                         "_DesktopPlaylistCard,=_DesktopPlaylistPosterCard")},
+         {QStringLiteral("PROBE_SEEN"), QStringLiteral("folderList,DesktopPlaylistDetailsScreen")},
+         {QStringLiteral("PROBE_TEXTS"), QStringLiteral("folderTitle,posterTitle,countBadgeText")},
+         {QStringLiteral("PROBE_PICTURES"), QStringLiteral("folderGrid/posterPicture")},
+         {QStringLiteral("PROBE_SETTLE_MS"), QStringLiteral("800")}});
+    ASSERT_TRUE(run.finished) << qPrintable(run.out) << qPrintable(run.err);
+    EXPECT_FALSE(run.out.contains(QStringLiteral("probe-click failed"))) << qPrintable(run.out) << qPrintable(run.err);
+    // The sheet was open when its row was tapped, and gone when the folder card was.
+    EXPECT_TRUE(run.out.contains(QStringLiteral("probe-click folderRow_0 seen=[folderList]\n")))
+        << qPrintable(run.out);
+    EXPECT_TRUE(run.out.contains(QStringLiteral("probe-click _DesktopPlaylistCard seen=[]\n")))
+        << qPrintable(run.out);
+    EXPECT_TRUE(run.out.contains(QStringLiteral("probe-wait _DesktopPlaylistPosterCard seen=[DesktopPlaylistDetailsScreen]\n")))
+        << qPrintable(run.out);
+    EXPECT_TRUE(run.out.contains(QStringLiteral("text folderTitle=[Weekend Binge]\n"))) << qPrintable(run.out);
+    EXPECT_TRUE(run.out.contains(QStringLiteral("text posterTitle=[Monsoon Express]\n"))) << qPrintable(run.out);
+    EXPECT_TRUE(run.out.contains(QStringLiteral("text countBadgeText=[1 Saved Titles]\n"))) << qPrintable(run.out);
+    const QImage image(screenshot);
+    ASSERT_FALSE(image.isNull()) << qPrintable(screenshot);
+    if (imageServerStandIn()) {
+        const ShownPicture poster = shownPicture(run.out, QStringLiteral("folderGrid/posterPicture"));
+        EXPECT_EQ(poster.status, 1) << qPrintable(run.out);
+        EXPECT_TRUE(hasColour(image, poster.rect.topLeft() + QPointF(poster.rect.width() * 0.2, poster.rect.height() * 0.2),
+                              fakes::generatedPictureColour(QUrl(poster.url).path())))
+            << qPrintable(poster.url);
+    }
+}

@@ -586,6 +586,9 @@ TestCase {
             cards = children(page, data.card)
             mouseClick(findChild(cards[0], "posterRemove"))
             tryCompare(grid, "count", left)
+            // Only the removed card goes; the others stay as they were.
+            tryVerify(() => children(page, data.card).length === left)
+            compare(children(page, data.card).filter(c => cards.indexOf(c) < 0).length, 0)
         }
         verify(findChild(page, "emptyFolder").visible)
         compare(findChild(page, "filterChips").visible, false)

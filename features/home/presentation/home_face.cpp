@@ -4,6 +4,7 @@
 
 #include "core/constants/genre_item.h"
 #include "core/di/app_providers.h"
+#include "core/models/media_row.h"
 #include "features/library/presentation/library_bloc.h"
 #include "features/watchlist/data/watchlist_repository.h"
 #include "features/watchlist/presentation/watchlist_bloc.h"
@@ -14,11 +15,7 @@
 
 namespace {
 
-QList<QByteArray> rowRoles() {
-    return {"key",      "id",        "mediaType",    "title",         "overview",      "posterUrl",
-            "backdropUrl", "year",   "rating",       "typeLabel",     "progress",      "seasonNumber",
-            "episodeNumber", "item"};
-}
+QList<QByteArray> rowRoles() { return media_row::roles() << "item"; }
 
 QList<QVariantMap> rowsOf(const QList<MediaListModel> &items) {
     QList<QVariantMap> rows;
@@ -54,22 +51,9 @@ HomeFace::HomeFace(std::shared_ptr<HomeBloc> bloc, bool closesBloc, QObject *par
 }
 
 QVariantMap HomeFace::rowOf(const MediaListModel &item) {
-    return {
-        {QStringLiteral("key"), item.mediaType() + QLatin1Char('/') + QString::number(item.id())},
-        {QStringLiteral("id"), item.id()},
-        {QStringLiteral("mediaType"), item.mediaType()},
-        {QStringLiteral("title"), item.title().value_or(QString())},
-        {QStringLiteral("overview"), item.overview()},
-        {QStringLiteral("posterUrl"), item.posterUrl().value_or(QString())},
-        {QStringLiteral("backdropUrl"), item.backdropUrl().value_or(QString())},
-        {QStringLiteral("year"), item.year()},
-        {QStringLiteral("rating"), item.rating()},
-        {QStringLiteral("typeLabel"), item.typeLabel()},
-        {QStringLiteral("progress"), item.progress()},
-        {QStringLiteral("seasonNumber"), optionalNumber(item.seasonNumber())},
-        {QStringLiteral("episodeNumber"), optionalNumber(item.episodeNumber())},
-        {QStringLiteral("item"), QVariant::fromValue(item)},
-    };
+    QVariantMap row = media_row::of(item);
+    row.insert(QStringLiteral("item"), QVariant::fromValue(item));
+    return row;
 }
 
 void HomeFace::refreshRows(const HomeState &state) {

@@ -22,14 +22,19 @@ QDateTime watchedAtOrOrigin(const MediaListModel &item) {
     return item.lastWatchedAt().value_or(origin);
 }
 
-QList<MediaListModel> readAll() {
-    const std::shared_ptr<Box> box = historyBox();
+QList<MediaListModel> readAll(const Box &box) {
     QList<MediaListModel> items;
-    for (const engine::Value &value : box->values()) {
+    for (const engine::Value &value : box.values()) {
         if (!value.isMap()) throw std::runtime_error("a history record is not a map");
         items.append(MediaListModel::fromJson(value.toMap()));
     }
     return LibraryRepository::sortedByLastWatched(std::move(items));
+}
+
+// The history order: latest watched first, then by id, which is the box's key order that the sort keeps.
+bool watchedBefore(const MediaListModel &a, const MediaListModel &b) {
+    const QDateTime at = watchedAtOrOrigin(a), bt = watchedAtOrOrigin(b);
+    return at != bt ? at > bt : a.id() < b.id();
 }
 
 void logFailure(const char *what, const std::exception &e) {
@@ -55,9 +60,26 @@ QList<MediaListModel> LibraryRepository::sortedByLastWatched(QList<MediaListMode
     return items;
 }
 
+template<typename Change>
+QCoro::Task<void> LibraryRepository::writeOne(qint64 mediaId, Change change) {
+    const std::shared_ptr<Box> box = historyBox();
+    const bool current = m_read.isCurrent(*box);
+    co_await change(*box);
+    m_read.afterWrite(*box, current, [mediaId](QList<MediaListModel> &items, const Box &b) {
+        items.removeIf([mediaId](const MediaListModel &item) { return item.id() == mediaId; });
+        const engine::Value stored = b.get(BoxKey(mediaId));
+        if (stored.isNull()) return;
+        if (!stored.isMap()) throw std::runtime_error("a history record is not a map");
+        MediaListModel record = MediaListModel::fromJson(stored.toMap());
+        items.insert(std::upper_bound(items.begin(), items.end(), record, watchedBefore), std::move(record));
+    });
+}
+
 QCoro::Task<QList<MediaListModel>> LibraryRepository::fetchLibraryItems() {
     try {
-        co_return readAll();
+        // A copy: co_return may move from what it is given.
+        QList<MediaListModel> items = m_read.get(*historyBox(), readAll);
+        co_return items;
     } catch (const std::exception &e) {
         logFailure("Error reading library:", e);
     }
@@ -66,8 +88,9 @@ QCoro::Task<QList<MediaListModel>> LibraryRepository::fetchLibraryItems() {
 
 QCoro::Task<void> LibraryRepository::saveProgress(MediaListModel media) {
     try {
-        const std::shared_ptr<Box> box = historyBox();
-        co_await box->put(BoxKey(media.id()), engine::Value(media.toJson()));
+        co_await writeOne(media.id(), [&media](Box &box) {
+            return box.put(BoxKey(media.id()), engine::Value(media.toJson()));
+        });
         qCDebug(lcLibraryRepository).noquote() << "Updated library progress for ID:" << media.id();
     } catch (const std::exception &e) {
         logFailure("Error saving progress:", e);
@@ -78,11 +101,10 @@ QCoro::Task<void> LibraryRepository::updateProgressById(qint64 mediaId, double p
                                                         std::optional<qint64> seasonNumber,
                                                         std::optional<qint64> episodeNumber) {
     try {
-        const std::shared_ptr<Box> box = historyBox();
-        const engine::Value stored = box->get(BoxKey(mediaId));
+        const engine::Value stored = historyBox()->get(BoxKey(mediaId));
         if (!stored.isMap()) co_return;
         engine::Value updated(movedOn(stored.toMap(), progress, positionMs, seasonNumber, episodeNumber));
-        co_await box->put(BoxKey(mediaId), std::move(updated));
+        co_await writeOne(mediaId, [&](Box &box) { return box.put(BoxKey(mediaId), std::move(updated)); });
     } catch (const std::exception &e) {
         logFailure("Error updating progress:", e);
     }
@@ -90,8 +112,7 @@ QCoro::Task<void> LibraryRepository::updateProgressById(qint64 mediaId, double p
 
 QCoro::Task<void> LibraryRepository::removeFromLibrary(qint64 mediaId) {
     try {
-        const std::shared_ptr<Box> box = historyBox();
-        co_await box->remove(BoxKey(mediaId));
+        co_await writeOne(mediaId, [mediaId](Box &box) { return box.remove(BoxKey(mediaId)); });
     } catch (const std::exception &) {
         qCDebug(lcLibraryRepository).noquote() << "Error removing library item" << mediaId;
     }
@@ -101,6 +122,7 @@ QCoro::Task<void> LibraryRepository::clearLibrary() {
     try {
         const std::shared_ptr<Box> box = historyBox();
         co_await box->clear();
+        m_read.keep(*box, {});
     } catch (const std::exception &e) {
         logFailure("Error clearing library:", e);
     }

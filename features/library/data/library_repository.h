@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/models/media_list_model.h"
+#include "core/services/box_kept_read.h"
 
 #include <QList>
 
@@ -9,7 +10,9 @@
 #include <optional>
 
 // The watch history: one MediaListModel record per title id in the encrypted box `library_box`, which start-up
-// opens. Never raises: reads answer an empty list, failed writes are dropped.
+// opens. Never raises: reads answer an empty list, failed writes are dropped. What it read is kept for as long as
+// the box is unchanged, and its own writes update the kept list by the one record they wrote, so reading the
+// history again after a change decodes no record twice.
 class LibraryRepository {
 public:
     static constexpr const char *kBoxName = "library_box";
@@ -30,4 +33,12 @@ public:
 
     // The history order of fetchLibraryItems, for records already read.
     static QList<MediaListModel> sortedByLastWatched(QList<MediaListModel> items);
+
+private:
+    // Runs a change of the record under `mediaId`; the kept history moves that one record to what the box now
+    // holds under the id.
+    template<typename Change>
+    QCoro::Task<void> writeOne(qint64 mediaId, Change change);
+
+    BoxKeptRead<QList<MediaListModel>> m_read;  // in history order
 };

@@ -3,18 +3,11 @@
 #include "core/bloc/face_status.h"
 
 #include "core/di/app_providers.h"
+#include "core/models/media_row.h"
 
 namespace {
 
-QList<QByteArray> historyRoles() {
-    return {"key",       "id",       "mediaType",      "title",        "posterUrl",     "backdropUrl", "year",
-            "rating",    "typeLabel", "progress",      "lastPositionMs", "seasonNumber", "episodeNumber",
-            "overview",  "voteAverage"};
-}
-
 QList<QByteArray> playlistRoles() { return {"key", "id", "title", "iconName", "itemCount", "mediaIds"}; }
-
-QVariant optionalNumber(const std::optional<qint64> &n) { return n ? QVariant(*n) : QVariant(); }
 
 std::optional<qint64> numberOrNone(const QVariant &v) {
     if (!v.isValid() || v.isNull()) return std::nullopt;
@@ -26,30 +19,10 @@ std::optional<qint64> numberOrNone(const QVariant &v) {
 LibraryFace::LibraryFace(QObject *parent) : LibraryFace(AppProviders::read<LibraryBloc>(), false, parent) {}
 
 LibraryFace::LibraryFace(std::shared_ptr<LibraryBloc> bloc, bool closesBloc, QObject *parent)
-    : StateFace(parent), m_history(historyRoles(), "key"), m_playlists(playlistRoles(), "key") {
+    : StateFace(parent), m_history(media_row::roles(), "key"), m_playlists(playlistRoles(), "key") {
     if (!bloc) return;
     m_bloc.emplace(this, std::move(bloc), [this](const LibraryState &state) { refreshRows(state); }, closesBloc);
     refreshRows(m_bloc->state());
-}
-
-QVariantMap LibraryFace::historyRow(const MediaListModel &item) {
-    return {
-        {QStringLiteral("key"), QString::number(item.id())},
-        {QStringLiteral("id"), item.id()},
-        {QStringLiteral("mediaType"), item.mediaType()},
-        {QStringLiteral("title"), item.title().value_or(QString())},
-        {QStringLiteral("posterUrl"), item.posterUrl().value_or(QString())},
-        {QStringLiteral("backdropUrl"), item.backdropUrl().value_or(QString())},
-        {QStringLiteral("year"), item.year()},
-        {QStringLiteral("rating"), item.rating()},
-        {QStringLiteral("typeLabel"), item.typeLabel()},
-        {QStringLiteral("progress"), item.progress()},
-        {QStringLiteral("lastPositionMs"), item.lastPositionMs()},
-        {QStringLiteral("seasonNumber"), optionalNumber(item.seasonNumber())},
-        {QStringLiteral("episodeNumber"), optionalNumber(item.episodeNumber())},
-        {QStringLiteral("overview"), item.overview()},
-        {QStringLiteral("voteAverage"), item.voteAverage()},
-    };
 }
 
 QVariantMap LibraryFace::playlistRow(const PlaylistModel &playlist) {
@@ -69,14 +42,26 @@ void LibraryFace::refreshRows(const LibraryState &state) {
     // Rows keep what they show while loading or failing; only a loaded state changes them.
     const auto *loaded = std::get_if<LibraryLoaded>(&state);
     if (!loaded) return;
-    QList<QVariantMap> history;
-    history.reserve(loaded->history.size());
-    for (const MediaListModel &item : loaded->history) history.append(historyRow(item));
-    m_history.setRows(history);
-    QList<QVariantMap> playlists;
-    playlists.reserve(loaded->playlists.size());
-    for (const PlaylistModel &playlist : loaded->playlists) playlists.append(playlistRow(playlist));
-    m_playlists.setRows(playlists);
+    // The stores hand back the list they kept when nothing in it changed: its rows are the ones shown.
+    if (m_historyRead && (!loaded->history.isSharedWith(m_shownHistory) || loaded->history.isEmpty())) {
+        m_history.setRows(media_row::of(loaded->history));
+        m_shownHistory = loaded->history;
+    }
+    if (!loaded->playlists.isSharedWith(m_shownPlaylists) || loaded->playlists.isEmpty()) {
+        QList<QVariantMap> playlists;
+        playlists.reserve(loaded->playlists.size());
+        for (const PlaylistModel &playlist : loaded->playlists) playlists.append(playlistRow(playlist));
+        m_playlists.setRows(playlists);
+        m_shownPlaylists = loaded->playlists;
+    }
+}
+
+KeyedListModel *LibraryFace::history() {
+    if (!m_historyRead) {
+        m_historyRead = true;
+        if (m_bloc) refreshRows(m_bloc->state());
+    }
+    return &m_history;
 }
 
 QString LibraryFace::status() const { return m_bloc ? FaceStatus::text(m_bloc->state().index()) : FaceStatus::text(0); }

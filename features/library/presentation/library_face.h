@@ -21,9 +21,7 @@ class LibraryFace : public StateFace {
     // "initial", "loading", "loaded" or "error".
     Q_PROPERTY(QString status READ status NOTIFY stateChanged)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY stateChanged)
-    // Rows: key, id, mediaType, title, posterUrl, backdropUrl, year, rating, typeLabel, progress, lastPositionMs,
-    // seasonNumber, episodeNumber, overview, voteAverage. Latest watched first. The records themselves come from media(): rows hold only
-    // comparable values, so a reload changes exactly the rows whose values changed.
+    // Rows of the shared media row shape (media_row), latest watched first; the records come from media().
     Q_PROPERTY(KeyedListModel *history READ history CONSTANT)
     // Rows: key, id, title, iconName, itemCount, mediaIds (the ids of its titles). The folders come from playlist().
     Q_PROPERTY(KeyedListModel *playlists READ playlists CONSTANT)
@@ -35,7 +33,8 @@ public:
 
     QString status() const;
     QString errorMessage() const;
-    KeyedListModel *history() { return &m_history; }
+    // Filled from the first read on: a page that never shows the history builds none of its rows.
+    KeyedListModel *history();
     KeyedListModel *playlists() { return &m_playlists; }
 
     Q_INVOKABLE void load();
@@ -53,7 +52,6 @@ public:
     // The history record of that title as a mediaListModel value; undefined when it is not in the history.
     Q_INVOKABLE QVariant media(qint64 mediaId) const;
 
-    static QVariantMap historyRow(const MediaListModel &item);
     static QVariantMap playlistRow(const PlaylistModel &playlist);
 
     LibraryBloc &bloc() const { return m_bloc->holder(); }
@@ -64,5 +62,9 @@ private:
 
     KeyedListModel m_history;
     KeyedListModel m_playlists;
+    bool m_historyRead = false;
+    // The lists the rows were made from.
+    QList<MediaListModel> m_shownHistory;
+    QList<PlaylistModel> m_shownPlaylists;
     std::optional<HolderBinding<LibraryBloc>> m_bloc;
 };

@@ -5,6 +5,8 @@
 #include <QDateTime>
 #include <QLoggingCategory>
 
+#include <algorithm>
+
 Q_LOGGING_CATEGORY(lcPlaylistRepository, "zentaphor.playlist.repository")
 
 namespace {
@@ -40,6 +42,25 @@ std::shared_ptr<Box> PlaylistRepository::_getBox() {
     return Boxes::box(QString::fromLatin1(kBoxName), BoxValueType::Map);
 }
 
+template<typename Change>
+QCoro::Task<void> PlaylistRepository::writeOne(const QString &playlistId, Change change) {
+    const std::shared_ptr<Box> box = _getBox();
+    const bool current = m_read.isCurrent(*box);
+    co_await change(*box);
+    m_read.afterWrite(*box, current, [playlistId](QList<PlaylistModel> &playlists, const Box &b) {
+        const auto at = std::find_if(playlists.begin(), playlists.end(),
+                                     [&](const PlaylistModel &p) { return p.id() == playlistId; });
+        const engine::Value stored = b.get(BoxKey(playlistId));
+        if (stored.isNull()) {
+            if (at != playlists.end()) playlists.erase(at);
+        } else if (stored.isMap() && at != playlists.end()) {
+            *at = PlaylistModel::fromJson(stored.toMap());
+        } else {
+            throw std::runtime_error("the folder is not where the kept folders have it");
+        }
+    });
+}
+
 QCoro::Task<QList<PlaylistModel>> PlaylistRepository::fetchPlaylists() {
     try {
         const std::shared_ptr<Box> box = _getBox();
@@ -51,7 +72,9 @@ QCoro::Task<QList<PlaylistModel>> PlaylistRepository::fetchPlaylists() {
                 defaults.append({BoxKey(playlist.id()), engine::Value(playlist.toJson())});
             co_await box->putAll(std::move(defaults));
         }
-        co_return readAll(*box);
+        // A copy: co_return may move from what it is given.
+        QList<PlaylistModel> playlists = m_read.get(*box, readAll);
+        co_return playlists;
     } catch (const std::exception &e) {
         logFailure("Error reading folders:", e);
     }
@@ -73,8 +96,7 @@ QCoro::Task<void> PlaylistRepository::createPlaylist(QString title, QString icon
 
 QCoro::Task<void> PlaylistRepository::deletePlaylist(QString playlistId) {
     try {
-        const std::shared_ptr<Box> box = _getBox();
-        co_await box->remove(BoxKey(playlistId));
+        co_await writeOne(playlistId, [&playlistId](Box &box) { return box.remove(BoxKey(playlistId)); });
     } catch (const std::exception &e) {
         logFailure("Error deleting folder:", e);
     }
@@ -100,7 +122,7 @@ QCoro::Task<void> PlaylistRepository::toggleMediaInPlaylist(QString playlistId, 
                 << "Removed media item" << media.id() << "from playlist" << playlistId;
         }
         const PlaylistModel changed(playlist.id(), playlist.title(), playlist.iconName(), std::move(items));
-        co_await box->put(BoxKey(playlistId), engine::Value(changed.toJson()));
+        co_await writeOne(playlistId, [&](Box &b) { return b.put(BoxKey(playlistId), engine::Value(changed.toJson())); });
     } catch (const std::exception &e) {
         logFailure("Error changing folder:", e);
     }

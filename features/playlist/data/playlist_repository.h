@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/services/box_kept_read.h"
 #include "features/playlist/data/playlist_model.h"
 
 #include <QList>
@@ -10,11 +11,10 @@
 #include <functional>
 #include <memory>
 
-class Box;
-
 // The custom folders: one PlaylistModel record per folder id in the encrypted box `playlists_box`, which
 // start-up opens. The three default folders are written whenever the box is found empty. Never raises: reads
-// answer an empty list, failed writes are dropped.
+// answer an empty list, failed writes are dropped. What it read is kept for as long as the box is unchanged; a
+// toggle or a deletion updates the kept folders by the one it changed.
 class PlaylistRepository {
 public:
     static constexpr const char *kBoxName = "playlists_box";
@@ -40,6 +40,11 @@ public:
 
 private:
     static std::shared_ptr<Box> _getBox();
+    // Runs a change of the folder under `playlistId`; the kept folders replace or drop that one folder as the box
+    // now holds it.
+    template<typename Change>
+    QCoro::Task<void> writeOne(const QString &playlistId, Change change);
 
     Clock m_clock;
+    BoxKeptRead<QList<PlaylistModel>> m_read;  // in key order
 };

@@ -18,26 +18,10 @@ Item {
     property alias layoutChooser: chooser
     readonly property bool desktop: chooser.layout !== LayoutChooser.Mobile
     readonly property QtObject content: loader.item
-    // The folder shown: refreshed on every state of the library holder.
-    property var shown: playlist
-
-    Component.onCompleted: {
-        refresh()
-    }
-    onPlaylistChanged: refresh()
-
-    function refresh() {
-        if (playlist === undefined || playlist === null) {
-            shown = undefined
-            return
-        }
-        const live = face && face.status === "loaded" ? face.playlist(playlist.id) : undefined
-        shown = live !== undefined ? live : playlist
-    }
-
-    Connections {
-        target: screen.face
-        function onStateChanged() { screen.refresh() }
+    // The folder shown and its titles as rows, changed in place on every state of the library holder.
+    readonly property PlaylistDetailsFace details: PlaylistDetailsFace {
+        library: screen.face
+        playlist: screen.playlist
     }
 
     LayoutChooser {
@@ -45,8 +29,8 @@ Item {
         width: screen.width
     }
 
-    function openTitle(item) { Routes.openTitle(item) }
-    function remove(item) { face.togglePlaylistMedia(shown.id, item) }
+    function openTitle(mediaId) { Routes.openTitle(details.media(mediaId)) }
+    function remove(mediaId) { details.remove(mediaId) }
 
     Rectangle {
         anchors.fill: parent
@@ -63,9 +47,11 @@ Item {
     component FolderView: Item {
         id: view
         property string _selectedFilter: "All"
-        readonly property var items: screen.shown ? screen.shown.mediaItems : []
-        readonly property var filtered: items.filter(m => LibraryLabels.passesFilter(m.mediaType, _selectedFilter))
-        readonly property int total: items.length
+        readonly property MediaTypeFilterModel filtered: MediaTypeFilterModel {
+            source: screen.details.items
+            filter: view._selectedFilter
+        }
+        readonly property int total: screen.details.items.count
     }
 
     component FolderBodies: Item {
@@ -110,7 +96,7 @@ Item {
         Text {
             objectName: "noneOfFilter"
             anchors.centerIn: parent
-            visible: bodies.view.total > 0 && bodies.view.filtered.length === 0
+            visible: bodies.view.total > 0 && bodies.view.filtered.count === 0
             textFormat: Text.PlainText
             color: AppTheme.textSecondary
             font.pixelSize: 15
@@ -166,7 +152,7 @@ Item {
                     color: AppTheme.textPrimary
                     font.pixelSize: 20
                     font.weight: Font.Bold
-                    text: screen.shown ? screen.shown.title : ""
+                    text: screen.details.title
                 }
                 CountBadge {
                     id: badge
@@ -207,7 +193,7 @@ Item {
                 x: body.x
                 y: body.y
                 height: body.height
-                visible: mobile.filtered.length > 0
+                visible: mobile.filtered.count > 0
                 // Three columns; the last one's gap lies outside the body.
                 width: body.width + 10
                 readonly property real tileWidth: width / 3 - 10
@@ -218,18 +204,18 @@ Item {
                 model: mobile.filtered
                 delegate: SavedPosterCard {
                     id: card
-                    required property var modelData
+                    required property var model
                     objectName: "_PlaylistPosterCard"
                     width: grid.tileWidth
                     height: grid.tileWidth / 0.48
-                    row: modelData
+                    row: model
                     cornerGlyph: "close"
                     hoverScale: 1.05
                     focusedLook: DpadFocus.visualFocus
                     DpadFocus.focusable: true
-                    DpadFocus.onSelected: screen.openTitle(card.modelData)
-                    onOpened: screen.openTitle(modelData)
-                    onRemoved: screen.remove(modelData)
+                    DpadFocus.onSelected: screen.openTitle(card.model.id)
+                    onOpened: screen.openTitle(model.id)
+                    onRemoved: screen.remove(model.id)
                 }
             }
         }
@@ -268,7 +254,7 @@ Item {
                     color: AppTheme.textPrimary
                     font.pixelSize: 30
                     font.weight: Font.ExtraBold
-                    text: screen.shown ? screen.shown.title : ""
+                    text: screen.details.title
                 }
                 CountBadge {
                     id: badge
@@ -308,23 +294,23 @@ Item {
                 id: grid
                 objectName: "folderGrid"
                 anchors.fill: body
-                visible: desktop.filtered.length > 0
+                visible: desktop.filtered.count > 0
                 maxCellExtent: 180
                 spacing: 24
                 childAspectRatio: 0.52
                 bottomPadding: 120
                 model: desktop.filtered
                 delegate: SavedPosterCard {
-                    required property var modelData
+                    required property var model
                     objectName: "_DesktopPlaylistPosterCard"
                     width: grid.tileWidth
                     height: grid.tileHeight
-                    row: modelData
+                    row: model
                     cornerGlyph: "close"
                     hoverable: true
                     hoverScale: 1.05
-                    onOpened: screen.openTitle(modelData)
-                    onRemoved: screen.remove(modelData)
+                    onOpened: screen.openTitle(model.id)
+                    onRemoved: screen.remove(model.id)
                 }
             }
         }

@@ -15,16 +15,8 @@ Rectangle {
 
     readonly property string status: search ? search.status : "idle"
     readonly property var history: search ? search.history : []
-    readonly property var exploreGenres: [
-        {id: 28, title: "Action", icon: "flash_on"},
-        {id: 878, title: "Sci-Fi", icon: "rocket_launch"},
-        {id: 18, title: "Drama", icon: "theater_comedy"},
-        {id: 27, title: "Horror", icon: "nights_stay"},
-        {id: 35, title: "Comedy", icon: "sentiment_very_satisfied"},
-        {id: 16, title: "Animation", icon: "animation"},
-        {id: 53, title: "Thriller", icon: "psychology"},
-        {id: 10749, title: "Romance", icon: "favorite"}
-    ]
+    // The genre tiles of every search layout: {id, title, icon, startColor, endColor}.
+    readonly property var exploreGenres: SearchNavigation.exploreGenres
 
     color: AppTheme.background
 

@@ -1,6 +1,7 @@
 #include "features/search/presentation/search_face.h"
 
 #include "core/di/app_providers.h"
+#include "core/models/media_row.h"
 #include "features/search/presentation/search_navigation.h"
 
 #include <QLoggingCategory>
@@ -11,10 +12,6 @@
 Q_LOGGING_CATEGORY(lcSearchFace, "zentaphor.search")
 
 namespace {
-
-QList<QByteArray> rowRoles() {
-    return {"key", "id", "mediaType", "title", "overview", "posterUrl", "year", "rating", "voteAverage", "typeLabel"};
-}
 
 std::shared_ptr<SearchBloc> providedBloc() {
     try {
@@ -32,7 +29,7 @@ const SearchState &idleState() {
 
 }  // namespace
 
-SearchFace::SearchFace(QObject *parent) : StateFace(parent), _results(rowRoles(), "key") {
+SearchFace::SearchFace(QObject *parent) : StateFace(parent), _results(media_row::roles(), "key") {
     // The root view owns the holder: the face only listens.
     if (std::shared_ptr<SearchBloc> bloc = providedBloc()) {
         _bloc.emplace(this, std::move(bloc), [this](const SearchState &state) { _fill(state); }, false);
@@ -41,7 +38,7 @@ SearchFace::SearchFace(QObject *parent) : StateFace(parent), _results(rowRoles()
 }
 
 SearchFace::SearchFace(std::shared_ptr<SearchBloc> bloc, bool closesBloc, QObject *parent)
-    : StateFace(parent), _results(rowRoles(), "key") {
+    : StateFace(parent), _results(media_row::roles(), "key") {
     _bloc.emplace(this, std::move(bloc), [this](const SearchState &state) { _fill(state); }, closesBloc);
     _fill(_bloc->state());
 }
@@ -70,26 +67,8 @@ void SearchFace::clearHistory() {
     if (_bloc) _bloc->holder().add(SearchHistoryCleared());
 }
 
-QVariantMap SearchFace::rowOf(const MediaListModel &item) {
-    return {
-        {QStringLiteral("key"), item.mediaType() + QLatin1Char(':') + QString::number(item.id())},
-        {QStringLiteral("id"), item.id()},
-        {QStringLiteral("mediaType"), item.mediaType()},
-        {QStringLiteral("title"), item.title().value_or(QString())},
-        {QStringLiteral("overview"), item.overview()},
-        {QStringLiteral("posterUrl"), item.posterUrl().value_or(QString())},
-        {QStringLiteral("year"), item.year()},
-        {QStringLiteral("rating"), item.rating()},
-        {QStringLiteral("voteAverage"), item.voteAverage()},
-        {QStringLiteral("typeLabel"), item.typeLabel()},
-    };
-}
-
 void SearchFace::_fill(const SearchState &state) {
     if (std::holds_alternative<SearchLoading>(state)) return;
     _items = resultsOf(state);
-    QList<QVariantMap> rows;
-    rows.reserve(_items.size());
-    for (const MediaListModel &item : _items) rows.append(rowOf(item));
-    _results.setRows(rows);
+    _results.setRows(media_row::of(_items));
 }

@@ -52,7 +52,6 @@ public:
     bool hasBloc() const { return _bloc.has_value(); }
     SearchBloc &bloc() const { return _bloc->holder(); }
 
-    static QVariantMap rowOf(const MediaListModel &item);
 
 private:
     void _fill(const SearchState &state);

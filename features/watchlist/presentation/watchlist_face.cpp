@@ -3,46 +3,21 @@
 #include "core/bloc/face_status.h"
 
 #include "core/di/app_providers.h"
-
-namespace {
-
-QList<QByteArray> rowRoles() {
-    return {"key", "id", "mediaType", "title", "overview", "posterUrl", "backdropUrl", "year", "rating", "typeLabel"};
-}
-
-}  // namespace
+#include "core/models/media_row.h"
 
 WatchlistFace::WatchlistFace(QObject *parent) : WatchlistFace(AppProviders::read<WatchlistBloc>(), false, parent) {}
 
 WatchlistFace::WatchlistFace(std::shared_ptr<WatchlistBloc> bloc, bool closesBloc, QObject *parent)
-    : StateFace(parent), m_items(rowRoles(), "key") {
+    : StateFace(parent), m_items(media_row::roles(), "key") {
     if (!bloc) return;
     m_bloc.emplace(this, std::move(bloc), [this](const WatchlistState &state) { refreshRows(state); }, closesBloc);
     refreshRows(m_bloc->state());
 }
 
-QVariantMap WatchlistFace::row(const MediaListModel &item) {
-    return {
-        {QStringLiteral("key"), QString::number(item.id())},
-        {QStringLiteral("id"), item.id()},
-        {QStringLiteral("mediaType"), item.mediaType()},
-        {QStringLiteral("title"), item.title().value_or(QString())},
-        {QStringLiteral("overview"), item.overview()},
-        {QStringLiteral("posterUrl"), item.posterUrl().value_or(QString())},
-        {QStringLiteral("backdropUrl"), item.backdropUrl().value_or(QString())},
-        {QStringLiteral("year"), item.year()},
-        {QStringLiteral("rating"), item.rating()},
-        {QStringLiteral("typeLabel"), item.typeLabel()},
-    };
-}
-
 void WatchlistFace::refreshRows(const WatchlistState &state) {
     const auto *loaded = std::get_if<WatchlistLoaded>(&state);
     if (!loaded) return;
-    QList<QVariantMap> rows;
-    rows.reserve(loaded->items.size());
-    for (const MediaListModel &item : loaded->items) rows.append(row(item));
-    m_items.setRows(rows);
+    m_items.setRows(media_row::of(loaded->items));
 }
 
 QString WatchlistFace::status() const { return m_bloc ? FaceStatus::text(m_bloc->state().index()) : FaceStatus::text(0); }

@@ -21,8 +21,7 @@ class WatchlistFace : public StateFace {
     // "initial", "loading", "loaded" or "error".
     Q_PROPERTY(QString status READ status NOTIFY stateChanged)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY stateChanged)
-    // Rows: key, id, mediaType, title, overview, posterUrl, backdropUrl, year, rating, typeLabel. Most popular
-    // first. The records themselves come from media(), so rows hold only comparable values.
+    // Rows of the shared media row shape (media_row), most popular first; the records come from media().
     Q_PROPERTY(KeyedListModel *items READ items CONSTANT)
 
 public:
@@ -39,8 +38,6 @@ public:
     Q_INVOKABLE void toggle(const MediaListModel &media);
     // The saved title as a mediaListModel value; undefined when it is not in the loaded watchlist.
     Q_INVOKABLE QVariant media(qint64 mediaId) const;
-
-    static QVariantMap row(const MediaListModel &item);
 
     WatchlistBloc &bloc() const { return m_bloc->holder(); }
 

@@ -6,6 +6,9 @@
 #include "core/services/box_frame.h"
 
 #include <QFileInfo>
+#include <QSet>
+
+#include <functional>
 
 #include <csignal>
 #include <limits>
@@ -186,6 +189,43 @@ INSTANTIATE_TEST_SUITE_P(PlainAndEncrypted, BoxBasics, ::testing::Bool(),
                          [](const auto &info) { return info.param ? "Encrypted" : "Plain"; });
 
 class BoxKeysAndTypes : public BoxTestBase {};
+
+TEST_F(BoxKeysAndTypes, TheRevisionMovesWithEveryChangeOfTheEntriesAndOnlyThen) {
+    auto box = open(QStringLiteral("rev"));
+    auto other = open(QStringLiteral("rev_other"));
+    EXPECT_NE(box->revision(), other->revision());
+    QSet<quint64> seen{box->revision(), other->revision()};
+    const struct {
+        const char *name;
+        std::function<void()> change;
+        bool changes;
+    } steps[] = {
+        {"put", [&] { run(box->put("a", 1)); }, true},
+        {"put of the same value", [&] { run(box->put("a", 1)); }, true},
+        {"add", [&] { run(box->add(2)); }, true},
+        {"remove", [&] { run(box->remove("a")); }, true},
+        {"remove of a missing key", [&] { run(box->remove("a")); }, false},
+        {"rejected key", [&] { boxErrorOf([&] { run(box->put(-1, 1)); }); }, false},
+        {"reads", [&] { (void)box->values(); (void)box->get(0); }, false},
+        {"compaction", [&] { run(box->compact()); }, false},
+        {"clear", [&] { run(box->clear()); }, true},
+        {"a write to another box", [&] { run(other->put("b", 1)); }, false},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.name);
+        const quint64 before = box->revision();
+        step.change();
+        if (step.changes) {
+            EXPECT_FALSE(seen.contains(box->revision()));
+            seen.insert(box->revision());
+        } else {
+            EXPECT_EQ(box->revision(), before);
+        }
+    }
+    const quint64 last = box->revision();
+    box = reopen(box);
+    EXPECT_NE(box->revision(), last);
+}
 
 TEST_F(BoxKeysAndTypes, KeysOutsideTheLayoutAreRejectedBeforeWriting) {
     auto box = open(QStringLiteral("limits"));

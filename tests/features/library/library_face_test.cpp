@@ -1,5 +1,6 @@
 // LibraryFace and WatchlistFace over real holders: rows keyed by id change in place, never by a reset.
 #include "features/library/presentation/library_face.h"
+#include "features/playlist/presentation/playlist_details_face.h"
 #include "features/watchlist/presentation/watchlist_face.h"
 #include "library_store_key.h"
 
@@ -75,6 +76,56 @@ TEST_F(LibraryFaceTest, AFolderToggleWithFiftyHistoryRowsChangesRowsAndNeverRese
     ASSERT_EQ(foldersInserted.count(), 1);
     EXPECT_EQ(foldersInserted.at(0).at(1).toInt(), 1);
     EXPECT_EQ(face.playlists()->get(1).value(QStringLiteral("title")).toString(), QStringLiteral("Mine"));
+}
+
+TEST_F(LibraryFaceTest, TheFolderPageFaceChangesOneRowPerToggleAndKeepsTheRoutesCopy) {
+    LibraryFace library(std::make_shared<LibraryBloc>(std::make_shared<LibraryRepository>()));
+    const PlaylistModel routeCopy(QStringLiteral("2"), QStringLiteral("Sci-Fi Masterpieces"),
+                                  QStringLiteral("rocket_launch"), {record(90)});
+    PlaylistDetailsFace folder;
+    folder.setPlaylist(QVariant::fromValue(routeCopy));
+    folder.setLibrary(&library);
+    // Before the holder has loaded: the route's copy.
+    ASSERT_EQ(folder.items()->count(), 1);
+    EXPECT_EQ(folder.title(), QStringLiteral("Sci-Fi Masterpieces"));
+
+    library.load();
+    ASSERT_TRUE(testsupport::spinUntil([&] { return library.status() == QLatin1String("loaded"); }));
+    EXPECT_EQ(folder.items()->count(), 0);  // the live folder is empty
+    for (qint64 id : {11, 12, 13}) {
+        library.togglePlaylistMedia(QStringLiteral("2"), record(id));
+        ASSERT_TRUE(testsupport::spinUntil([&] { return folder.items()->count() == int(id - 10); }));
+    }
+
+    QSignalSpy reset(folder.items(), &QAbstractItemModel::modelReset);
+    QSignalSpy inserted(folder.items(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(folder.items(), &QAbstractItemModel::rowsRemoved);
+    QSignalSpy changed(folder.items(), &QAbstractItemModel::dataChanged);
+    QSignalSpy named(&folder, &PlaylistDetailsFace::shownChanged);
+    folder.remove(12);
+    ASSERT_TRUE(testsupport::spinUntil([&] { return folder.items()->count() == 2; }));
+    ASSERT_EQ(removed.count(), 1);
+    EXPECT_EQ(removed.at(0).at(1).toInt(), 1);
+    EXPECT_EQ(removed.at(0).at(2).toInt(), 1);
+    EXPECT_EQ(inserted.count() + reset.count() + changed.count(), 0);
+    EXPECT_EQ(folder.media(13).value<MediaListModel>().title(), std::optional<QString>(QStringLiteral("Title 13")));
+    EXPECT_FALSE(folder.media(12).isValid());
+
+    // A change to another folder leaves these rows alone.
+    library.togglePlaylistMedia(QStringLiteral("3"), record(14));
+    ASSERT_TRUE(testsupport::spinUntil([&] { return library.playlist(QStringLiteral("3")).value<PlaylistModel>().itemCount() == 1; }));
+    EXPECT_EQ(removed.count() + inserted.count() + reset.count() + changed.count(), 1);
+    EXPECT_EQ(named.count(), 0);
+
+    // Deleted elsewhere: the route's copy again.
+    library.deletePlaylist(QStringLiteral("2"));
+    ASSERT_TRUE(testsupport::spinUntil([&] { return library.playlists()->count() == 2; }));
+    ASSERT_EQ(folder.items()->count(), 1);
+    EXPECT_EQ(folder.items()->get(0).value(QStringLiteral("id")).toLongLong(), 90);
+    EXPECT_EQ(reset.count(), 0);
+    folder.remove(90);  // still sent, to a folder that is gone: nothing changes
+    testsupport::spinFor(50);
+    EXPECT_EQ(library.playlists()->count(), 2);
 }
 
 TEST_F(LibraryFaceTest, TheWatchlistFaceFollowsTogglesInPlace) {

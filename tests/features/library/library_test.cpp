@@ -4,6 +4,8 @@
 #include "core/bloc/state_recorder.h"
 #include "support/storage_test_support.h"
 
+#include <functional>
+
 namespace {
 
 using storagetest::run;
@@ -91,6 +93,52 @@ TEST_F(LibraryTest, AFilmAndASeriesWithOneIdShareARecord) {
     ASSERT_EQ(items.size(), 1);
     EXPECT_EQ(items.first().mediaType(), QStringLiteral("tv"));
     EXPECT_DOUBLE_EQ(items.first().progress(), 0.7);
+}
+
+// What a history read shows: each record's id, progress and last-watched time, in order.
+QStringList shownOf(const QList<MediaListModel> &items) {
+    QStringList shown;
+    for (const auto &i : items)
+        shown.append(QStringLiteral("%1:%2:%3").arg(i.id()).arg(i.progress()).arg(
+            i.lastWatchedAt() ? i.lastWatchedAt()->toString(Qt::ISODateWithMs) : QStringLiteral("-")));
+    return shown;
+}
+
+TEST_F(LibraryTest, TheKeptHistoryAnswersAsAFreshReadAfterEveryWrite) {
+    for (int id = 1; id <= 6; ++id) store(record(id, id % 2 ? std::optional<QDateTime>(at(id)) : std::nullopt));
+    ASSERT_EQ(run(repository.fetchLibraryItems()).size(), 6);
+    const struct {
+        const char *name;
+        std::function<void()> write;
+    } steps[] = {
+        {"save a new record between two", [&] { run(repository.saveProgress(record(7, at(2).addSecs(1800)))); }},
+        {"save one with the time of another (id decides)", [&] { run(repository.saveProgress(record(8, at(3)))); }},
+        {"save over an existing record", [&] { run(repository.saveProgress(record(3, std::nullopt, 0.9))); }},
+        {"tick moves a record to the front", [&] { run(repository.updateProgressById(2, 0.7, 5000, 1, 1)); }},
+        {"tick without a record", [&] { run(repository.updateProgressById(99, 0.7, 5000, {}, {})); }},
+        {"remove", [&] { run(repository.removeFromLibrary(5)); }},
+        {"remove a missing id", [&] { run(repository.removeFromLibrary(42)); }},
+        {"a write by another store", [&] { run(LibraryRepository().saveProgress(record(9, at(23)))); }},
+        {"the next own write after it", [&] { run(repository.saveProgress(record(10, at(1)))); }},
+        {"clear", [&] { run(repository.clearLibrary()); }},
+        {"save after clearing", [&] { run(repository.saveProgress(record(11, at(5)))); }},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.name);
+        step.write();
+        EXPECT_EQ(shownOf(run(repository.fetchLibraryItems())), shownOf(run(LibraryRepository().fetchLibraryItems())));
+    }
+    // An unchanged box answers the kept list itself.
+    const QList<MediaListModel> first = run(repository.fetchLibraryItems());
+    EXPECT_TRUE(run(repository.fetchLibraryItems()).isSharedWith(first));
+
+    // A record that no longer reads empties the answer, as a fresh read does, and a later write does not hide it.
+    engine::ValueMap bad = record(12, at(9)).toJson();
+    bad.insert(QStringLiteral("last_watched_at"), QStringLiteral("yesterday"));
+    run(box->put(BoxKey(12), engine::Value(bad)));
+    EXPECT_TRUE(run(repository.fetchLibraryItems()).isEmpty());
+    run(repository.saveProgress(record(13, at(9))));
+    EXPECT_TRUE(run(repository.fetchLibraryItems()).isEmpty());
 }
 
 TEST_F(LibraryTest, BlocLoadsAndReloadsAfterChangesButNotAfterTicks) {

@@ -6,6 +6,8 @@
 #include "core/services/box_cipher.h"
 #include "support/storage_test_support.h"
 
+#include <functional>
+
 namespace {
 
 using storagetest::run;
@@ -181,6 +183,44 @@ TEST_F(PlaylistStore, AClosedBoxAnswersEmptyAndTakesNoWrites) {
     EXPECT_NO_THROW(run(repository.toggleMediaInPlaylist(QStringLiteral("1"), title(1))));
     EXPECT_NO_THROW(run(repository.deletePlaylist(QStringLiteral("1"))));
     box = open(QString::fromLatin1(PlaylistRepository::kBoxName), options());
+}
+
+TEST_F(PlaylistStore, TheKeptFoldersAnswerAsAFreshReadAfterEveryWrite) {
+    auto shown = [](const QList<PlaylistModel> &playlists) {
+        QStringList s;
+        for (const auto &p : playlists) {
+            QStringList ids;
+            for (qint64 id : idsIn(p)) ids.append(QString::number(id));
+            s.append(p.id() + QLatin1Char('=') + p.title() + QLatin1Char(':') + ids.join(QLatin1Char(',')));
+        }
+        return s;
+    };
+    ASSERT_EQ(titlesOf(run(repository.fetchPlaylists())), kDefaults);
+    const struct {
+        const char *name;
+        std::function<void()> write;
+    } steps[] = {
+        {"toggle in", [&] { run(repository.toggleMediaInPlaylist(QStringLiteral("2"), title(5))); }},
+        {"toggle another in", [&] { run(repository.toggleMediaInPlaylist(QStringLiteral("2"), title(6, "tv"))); }},
+        {"toggle out", [&] { run(repository.toggleMediaInPlaylist(QStringLiteral("2"), title(5))); }},
+        {"toggle into a missing folder", [&] { run(repository.toggleMediaInPlaylist(QStringLiteral("8"), title(5))); }},
+        {"create", [&] { run(repository.createPlaylist(QStringLiteral("Mine"), QStringLiteral("favorite"))); }},
+        {"delete", [&] { run(repository.deletePlaylist(QStringLiteral("1"))); }},
+        {"delete a missing folder", [&] { run(repository.deletePlaylist(QStringLiteral("1"))); }},
+        {"a write by another store", [&] { run(PlaylistRepository().toggleMediaInPlaylist(QStringLiteral("3"), title(7))); }},
+        {"the next own write after it", [&] { run(repository.toggleMediaInPlaylist(QStringLiteral("3"), title(8))); }},
+        {"delete all", [&] {
+             for (const auto &p : run(repository.fetchPlaylists())) run(repository.deletePlaylist(p.id()));
+         }},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.name);
+        step.write();
+        EXPECT_EQ(shown(run(repository.fetchPlaylists())), shown(run(PlaylistRepository().fetchPlaylists())));
+    }
+    EXPECT_EQ(titlesOf(run(repository.fetchPlaylists())), kDefaults);
+    const QList<PlaylistModel> first = run(repository.fetchPlaylists());
+    EXPECT_TRUE(run(repository.fetchPlaylists()).isSharedWith(first));
 }
 
 TEST(PlaylistModelJson, WritesFourKeysInOrderAndReadsThemBack) {
