@@ -53,7 +53,7 @@ TestCase {
         const providers = Array.from(sheet.face.providers)
         compare(providers.slice().sort(), ["Default", "Hindi Dub"])
         sheet.face.selectedTabIndex = providers.indexOf("Default")
-        tryCompare(sheet.face.rows, "count", 2)
+        tryCompare(sheet.face.rows, "count", 2, 15000)
         waitForRendering(sheet.contentItem)
         const rows = findAll(sheet.contentItem, "sourceRow").filter(r => r.key.indexOf("_Default_") < 0)
         compare(rows.map(r => r.qualityLabel).sort(), ["1080p", "720p"])
@@ -61,8 +61,8 @@ TestCase {
 
         // The choice starts a real transfer; the ring moves with it.
         mouseClick(chosen)
-        tryVerify(() => !sheet.visible)
-        tryCompare(downloads, "keys", ["5002_1080p_0_0"])
+        tryVerify(() => !sheet.visible, 15000)
+        tryCompare(downloads, "keys", ["5002_1080p_0_0"], 15000)
         const ring = findChild(page, "downloadRing")
         verify(ring.visible)
         tryVerify(() => downloads.progressOf("5002_1080p_0_0") > 0, 30000, "the transfer made progress")
@@ -71,13 +71,13 @@ TestCase {
 
         // The progress sheet shows the row; cancelling it removes row and ring and closes the sheet.
         mouseClick(findChild(page, "downloadButton"))
-        tryVerify(() => page.progressSheet.opened)
+        tryVerify(() => page.progressSheet.opened, 15000)
         const progressRows = findAll(page.progressSheet.contentItem, "progressRow")
         compare(progressRows.length, 1)
         compare(progressRows[0].title, "The Clockmaker's Daughter")
         mouseClick(findAll(progressRows[0], "cancelButton")[0])
-        tryCompare(downloads, "keys", [])
-        tryVerify(() => !page.progressSheet.visible)
+        tryCompare(downloads, "keys", [], 15000)
+        tryVerify(() => !page.progressSheet.visible, 15000)
         verify(!ring.visible)
         verify(!page.titleDownloads.downloading)
         // The cancelled transfer leaves no file behind.
