@@ -114,10 +114,10 @@ QCoro::Task<void> openBoxes(std::chrono::milliseconds keyStoreTimeout) {
             co_await SecureHiveService::openEncryptedBox(QString::fromLatin1(box.name), box.valueType);
     } catch (const PlatformError &e) {
         if (e.code() != QLatin1String("timeout")) throw;
+        qCWarning(lcStartup).noquote() << "[main]" << e.message();
         timedOut = true;
     }
-    if (timedOut)
-        throw std::runtime_error(Startup::keyStoreTimeoutMessage(keyStoreTimeout).toStdString());
+    if (timedOut) throw std::runtime_error(Startup::keyStoreTimeoutMessage().toStdString());
 }
 
 void showRootView(const StartupOptions &options) {
@@ -230,9 +230,8 @@ QCoro::Task<void> Startup::main(StartupOptions options) {
     showRootView(options);
 }
 
-QString Startup::keyStoreTimeoutMessage(std::chrono::milliseconds timeout) {
-    return QStringLiteral("The key store did not answer within %1: unlock the desktop keyring and start Zentaphor again.")
-        .arg(SecureStorageClient::describeTimeout(timeout));
+QString Startup::keyStoreTimeoutMessage() {
+    return QStringLiteral("The key store did not answer: unlock the desktop keyring and start Zentaphor again.");
 }
 
 QString Startup::reasonOf(std::exception_ptr error) {

@@ -81,8 +81,9 @@ public:
     // The window options applied to the native window once it can be shown, then the ready callback.
     static QCoro::Task<void> prepareWindow();
 
-    // The line shown when the key store has not answered within `timeout` at the boxes step.
-    static QString keyStoreTimeoutMessage(std::chrono::milliseconds timeout);
+    // The line shown when the key store has not answered in time at the boxes step (our time-out, or the
+    // host's own bus time-out, whichever comes first).
+    static QString keyStoreTimeoutMessage();
 
     // The first line of an error's message.
     static QString reasonOf(std::exception_ptr error);

@@ -513,9 +513,8 @@ TEST_F(StartupTest, KeyStoreThatNeverAnswersEndsStartUpAfterItsTimeOutWithAClear
     o.keyStoreTimeout = std::chrono::milliseconds(50);
     EXPECT_FALSE(start(o));
     EXPECT_EQ(m_steps.last(), StartupStep::boxes);
-    EXPECT_EQ(shownReason(), Startup::keyStoreTimeoutMessage(std::chrono::milliseconds(50)));
-    EXPECT_EQ(shownReason(), QStringLiteral("The key store did not answer within 50 ms: unlock the desktop keyring "
-                                            "and start Zentaphor again."));
+    EXPECT_EQ(shownReason(),
+              QStringLiteral("The key store did not answer: unlock the desktop keyring and start Zentaphor again."));
     ASSERT_EQ(host.heldKeyStoreCalls.size(), 1);
     EXPECT_TRUE(boxFiles().isEmpty());
     EXPECT_TRUE(host.windowMethods().contains(QStringLiteral("show")));
