@@ -9,9 +9,6 @@ set(ZEN_PROGRAM_DIR ${CMAKE_INSTALL_LIBDIR}/zentaphor)
 
 install(TARGETS Zentaphor RUNTIME DESTINATION ${ZEN_PROGRAM_DIR})
 install(TARGETS App LIBRARY DESTINATION ${ZEN_PROGRAM_DIR})
-if(TARGET zen_keep_modules)
-  install(TARGETS zen_keep_modules LIBRARY DESTINATION ${ZEN_PROGRAM_DIR})
-endif()
 install(FILES ${CMAKE_BINARY_DIR}/bin/.env DESTINATION ${ZEN_PROGRAM_DIR} OPTIONAL)
 file(RELATIVE_PATH zen_program_from_bindir /${CMAKE_INSTALL_BINDIR} /${ZEN_PROGRAM_DIR}/Zentaphor)
 # The link and the entry are made at install time, under the prefix given then (`--prefix`, DESTDIR).
