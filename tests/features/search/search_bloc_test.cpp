@@ -184,10 +184,7 @@ TEST_F(SearchBlocTest, OneSearchEventPerSettledQueryOfFourCharactersOrMore) {
 TEST_F(SearchBlocTest, TheDefaultReportGoesThroughTheRegistrysAnalytics) {
     answers[QStringLiteral("dune")] = {{1}};
     storagetest::run(Boxes::open(QString::fromLatin1(AnalyticsRepository::kBoxName)));
-    // The event's answer may be handled after this test has ended: the client's clock must not read the fixture.
-    ApiClientSettings analyticsSettings = settings();
-    analyticsSettings.clock = [] { return apitest::kT0; };
-    const auto analyticsClient = std::make_shared<ApiClient>(analyticsSettings);
+    std::shared_ptr<ApiClient> analyticsClient(client());
     sl.registerLazySingleton<AnalyticsRepository>([analyticsClient] {
         return std::make_shared<AnalyticsRepository>(std::make_shared<AnalyticsApiService>(analyticsClient),
                                                      []() -> QCoro::Task<QString> { co_return QString(); });
