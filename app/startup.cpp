@@ -8,6 +8,7 @@
 #include "core/platform/engine_host.h"
 #include "core/platform/media_engine.h"
 #include "core/platform/platform_directories.h"
+#include "core/platform/platform_error.h"
 #include "core/platform/tv_query.h"
 #include "core/platform/window_manager_client.h"
 #include "core/services/app_directory.h"
@@ -105,6 +106,22 @@ QQuickItem *createItem(engine::AppContext *context, const QUrl &url, QString *er
     return item;
 }
 
+// The boxes of the table, one after another. A key store that never answers (a locked keyring with no one to
+// unlock it) ends the step once the time-out has passed, with a line that says what to do.
+QCoro::Task<void> openBoxes(std::chrono::milliseconds keyStoreTimeout) {
+    SecureStorageClient::setTimeout(keyStoreTimeout);
+    bool timedOut = false;
+    try {
+        for (const StartupBox &box : Startup::boxes())
+            co_await SecureHiveService::openEncryptedBox(QString::fromLatin1(box.name), box.valueType);
+    } catch (const PlatformError &e) {
+        if (e.code() != QLatin1String("timeout")) throw;
+        qCWarning(lcStartup).noquote() << "[main]" << e.message();
+        timedOut = true;
+    }
+    if (timedOut) throw std::runtime_error(Startup::keyStoreTimeoutMessage().toStdString());
+}
+
 void showRootView(const StartupOptions &options) {
     QString error;
     QQuickItem *root = createItem(options.context, options.rootView, &error);
@@ -197,8 +214,7 @@ QCoro::Task<void> Startup::main(StartupOptions options) {
     Boxes::init(PlatformDirectories::documentsPath());
 
     announce(options, StartupStep::boxes);
-    for (const StartupBox &box : boxes())
-        co_await SecureHiveService::openEncryptedBox(QString::fromLatin1(box.name), box.valueType);
+    co_await openBoxes(options.keyStoreTimeout);
 
     announce(options, StartupStep::appDirectory);
     co_await AppDirectory::init();
@@ -215,6 +231,10 @@ QCoro::Task<void> Startup::main(StartupOptions options) {
 
     announce(options, StartupStep::rootView);
     showRootView(options);
+}
+
+QString Startup::keyStoreTimeoutMessage() {
+    return QStringLiteral("The key store did not answer: unlock the desktop keyring and start Zentaphor again.");
 }
 
 QString Startup::reasonOf(std::exception_ptr error) {

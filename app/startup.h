@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/platform/secure_storage_client.h"
 #include "core/platform/system_chrome.h"
 #include "core/services/box.h"
 
@@ -41,6 +42,8 @@ struct StartupOptions {
     QUrl rootView;
     // Told as each step begins.
     std::function<void(StartupStep)> onStep;
+    // How long a key-store call of the boxes step may go unanswered (a locked keyring waits for its password).
+    std::chrono::milliseconds keyStoreTimeout = SecureStorageClient::kDefaultTimeout;
 
     // The program's own values: assets beside the program (or in ZENTAPHOR_ASSET_DIR), libmpv.so.2, ZentaphorApp.
     static StartupOptions forContext(engine::AppContext *context);
@@ -75,6 +78,10 @@ public:
 
     // The window options applied to the native window once it can be shown, then the ready callback.
     static QCoro::Task<void> prepareWindow();
+
+    // The line shown when the key store has not answered in time at the boxes step (our time-out, or the
+    // host's own bus time-out, whichever comes first).
+    static QString keyStoreTimeoutMessage();
 
     // The first line of an error's message.
     static QString reasonOf(std::exception_ptr error);

@@ -69,6 +69,10 @@ MethodResponse unavailable(const QString &message) {
 MethodResponse failure(const GError *error) {
     const QString detail = QString::fromUtf8(error->message);
     qCWarning(lcSecureStorage) << "[SecureStorage] The key store failed:" << detail;
+    // The bus gave up waiting for the store (it waits for a prompt that never comes): App's own time-out.
+    if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_TIMED_OUT) || g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_TIMEOUT) ||
+        g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_TIMED_OUT))
+        return MethodResponse::error(QStringLiteral("timeout"), QStringLiteral("The key store did not answer: ") + detail);
     const bool storeFault = error->domain == SECRET_ERROR && error->code != SECRET_ERROR_IS_LOCKED &&
                             error->code != SECRET_ERROR_NO_SUCH_OBJECT;
     if (storeFault) return MethodResponse::error(QStringLiteral("failed"), QStringLiteral("The key store failed: ") + detail);

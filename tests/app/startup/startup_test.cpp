@@ -95,6 +95,9 @@ public:
     int keyWrites = 0;
     // For each key read, the boxes of start-up that were open at that moment.
     QList<QStringList> openBoxesAtKeyRead;
+    // A store that never answers (a locked keyring with no prompter): its calls are held here unanswered.
+    bool keyStoreSilent = false;
+    QList<engine::MethodResultPtr> heldKeyStoreCalls;
 
 private:
     void handleWindow(const engine::MethodCall &call, engine::MethodResultPtr result) {
@@ -110,6 +113,7 @@ private:
     }
 
     void handleKeyStore(const engine::MethodCall &call, engine::MethodResultPtr result) {
+        if (keyStoreSilent) return heldKeyStoreCalls.append(std::move(result));
         const QString key = call.arguments["key"].toString();
         if (call.method == QLatin1String("read")) {
             QStringList open;
@@ -501,6 +505,27 @@ TEST_F(StartupTest, InvalidStoredKeyStopsStartUpAndChangesNoFile) {
         EXPECT_EQ(host.keys.size(), 1);
         newProcess();
     }
+}
+
+TEST_F(StartupTest, KeyStoreThatNeverAnswersEndsStartUpAfterItsTimeOutWithAClearLine) {
+    host.keyStoreSilent = true;
+    StartupOptions o = options();
+    o.keyStoreTimeout = std::chrono::milliseconds(50);
+    EXPECT_FALSE(start(o));
+    EXPECT_EQ(m_steps.last(), StartupStep::boxes);
+    EXPECT_EQ(shownReason(),
+              QStringLiteral("The key store did not answer: unlock the desktop keyring and start Zentaphor again."));
+    ASSERT_EQ(host.heldKeyStoreCalls.size(), 1);
+    EXPECT_TRUE(boxFiles().isEmpty());
+    EXPECT_TRUE(host.windowMethods().contains(QStringLiteral("show")));
+
+    // The password typed after all: the late answer opens nothing and leaves the failure in the window.
+    host.heldKeyStoreCalls.takeFirst()->success(SecureHiveService::encodeKey(QByteArray(32, 'k')));
+    testsupport::spinFor(100);
+    EXPECT_TRUE(boxFiles().isEmpty());
+    EXPECT_FALSE(Boxes::isOpen(QStringLiteral("search_history")));
+    EXPECT_EQ(rootName(), QStringLiteral("startupFailure"));
+    EXPECT_EQ(host.keyWrites, 0);
 }
 
 TEST_F(StartupTest, UnloadableMediaEngineStopsStartUpBeforeTheRootView) {

@@ -123,7 +123,9 @@ protected:
         s.fallbackSigningKey = QString::fromLatin1(kFallbackKey);
         s.extraCaCertificates = services().caCertificates();
         s.cacheOptions = CacheOptions::clientWide(store);
-        s.clock = [this] { return now; };
+        // A request nobody waited for may be answered after its test has ended: the clock then reads the start
+        // time instead of the freed fixture.
+        s.clock = [this, alive = std::weak_ptr<const bool>(m_alive)] { return alive.lock() ? now : kT0; };
         s.timeouts = clientTimeouts;
         return s;
     }
@@ -137,6 +139,7 @@ protected:
     std::shared_ptr<MemoryCacheStore> store = std::make_shared<MemoryCacheStore>();
 
 private:
+    std::shared_ptr<const bool> m_alive = std::make_shared<const bool>(true);
     static inline fakes::FakeServices *s_services = nullptr;
 };
 

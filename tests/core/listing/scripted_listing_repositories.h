@@ -89,7 +89,10 @@ public:
     }
 
     static QCoro::Task<QList<MediaListModel>> wait(std::shared_ptr<PendingPage> pending) {
-        co_await PendingAwaiter{pending};
+        // A named awaiter: g++ 12 destroys a braced temporary of a co_await twice (its shared_ptr released
+        // once too often).
+        PendingAwaiter awaiter{pending};
+        co_await awaiter;
         if (!pending->answer) throw std::runtime_error("the page failed");
         co_return *pending->answer;
     }

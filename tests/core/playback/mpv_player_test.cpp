@@ -126,10 +126,12 @@ TEST_F(MpvPlayerTest, TheClipPlaysAndItsFrameShowsOnScreen) {
     // Stop reports that the engine stopped.
     bool stopped = false;
     bool done = false;
-    [&]() -> QCoro::Task<void> {
+    // Named: the coroutine reads its captures through the lambda, which must outlive it.
+    const auto stopping = [&]() -> QCoro::Task<void> {
         stopped = co_await controller->stop();
         done = true;
-    }();
+    };
+    auto task = stopping();
     ASSERT_TRUE(spinUntil([&] { return done; }));
     EXPECT_TRUE(stopped);
     EXPECT_FALSE(controller->playing());

@@ -1,6 +1,6 @@
-// A key store that cannot answer must say so: an error, never "nothing stored". Two situations, each run on
-// its own private bus: no Secret Service at all (KeyStoreUnreachable), and a keyring locked after a value was
-// stored in it (KeyStoreLocked).
+// A key store that cannot answer must say so: an error, never "nothing stored". Three situations, each run on
+// its own private bus: no Secret Service at all (KeyStoreUnreachable), a Secret Service that never answers
+// (KeyStoreSilent), and a keyring locked after a value was stored in it (KeyStoreLocked).
 #include "dbus_test_support.h"
 
 #include "core/platform/secure_storage_client.h"
@@ -83,6 +83,43 @@ TEST(KeyStoreUnreachable, EveryCallIsAnError) {
 TEST(KeyStoreUnreachable, ClientRaisesInsteadOfAnsweringNothing) {
     Host host{"secure_storage", host::registerSecureStorage};
     expectClientRaises();
+}
+
+// The client gives up after its time-out with a "timeout" error; the host's answer that comes once the service
+// has gone is dropped, and the store serves the next call.
+TEST(KeyStoreSilent, CallsEndAfterTheTimeOutAndTheirLateAnswersAreDropped) {
+    dbustest::FakeServer secrets(QStringLiteral(FAKE_SILENT_SECRETS), QStringLiteral("org.freedesktop.secrets"));
+    ASSERT_TRUE(secrets.running());
+    Host host{"secure_storage", host::registerSecureStorage};
+    const std::chrono::milliseconds timeout(100);
+    SecureStorageClient::setTimeout(timeout);
+    const QString expected = QStringLiteral("The key store did not answer within 100 ms.");
+
+    const auto read = dbustest::run(SecureStorageClient::read(QStringLiteral("box-key")));
+    ASSERT_TRUE(read.finished);
+    EXPECT_FALSE(read.value.has_value());
+    ASSERT_TRUE(read.error);
+    EXPECT_EQ(read.error->code, "timeout");
+    EXPECT_EQ(read.error->message, expected);
+
+    const auto write = dbustest::run(SecureStorageClient::write(QStringLiteral("box-key"), QStringLiteral("new")));
+    ASSERT_TRUE(write.finished);
+    ASSERT_TRUE(write.error);
+    EXPECT_EQ(write.error->code, "timeout");
+
+    const auto remove = dbustest::run(SecureStorageClient::remove(QStringLiteral("box-key")));
+    ASSERT_TRUE(remove.finished);
+    ASSERT_TRUE(remove.error);
+    EXPECT_EQ(remove.error->code, "timeout");
+
+    // Once the service is gone the held calls fail; the host answers in order, so this call's answer comes
+    // after theirs, which reach awaiters that have already given up.
+    secrets.stop();
+    SecureStorageClient::setTimeout(SecureStorageClient::kDefaultTimeout);
+    const auto after = dbustest::run(SecureStorageClient::read(QStringLiteral("box-key")));
+    ASSERT_TRUE(after.finished);
+    ASSERT_TRUE(after.error);
+    EXPECT_EQ(after.error->code, "unavailable") << qPrintable(after.error->message);
 }
 
 TEST(KeyStoreLocked, StoredValueIsNeverReadAsAbsent) {
