@@ -344,7 +344,10 @@ TEST_F(PlayerControlsScreensTest, TelevisionControlsAndSettingsOverThePlayingCli
     QQuickItem *scrim = find("tvControlsScrim");
     ASSERT_TRUE(spinUntil([&] { return scrim->isVisible(); }, 3000));
     QQuickItem *playPause = find("tvPlayPauseButton");
-    ASSERT_TRUE(spinUntil([&] { return playPause->hasActiveFocus(); }, 3000));
+    ASSERT_TRUE(spinUntil([&] {
+        if (!m_window->isActive()) m_window->requestActivate();
+        return playPause->hasActiveFocus();
+    }, 3000));
     ASSERT_TRUE(spinUntil([&] { return m_movieBox->core()->positionMs() > 1500; }, 10000));
     const QImage controls = shoot("player_tv_controls.png");
     // The focused play/pause disc is white; the clip shows dimmed under the scrim.
