@@ -1,5 +1,6 @@
 #include "core/downloads/background_download_manager.h"
 
+#include "core/downloads/utf8_cut.h"
 #include "core/platform/platform_directories.h"
 
 #include <QCoreApplication>
@@ -36,21 +37,7 @@ constexpr int kMaxNameBytes = 255;
 constexpr qint64 kWritePiece = 1024 * 1024;
 const QString kPartSuffix = QStringLiteral(".part");
 
-// Cuts `text` to at most `bytes` bytes of UTF-8 without splitting a character.
-QString cutUtf8(const QString &text, int bytes) {
-    QString out;
-    int used = 0;
-    for (int i = 0; i < text.size();) {
-        const int len = (text.at(i).isHighSurrogate() && i + 1 < text.size()) ? 2 : 1;
-        const QString piece = text.mid(i, len);
-        const int size = int(piece.toUtf8().size());
-        if (used + size > bytes) break;
-        out += piece;
-        used += size;
-        i += len;
-    }
-    return out;
-}
+using downloads::cutUtf8;
 
 // The name's n-th candidate ("a.mp4", "a_2.mp4", …), short enough that it and its ".part" fit a file name.
 QString candidateName(const QString &name, int n) {

@@ -2,6 +2,7 @@
 
 #include "core/constants/api_constants.h"
 #include "core/downloads/background_download_manager.h"
+#include "core/downloads/utf8_cut.h"
 
 #include <QLoggingCategory>
 #include <QRegularExpression>
@@ -13,20 +14,7 @@ namespace {
 
 constexpr int kMaxNameBytes = 255;
 
-QString cutUtf8(const QString &text, int bytes) {
-    QString out;
-    int used = 0;
-    for (int i = 0; i < text.size();) {
-        const int len = (text.at(i).isHighSurrogate() && i + 1 < text.size()) ? 2 : 1;
-        const QString piece = text.mid(i, len);
-        const int size = int(piece.toUtf8().size());
-        if (used + size > bytes) break;
-        out += piece;
-        used += size;
-        i += len;
-    }
-    return out;
-}
+using downloads::cutUtf8;
 
 QString fileQuality(const QString &quality) {
     QString out;

@@ -9,6 +9,7 @@
 #include "core/services/app_directory.h"
 #include "core/services/box.h"
 #include "core/services/media_folder.h"
+#include "features/downloads/data/downloads_repository.h"
 
 #include <QDir>
 #include <QFile>
@@ -392,16 +393,9 @@ StorageService::Hooks StorageService::cacheOwnerHooks(std::function<NetworkImage
 }
 
 QString StorageService::_formatBytes(qint64 bytes) {
-    static const char *const units[] = {"B", "KB", "MB", "GB", "TB"};
+    // The downloads store's figures, except that nothing reads "0 B".
     if (bytes < 1) return QStringLiteral("0 B");
-    // floor(log1024(bytes)) by whole powers, so an exact power never lands one unit short.
-    int unit = 0;
-    double scale = 1.0;
-    while (unit < 4 && double(bytes) >= scale * 1024.0) {
-        scale *= 1024.0;
-        ++unit;
-    }
-    return MediaListModel::fixedOneDecimal(double(bytes) / scale) + QLatin1Char(' ') + QLatin1String(units[unit]);
+    return DownloadsRepository::storageUsageText(bytes);
 }
 
 QCoro::Task<qint64> StorageService::_getDirSize(QString path) const {
