@@ -6,7 +6,7 @@
 #include "core/di/service_locator.h"
 #include "app/app_holders.h"
 #include "app/app_routes.h"
-#include "core/router/system_appearance.h"
+#include "core/theme/system_appearance.h"
 
 #include <QLocale>
 #include <QLoggingCategory>

@@ -12,7 +12,7 @@
 #include "app/app_holders.h"
 #include "app/root_view.h"
 #include "features/streaming_server/presentation/streaming_server_bloc.h"
-#include "core/router/system_appearance.h"
+#include "core/theme/system_appearance.h"
 #include "router_test_support.h"
 #include "support/storage_test_support.h"
 

@@ -1,4 +1,4 @@
-#include "core/router/system_appearance.h"
+#include "core/theme/system_appearance.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
