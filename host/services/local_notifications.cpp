@@ -9,6 +9,7 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusServiceWatcher>
+#include <QGuiApplication>
 #include <QHash>
 #include <QLoggingCategory>
 #include <QPointer>
@@ -250,6 +251,9 @@ private:
                 hints.insert(QStringLiteral("urgency"), QVariant::fromValue<uchar>(1));
                 hints.insert(QStringLiteral("category"), QStringLiteral("transfer.complete"));
             }
+            // Lets the notification server show our name and icon from the installed desktop entry.
+            const QString desktopEntry = QGuiApplication::desktopFileName();
+            if (!desktopEntry.isEmpty()) hints.insert(QStringLiteral("desktop-entry"), desktopEntry);
             QDBusMessage message = serverCall("Notify");
             message << QStringLiteral("Zentaphor") << replacesId << QString() << request.title
                     << (*m_bodyMarkup ? request.body.toHtmlEscaped() : request.body) << actions << hints

@@ -4,6 +4,7 @@
 #include "core/platform/local_notifications_client.h"
 #include "services/local_notifications.h"
 
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonObject>
 
@@ -105,6 +106,18 @@ TEST_F(Notifications, ProgressTravelsAsTheStandardValueHint) {
         EXPECT_EQ(hints["value"]["type"], "int") << c.label;
         EXPECT_EQ(hints["value"]["value"].toInt(), *c.hint) << c.label;
     }
+}
+
+TEST_F(Notifications, NotificationsNameTheProgramsDesktopEntryWhenItHasOne) {
+    const QString before = QGuiApplication::desktopFileName();
+    QGuiApplication::setDesktopFileName(QString());
+    ASSERT_TRUE(show(notification(1)).ok());
+    EXPECT_FALSE(notifyCalls().last()["hints"].toObject().contains("desktop-entry"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("app.zentaphor.Zentaphor"));
+    ASSERT_TRUE(show(notification(2)).ok());
+    const QJsonObject hints = notifyCalls().last()["hints"].toObject();
+    QGuiApplication::setDesktopFileName(before);
+    EXPECT_EQ(hints["desktop-entry"]["value"].toString(), "app.zentaphor.Zentaphor");
 }
 
 TEST_F(Notifications, ShowingAnIdAgainReplacesItsNotification) {
