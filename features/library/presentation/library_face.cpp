@@ -1,18 +1,15 @@
 #include "features/library/presentation/library_face.h"
 
 #include "core/bloc/face_status.h"
-
 #include "core/di/app_providers.h"
 #include "core/models/media_row.h"
+#include "core/models/variant_values.h"
+
+using variant_values::optionalNumber;
 
 namespace {
 
 QList<QByteArray> playlistRoles() { return {"key", "id", "title", "iconName", "itemCount", "mediaIds"}; }
-
-std::optional<qint64> numberOrNone(const QVariant &v) {
-    if (!v.isValid() || v.isNull()) return std::nullopt;
-    return v.toLongLong();
-}
 
 }  // namespace
 
@@ -80,7 +77,7 @@ void LibraryFace::saveProgress(const MediaListModel &media) { send(LibraryProgre
 
 void LibraryFace::reportProgress(qint64 mediaId, double progress, qint64 positionMs, const QVariant &seasonNumber,
                                  const QVariant &episodeNumber) {
-    send(LibraryProgressTick{mediaId, progress, positionMs, numberOrNone(seasonNumber), numberOrNone(episodeNumber)});
+    send(LibraryProgressTick{mediaId, progress, positionMs, optionalNumber(seasonNumber), optionalNumber(episodeNumber)});
 }
 
 void LibraryFace::clearHistory() { send(LibraryHistoryCleared{}); }

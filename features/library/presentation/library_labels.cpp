@@ -1,5 +1,7 @@
 #include "features/library/presentation/library_labels.h"
 
+#include "core/models/variant_values.h"
+
 namespace library_labels {
 
 namespace {
@@ -53,26 +55,19 @@ QString noneOfFilter(const QString &filter, const QString &ending) {
 
 }  // namespace library_labels
 
-namespace {
-
-std::optional<qint64> numberOrNone(const QVariant &v) {
-    if (!v.isValid() || v.isNull()) return std::nullopt;
-    return v.toLongLong();
-}
-
-}  // namespace
+using variant_values::optionalNumber;
 
 QString LibraryLabels::byEpisode(const QString &mediaType, const QVariant &season, const QVariant &episode) {
-    return library_labels::byEpisode(mediaType, numberOrNone(season), numberOrNone(episode));
+    return library_labels::byEpisode(mediaType, optionalNumber(season), optionalNumber(episode));
 }
 
 QString LibraryLabels::byKindDefaultOne(const QString &mediaType, const QVariant &season, const QVariant &episode) {
-    return library_labels::byKindDefaultOne(mediaType, numberOrNone(season), numberOrNone(episode));
+    return library_labels::byKindDefaultOne(mediaType, optionalNumber(season), optionalNumber(episode));
 }
 
 QString LibraryLabels::byKindAndSeason(const QString &mediaType, const QVariant &season, const QVariant &episode,
                                        const QString &typeLabel) {
-    return library_labels::byKindAndSeason(mediaType, numberOrNone(season), numberOrNone(episode), typeLabel);
+    return library_labels::byKindAndSeason(mediaType, optionalNumber(season), optionalNumber(episode), typeLabel);
 }
 
 QString LibraryLabels::typeOnly(const QString &typeLabel, const QString &year) {

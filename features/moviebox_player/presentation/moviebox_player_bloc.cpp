@@ -1,18 +1,16 @@
 #include "features/moviebox_player/presentation/moviebox_player_bloc.h"
 
+#include "core/models/variant_values.h"
+
 #include <QLoggingCategory>
 
 #include <exception>
 
 Q_LOGGING_CATEGORY(lcMovieBoxPlayerBloc, "zentaphor.moviebox_player.bloc")
 
-namespace {
+using variant_values::optionalInt;
 
-std::optional<int> optionalInt(const QVariantMap &values, const QString &key) {
-    const QVariant v = values.value(key);
-    if (!v.isValid() || v.isNull()) return std::nullopt;
-    return int(v.toLongLong());
-}
+namespace {
 
 QString pair(const MovieBoxSource &source) { return source.provider + QStringLiteral(" → ") + source.quality; }
 

@@ -1,32 +1,13 @@
 #include "features/moviebox_player/presentation/moviebox_player_screen_state.h"
 
-#include "core/platform/output_volume_client.h"
+#include "core/models/variant_values.h"
 #include "core/time/app_clock.h"
 
 #include <QLoggingCategory>
-#include <QPointer>
 
 Q_LOGGING_CATEGORY(lcMovieBoxScreen, "zentaphor.moviebox_player.screen")
 
-namespace {
-
-std::optional<int> optionalInt(const QVariantMap &values, const QString &key) {
-    const QVariant v = values.value(key);
-    if (!v.isValid() || v.isNull()) return std::nullopt;
-    return int(v.toLongLong());
-}
-
-QCoro::Task<void> readSystemVolume(QPointer<PlayerScreenCore> core) {
-    double level = 0.5;
-    try {
-        level = co_await OutputVolumeClient::getVolume();
-    } catch (...) {
-        level = 0.5;
-    }
-    if (core) core->setInitialVolume(level);
-}
-
-}  // namespace
+using variant_values::optionalInt;
 
 MovieBoxPlayerScreenState::MovieBoxPlayerScreenState(std::shared_ptr<MovieBoxPlayerBloc> bloc,
                                                      const QVariantMap &params, QObject *parent)
@@ -77,7 +58,7 @@ MovieBoxPlayerScreenState::MovieBoxPlayerScreenState(std::shared_ptr<MovieBoxPla
     });
     restartGrace();
     createPlayer();
-    static_cast<void>(readSystemVolume(QPointer<PlayerScreenCore>(m_core)));
+    m_core->readSystemVolume();
     _handleBlocState(bloc->state());
 }
 

@@ -1,26 +1,15 @@
 #include "features/player/presentation/player_bloc.h"
 
+#include "core/models/variant_values.h"
+
 #include <QLoggingCategory>
 
 #include <exception>
 
 Q_LOGGING_CATEGORY(lcPlayerBloc, "zentaphor.player.bloc")
 
-namespace {
-
-std::optional<int> optionalInt(const QVariantMap &values, const QString &key) {
-    const QVariant v = values.value(key);
-    if (!v.isValid() || v.isNull()) return std::nullopt;
-    return int(v.toLongLong());
-}
-
-std::optional<QString> optionalText(const QVariantMap &values, const QString &key) {
-    const QVariant v = values.value(key);
-    if (!v.isValid() || v.isNull()) return std::nullopt;
-    return v.toString();
-}
-
-}  // namespace
+using variant_values::optionalInt;
+using variant_values::optionalText;
 
 PlayerInitializeRequested PlayerInitializeRequested::fromRoute(const QVariantMap &values) {
     PlayerInitializeRequested event;

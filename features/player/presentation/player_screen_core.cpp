@@ -1,6 +1,7 @@
 #include "features/player/presentation/player_screen_core.h"
 
 #include "core/di/app_providers.h"
+#include "core/platform/output_volume_client.h"
 #include "core/platform/window_manager_client.h"
 #include "core/time/app_clock.h"
 #include "features/library/presentation/library_bloc.h"
@@ -113,6 +114,22 @@ void PlayerScreenCore::setBusy(bool busy) {
 }
 
 void PlayerScreenCore::setInitialVolume(double level) { _setPlayerVolume(std::isfinite(level) ? level : 0.5); }
+
+namespace {
+
+QCoro::Task<void> readSystemVolumeInto(QPointer<PlayerScreenCore> core) {
+    double level = 0.5;
+    try {
+        level = co_await OutputVolumeClient::getVolume();
+    } catch (...) {
+        level = 0.5;
+    }
+    if (core) core->setInitialVolume(level);
+}
+
+}  // namespace
+
+void PlayerScreenCore::readSystemVolume() { static_cast<void>(readSystemVolumeInto(QPointer<PlayerScreenCore>(this))); }
 
 void PlayerScreenCore::setPosition(qint64 ms) {
     m_position = ms;

@@ -117,6 +117,8 @@ public:
     // A new episode or stream starts: the last reported position goes back to 0.
     void resetLastReported() { m_lastReportedMs = 0; }
     void setInitialVolume(double level);
+    // Starts at the system output volume once the host answers (0.5 when it cannot).
+    void readSystemVolume();
 
     Q_INVOKABLE void _toggleControls();
     Q_INVOKABLE void _startControlsTimer();

@@ -1,35 +1,20 @@
 #include "features/player/presentation/video_player_screen_state.h"
 
 #include "core/constants/env.h"
-#include "core/platform/output_volume_client.h"
+#include "core/models/variant_values.h"
 #include "core/services/media_folder.h"
 #include "core/time/app_clock.h"
 
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QPointer>
 
 Q_LOGGING_CATEGORY(lcVideoPlayerScreen, "zentaphor.player.video_screen")
+
+using variant_values::optionalInt;
 
 namespace {
 
 int g_watchdogMs = VideoPlayerScreenState::kDefaultWatchdogMs;
-
-std::optional<int> optionalInt(const QVariantMap &values, const QString &key) {
-    const QVariant v = values.value(key);
-    if (!v.isValid() || v.isNull()) return std::nullopt;
-    return int(v.toLongLong());
-}
-
-QCoro::Task<void> readSystemVolume(QPointer<PlayerScreenCore> core) {
-    double level = 0.5;
-    try {
-        level = co_await OutputVolumeClient::getVolume();
-    } catch (...) {
-        level = 0.5;
-    }
-    if (core) core->setInitialVolume(level);
-}
 
 }  // namespace
 
@@ -86,7 +71,7 @@ VideoPlayerScreenState::VideoPlayerScreenState(std::shared_ptr<PlayerBloc> bloc,
         if (m_controller->buffering() || m_controller->duration() <= 0 || !m_controller->playing())
             _handleStreamLoadTimeout();
     });
-    static_cast<void>(readSystemVolume(QPointer<PlayerScreenCore>(m_core)));
+    m_core->readSystemVolume();
     _listenToPlayer();
     if (!m_currentStreamUrl.isEmpty()) _loadCurrentStream();
     m_core->_startControlsTimer();
