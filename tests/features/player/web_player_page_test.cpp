@@ -405,6 +405,8 @@ TEST_F(WebPlayerPageTest, OnATelevisionTheCursorClicksThePageOnce) {
     EXPECT_TRUE(testsupport::spinUntil(
         [&] { return probe(QStringLiteral("document.getElementById('clip').currentTime > 1")).toBool(); }, 15000));
     // A held arrow moves the cursor on the cursor's ticks (waited for, not timed: a loaded machine may run them late).
+    if (!window->isActive()) window->requestActivate();
+    ASSERT_TRUE(testsupport::spinUntil([&] { return keys->hasActiveFocus(); }, 5000));
     QTest::keyPress(window.get(), Qt::Key_Down);
     EXPECT_TRUE(testsupport::spinUntil([&] { return controller->property("cursorY").toReal() > 360; }, 10000));
     QTest::keyRelease(window.get(), Qt::Key_Down);
