@@ -19,8 +19,8 @@ public:
     KeyedListModel(QList<QByteArray> roles, QByteArray keyRole, QObject *parent = nullptr);
 
     void setRows(const QList<QVariantMap> &rows);
-    const QList<QVariantMap> &rows() const { return rows_; }
-    int count() const { return int(rows_.size()); }
+    const QList<QVariantMap> &rows() const { return m_rows; }
+    int count() const { return int(m_rows.size()); }
     // The whole row, or an empty map outside the list.
     Q_INVOKABLE QVariantMap get(int row) const;
 
@@ -35,8 +35,8 @@ private:
     QList<QString> identities(const QList<QVariantMap> &rows) const;
     void update(int row, const QVariantMap &values);
 
-    QList<QByteArray> roles_;
-    QByteArray keyRole_;
-    QList<QVariantMap> rows_;
-    QList<QString> ids_;
+    QList<QByteArray> m_roles;
+    QByteArray m_keyRole;
+    QList<QVariantMap> m_rows;
+    QList<QString> m_ids;
 };

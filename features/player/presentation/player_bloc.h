@@ -89,15 +89,15 @@ private:
     QList<ScraperServer> _validatedServers() const;
     bool _isCurrentOperation(quint64 operation) const;
 
-    std::shared_ptr<StreamingRepository> _repository;
-    quint64 _operation = 0;
-    std::optional<qint64> _id;
-    QString _mediaType = QStringLiteral("movie");
-    QString _title;
-    std::optional<QString> _subtitle;
-    std::optional<int> _seasonNumber;
-    std::optional<int> _episodeNumber;
-    QMap<int, int> _seasonEpisodeCounts;
-    QList<ServerSourcesResult> _validatedResults;
-    QSet<QString> _failedKeys;
+    std::shared_ptr<StreamingRepository> m_repository;
+    quint64 m_operation = 0;
+    std::optional<qint64> m_id;
+    QString m_mediaType = QStringLiteral("movie");
+    QString m_title;
+    std::optional<QString> m_subtitle;
+    std::optional<int> m_seasonNumber;
+    std::optional<int> m_episodeNumber;
+    QMap<int, int> m_seasonEpisodeCounts;
+    QList<ServerSourcesResult> m_validatedResults;
+    QSet<QString> m_failedKeys;
 };

@@ -53,7 +53,7 @@ public:
 
     // Asks the television query; until it has answered, and when it fails, the short debounce applies.
     void checkDeviceType();
-    bool isTv() const { return _isTv; }
+    bool isTv() const { return m_isTv; }
 
 protected:
     void onClose() override;
@@ -73,9 +73,9 @@ private:
     // beyond the limit. Raises when the box refuses.
     HolderTask<void> _saveQuery(QString text);
 
-    std::shared_ptr<SearchRepository> _repository;
-    Options _options;
-    std::unique_ptr<DebounceTimer> _debounce;
-    OperationCounter _queries;
-    bool _isTv = false;
+    std::shared_ptr<SearchRepository> m_repository;
+    Options m_options;
+    std::unique_ptr<DebounceTimer> m_debounce;
+    OperationCounter m_queries;
+    bool m_isTv = false;
 };
