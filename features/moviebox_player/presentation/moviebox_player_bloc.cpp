@@ -1,14 +1,10 @@
 #include "features/moviebox_player/presentation/moviebox_player_bloc.h"
 
-#include "core/models/variant_values.h"
-
 #include <QLoggingCategory>
 
 #include <exception>
 
 Q_LOGGING_CATEGORY(lcMovieBoxPlayerBloc, "zentaphor.moviebox_player.bloc")
-
-using variant_values::optionalInt;
 
 namespace {
 
@@ -17,17 +13,7 @@ QString pair(const MovieBoxSource &source) { return source.provider + QStringLit
 }  // namespace
 
 MovieBoxPlayerInitializeRequested MovieBoxPlayerInitializeRequested::fromRoute(const QVariantMap &values) {
-    MovieBoxPlayerInitializeRequested event;
-    event.id = values.value(QStringLiteral("mediaId")).toLongLong();
-    event.mediaType = values.value(QStringLiteral("mediaType")).toString();
-    event.title = values.value(QStringLiteral("title")).toString();
-    const QVariant subtitle = values.value(QStringLiteral("subtitle"));
-    if (subtitle.isValid() && !subtitle.isNull()) event.subtitle = subtitle.toString();
-    event.seasonNumber = optionalInt(values, QStringLiteral("seasonNumber"));
-    event.episodeNumber = optionalInt(values, QStringLiteral("episodeNumber"));
-    const QVariant start = values.value(QStringLiteral("startPositionMs"));
-    if (start.isValid() && !start.isNull()) event.startPositionMs = start.toLongLong();
-    return event;
+    return playEvent<MovieBoxPlayerInitializeRequested>(PlayRequest::fromRoute(values));
 }
 
 const MovieBoxPlayerBase &movieBoxPlayerBase(const MovieBoxPlayerState &state) {
@@ -73,13 +59,7 @@ Handler MovieBoxPlayerBloc::_onInitialize(MovieBoxPlayerInitializeRequested even
     m_seasonEpisodeCounts.clear();
     m_retriedUrls.clear();
     m_failedUrls.clear();
-    m_id = event.id;
-    m_mediaType = event.mediaType;
-    m_title = event.title;
-    m_subtitle = event.subtitle;
-    m_seasonNumber = event.seasonNumber;
-    m_episodeNumber = event.episodeNumber;
-    m_initialStartPositionMs = event.startPositionMs;
+    m_playing = static_cast<const PlayRequest &>(event);
     _emitEmptyResolving();
 
     const std::shared_ptr<MovieBoxStreamingRepository> repository = m_repository;
@@ -123,7 +103,7 @@ Handler MovieBoxPlayerBloc::_onInitialize(MovieBoxPlayerInitializeRequested even
             emit(error);
             co_return;
         }
-        _emitReady(playable.first(), m_initialStartPositionMs);
+        _emitReady(playable.first(), m_playing->startPositionMs);
         co_return;
     } catch (const std::exception &e) {
         failure = QString::fromUtf8(e.what());
@@ -145,23 +125,19 @@ void MovieBoxPlayerBloc::_emitReady(const MovieBoxSource &source, std::optional<
     ready.seasonEpisodeCounts = m_seasonEpisodeCounts;
     ready.streamUrl = source.url;
     ready.headers = source.headers;
-    ready.title = m_title;
-    ready.subtitle = m_subtitle;
-    ready.id = m_id.value_or(0);
-    ready.seasonNumber = m_seasonNumber;
-    ready.episodeNumber = m_episodeNumber;
+    if (m_playing) m_playing->describe(ready);
     ready.startPositionMs = startPositionMs;
     ready.subtitles = m_subtitles;
     emit(std::move(ready));
 }
 
 void MovieBoxPlayerBloc::_onPlaybackFailed(const MovieBoxPlayerPlaybackFailedRequested &event) {
-    if (!m_id) return;
+    if (!m_playing) return;
     const std::optional<MovieBoxSource> current = movieBoxPlayerBase(state()).currentSource;
     if (!current) return;
     qCDebug(lcMovieBoxPlayerBloc).noquote() << QStringLiteral("MovieBox native playback failed: ") + pair(*current);
     // Resume where the screen last was; the request's own start while nothing has played.
-    const std::optional<qint64> start = event.positionMs ? event.positionMs : m_initialStartPositionMs;
+    const std::optional<qint64> start = event.positionMs ? event.positionMs : m_playing->startPositionMs;
     if (!m_retriedUrls.contains(current->url)) {
         m_retriedUrls.insert(current->url);
         qCDebug(lcMovieBoxPlayerBloc).noquote() << QStringLiteral("Retrying current MovieBox source: ") + pair(*current);
@@ -201,7 +177,7 @@ std::optional<MovieBoxSource> MovieBoxPlayerBloc::_findFirstPlayable() const {
 }
 
 void MovieBoxPlayerBloc::_onChangeSource(const MovieBoxPlayerChangeSourceRequested &event) {
-    if (!m_id) return;
+    if (!m_playing) return;
     for (const MovieBoxSource &source : m_sources) {
         if (!_sameSource(source, event.source)) continue;
         qCDebug(lcMovieBoxPlayerBloc).noquote() << QStringLiteral("Manually changing MovieBox source: ") + pair(source);

@@ -3,6 +3,7 @@
 #include "core/bloc/bloc.h"
 #include "features/moviebox_player/data/moviebox_source.h"
 #include "features/moviebox_player/data/moviebox_streaming_repository.h"
+#include "features/player/presentation/play_request.h"
 
 #include <QList>
 #include <QMap>
@@ -14,17 +15,8 @@
 #include <optional>
 #include <variant>
 
-struct MovieBoxPlayerInitializeRequested {
-    qint64 id = 0;
-    QString mediaType = QStringLiteral("movie");
-    QString title;
-    std::optional<QString> subtitle;
-    std::optional<int> seasonNumber;
-    std::optional<int> episodeNumber;
-    std::optional<qint64> startPositionMs;
-
-    // From the player parameter map of /moviebox-player (mediaId, mediaType, title, subtitle, seasonNumber,
-    // episodeNumber, startPositionMs; absent values stay absent).
+struct MovieBoxPlayerInitializeRequested : PlayRequest {
+    // From the player parameter map of /moviebox-player.
     static MovieBoxPlayerInitializeRequested fromRoute(const QVariantMap &values);
 };
 struct MovieBoxPlayerChangeSourceRequested {
@@ -93,13 +85,7 @@ private:
 
     std::shared_ptr<MovieBoxStreamingRepository> m_repository;
     quint64 m_operation = 0;
-    std::optional<qint64> m_id;
-    QString m_mediaType = QStringLiteral("movie");
-    QString m_title;
-    std::optional<QString> m_subtitle;
-    std::optional<int> m_seasonNumber;
-    std::optional<int> m_episodeNumber;
-    std::optional<qint64> m_initialStartPositionMs;
+    std::optional<PlayRequest> m_playing;  // none before the first start
     QList<MovieBoxSource> m_sources;
     QList<SubtitleSource> m_subtitles;
     QMap<int, int> m_seasonEpisodeCounts;

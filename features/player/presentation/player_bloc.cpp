@@ -8,19 +8,10 @@
 
 Q_LOGGING_CATEGORY(lcPlayerBloc, "zentaphor.player.bloc")
 
-using variant_values::optionalInt;
 using variant_values::optionalText;
 
 PlayerInitializeRequested PlayerInitializeRequested::fromRoute(const QVariantMap &values) {
-    PlayerInitializeRequested event;
-    event.id = values.value(QStringLiteral("mediaId")).toLongLong();
-    event.mediaType = values.value(QStringLiteral("mediaType")).toString();
-    event.title = values.value(QStringLiteral("title")).toString();
-    event.subtitle = optionalText(values, QStringLiteral("subtitle"));
-    event.seasonNumber = optionalInt(values, QStringLiteral("seasonNumber"));
-    event.episodeNumber = optionalInt(values, QStringLiteral("episodeNumber"));
-    const QVariant start = values.value(QStringLiteral("startPositionMs"));
-    if (start.isValid() && !start.isNull()) event.startPositionMs = start.toLongLong();
+    auto event = playEvent<PlayerInitializeRequested>(PlayRequest::fromRoute(values));
     const QVariant offline = values.value(QStringLiteral("isOffline"));
     if (offline.isValid() && !offline.isNull()) event.isOffline = offline.toBool();
     event.streamUrl = optionalText(values, QStringLiteral("streamUrl"));
@@ -65,11 +56,7 @@ void PlayerBloc::_emitReady(const ScraperServer &server, const QList<ScraperSour
     ready.currentSource = source;
     ready.seasonEpisodeCounts = m_seasonEpisodeCounts;
     ready.streamUrl = source.orgUri;
-    ready.title = m_title;
-    ready.subtitle = m_subtitle;
-    ready.id = m_id.value_or(0);
-    ready.seasonNumber = m_seasonNumber;
-    ready.episodeNumber = m_episodeNumber;
+    if (m_playing) m_playing->describe(ready);
     emit(std::move(ready));
 }
 
@@ -91,12 +78,7 @@ Handler PlayerBloc::_onInitializeRequested(PlayerInitializeRequested event) {
     m_validatedResults.clear();
     m_failedKeys.clear();
     m_seasonEpisodeCounts.clear();
-    m_id = event.id;
-    m_mediaType = event.mediaType;
-    m_title = event.title;
-    m_subtitle = event.subtitle;
-    m_seasonNumber = event.seasonNumber;
-    m_episodeNumber = event.episodeNumber;
+    m_playing = static_cast<const PlayRequest &>(event);
 
     if (event.isOffline.value_or(false)) {
         PlayerStreamReady ready;
@@ -108,11 +90,7 @@ Handler PlayerBloc::_onInitializeRequested(PlayerInitializeRequested event) {
         source.orgUri = event.streamUrl.value_or(QString());
         ready.currentSource = source;
         ready.streamUrl = source.orgUri;
-        ready.title = m_title;
-        ready.subtitle = m_subtitle;
-        ready.id = event.id;
-        ready.seasonNumber = m_seasonNumber;
-        ready.episodeNumber = m_episodeNumber;
+        m_playing->describe(ready);
         emit(std::move(ready));
         co_return;
     }
@@ -198,7 +176,7 @@ Handler PlayerBloc::_onInitializeRequested(PlayerInitializeRequested event) {
 }
 
 void PlayerBloc::_onPlaybackFailedRequested(const PlayerPlaybackFailedRequested &) {
-    if (!m_id) return;
+    if (!m_playing) return;
     const PlayerBase &base = playerBase(state());
     if (!base.currentServer || !base.currentSource) return;
     const ScraperServer server = *base.currentServer;
@@ -257,7 +235,7 @@ std::optional<std::pair<ServerSourcesResult, ScraperSource>> PlayerBloc::_findNe
 }
 
 Handler PlayerBloc::_onChangeServerRequested(PlayerChangeServerRequested event) {
-    if (!m_id) co_return;
+    if (!m_playing) co_return;
     const ScraperServer server = event.server;
     for (const ServerSourcesResult &result : m_validatedResults)
         if (result.server.id == server.id && !result.sources.isEmpty()) {
@@ -285,7 +263,9 @@ Handler PlayerBloc::_onChangeServerRequested(PlayerChangeServerRequested event) 
     std::optional<QList<ScraperSource>> sources;
     bool failed = false;
     try {
-        sources = co_await m_repository->getSources(*m_id, m_mediaType, server.scraper, m_seasonNumber, m_episodeNumber);
+        const PlayRequest &playing = *m_playing;
+        sources = co_await m_repository->getSources(playing.id, playing.mediaType, server.scraper, playing.seasonNumber,
+                                                    playing.episodeNumber);
     } catch (...) {
         failed = true;
     }
@@ -322,7 +302,7 @@ Handler PlayerBloc::_onChangeServerRequested(PlayerChangeServerRequested event) 
 }
 
 void PlayerBloc::_onChangeSourceRequested(const PlayerChangeSourceRequested &event) {
-    if (!m_id) return;
+    if (!m_playing) return;
     const PlayerBase &base = playerBase(state());
     if (!base.currentServer) return;
     for (const ServerSourcesResult &result : m_validatedResults) {

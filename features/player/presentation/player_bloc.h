@@ -3,6 +3,7 @@
 #include "core/bloc/bloc.h"
 #include "features/player/data/scraper_models.h"
 #include "features/player/data/streaming_repository.h"
+#include "features/player/presentation/play_request.h"
 
 #include <QList>
 #include <QMap>
@@ -14,14 +15,8 @@
 #include <optional>
 #include <variant>
 
-struct PlayerInitializeRequested {
-    qint64 id = 0;
-    QString mediaType = QStringLiteral("movie");
-    QString title;
-    std::optional<QString> subtitle;
-    std::optional<int> seasonNumber;
-    std::optional<int> episodeNumber;
-    std::optional<qint64> startPositionMs;  // for the screen; the holder does not use it
+// startPositionMs is for the screen; the holder does not use it.
+struct PlayerInitializeRequested : PlayRequest {
     std::optional<bool> isOffline;
     std::optional<QString> streamUrl;
 
@@ -91,12 +86,7 @@ private:
 
     std::shared_ptr<StreamingRepository> m_repository;
     quint64 m_operation = 0;
-    std::optional<qint64> m_id;
-    QString m_mediaType = QStringLiteral("movie");
-    QString m_title;
-    std::optional<QString> m_subtitle;
-    std::optional<int> m_seasonNumber;
-    std::optional<int> m_episodeNumber;
+    std::optional<PlayRequest> m_playing;  // none before the first start
     QMap<int, int> m_seasonEpisodeCounts;
     QList<ServerSourcesResult> m_validatedResults;
     QSet<QString> m_failedKeys;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/player/presentation/play_request.h"
+
 #include <QMap>
 #include <QObject>
 #include <QPointer>
@@ -85,6 +87,9 @@ public:
     void setReporter(std::function<void(const LibraryProgressTick &)> reporter) { m_reporter = std::move(reporter); }
     // Called with the next episode's season, episode and subtitle line when the screen should request it.
     void setNextEpisodeRequest(std::function<void(int, int, QString)> request) { m_nextEpisode = std::move(request); }
+    // What the screen asks its holder to play for the next episode: this title at (season, episode) with
+    // `line` as its subtitle.
+    PlayRequest nextEpisodeRequest(int season, int episode, const QString &line) const;
     // Called when the exit sequence ends and the page should pop.
     void setPop(std::function<void()> pop) { m_pop = std::move(pop); }
 
