@@ -31,10 +31,9 @@ std::optional<qint64> number(int n) { return n < 0 ? std::nullopt : std::optiona
 }  // namespace
 
 DownloadsFixture::DownloadsFixture(QObject *parent) : QObject(parent) {
-    m_oldDataHome = qgetenv("XDG_DATA_HOME");
-    qputenv("XDG_DATA_HOME", QFile::encodeName(m_home.filePath(QStringLiteral("data"))));
+    m_home.useAsDataHome();
     if (!Env::isLoaded()) Env::loadFromString(QStringLiteral("TMDB_BASE_URL=https://127.0.0.1:9/3\n"));
-    Boxes::init(PlatformDirectories::documentsPath());
+    m_home.openBoxesIn(PlatformDirectories::documentsPath());
     m_manager = std::make_unique<BackgroundDownloadManager>();
     DownloadsBloc::Parts parts;
     parts.downloader = std::make_shared<AcceptingDownloader>();
@@ -46,11 +45,11 @@ DownloadsFixture::DownloadsFixture(QObject *parent) : QObject(parent) {
 DownloadsFixture::~DownloadsFixture() {
     delete m_face;
     m_bloc->close();
-    static_cast<void>(Boxes::closeAll());
-    if (m_oldDataHome.isNull())
-        qunsetenv("XDG_DATA_HOME");
-    else
-        qputenv("XDG_DATA_HOME", m_oldDataHome);
+    try {
+        m_home.leave();
+    } catch (const std::exception &e) {
+        qWarning("the fixture's boxes did not close: %s", e.what());
+    }
 }
 
 void DownloadsFixture::start(qint64 id, const QString &title, const QString &quality, const QString &posterUrl,
