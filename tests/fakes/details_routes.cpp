@@ -5,18 +5,12 @@
 
 #include "catalogue.h"
 
-#include <QFile>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
 
-#include <stdexcept>
-
-#ifndef ZEN_FAKES_FIXTURES_DIR
-#define ZEN_FAKES_FIXTURES_DIR ""
-#endif
 
 namespace fakes {
 

@@ -3,16 +3,10 @@
 #include "catalogue.h"
 #include "fake_services.h"
 
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include <stdexcept>
-
-#ifndef ZEN_FAKES_FIXTURES_DIR
-#define ZEN_FAKES_FIXTURES_DIR ""
-#endif
 
 namespace fakes {
 
