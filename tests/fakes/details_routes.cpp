@@ -11,7 +11,6 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 
-
 namespace fakes {
 
 namespace {
