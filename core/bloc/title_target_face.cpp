@@ -1,17 +1,9 @@
 #include "core/bloc/title_target_face.h"
 
-namespace {
+#include "core/models/variant_values.h"
 
-std::optional<qint64> numberOf(const QVariant &value) {
-    if (!value.isValid() || value.isNull()) return std::nullopt;
-    bool ok = false;
-    const qint64 n = value.toLongLong(&ok);
-    return ok ? std::optional<qint64>(n) : std::nullopt;
-}
-
-QVariant variantOf(std::optional<qint64> n) { return n ? QVariant(*n) : QVariant(); }
-
-}  // namespace
+using variant_values::variantOf;
+using variant_values::wholeNumber;
 
 void TitleTargetFace::setItem(const MediaListModel &item) {
     m_item = item;
@@ -22,7 +14,7 @@ void TitleTargetFace::setItem(const MediaListModel &item) {
 QVariant TitleTargetFace::seasonNumber() const { return variantOf(m_season); }
 
 void TitleTargetFace::setSeasonNumber(const QVariant &value) {
-    m_season = numberOf(value);
+    m_season = wholeNumber(value);
     Q_EMIT itemChanged();
     targetChanged();
 }
@@ -30,7 +22,7 @@ void TitleTargetFace::setSeasonNumber(const QVariant &value) {
 QVariant TitleTargetFace::episodeNumber() const { return variantOf(m_episode); }
 
 void TitleTargetFace::setEpisodeNumber(const QVariant &value) {
-    m_episode = numberOf(value);
+    m_episode = wholeNumber(value);
     Q_EMIT itemChanged();
     targetChanged();
 }
