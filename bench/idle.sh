@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Idle cost of the running program against the demo services: after its start, each tab page in turn (home,
-# search, search results for "the", watchlist, library) is left alone for a few seconds and then watched for 20 s:
-# the process's CPU (percent of one core) and the number of frames its window drew, with the animations and
-# repeating timers still running then. The same for a bare Qt Quick window left alone. Goals: a static page draws
-# no frame and the process stays under 0.5 % of a core.
+# search, search results for "the" with the search field focused, watchlist, library) is left alone for a few
+# seconds and then watched for 20 s: the process's CPU (percent of one core) and the number of frames its window
+# drew, with the animations and repeating timers still running then. The same for a bare Qt Quick window left
+# alone. Goals: a static page draws no frame and the process stays under 0.5 % of a core.
 # Usage: bench/idle.sh   (BUILD_DIR overrides the build folder, default build/; IDLE_MS the span, default 20000)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"

@@ -31,16 +31,7 @@ TestCase {
     }
 
     function named(parent, name) {
-        if (!parent)
-            return null
-        if (parent.objectName === name)
-            return parent
-        for (let i = 0; i < parent.children.length; ++i) {
-            const found = named(parent.children[i], name)
-            if (found)
-                return found
-        }
-        return null
+        return findChild(parent, name)
     }
 
     function test_the_hero_timer_runs_only_while_its_page_is_shown() {
