@@ -95,7 +95,7 @@ Item {
         to: 1
         duration: 1400
         loops: Animation.Infinite
-        running: true
+        running: layout.visible && layout.gridMode === "skeleton"
     }
 
     Rectangle {

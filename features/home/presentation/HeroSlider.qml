@@ -56,7 +56,7 @@ Item {
         objectName: "heroTimer"
         interval: slider.interval
         repeat: true
-        running: slider.autoAdvance
+        running: slider.autoAdvance && slider.visible
         onTriggered: slider.advance()
     }
 

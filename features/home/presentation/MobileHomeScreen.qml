@@ -25,7 +25,7 @@ Item {
 
     ShimmerAnimation {
         id: shimmer
-        running: true
+        running: screen.visible && screen.kind === "home_loading"
     }
 
     // A pull released past the distance sends one refresh; the indicator closes at once.

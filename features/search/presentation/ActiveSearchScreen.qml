@@ -68,6 +68,7 @@ Item {
         TextField {
             id: field
             objectName: "searchField"
+            cursorVisible: activeFocus && visible  // no blinking while its tab is hidden
             width: topRow.width - 54
             height: 50
             leftPadding: 46

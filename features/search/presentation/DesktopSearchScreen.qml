@@ -97,6 +97,7 @@ Item {
             TextField {
                 id: field
                 objectName: "searchField"
+                cursorVisible: activeFocus && visible  // no blinking while its tab is hidden
                 anchors.left: searchIcon.right
                 anchors.leftMargin: 8
                 anchors.right: clearButton.visible ? clearButton.left : parent.right
