@@ -9,9 +9,8 @@ Item {
 
     property RouteScope route: null
     // The route's face, which keeps the listing's key; the title as the route decoded it.
-    property var face: route ? route.face : null
-    readonly property var values: route ? route.arguments : ({})
-    property string title: values.title ?? ""
+    readonly property MediaListingFace face: route ? route.face as MediaListingFace : null
+    property string title: route ? route.arguments.title ?? "" : ""
 
     property string defaultType: "movie"
     property var tabs: []
@@ -52,27 +51,23 @@ Item {
 
     Component {
         id: mobileLayout
-        MediaListingLayout {
-            objectName: "mobileListing"
+        MobileListingLayout {
             face: page.face
             title: page.title
             defaultType: page.defaultType
             tabs: page.tabs
             emptyIcon: page.emptyIcon
-            desktop: false
         }
     }
 
     Component {
         id: desktopLayout
-        MediaListingLayout {
-            objectName: "desktopListing"
+        DesktopListingLayout {
             face: page.face
             title: page.title
             defaultType: page.defaultType
             tabs: page.tabs
             emptyIcon: page.emptyIcon
-            desktop: true
         }
     }
 }

@@ -26,8 +26,8 @@ Rectangle {
     property var spotlightItem: null
     property string spotlightKey: ""
 
-    readonly property string status: listing ? listing.status : "initial"
-    readonly property string currentType: status === "loaded" && listing ? listing.mediaType : defaultType
+    readonly property int status: listing ? listing.status : LoadStatus.Initial
+    readonly property string currentType: status === LoadStatus.Loaded && listing ? listing.mediaType : defaultType
 
     color: "#07090D"
 
@@ -38,8 +38,9 @@ Rectangle {
 
     function setSpotlight(row) {
         const item = listing.itemAt(row)
-        spotlightItem = item === undefined ? null : item
-        spotlightKey = item === undefined ? "" : listing.items.get(row).key
+        const listed = item !== undefined && item.id > 0
+        spotlightItem = listed ? item : null
+        spotlightKey = listed ? listing.items.get(row).key : ""
     }
 
     function focusCell(index) {
@@ -53,10 +54,10 @@ Rectangle {
     function updateSpotlight() {
         if (!listing)
             return
-        if (listing.status === "loading") {
+        if (listing.status === LoadStatus.Loading) {
             spotlightItem = null
             spotlightKey = ""
-        } else if (listing.status === "loaded" && listing.items.count > 0) {
+        } else if (listing.status === LoadStatus.Loaded && listing.items.count > 0) {
             for (let i = 0; i < listing.items.count; ++i) {
                 if (spotlightKey !== "" && listing.items.get(i).key === spotlightKey)
                     return
@@ -67,7 +68,7 @@ Rectangle {
 
     function openCell(index) {
         const item = listing.itemAt(index)
-        if (item !== undefined)
+        if (item !== undefined && item.id > 0)
             Routes.openTitle(item)
     }
 
@@ -239,7 +240,7 @@ Rectangle {
     GridView {
         parent: gridArea
         anchors.fill: parent
-        visible: layout.status === "loading"
+        visible: layout.status === LoadStatus.Loading
         interactive: layout.loadingGridScrolls
         boundsBehavior: Flickable.StopAtBounds
         clip: true
@@ -257,7 +258,7 @@ Rectangle {
     Item {
         parent: gridArea
         anchors.fill: parent
-        visible: layout.status === "error"
+        visible: layout.status === LoadStatus.Error
         Text {
             objectName: "listingError"
             anchors.centerIn: parent
@@ -271,7 +272,7 @@ Rectangle {
     Item {
         parent: gridArea
         anchors.fill: parent
-        visible: layout.status === "loaded" && layout.listing.items.count === 0
+        visible: layout.status === LoadStatus.Loaded && layout.listing.items.count === 0
         Text {
             objectName: "listingEmpty"
             anchors.centerIn: parent
@@ -288,7 +289,7 @@ Rectangle {
         GridView {
             id: grid
             required property var modelData
-            readonly property bool shown: layout.status === "loaded" && layout.listing.items.count > 0
+            readonly property bool shown: layout.status === LoadStatus.Loaded && layout.listing.items.count > 0
                                           && layout.listing.mediaType === modelData.type
             objectName: layout.gridKey + modelData.type
             visible: shown

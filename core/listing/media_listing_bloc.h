@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/bloc/bloc.h"
+#include "core/bloc/face_status.h"
 #include "core/bloc/operation_counter.h"
 #include "core/listing/media_listing_state.h"
 #include "core/models/media_list_model.h"
@@ -17,7 +18,7 @@
 
 // What a listing face shows of a listing state.
 struct MediaListingView {
-    QString status;  // "initial", "loading", "loaded" or "error"
+    LoadStatus::Status status = LoadStatus::Initial;
     QString title;
     QString mediaType;
     bool hasMore = false;
@@ -49,14 +50,14 @@ public:
     static MediaListingView viewOf(const State &state) {
         MediaListingView view;
         if (std::holds_alternative<Initial>(state)) {
-            view.status = QStringLiteral("initial");
+            view.status = LoadStatus::Initial;
         } else if (std::holds_alternative<Loading>(state)) {
-            view.status = QStringLiteral("loading");
+            view.status = LoadStatus::Loading;
         } else if (const Error *error = std::get_if<Error>(&state)) {
-            view.status = QStringLiteral("error");
+            view.status = LoadStatus::Error;
             view.errorMessage = error->message;
         } else if (const Loaded *loaded = std::get_if<Loaded>(&state)) {
-            view.status = QStringLiteral("loaded");
+            view.status = LoadStatus::Loaded;
             view.title = loaded->title;
             view.mediaType = loaded->mediaType;
             view.hasMore = loaded->hasMore;

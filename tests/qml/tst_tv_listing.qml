@@ -14,7 +14,7 @@ TestCase {
 
     // Stands in for GenreMediaFace / NetworkMediaFace.
     component FakeListing: QtObject {
-        property string status: "initial"
+        property int status: LoadStatus.Initial
         property string mediaType: "movie"
         property bool isLoadingMore: false
         property string errorMessage: ""
@@ -87,7 +87,8 @@ TestCase {
             }
             listing.details = details
         }
-        listing.status = state.status
+        listing.status = ({initial: LoadStatus.Initial, loading: LoadStatus.Loading, loaded: LoadStatus.Loaded,
+                           error: LoadStatus.Error})[state.status]
         if (state.type)
             listing.mediaType = state.type
         if (state.isLoadingMore !== undefined)

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Zentaphor
+import ZentaphorTest
 
 // The television search: the on-screen keyboard typing the query, the events it sends, the back key, and the
 // focus regions of the page.
@@ -14,7 +15,11 @@ TestCase {
 
     // Stands in for SearchFace: records the queries sent.
     component FakeSearch: QtObject {
-        property string status: "idle"
+        // The holder's state kind: "idle", "loading", "success", "empty" or "error".
+        property string kind: "idle"
+        readonly property int status: ({idle: LoadStatus.Initial, loading: LoadStatus.Loading, success: LoadStatus.Loaded,
+                                        empty: LoadStatus.Loaded, error: LoadStatus.Error})[kind]
+        readonly property bool nothingFound: kind === "empty"
         property string query: ""
         property var history: []
         property var sent: []
@@ -27,8 +32,9 @@ TestCase {
             historyClears += 1
         }
         function resultAt(row) {
-            return results.get(row)
+            return maker.fromRow(results.get(row))
         }
+        readonly property MediaItemMaker maker: MediaItemMaker {}
     }
 
     Component {
@@ -193,21 +199,25 @@ TestCase {
                                        posterUrl: "", year: "2021", rating: "8.0", typeLabel: "Movie"})
         root.search.results.append({key: "person:2", id: 2, mediaType: "person", title: "", overview: "Acting",
                                        posterUrl: "", year: "", rating: "0.0", typeLabel: "Person"})
-        root.search.status = "success"
+        root.search.kind = "success"
         const grid = item(root, "tv_search_results")
         waitForItemPolished(grid)
         compare(grid.count, 2)
-        const tiles = findChildren(grid, "_TvSearchPosterTile")
+        const tiles = findChildren(grid, "tvSearchResultTile")
         compare(tiles.length, 2)
-        const film = tiles[0].title === "Dune" ? tiles[0] : tiles[1]
+        const film = tiles[0].item.title === "Dune" ? tiles[0] : tiles[1]
         const person = film === tiles[0] ? tiles[1] : tiles[0]
-        compare(findChild(film, "ratingLine").text, "8.0 • 2021")
-        verify(!findChild(film, "department").visible)
-        verify(findChild(person, "department").visible)
-        compare(findChild(person, "department").text, "Acting")
-        verify(!findChild(person, "ratingLine").parent.visible)
+        compare(findChild(film, "tileTitle").text, "Dune")
+        compare(findChild(film, "tileRating").text, "8.0 • 2021")
+        verify(findChild(film, "ratingRow").visible)
+        verify(!findChild(film, "tileDepartment").visible)
+        // A person: "Unknown" without a name, the department in place of the rating line.
+        compare(findChild(person, "tileTitle").text, "Unknown")
+        verify(findChild(person, "tileDepartment").visible)
+        compare(findChild(person, "tileDepartment").text, "Acting")
+        verify(!findChild(person, "ratingRow").visible)
 
-        root.search.status = "empty"
+        root.search.kind = "empty"
         root.search.query = "zzz"
         compare(item(root, "noResults").text, "No results for \"zzz\"")
     }

@@ -104,10 +104,17 @@ Rectangle {
             rightMargin: 36
             boundsBehavior: Flickable.StopAtBounds
             model: section.items
-            delegate: TvPosterCell {
+            delegate: MediaPosterTile {
+                id: homeTile
                 required property int index
+                required item
                 objectName: section.row + "_" + index
-                onActivated: page.openDetails(section.row, index)
+                width: 140
+                television: true
+                isFocused: DpadFocus.focused
+                tapAction: () => page.openDetails(section.row, homeTile.index)
+                DpadFocus.focusable: true
+                DpadFocus.onKeySelected: page.openDetails(section.row, homeTile.index)
             }
         }
     }

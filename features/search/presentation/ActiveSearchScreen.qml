@@ -15,7 +15,8 @@ Item {
     property string initialQuery: SearchNavigation.initialQueryOf(route)
     // The SearchFace (or a stand-in with the same members).
     property var face: SearchFace {}
-    readonly property string status: face ? face.status : "idle"
+    readonly property int status: face ? face.status : LoadStatus.Initial
+    readonly property bool nothingFound: face ? face.nothingFound : false
     readonly property alias field: field
     property bool _initialPending: false
 
@@ -122,7 +123,7 @@ Item {
 
         Column {
             objectName: "_SearchListShimmer"
-            visible: page.status === "loading"
+            visible: page.status === LoadStatus.Loading
             x: 16
             width: parent.width - 32
             spacing: 10
@@ -147,7 +148,7 @@ Item {
             anchors.fill: parent
             anchors.leftMargin: 16
             anchors.rightMargin: 16
-            visible: page.status === "success"
+            visible: page.status === LoadStatus.Loaded && !page.nothingFound
             model: visible && page.face ? page.face.results : null
             spacing: 10
             clip: true
@@ -170,7 +171,7 @@ Item {
         SearchNoResults {
             anchors.centerIn: parent
             width: parent.width - 48
-            visible: page.status === "empty"
+            visible: page.status === LoadStatus.Loaded && page.nothingFound
             message: "No results for \"" + (page.face ? page.face.query : "") + "\""
         }
     }
