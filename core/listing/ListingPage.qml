@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Zentaphor
 
@@ -10,7 +12,8 @@ Item {
     property RouteScope route: null
     // The route's face, which keeps the listing's key; the title as the route decoded it.
     readonly property MediaListingFace face: route ? route.face as MediaListingFace : null
-    property string title: route ? route.arguments.title ?? "" : ""
+    readonly property var values: route ? route.arguments : ({})
+    property string title: values.title ?? ""
 
     property string defaultType: "movie"
     property var tabs: []
@@ -42,7 +45,7 @@ Item {
     Loader {
         id: televisionLoader
         anchors.fill: parent
-        active: page.television && page.televisionPage.toString().length > 0
+        active: page.television && String(page.televisionPage).length > 0
         Component.onCompleted: {
             if (active)
                 setSource(page.televisionPage, {listing: page.face, title: page.title})

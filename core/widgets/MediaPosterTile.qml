@@ -1,8 +1,9 @@
 import QtQuick
 import Zentaphor
 
-// The poster card of every catalogue row and grid: poster, title and rating line. A tap opens the title's page
-// ("/media/<type>/<id>" with the item as extra) unless `tapAction` (the tile's onTap) is given, which then runs instead.
+// The poster card of every catalogue row and grid: poster, title and rating line. A tap tells `tapped` (the tile's
+// onTap) and opens the title's page ("/media/<type>/<id>" with the item as extra) unless `opensTitle` is false, so
+// a caller with its own action handles `tapped` instead.
 Item {
     id: tile
     objectName: "mediaPosterTile"
@@ -10,8 +11,8 @@ Item {
     property mediaListModel item
     property bool isFocused: false
     property color focusColor: "white"
-    // A function run by a tap in place of opening the title; null: the tile opens the title.
-    property var tapAction: null
+    // Whether a tap opens the title; false when the caller's onTapped does something else.
+    property bool opensTitle: true
     property bool hovered: hover.hovered
     // The television look: posters decoded at 200 pixels, a white bold title and a shade under a focused tile.
     property bool television: false
@@ -33,10 +34,12 @@ Item {
         NumberAnimation { duration: 200; easing.type: Easing.OutCubic }
     }
 
+    signal tapped()
+
+    // What a tap does: one thing, the caller's action or the title's page.
     function open() {
-        if (typeof tapAction === "function")
-            tapAction()
-        else if (item.id > 0)
+        tapped()
+        if (opensTitle)
             Routes.openTitle(item)
     }
 

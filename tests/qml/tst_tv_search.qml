@@ -31,6 +31,10 @@ TestCase {
         function clearHistory() {
             historyClears += 1
         }
+        property var opened: []
+        function openResult(row) {
+            opened = opened.concat([row])
+        }
         function resultAt(row) {
             return maker.fromRow(results.get(row))
         }
@@ -199,14 +203,18 @@ TestCase {
                                        posterUrl: "", year: "2021", rating: "8.0", typeLabel: "Movie"})
         root.search.results.append({key: "person:2", id: 2, mediaType: "person", title: "", overview: "Acting",
                                        posterUrl: "", year: "", rating: "0.0", typeLabel: "Person"})
+        root.search.results.append({key: "movie:3", id: 3, mediaType: "movie", title: "Arrakis", overview: "",
+                                       posterUrl: "", year: "", rating: "0.0", typeLabel: "Movie"})
         root.search.kind = "success"
         const grid = item(root, "tv_search_results")
         waitForItemPolished(grid)
-        compare(grid.count, 2)
+        compare(grid.count, 3)
         const tiles = findChildren(grid, "tvSearchResultTile")
-        compare(tiles.length, 2)
-        const film = tiles[0].item.title === "Dune" ? tiles[0] : tiles[1]
-        const person = film === tiles[0] ? tiles[1] : tiles[0]
+        compare(tiles.length, 3)
+        const byId = id => tiles.find(t => t.item.id === id)
+        const film = byId(1)
+        const person = byId(2)
+        const undated = byId(3)
         compare(findChild(film, "tileTitle").text, "Dune")
         compare(findChild(film, "tileRating").text, "8.0 • 2021")
         verify(findChild(film, "ratingRow").visible)
@@ -216,10 +224,31 @@ TestCase {
         verify(findChild(person, "tileDepartment").visible)
         compare(findChild(person, "tileDepartment").text, "Acting")
         verify(!findChild(person, "ratingRow").visible)
+        // Without a year the rating stands alone, also when it is 0.0.
+        compare(findChild(undated, "tileRating").text, "0.0")
 
         root.search.kind = "empty"
         root.search.query = "zzz"
         compare(item(root, "noResults").text, "No results for \"zzz\"")
+    }
+
+    function test_a_result_opens_once_by_the_select_key_or_a_click() {
+        const root = makePage()
+        root.search.results.append({key: "movie:1", id: 1, mediaType: "movie", title: "Dune", overview: "",
+                                       posterUrl: "", year: "2021", rating: "8.0", typeLabel: "Movie"})
+        root.search.results.append({key: "movie:3", id: 3, mediaType: "movie", title: "Arrakis", overview: "",
+                                       posterUrl: "", year: "", rating: "0.0", typeLabel: "Movie"})
+        root.search.kind = "success"
+        const grid = item(root, "tv_search_results")
+        waitForItemPolished(grid)
+        const tiles = findChildren(grid, "tvSearchResultTile")
+        const second = tiles.find(t => t.item.id === 3)
+        verify(second.DpadFocus.requestFocus())
+        verify(second.isFocused)
+        keyClick(Qt.Key_Return)
+        compare(root.search.opened, [1])
+        mouseClick(tiles.find(t => t.item.id === 1))
+        compare(root.search.opened, [1, 0])
     }
 
     function test_grab() {

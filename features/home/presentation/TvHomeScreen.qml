@@ -112,7 +112,6 @@ Rectangle {
                 width: 140
                 television: true
                 isFocused: DpadFocus.focused
-                tapAction: () => page.openDetails(section.row, homeTile.index)
                 DpadFocus.focusable: true
                 DpadFocus.onKeySelected: page.openDetails(section.row, homeTile.index)
             }

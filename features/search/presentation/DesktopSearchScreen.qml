@@ -180,7 +180,8 @@ Item {
                 item: page.face.resultAt(index)
                 isFocused: false
                 focusColor: AppTheme.primary
-                tapAction: () => page.face.openResult(resultTile.index)
+                opensTitle: false
+                onTapped: page.face.openResult(resultTile.index)
             }
         }
 

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Zentaphor
 
@@ -138,8 +140,8 @@ Flickable {
                     color: DpadFocus.focused ? "white" : AppTheme.surfaceContainer
                     DpadFocus.focusable: true
                     // The focus stays on the last two tiles rather than falling off the page
-                    DpadFocus.consumes: index >= explore.genres.length - 2 ? [DpadFocus.Down] : []
-                    DpadFocus.onSelected: SearchNavigation.openGenre(modelData.id, modelData.title)
+                    DpadFocus.consumes: genreTile.index >= explore.genres.length - 2 ? [DpadFocus.Down] : []
+                    DpadFocus.onSelected: SearchNavigation.openGenre(genreTile.modelData.id, genreTile.modelData.title)
                     Text {
                         anchors.left: parent.left
                         anchors.leftMargin: 14

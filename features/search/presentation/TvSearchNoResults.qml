@@ -1,5 +1,4 @@
 import QtQuick
-import Zentaphor
 
 // The television search's view of a search that found nothing.
 Item {

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Zentaphor
 
@@ -35,7 +37,8 @@ GridView {
         searchResult: true
         focusColor: "white"
         isFocused: DpadFocus.focused
-        tapAction: () => grid.opened(resultTile.index)
+        opensTitle: false
+        onTapped: grid.opened(resultTile.index)
         DpadFocus.focusable: true
         DpadFocus.onKeySelected: grid.opened(resultTile.index)
     }
