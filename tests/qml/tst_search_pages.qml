@@ -14,27 +14,8 @@ TestCase {
     height: 800
     visible: true
 
-    // The members of SearchFace the pages use, recording what they are asked.
-    component FakeFace: QtObject {
-        // The holder's state kind: "idle", "loading", "success", "empty" or "error".
-        property string kind: "idle"
-        readonly property int status: ({idle: LoadStatus.Initial, loading: LoadStatus.Loading, success: LoadStatus.Loaded,
-                                        empty: LoadStatus.Loaded, error: LoadStatus.Error})[kind]
-        readonly property bool nothingFound: kind === "empty"
-        property string query: ""
-        property var history: []
-        property ListModel results: ListModel {}
-        property var queries: []
-        property int clears: 0
-        property var opened: []
-        function changeQuery(text) { queries = queries.concat([text]) }
-        function clearHistory() { clears += 1; history = [] }
-        function openResult(row) { opened = opened.concat([row]) }
-        function resultAt(row) { return maker.fromRow(results.get(row)) }
-        readonly property MediaItemMaker maker: MediaItemMaker {}
-    }
-
-    Component { id: faceComponent; FakeFace {} }
+    // A SearchFace whose state each test sets, recording what the pages ask.
+    Component { id: faceComponent; SearchFaceStandIn {} }
     Component { id: screenComponent; SearchScreen {} }
     Component { id: activeComponent; ActiveSearchScreen {} }
     Component { id: desktopComponent; DesktopSearchScreen {} }
@@ -44,7 +25,7 @@ TestCase {
     Component {
         id: framedDesktopComponent
         Rectangle {
-            property var face
+            property SearchFace face
             readonly property Item page: desktopPage
             color: AppTheme.background
             DesktopSearchScreen {
@@ -74,7 +55,7 @@ TestCase {
     function makeFace(props, rows) {
         const face = createTemporaryObject(faceComponent, testCase, props || {})
         for (const r of rows || [])
-            face.results.append(r)
+            face.addResult(r)
         return face
     }
 

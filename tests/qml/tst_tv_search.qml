@@ -13,34 +13,6 @@ TestCase {
     height: 720
     visible: true
 
-    // Stands in for SearchFace: records the queries sent.
-    component FakeSearch: QtObject {
-        // The holder's state kind: "idle", "loading", "success", "empty" or "error".
-        property string kind: "idle"
-        readonly property int status: ({idle: LoadStatus.Initial, loading: LoadStatus.Loading, success: LoadStatus.Loaded,
-                                        empty: LoadStatus.Loaded, error: LoadStatus.Error})[kind]
-        readonly property bool nothingFound: kind === "empty"
-        property string query: ""
-        property var history: []
-        property var sent: []
-        property int historyClears: 0
-        property ListModel results: ListModel {}
-        function changeQuery(text) {
-            sent = sent.concat([text])
-        }
-        function clearHistory() {
-            historyClears += 1
-        }
-        property var opened: []
-        function openResult(row) {
-            opened = opened.concat([row])
-        }
-        function resultAt(row) {
-            return maker.fromRow(results.get(row))
-        }
-        readonly property MediaItemMaker maker: MediaItemMaker {}
-    }
-
     Component {
         id: pageScene
         FocusRoot {
@@ -49,7 +21,7 @@ TestCase {
             property int backs: 0
             anchors.fill: parent
             onBackRequested: backs += 1
-            FakeSearch { id: fake }
+            SearchFaceStandIn { id: fake }
             TvSearchScreen {
                 id: screen
                 anchors.fill: parent
@@ -101,7 +73,7 @@ TestCase {
         typeKey(root, "Q")
         typeKey(root, "A")
         compare(root.screen.query, "qa")
-        compare(root.search.sent, ["q", "qa"])
+        compare(root.search.queries, ["q", "qa"])
         compare(item(root, "queryText").text, "qa")
     }
 
@@ -120,7 +92,7 @@ TestCase {
         root.screen.query = data.start
         typeKey(root, data.key)
         compare(root.screen.query, data.query)
-        compare(root.search.sent, [data.query])
+        compare(root.search.queries, [data.query])
     }
 
     function test_mode_key_toggles_the_rows_and_sends_nothing() {
@@ -131,17 +103,17 @@ TestCase {
         keyClick(Qt.Key_Return)
         compare(keyboard.symbols, true)
         compare(item(root, "key_MODE").caption, "ABC")
-        compare(root.search.sent, [])
+        compare(root.search.queries, [])
         compare(findChild(root, "key_Q"), null)
         // Symbols are entered as shown.
         for (const label of ["1", "@", "\"", "."])
             typeKey(root, label)
         compare(root.screen.query, "1@\".")
-        compare(root.search.sent, ["1", "1@", "1@\"", "1@\"."])
+        compare(root.search.queries, ["1", "1@", "1@\"", "1@\"."])
         typeKey(root, "MODE")
         compare(keyboard.symbols, false)
         verify(findChild(root, "key_Q"))
-        compare(root.search.sent.length, 4)
+        compare(root.search.queries.length, 4)
     }
 
     function test_back_clears_the_query_then_leaves() {
@@ -149,12 +121,12 @@ TestCase {
         typeKey(root, "Q")
         keyClick(Qt.Key_Escape)
         compare(root.screen.query, "")
-        compare(root.search.sent, ["q", ""])
+        compare(root.search.queries, ["q", ""])
         compare(root.backs, 0)
         compare(root.currentItem.objectName, "key_Q")
         keyClick(Qt.Key_Back)
         compare(root.backs, 1)
-        compare(root.search.sent, ["q", ""])
+        compare(root.search.queries, ["q", ""])
     }
 
     function test_keyboard_edges_data() {
@@ -191,19 +163,19 @@ TestCase {
         focusOn(root, "recent_1")
         keyClick(Qt.Key_Return)
         compare(root.screen.query, "alien")
-        compare(root.search.sent, ["alien"])
+        compare(root.search.queries, ["alien"])
         focusOn(root, "clearAll")
         keyClick(Qt.Key_Return)
-        compare(root.search.historyClears, 1)
+        compare(root.search.clears, 1)
     }
 
     function test_results_and_empty_views() {
         const root = makePage()
-        root.search.results.append({key: "movie:1", id: 1, mediaType: "movie", title: "Dune", overview: "",
+        root.search.addResult({key: "movie:1", id: 1, mediaType: "movie", title: "Dune", overview: "",
                                        posterUrl: "", year: "2021", rating: "8.0", typeLabel: "Movie"})
-        root.search.results.append({key: "person:2", id: 2, mediaType: "person", title: "", overview: "Acting",
+        root.search.addResult({key: "person:2", id: 2, mediaType: "person", title: "", overview: "Acting",
                                        posterUrl: "", year: "", rating: "0.0", typeLabel: "Person"})
-        root.search.results.append({key: "movie:3", id: 3, mediaType: "movie", title: "Arrakis", overview: "",
+        root.search.addResult({key: "movie:3", id: 3, mediaType: "movie", title: "Arrakis", overview: "",
                                        posterUrl: "", year: "", rating: "0.0", typeLabel: "Movie"})
         root.search.kind = "success"
         const grid = item(root, "tv_search_results")
@@ -234,9 +206,9 @@ TestCase {
 
     function test_a_result_opens_once_by_the_select_key_or_a_click() {
         const root = makePage()
-        root.search.results.append({key: "movie:1", id: 1, mediaType: "movie", title: "Dune", overview: "",
+        root.search.addResult({key: "movie:1", id: 1, mediaType: "movie", title: "Dune", overview: "",
                                        posterUrl: "", year: "2021", rating: "8.0", typeLabel: "Movie"})
-        root.search.results.append({key: "movie:3", id: 3, mediaType: "movie", title: "Arrakis", overview: "",
+        root.search.addResult({key: "movie:3", id: 3, mediaType: "movie", title: "Arrakis", overview: "",
                                        posterUrl: "", year: "", rating: "0.0", typeLabel: "Movie"})
         root.search.kind = "success"
         const grid = item(root, "tv_search_results")
@@ -259,6 +231,42 @@ TestCase {
         waitForRendering(root)
         const done = {saved: false}
         root.screen.grabToImage((result) => { done.saved = result.saveToFile("artifacts/tv_search_screen.png") })
+        tryVerify(() => done.saved)
+    }
+
+    function near(a, b) {
+        return Math.abs(a.r - b.r) < 0.03 && Math.abs(a.g - b.g) < 0.03 && Math.abs(a.b - b.b) < 0.03
+    }
+
+    // The results as a television shows them: posters from the picture server, the focused one framed.
+    function test_grab_results() {
+        const root = makePage()
+        const titles = ["Dune", "Dune: Prophecy", "Dune: Part Two", "Denis Villeneuve", "Jodorowsky's Dune"]
+        for (let i = 0; i < titles.length; ++i) {
+            const person = i === 3
+            root.search.addResult({id: i + 1, mediaType: person ? "person" : "movie", title: titles[i],
+                                   overview: person ? "Directing" : "", year: person ? "" : "2021",
+                                   rating: person ? "0.0" : "7.9",
+                                   posterUrl: ImageFake.url("/t/p/w500/fx_p_" + (5001 + i) + ".png")})
+        }
+        root.search.query = "dune"
+        root.search.kind = "success"
+        const grid = item(root, "tv_search_results")
+        waitForItemPolished(grid)
+        const tiles = findChildren(grid, "tvSearchResultTile")
+        compare(tiles.length, 5)
+        const first = tiles.find(t => t.item.id === 1)
+        verify(first.DpadFocus.requestFocus())
+        root.alwaysShowFocus = true
+        // Every poster has arrived: the middle of each shows its picture's colour.
+        for (const tile of tiles) {
+            const expected = ImageFake.colourOf("/t/p/w500/fx_p_" + (5000 + tile.item.id) + ".png")
+            const poster = findChild(tile, "posterImage")
+            tryVerify(() => near(grabImage(poster).pixel(Math.round(poster.width / 2), Math.round(poster.height / 2)),
+                                 expected), 10000, tile.item.title)
+        }
+        const done = {saved: false}
+        root.screen.grabToImage((result) => { done.saved = result.saveToFile("artifacts/tv_search_results.png") })
         tryVerify(() => done.saved)
     }
 }

@@ -13,8 +13,8 @@ Item {
     // Given by the router; its extra, when a text, is the initial query.
     property RouteScope route: null
     property string initialQuery: SearchNavigation.initialQueryOf(route)
-    // The SearchFace (or a stand-in with the same members).
-    property var face: SearchFace {}
+    // The application-wide search face.
+    property SearchFace face: SearchFace {}
     readonly property int status: face ? face.status : LoadStatus.Initial
     readonly property bool nothingFound: face ? face.nothingFound : false
     readonly property alias field: field

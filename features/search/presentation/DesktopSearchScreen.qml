@@ -9,8 +9,7 @@ Item {
     id: page
     objectName: "desktopSearchScreen"
 
-    // The SearchFace (or a stand-in with the same members).
-    property var face: null
+    required property SearchFace face
     readonly property int status: face ? face.status : LoadStatus.Initial
     readonly property bool nothingFound: face ? face.nothingFound : false
     readonly property var history: face ? face.history : []

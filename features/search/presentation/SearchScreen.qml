@@ -10,8 +10,8 @@ Item {
 
     // Given by the router.
     property RouteScope route: null
-    // The SearchFace (or a stand-in with the same members), shared by whichever layout is shown.
-    property var face: SearchFace {}
+    // The application-wide search face, shared by whichever layout is shown.
+    property SearchFace face: SearchFace {}
     readonly property int layout: chooser.layout
     readonly property QtObject layoutItem: loader.item
 
@@ -22,12 +22,16 @@ Item {
 
     Component {
         id: desktop
-        DesktopSearchScreen {}
+        DesktopSearchScreen {
+            face: screen.face
+        }
     }
 
     Component {
         id: mobile
-        SearchLandingScreen {}
+        SearchLandingScreen {
+            face: screen.face
+        }
     }
 
     Loader {
@@ -35,13 +39,6 @@ Item {
         anchors.fill: parent
         sourceComponent: chooser.layout === LayoutChooser.Desktop ? desktop : mobile
         active: chooser.layout !== LayoutChooser.Television
-    }
-
-    // Every layout drives the one face.
-    Binding {
-        target: loader.item
-        property: "face"
-        value: screen.face
     }
 
     // The television layout is its own page, loaded by address.

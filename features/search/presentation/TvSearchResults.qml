@@ -9,8 +9,7 @@ GridView {
     id: grid
     objectName: "tv_search_results"
 
-    // The search face (results, resultAt()).
-    required property var search
+    required property SearchFace search
 
     signal opened(int row)
 

@@ -6,9 +6,8 @@ import Zentaphor
 Rectangle {
     id: page
     objectName: "TvSearchScreen"
-    // The search holder's face (SearchFace): status, nothingFound, query, history, results, resultAt(),
-    // openResult(), changeQuery(), clearHistory().
-    property var search: null
+    // The application-wide search face.
+    required property SearchFace search
     // The text typed on this page; it changes only through the keyboard, a recent search or clearing.
     property string query: ""
 
