@@ -48,20 +48,20 @@ void ListingFaceStandIn::show(const QVariantMap &state) {
     }
     view.errorMessage = state.value(QStringLiteral("errorMessage")).toString();
     apply(std::move(view));
-    emit stateChanged();
+    Q_EMIT stateChanged();
 }
 
 void ListingFaceStandIn::fetchInitial() {
     ++m_fetched;
-    emit recorded();
+    Q_EMIT recorded();
 }
 
 void ListingFaceStandIn::changeType(const QString &mediaType) {
     m_typesAsked.append(mediaType);
-    emit recorded();
+    Q_EMIT recorded();
 }
 
 void ListingFaceStandIn::loadMore() {
     ++m_loadMores;
-    emit recorded();
+    Q_EMIT recorded();
 }

@@ -7,7 +7,7 @@ SearchFaceStandIn::SearchFaceStandIn(QObject *parent)
 
 void SearchFaceStandIn::setKind(const QString &kind) {
     m_kind = kind;
-    emit stateChanged();
+    Q_EMIT stateChanged();
 }
 
 LoadStatus::Status SearchFaceStandIn::status() const {
@@ -19,12 +19,12 @@ LoadStatus::Status SearchFaceStandIn::status() const {
 
 void SearchFaceStandIn::setQuery(const QString &query) {
     m_query = query;
-    emit stateChanged();
+    Q_EMIT stateChanged();
 }
 
 void SearchFaceStandIn::setHistory(const QStringList &history) {
     m_history = history;
-    emit stateChanged();
+    Q_EMIT stateChanged();
 }
 
 void SearchFaceStandIn::addResult(const QVariantMap &row) {
@@ -50,17 +50,17 @@ MediaListModel SearchFaceStandIn::resultAt(int row) const {
 
 void SearchFaceStandIn::openResult(int row) {
     m_opened.append(row);
-    emit recorded();
+    Q_EMIT recorded();
 }
 
 void SearchFaceStandIn::changeQuery(const QString &text) {
     m_queries.append(text);
-    emit recorded();
+    Q_EMIT recorded();
 }
 
 void SearchFaceStandIn::clearHistory() {
     ++m_clears;
     m_history.clear();
-    emit recorded();
-    emit stateChanged();
+    Q_EMIT recorded();
+    Q_EMIT stateChanged();
 }
