@@ -40,7 +40,7 @@ Rectangle {
     function setSpotlight(row) {
         hasSpotlight = row >= 0 && row < listing.items.count
         spotlightItem = listing.itemAt(row)
-        spotlightKey = hasSpotlight ? listing.items.get(row).key : ""
+        spotlightKey = hasSpotlight ? Routes.locationOf(spotlightItem) : ""
     }
 
     function focusCell(index) {
@@ -58,7 +58,7 @@ Rectangle {
             setSpotlight(-1)
         } else if (listing.status === LoadStatus.Loaded && listing.items.count > 0) {
             for (let i = 0; i < listing.items.count; ++i) {
-                if (spotlightKey !== "" && listing.items.get(i).key === spotlightKey)
+                if (spotlightKey !== "" && Routes.locationOf(listing.itemAt(i)) === spotlightKey)
                     return
             }
             setSpotlight(0)
