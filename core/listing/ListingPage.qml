@@ -1,5 +1,3 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import Zentaphor
 
@@ -34,11 +32,45 @@ Item {
         color: AppTheme.background
     }
 
-    Loader {
-        id: layoutLoader
+    // The mobile or desktop layout, made anew when the width crosses the threshold.
+    Item {
+        id: layoutHost
         anchors.fill: parent
-        active: !page.television
-        sourceComponent: page.desktop ? desktopLayout : mobileLayout
+
+        property Item shown
+        property bool shownDesktop
+
+        function load() {
+            if (shown !== null && (page.television || shownDesktop !== page.desktop)) {
+                shown.visible = false
+                shown.destroy()
+                shown = null
+            }
+            if (page.television || shown !== null)
+                return
+            shownDesktop = page.desktop
+            shown = (page.desktop ? desktopLayout : mobileLayout).createObject(layoutHost, {
+                face: page.face, title: page.title, defaultType: page.defaultType, tabs: page.tabs,
+                emptyIcon: page.emptyIcon, width: layoutHost.width, height: layoutHost.height})
+        }
+
+        onWidthChanged: if (shown !== null) shown.width = width
+        onHeightChanged: if (shown !== null) shown.height = height
+    }
+    Component {
+        id: mobileLayout
+        MobileListingLayout {}
+    }
+    Component {
+        id: desktopLayout
+        DesktopListingLayout {}
+    }
+    property bool complete: false
+    onDesktopChanged: if (complete) layoutHost.load()
+    onTelevisionChanged: if (complete) layoutHost.load()
+    Component.onCompleted: {
+        complete = true
+        layoutHost.load()
     }
 
     // The television layout lives in the twin's own file.
@@ -49,28 +81,6 @@ Item {
         Component.onCompleted: {
             if (active)
                 setSource(page.televisionPage, {listing: page.face, title: page.title})
-        }
-    }
-
-    Component {
-        id: mobileLayout
-        MobileListingLayout {
-            face: page.face
-            title: page.title
-            defaultType: page.defaultType
-            tabs: page.tabs
-            emptyIcon: page.emptyIcon
-        }
-    }
-
-    Component {
-        id: desktopLayout
-        DesktopListingLayout {
-            face: page.face
-            title: page.title
-            defaultType: page.defaultType
-            tabs: page.tabs
-            emptyIcon: page.emptyIcon
         }
     }
 }

@@ -136,30 +136,28 @@ Item {
             width: grid.cellWidth
             height: grid.cellHeight
 
-            Loader {
+            // A delegate is made for one mode: the grid's model changes with it.
+            readonly property bool tile: layout.gridMode === "items"
+
+            MediaPosterTile {
+                objectName: "posterTile"
                 x: layout.metrics.columnSpacing / 2
                 width: grid.tileWidth
                 height: grid.tileHeight
-                sourceComponent: layout.gridMode === "items" ? tileComponent : skeletonComponent
+                visible: cell.tile
+                item: cell.tile ? layout.face.itemAt(cell.index) : layout.face.itemAt(-1)
+                isFocused: false
+                focusColor: layout.desktop ? AppTheme.primary : "white"
             }
-
-            Component {
-                id: tileComponent
-                MediaPosterTile {
-                    objectName: "posterTile"
-                    item: layout.face.itemAt(cell.index)
-                    isFocused: false
-                    focusColor: layout.desktop ? AppTheme.primary : "white"
-                }
-            }
-            Component {
-                id: skeletonComponent
-                ListingShimmerCell {
-                    objectName: "skeletonCell"
-                    shimmer: layout.shimmer
-                    firstBar: layout.metrics.firstBar
-                    secondBar: layout.metrics.secondBar
-                }
+            ListingShimmerCell {
+                objectName: "skeletonCell"
+                x: layout.metrics.columnSpacing / 2
+                width: grid.tileWidth
+                height: grid.tileHeight
+                visible: !cell.tile
+                shimmer: visible ? layout.shimmer : 0
+                firstBar: layout.metrics.firstBar
+                secondBar: layout.metrics.secondBar
             }
         }
 

@@ -258,12 +258,11 @@ TestCase {
         const first = tiles.find(t => t.item.id === 1)
         verify(first.DpadFocus.requestFocus())
         root.alwaysShowFocus = true
-        // Every poster has arrived: the middle of each shows its picture's colour.
+        // Every poster has arrived: its upper left shows its picture's colour.
         for (const tile of tiles) {
             const expected = ImageFake.colourOf("/t/p/w500/fx_p_" + (5000 + tile.item.id) + ".png")
             const poster = findChild(tile, "posterImage")
-            tryVerify(() => near(grabImage(poster).pixel(Math.round(poster.width / 2), Math.round(poster.height / 2)),
-                                 expected), 10000, tile.item.title)
+            tryVerify(() => near(grabImage(poster).pixel(20, 20), expected), 10000, tile.item.title)
         }
         const done = {saved: false}
         root.screen.grabToImage((result) => { done.saved = result.saveToFile("artifacts/tv_search_results.png") })

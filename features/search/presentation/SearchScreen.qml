@@ -1,5 +1,3 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import Zentaphor
 
@@ -22,25 +20,37 @@ Item {
         width: screen.width
     }
 
-    Component {
-        id: desktop
-        DesktopSearchScreen {
-            face: screen.face
-        }
-    }
-
-    Component {
-        id: mobile
-        SearchLandingScreen {
-            face: screen.face
-        }
-    }
-
+    // The desktop or mobile layout, made anew when the layout changes.
     Loader {
         id: loader
         anchors.fill: parent
-        sourceComponent: chooser.layout === LayoutChooser.Desktop ? desktop : mobile
-        active: chooser.layout !== LayoutChooser.Television
+
+        // The layout's file, once the page is complete; "" for none.
+        property string shown
+
+        function load() {
+            const file = chooser.layout === LayoutChooser.Television ? ""
+                : (chooser.layout === LayoutChooser.Desktop ? "DesktopSearchScreen.qml" : "SearchLandingScreen.qml")
+            if (file === shown)
+                return
+            shown = file
+            if (file === "")
+                source = ""
+            else
+                setSource(Qt.resolvedUrl(file), {face: screen.face})
+        }
+    }
+    property bool complete: false
+    Connections {
+        target: chooser
+        function onLayoutChanged() {
+            if (screen.complete)
+                loader.load()
+        }
+    }
+    Component.onCompleted: {
+        complete = true
+        loader.load()
     }
 
     // The television layout is its own page, loaded by address.
