@@ -6,13 +6,13 @@ import Zentaphor
 Item {
     id: footer
 
-    required property ListingMetrics metrics
-    required property string title
-    required property string emptyIcon
-    required property bool loadingMore
-    required property bool showsEmpty
-    required property bool showsError
-    required property string errorMessage
+    property ListingMetrics metrics
+    property string title
+    property string emptyIcon
+    property bool loadingMore
+    property bool showsEmpty
+    property bool showsError
+    property string errorMessage
 
     signal retry()
 

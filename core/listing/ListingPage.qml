@@ -42,7 +42,9 @@ Item {
 
         function load() {
             if (shown !== null && (page.television || shownDesktop !== page.desktop)) {
+                // Out of the page at once; deleted at the next turn of the event loop.
                 shown.visible = false
+                shown.parent = null
                 shown.destroy()
                 shown = null
             }

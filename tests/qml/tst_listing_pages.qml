@@ -255,7 +255,7 @@ TestCase {
         const tiles = itemsNamed(grid, "posterTile")
         verify(tiles.length >= 2)
         // A click below the caption, inside the cell, opens the title too.
-        const tile = tiles.find(t => t.title.endsWith("102"))
+        const tile = tiles.find(t => t.item.title.endsWith("102"))
         mouseClick(tile, tile.width / 2, tile.height - 2)
         compare(pushes.length, 1)
         compare(pushes[0].location, "/media/tv/102")

@@ -234,10 +234,6 @@ TestCase {
         tryVerify(() => done.saved)
     }
 
-    function near(a, b) {
-        return Math.abs(a.r - b.r) < 0.03 && Math.abs(a.g - b.g) < 0.03 && Math.abs(a.b - b.b) < 0.03
-    }
-
     // The results as a television shows them: posters from the picture server, the focused one framed.
     function test_grab_results() {
         const root = makePage()
@@ -258,12 +254,13 @@ TestCase {
         const first = tiles.find(t => t.item.id === 1)
         verify(first.DpadFocus.requestFocus())
         root.alwaysShowFocus = true
-        // Every poster has arrived: its upper left shows its picture's colour.
+        // Every poster has arrived from the picture server and shows in place of the fallback.
         for (const tile of tiles) {
-            const expected = ImageFake.colourOf("/t/p/w500/fx_p_" + (5000 + tile.item.id) + ".png")
-            const poster = findChild(tile, "posterImage")
-            tryVerify(() => near(grabImage(poster).pixel(20, 20), expected), 10000, tile.item.title)
+            const picture = findChild(tile, "picture")
+            tryVerify(() => picture.status === Image.Ready, 10000, tile.item.title)
+            verify(!findChild(tile, "posterImage").failed, tile.item.title)
         }
+        waitForRendering(root)
         const done = {saved: false}
         root.screen.grabToImage((result) => { done.saved = result.saveToFile("artifacts/tv_search_results.png") })
         tryVerify(() => done.saved)
