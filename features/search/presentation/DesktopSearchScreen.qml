@@ -10,6 +10,8 @@ Item {
     objectName: "desktopSearchScreen"
 
     required property SearchFace face
+    // What a tile shows once the face has gone.
+    property mediaListModel noItem
     readonly property int status: face ? face.status : LoadStatus.Initial
     readonly property bool nothingFound: face ? face.nothingFound : false
     readonly property var history: face ? face.history : []
@@ -176,7 +178,7 @@ Item {
                 objectName: "searchPosterTile"
                 width: results.tileWidth
                 height: results.tileHeight
-                item: page.face.resultAt(index)
+                item: page.face ? page.face.resultAt(index) : page.noItem
                 isFocused: false
                 focusColor: AppTheme.primary
                 opensTitle: false

@@ -10,6 +10,8 @@ GridView {
     objectName: "tv_search_results"
 
     required property SearchFace search
+    // What a tile shows once the face has gone.
+    property mediaListModel noItem
 
     signal opened(int row)
 
@@ -31,7 +33,7 @@ GridView {
         objectName: "tvSearchResultTile"
         width: grid.size.cellWidth
         height: grid.size.cellHeight
-        item: grid.search.resultAt(index)
+        item: grid.search ? grid.search.resultAt(index) : grid.noItem
         television: true
         searchResult: true
         focusColor: "white"
