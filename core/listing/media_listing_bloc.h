@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/bloc/bloc.h"
+#include "core/bloc/face_status.h"
 #include "core/bloc/operation_counter.h"
 #include "core/listing/media_listing_state.h"
 #include "core/models/media_list_model.h"
@@ -17,7 +18,7 @@
 
 // What a listing face shows of a listing state.
 struct MediaListingView {
-    QString status;  // "initial", "loading", "loaded" or "error"
+    LoadStatus::Status status = LoadStatus::Initial;
     QString title;
     QString mediaType;
     bool hasMore = false;
@@ -49,14 +50,14 @@ public:
     static MediaListingView viewOf(const State &state) {
         MediaListingView view;
         if (std::holds_alternative<Initial>(state)) {
-            view.status = QStringLiteral("initial");
+            view.status = LoadStatus::Initial;
         } else if (std::holds_alternative<Loading>(state)) {
-            view.status = QStringLiteral("loading");
+            view.status = LoadStatus::Loading;
         } else if (const Error *error = std::get_if<Error>(&state)) {
-            view.status = QStringLiteral("error");
+            view.status = LoadStatus::Error;
             view.errorMessage = error->message;
         } else if (const Loaded *loaded = std::get_if<Loaded>(&state)) {
-            view.status = QStringLiteral("loaded");
+            view.status = LoadStatus::Loaded;
             view.title = loaded->title;
             view.mediaType = loaded->mediaType;
             view.hasMore = loaded->hasMore;
@@ -71,15 +72,15 @@ protected:
 
     explicit MediaListingBloc(std::shared_ptr<Repository> repository, QObject *parent = nullptr)
         : Base(State(Initial()), parent), m_repository(std::move(repository)) {
-        this->template on<typename Config::FetchInitial>(&MediaListingBloc::_onFetchInitial);
-        this->template on<typename Config::TypeChanged>(&MediaListingBloc::_onTypeChanged);
-        this->template on<typename Config::LoadMore>(&MediaListingBloc::_onLoadMore);
+        this->template on<typename Config::FetchInitial>(&MediaListingBloc::onFetchInitial);
+        this->template on<typename Config::TypeChanged>(&MediaListingBloc::onTypeChanged);
+        this->template on<typename Config::LoadMore>(&MediaListingBloc::onLoadMore);
     }
 
 private:
     using Page = std::optional<QList<MediaListModel>>;  // none: the fetch raised
 
-    Handler _onFetchInitial(typename Config::FetchInitial event) {
+    Handler onFetchInitial(typename Config::FetchInitial event) {
         const OperationCounter::Ticket listing = startListing();
         const Key key = event.*Config::eventKey;
         const QString mediaType = Config::defaultMediaType();
@@ -92,7 +93,7 @@ private:
             this->emit(errorState(initialErrorText(event.title)));
     }
 
-    Handler _onTypeChanged(typename Config::TypeChanged event) {
+    Handler onTypeChanged(typename Config::TypeChanged event) {
         const Loaded *loaded = std::get_if<Loaded>(&this->state());
         if (!loaded || loaded->mediaType == event.mediaType) co_return;
         const Key key = (*loaded).*Config::keyField;
@@ -107,7 +108,7 @@ private:
             this->emit(errorState(switchErrorText()));
     }
 
-    Handler _onLoadMore(typename Config::LoadMore) {
+    Handler onLoadMore(typename Config::LoadMore) {
         const Loaded *loaded = std::get_if<Loaded>(&this->state());
         if (!loaded || !loaded->hasMore || loaded->isLoadingMore) co_return;
         const Loaded before = *loaded;

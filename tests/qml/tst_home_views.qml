@@ -118,8 +118,8 @@ TestCase {
 
     function test_tile_with_a_tap_action_runs_it_instead() {
         let taps = 0
-        const tile = createTemporaryObject(tileComponent, testCase, {item: mediaMaker.item(film(7))})
-        tile.tapAction = function() { taps += 1 }
+        const tile = createTemporaryObject(tileComponent, testCase, {item: mediaMaker.item(film(7)), opensTitle: false})
+        tile.tapped.connect(() => { taps += 1 })
         mouseClick(tile, 80, 60)
         compare(taps, 1)
         compare(pushes.length, 0)

@@ -82,7 +82,7 @@ TestCase {
         verify(page)
         scope.adopt(page)
         page.anchors.fill = pageArea(frame)
-        tryVerify(() => page.face.status === "loaded" && page.face.items.count > 0, 3000)
+        tryVerify(() => page.face.status === LoadStatus.Loaded && page.face.items.count > 0, 3000)
         const grid = findChild(page, "listingGrid")
         verify(grid)
         waitForRendering(frame)

@@ -65,8 +65,12 @@ TestCase {
         function media(row, index) {
             const rows = {hero: hero, trending: trending, indiaTopMovies: indiaTopMovies, popularMovies: popularMovies,
                 popularSeries: popularSeries, continueWatching: continueWatching}
-            return rows[row].get(index)
+            const r = rows[row].get(index)
+            return maker.fromRow({id: r.id, mediaType: r.mediaType, title: r.title, overview: r.overview,
+                                  posterUrl: r.posterUrl, backdropUrl: r.backdropUrl, year: r.year, rating: r.rating,
+                                  progress: r.progress, seasonNumber: r.seasonNumber, episodeNumber: r.episodeNumber})
         }
+        readonly property MediaItemMaker maker: MediaItemMaker {}
     }
 
     Component {

@@ -104,10 +104,16 @@ Rectangle {
             rightMargin: 36
             boundsBehavior: Flickable.StopAtBounds
             model: section.items
-            delegate: TvPosterCell {
+            delegate: MediaPosterTile {
+                id: homeTile
                 required property int index
                 objectName: section.row + "_" + index
-                onActivated: page.openDetails(section.row, index)
+                item: page.home.media(section.row, homeTile.index)
+                width: 140
+                television: true
+                isFocused: DpadFocus.focused
+                DpadFocus.focusable: true
+                DpadFocus.onKeySelected: page.openDetails(section.row, homeTile.index)
             }
         }
     }

@@ -5,7 +5,7 @@
 QtDebounceTimer::QtDebounceTimer() {
     m_timer.setSingleShot(true);
     QObject::connect(&m_timer, &QTimer::timeout, [this] {
-        // The callback may start the timer again, which replaces _fired: call a copy.
+        // The callback may start the timer again, which replaces m_fired: call a copy.
         const std::function<void()> fired = std::exchange(m_fired, {});
         if (fired) fired();
     });

@@ -509,7 +509,6 @@ Item {
                             focusColor: "white"
                             isFocused: similarCell.DpadFocus.focused
                             // A click reaches the tile's own tap, a select key the cell.
-                            tapAction: () => Routes.openTitle(similarCell.item)
                         }
                     }
                 }
