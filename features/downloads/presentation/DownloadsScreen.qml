@@ -13,7 +13,7 @@ Item {
     property DownloadsFace face: ownFace
     // The application-wide holder's face, unless another is given at creation.
     readonly property DownloadsFace ownFace: DownloadsFace {}
-    readonly property string status: face ? face.status : "initial"
+    readonly property int status: face ? face.status : LoadStatus.Initial
     readonly property int runningCount: face ? face.running.count : 0
     readonly property int finishedCount: face ? face.items.count : 0
     readonly property bool deleteDialogShown: deleteDialog.visible
@@ -74,7 +74,7 @@ Item {
         }
         Rectangle {
             objectName: "storageChip"
-            visible: screen.status === "loaded" && screen.finishedCount > 0
+            visible: screen.status === LoadStatus.Loaded && screen.finishedCount > 0
             anchors.right: parent.right
             anchors.rightMargin: 16
             anchors.verticalCenter: parent.verticalCenter
@@ -107,7 +107,7 @@ Item {
         Text {
             objectName: "errorText"
             anchors.centerIn: parent
-            visible: screen.status === "error"
+            visible: screen.status === LoadStatus.Error
             textFormat: Text.PlainText
             color: AppTheme.textSecondary
             font.pixelSize: 15
@@ -118,7 +118,7 @@ Item {
             objectName: "emptyState"
             anchors.centerIn: parent
             width: Math.min(parent.width - 48, 420)
-            visible: screen.status === "loaded" && screen.runningCount === 0 && screen.finishedCount === 0
+            visible: screen.status === LoadStatus.Loaded && screen.runningCount === 0 && screen.finishedCount === 0
             spacing: 12
             Rectangle {
                 anchors.horizontalCenter: parent.horizontalCenter
@@ -157,7 +157,7 @@ Item {
             id: list
             objectName: "downloadsList"
             anchors.fill: parent
-            visible: screen.status === "loaded" && (screen.runningCount > 0 || screen.finishedCount > 0)
+            visible: screen.status === LoadStatus.Loaded && (screen.runningCount > 0 || screen.finishedCount > 0)
             contentHeight: sections.height + 32
             clip: true
             boundsBehavior: Flickable.StopAtBounds

@@ -9,8 +9,8 @@ Item {
 
     // The home face (HomeFace, or any object with its properties and methods).
     property var face
-    readonly property string status: face ? face.status : "initial"
-    readonly property bool loaded: status === "loaded"
+    readonly property int status: face ? face.status : LoadStatus.Initial
+    readonly property bool loaded: status === LoadStatus.Loaded
     readonly property alias page: page
     readonly property alias heroSlider: heroSlider
     readonly property real sideInset: 48
@@ -23,14 +23,14 @@ Item {
     CircularIndicatorLoading {
         objectName: "homeLoading"
         anchors.centerIn: parent
-        visible: screen.status === "initial" || screen.status === "loading"
+        visible: screen.status === LoadStatus.Initial || screen.status === LoadStatus.Loading
     }
 
     Text {
         objectName: "homeErrorMessage"
         anchors.centerIn: parent
         width: Math.min(parent.width - 96, 720)
-        visible: screen.status === "error"
+        visible: screen.status === LoadStatus.Error
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.WordWrap
         text: screen.face ? screen.face.errorMessage : ""

@@ -11,7 +11,7 @@ Rectangle {
     objectName: "TvHomeScreen"
     // The home holder's face (HomeFace).
     property var home: null
-    readonly property string status: home ? home.status : "initial"
+    readonly property int status: home ? home.status : LoadStatus.Initial
 
     // Opening a continue-watching card: the page that shows this layout hands it to the source chooser.
     signal continueWatchingSelected(var item)
@@ -41,7 +41,7 @@ Rectangle {
     Item {
         parent: stateViews
         anchors.fill: parent
-        visible: page.status !== "loaded" && page.status !== "error"
+        visible: page.status !== LoadStatus.Loaded && page.status !== LoadStatus.Error
         objectName: "tv_home_loading"
         DpadFocus.region: "tv_home_loading"
         CircularIndicatorLoading { anchors.fill: parent }
@@ -50,7 +50,7 @@ Rectangle {
     Item {
         parent: stateViews
         anchors.fill: parent
-        visible: page.status === "error"
+        visible: page.status === LoadStatus.Error
         objectName: "tv_home_error"
         DpadFocus.region: "tv_home_error"
         Item {
@@ -115,7 +115,7 @@ Rectangle {
     Flickable {
         parent: stateViews
         anchors.fill: parent
-        visible: page.status === "loaded"
+        visible: page.status === LoadStatus.Loaded
         id: list
         objectName: "tv_home_content"
         contentWidth: width

@@ -68,7 +68,7 @@ void HomeFace::refreshRows(const HomeState &state) {
     continueWatching_.setRows(rowsOf(loaded->continueWatching));
 }
 
-QString HomeFace::status() const { return bloc_ ? FaceStatus::text(bloc_->state().index()) : FaceStatus::text(0); }
+LoadStatus::Status HomeFace::status() const { return bloc_ ? FaceStatus::of(bloc_->state().index()) : LoadStatus::Initial; }
 
 QString HomeFace::errorMessage() const {
     return bloc_ ? FaceStatus::errorMessage<HomeError>(bloc_->state()) : QString();

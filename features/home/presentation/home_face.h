@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/bloc/face_status.h"
 #include "core/bloc/holder_face.h"
 #include "core/bloc/keyed_list_model.h"
 #include "features/home/presentation/home_bloc.h"
@@ -22,8 +23,7 @@ class WatchlistRepository;
 class HomeFace : public StateFace {
     Q_OBJECT
     QML_ELEMENT
-    // "initial", "loading", "loaded" or "error".
-    Q_PROPERTY(QString status READ status NOTIFY stateChanged)
+    Q_PROPERTY(LoadStatus::Status status READ status NOTIFY stateChanged)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY stateChanged)
     // The selected chip's genre id, undefined for "All".
     Q_PROPERTY(QVariant selectedGenreId READ selectedGenreId NOTIFY stateChanged)
@@ -45,7 +45,7 @@ public:
     // closesBloc: whether the face owns the holder and closes it when destroyed.
     explicit HomeFace(std::shared_ptr<HomeBloc> bloc, bool closesBloc = true, QObject *parent = nullptr);
 
-    QString status() const;
+    LoadStatus::Status status() const;
     QString errorMessage() const;
     QVariant selectedGenreId() const;
     static QVariantList genres();

@@ -61,7 +61,7 @@ KeyedListModel *LibraryFace::history() {
     return &m_history;
 }
 
-QString LibraryFace::status() const { return m_bloc ? FaceStatus::text(m_bloc->state().index()) : FaceStatus::text(0); }
+LoadStatus::Status LibraryFace::status() const { return m_bloc ? FaceStatus::of(m_bloc->state().index()) : LoadStatus::Initial; }
 
 QString LibraryFace::errorMessage() const {
     return m_bloc ? FaceStatus::errorMessage<LibraryError>(m_bloc->state()) : QString();

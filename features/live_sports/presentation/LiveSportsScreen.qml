@@ -12,13 +12,13 @@ Item {
     // The route's LiveSportsFace.
     property var face: route ? route.face : null
 
-    readonly property string status: face ? face.status : "initial"
+    readonly property int status: face ? face.status : LoadStatus.Initial
     readonly property string selectedSport: face ? face.selectedSport : ""
     readonly property int eventCount: face ? face.events.count : 0
     // "spinner", "empty", "grid" or "sections".
-    readonly property string contentMode: status === "loading" && eventCount === 0 ? "spinner"
+    readonly property string contentMode: status === LoadStatus.Loading && eventCount === 0 ? "spinner"
                                           : (eventCount === 0 ? "empty"
-                                          : (status === "loaded" && selectedSport !== "" ? "grid" : "sections"))
+                                          : (status === LoadStatus.Loaded && selectedSport !== "" ? "grid" : "sections"))
     readonly property alias streamSheet: sheet
     // "All Sports", then the ten sports: [{id, label, emoji}].
     readonly property var chipModel: {
@@ -137,8 +137,8 @@ Item {
                     id: chip
                     required property var modelData
                     readonly property bool selected: modelData.id === ""
-                        ? screen.status !== "loaded" || screen.selectedSport === ""
-                        : screen.status === "loaded" && screen.selectedSport === modelData.id
+                        ? screen.status !== LoadStatus.Loaded || screen.selectedSport === ""
+                        : screen.status === LoadStatus.Loaded && screen.selectedSport === modelData.id
                     objectName: "chip_" + (modelData.id === "" ? "all" : modelData.id)
                     width: chipLabel.implicitWidth + 28
                     height: 42

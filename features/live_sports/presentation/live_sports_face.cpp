@@ -47,12 +47,7 @@ LiveSportsFace::LiveSportsFace(std::shared_ptr<LiveSportsBloc> bloc, QObject *pa
     apply(bloc_.state());
 }
 
-QString LiveSportsFace::status() const {
-    if (std::holds_alternative<LiveSportsLoading>(shown_)) return QStringLiteral("loading");
-    if (std::holds_alternative<LiveSportsLoaded>(shown_)) return QStringLiteral("loaded");
-    if (std::holds_alternative<LiveSportsError>(shown_)) return QStringLiteral("error");
-    return QStringLiteral("initial");
-}
+LoadStatus::Status LiveSportsFace::status() const { return FaceStatus::of(shown_.index()); }
 
 QString LiveSportsFace::selectedSport() const {
     if (const auto *loaded = std::get_if<LiveSportsLoaded>(&shown_))

@@ -50,9 +50,9 @@ Item {
     component WatchlistView: Item {
         id: view
         property string _selectedFilter: "All"
-        readonly property string status: screen.face ? screen.face.status : "initial"
+        readonly property int status: screen.face ? screen.face.status : LoadStatus.Initial
         readonly property int total: screen.face ? screen.face.items.count : 0
-        readonly property bool hasItems: status === "loaded" && total > 0
+        readonly property bool hasItems: status === LoadStatus.Loaded && total > 0
         readonly property MediaTypeFilterModel filtered: MediaTypeFilterModel {
             source: screen.face ? screen.face.items : null
             filter: view._selectedFilter
@@ -129,12 +129,12 @@ Item {
         property color messageColor: AppTheme.textSecondary
         CircularIndicatorLoading {
             anchors.centerIn: parent
-            visible: bodies.view.status === "loading"
+            visible: bodies.view.status === LoadStatus.Loading
         }
         Text {
             objectName: "watchlistError"
             anchors.centerIn: parent
-            visible: bodies.view.status === "error"
+            visible: bodies.view.status === LoadStatus.Error
             textFormat: Text.PlainText
             color: bodies.messageColor
             font.pixelSize: 15
@@ -143,7 +143,7 @@ Item {
         EmptyWatchlist {
             objectName: "emptyWatchlist"
             anchors.centerIn: parent
-            visible: bodies.view.status === "loaded" && bodies.view.total === 0
+            visible: bodies.view.status === LoadStatus.Loaded && bodies.view.total === 0
             message: bodies.emptyMessage
             iconSize: bodies.emptyIconSize
         }
