@@ -7,9 +7,8 @@ Item {
     id: screen
     objectName: "DesktopHomeScreen"
 
-    // The home face (HomeFace, or any object with its properties and methods).
-    property var face
-    readonly property int status: face ? face.status : LoadStatus.Initial
+    required property HomeFace face
+    readonly property int status: face.status
     readonly property bool loaded: status === LoadStatus.Loaded
     readonly property alias page: page
     readonly property alias heroSlider: heroSlider
@@ -33,7 +32,7 @@ Item {
         visible: screen.status === LoadStatus.Error
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.WordWrap
-        text: screen.face ? screen.face.errorMessage : ""
+        text: screen.face.errorMessage
         textFormat: Text.PlainText
         color: AppTheme.textPrimary
         font.pixelSize: 16
@@ -61,7 +60,7 @@ Item {
                 width: parent.width
                 height: 500
                 visible: count > 0
-                model: screen.face ? screen.face.hero : null
+                model: screen.face.hero
                 interval: 8000
                 autoAdvance: screen.loaded && count > 0
                 pageDelegate: DesktopHeroBackdrop {}
@@ -84,8 +83,8 @@ Item {
 
             DesktopGenreHeader {
                 width: parent.width
-                genres: screen.face ? screen.face.genres : []
-                selectedGenreId: screen.face ? screen.face.selectedGenreId : undefined
+                genres: screen.face.genres
+                selectedGenreId: screen.face.selectedGenreId
                 sideInset: screen.sideInset
                 onGenreSelected: (genreId) => screen.face.selectGenre(genreId)
             }
@@ -97,7 +96,7 @@ Item {
                 width: parent.width
                 visible: items !== null && items.count > 0
                 title: "Continue Watching"
-                items: screen.face ? screen.face.continueWatching : null
+                items: screen.face.continueWatching
                 sideInset: screen.sideInset
                 isContinueWatching: true
                 seeAllAction: function() { AppRouter.pushNamed("History") }
@@ -105,7 +104,7 @@ Item {
             Item {
                 width: 1
                 height: 36
-                visible: screen.face ? screen.face.continueWatching.count > 0 : false
+                visible: screen.face.continueWatching.count > 0
             }
 
             DesktopMediaCarouselSection {
@@ -113,46 +112,46 @@ Item {
                 width: parent.width
                 visible: items ? items.count > 0 : false
                 title: "Trending Movies"
-                items: screen.face ? screen.face.trending : null
+                items: screen.face.trending
                 sideInset: screen.sideInset
             }
             Item {
                 width: 1
                 height: 36
-                visible: screen.face ? screen.face.trending.count > 0 : false
+                visible: screen.face.trending.count > 0
             }
             DesktopMediaCarouselSection {
                 objectName: "row_indiaTopMovies"
                 width: parent.width
                 visible: items ? items.count > 0 : false
                 title: "India's Top Movies"
-                items: screen.face ? screen.face.indiaTopMovies : null
+                items: screen.face.indiaTopMovies
                 sideInset: screen.sideInset
             }
             Item {
                 width: 1
                 height: 36
-                visible: screen.face ? screen.face.indiaTopMovies.count > 0 : false
+                visible: screen.face.indiaTopMovies.count > 0
             }
             DesktopMediaCarouselSection {
                 objectName: "row_popularMovies"
                 width: parent.width
                 visible: items ? items.count > 0 : false
                 title: "Popular Movies"
-                items: screen.face ? screen.face.popularMovies : null
+                items: screen.face.popularMovies
                 sideInset: screen.sideInset
             }
             Item {
                 width: 1
                 height: 36
-                visible: screen.face ? screen.face.popularMovies.count > 0 : false
+                visible: screen.face.popularMovies.count > 0
             }
             DesktopMediaCarouselSection {
                 objectName: "row_popularSeries"
                 width: parent.width
                 visible: items ? items.count > 0 : false
                 title: "Top TV Series"
-                items: screen.face ? screen.face.popularSeries : null
+                items: screen.face.popularSeries
                 sideInset: screen.sideInset
             }
 

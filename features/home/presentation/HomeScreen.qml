@@ -9,22 +9,12 @@ Item {
 
     // Given by the route's page.
     property RouteScope route: null
-    // The home face the layouts draw; the application-wide one unless one is given at creation.
-    property var face: null
+    // The home face the layouts draw: the application-wide one.
+    readonly property HomeFace face: HomeFace {}
     // The television query's answer and the window width decide; both injectable.
     property alias layoutChooser: chooser
     readonly property int layout: chooser.layout
     readonly property QtObject content: loader.item
-
-    Component {
-        id: applicationFace
-        HomeFace {}
-    }
-
-    Component.onCompleted: {
-        if (!face)
-            face = applicationFace.createObject(screen)
-    }
 
     LayoutChooser {
         id: chooser
@@ -41,37 +31,26 @@ Item {
         anchors.fill: parent
         sourceComponent: chooser.layout === LayoutChooser.Desktop ? desktopLayout
                        : chooser.layout === LayoutChooser.Mobile ? mobileLayout
+                       : chooser.layout === LayoutChooser.Television ? televisionLayout
                        : null
-        onLoaded: item.face = Qt.binding(() => screen.face)
-    }
-
-    // The television layout lives in its own file.
-    Loader {
-        id: television
-        anchors.fill: parent
-        active: chooser.layout === LayoutChooser.Television
-        source: active ? Qt.resolvedUrl("TvHomeScreen.qml") : ""
-        onLoaded: item.home = Qt.binding(() => screen.face)
-    }
-
-    Connections {
-        target: television.item
-        ignoreUnknownSignals: true
-        function onContinueWatchingSelected(item) {
-            ServerSelector.show(screen, item, item.seasonNumber, item.episodeNumber)
-        }
-        function onWatchlistToggled(item) {
-            screen.face.toggleWatchlist(item)
-        }
     }
 
     Component {
         id: desktopLayout
-        DesktopHomeScreen {}
+        DesktopHomeScreen { face: screen.face }
     }
 
     Component {
         id: mobileLayout
-        MobileHomeScreen {}
+        MobileHomeScreen { face: screen.face }
+    }
+
+    Component {
+        id: televisionLayout
+        TvHomeScreen {
+            face: screen.face
+            onContinueWatchingSelected: (item) => ServerSelector.show(screen, item, item.seasonNumber, item.episodeNumber)
+            onWatchlistToggled: (item) => screen.face.toggleWatchlist(item)
+        }
     }
 }

@@ -10,7 +10,7 @@ Item {
 
     property var item
     // The home face: checkWatchlist / watchlistAnswered / toggleWatchlist.
-    property var face
+    property HomeFace face: null
     property bool inWatchlist: false
     property bool asked: false
 

@@ -8,9 +8,8 @@ Item {
     id: screen
     objectName: "MobileHomeScreen"
 
-    // The home face (HomeFace, or any object with its properties and methods).
-    property var face
-    readonly property int status: face ? face.status : LoadStatus.Initial
+    required property HomeFace face
+    readonly property int status: face.status
     // "home_loading", "home_loaded" or "home_error".
     readonly property string kind: status === LoadStatus.Loaded ? "home_loaded" : status === LoadStatus.Error ? "home_error"
                                                                                            : "home_loading"
@@ -30,7 +29,7 @@ Item {
 
     // A pull released past the distance sends one refresh; the indicator closes at once.
     function releasePull(distance) {
-        if (screen.status === LoadStatus.Loaded && distance >= refreshDistance && face)
+        if (screen.status === LoadStatus.Loaded && distance >= refreshDistance)
             face.refresh()
     }
 
@@ -111,13 +110,13 @@ Item {
                 ContinueWatchingSection {
                     width: parent.width
                     visible: items ? items.count > 0 : false
-                    items: screen.face ? screen.face.continueWatching : null
+                    items: screen.face.continueWatching
                     sideInset: screen.sideInset
                 }
                 Item {
                     width: 1
                     height: 22
-                    visible: screen.face ? screen.face.continueWatching.count > 0 : false
+                    visible: screen.face.continueWatching.count > 0
                 }
 
                 MediaCarouselSection {
@@ -125,46 +124,46 @@ Item {
                     width: parent.width
                     visible: items ? items.count > 0 : false
                     title: "Trending Movies"
-                    items: screen.face ? screen.face.trending : null
+                    items: screen.face.trending
                     sideInset: screen.sideInset
                 }
                 Item {
                     width: 1
                     height: 22
-                    visible: screen.face ? screen.face.trending.count > 0 : false
+                    visible: screen.face.trending.count > 0
                 }
                 MediaCarouselSection {
                     objectName: "mobileRow_indiaTopMovies"
                     width: parent.width
                     visible: items ? items.count > 0 : false
                     title: "India's Top Movies"
-                    items: screen.face ? screen.face.indiaTopMovies : null
+                    items: screen.face.indiaTopMovies
                     sideInset: screen.sideInset
                 }
                 Item {
                     width: 1
                     height: 22
-                    visible: screen.face ? screen.face.indiaTopMovies.count > 0 : false
+                    visible: screen.face.indiaTopMovies.count > 0
                 }
                 MediaCarouselSection {
                     objectName: "mobileRow_popularMovies"
                     width: parent.width
                     visible: items ? items.count > 0 : false
                     title: "Popular Movies"
-                    items: screen.face ? screen.face.popularMovies : null
+                    items: screen.face.popularMovies
                     sideInset: screen.sideInset
                 }
                 Item {
                     width: 1
                     height: 22
-                    visible: screen.face ? screen.face.popularMovies.count > 0 : false
+                    visible: screen.face.popularMovies.count > 0
                 }
                 MediaCarouselSection {
                     objectName: "mobileRow_popularSeries"
                     width: parent.width
                     visible: items ? items.count > 0 : false
                     title: "Top TV Series"
-                    items: screen.face ? screen.face.popularSeries : null
+                    items: screen.face.popularSeries
                     sideInset: screen.sideInset
                 }
 
@@ -191,7 +190,7 @@ Item {
                 opacity: Math.max(0, Math.min(1, (header.height - screen.collapsedHeight)
                                                   / (screen.expandedHeight - screen.collapsedHeight - 80)))
                 visible: count > 0
-                model: screen.face ? screen.face.hero : null
+                model: screen.face.hero
                 interval: 9000
                 autoAdvance: count > 0
                 pageDelegate: MobileHeroBackdrop {
@@ -264,8 +263,8 @@ Item {
             objectName: "_StickyCategoryHeaderDelegate"
             y: loadedView.headerHeight
             width: parent.width
-            genres: screen.face ? screen.face.genres : []
-            selectedGenreId: screen.face ? screen.face.selectedGenreId : undefined
+            genres: screen.face.genres
+            selectedGenreId: screen.face.selectedGenreId
             sideInset: screen.sideInset
             onGenreSelected: (genreId) => screen.face.selectGenre(genreId)
         }

@@ -11,7 +11,7 @@ Item {
     // A row model of the home face (the hero titles).
     property var items: null
     // The home face: each page asks it once whether its title is in the watchlist.
-    property var face: null
+    property HomeFace face: null
     readonly property int pageCount: items ? Math.min(5, items.count) : 0
     property alias currentIndex: pages.currentIndex
     signal watchNow(int index)

@@ -36,8 +36,8 @@ public:
 
     LoadStatus::Status status() const;
     QString selectedSport() const;
-    KeyedListModel *events() { return &events_; }
-    QVariantList sections() const { return sections_; }
+    KeyedListModel *events() { return &m_events; }
+    QVariantList sections() const { return m_sections; }
     static QVariantList categories();
 
     // One event's row; `zone` places its start time.
@@ -47,13 +47,13 @@ public:
     Q_INVOKABLE void refresh();
     Q_INVOKABLE void selectSport(const QString &sport);
 
-    LiveSportsBloc &bloc() const { return bloc_.holder(); }
+    LiveSportsBloc &bloc() const { return m_bloc.holder(); }
 
 private:
     void apply(const LiveSportsState &state);
 
-    KeyedListModel events_;
-    QVariantList sections_;
-    LiveSportsState shown_;  // the state the rows show
-    HolderBinding<LiveSportsBloc> bloc_;
+    KeyedListModel m_events;
+    QVariantList m_sections;
+    LiveSportsState m_shown;  // the state the rows show
+    HolderBinding<LiveSportsBloc> m_bloc;
 };
