@@ -292,7 +292,8 @@ TestCase {
 
         const cw = createTemporaryObject(sectionComponent, testCase, {y: 420, items: face.continueWatching,
                                                                        isContinueWatching: true,
-                                                                       seeAllAction: function() { AppRouter.pushNamed("History") }})
+                                                                       hasSeeAll: true})
+        cw.seeAllPressed.connect(() => AppRouter.pushNamed("History"))
         waitForRendering(cw)
         compare(cw.list.height, 220)
         mouseClick(findChild(cw.list, "_DesktopContinueWatchingCard"))

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import Zentaphor
@@ -22,10 +24,8 @@ Item {
 
     // Pushes the server player with the finished download's file, offline.
     function play(key) {
-        const target = face.playerArguments(key)
-        if (target.streamUrl === undefined)
-            return
-        AppRouter.push("/player", target)
+        if (face.playable(key))
+            AppRouter.push("/player", face.playerArguments(key))
     }
 
     // Opens the delete confirmation for one finished download.

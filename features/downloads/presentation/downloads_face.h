@@ -72,6 +72,8 @@ public:
     Q_INVOKABLE QVariantList runningDownloadsOf(qint64 id) const;
     // The map the downloads screen pushes /player with for the finished download of `key`; empty when unknown.
     Q_INVOKABLE QVariantMap playerArguments(const QString &key) const;
+    // Whether a finished download with this key is there to play.
+    Q_INVOKABLE bool playable(const QString &key) const { return item(key) != nullptr; }
 
     static QVariantMap runningRow(const QString &key, const ActiveDownload &download);
     static QVariantMap itemRow(const DownloadModel &item);

@@ -99,7 +99,8 @@ Item {
                 items: screen.face.continueWatching
                 sideInset: screen.sideInset
                 isContinueWatching: true
-                seeAllAction: function() { AppRouter.pushNamed("History") }
+                hasSeeAll: true
+                onSeeAllPressed: AppRouter.pushNamed("History")
             }
             Item {
                 width: 1

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Zentaphor
 
@@ -12,7 +14,9 @@ Item {
     // Rows with an `item` role (a mediaListModel each).
     property var items
     property real sideInset: 48
-    property var seeAllAction: null
+    // Whether the heading has a "See All" button; pressing it sends seeAllPressed().
+    property bool hasSeeAll: false
+    signal seeAllPressed()
     property bool isContinueWatching: false
 
     // Arrow flags: left off and right on until the first scroll.
@@ -61,7 +65,7 @@ Item {
             objectName: "seeAllButton"
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
-            visible: typeof section.seeAllAction === "function"
+            visible: section.hasSeeAll
             width: seeAllText.implicitWidth + 24
             height: 34
             radius: 17
@@ -82,7 +86,7 @@ Item {
                 anchors.fill: parent
                 hoverEnabled: true
                 cursorShape: Qt.PointingHandCursor
-                onClicked: section.seeAllAction()
+                onClicked: section.seeAllPressed()
             }
         }
     }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Zentaphor
 
@@ -84,8 +86,15 @@ Item {
             }
         }
         onMovementEnded: slider.currentIndex = slider.pageAt(contentX)
-        onWidthChanged: Qt.callLater(slider.realign)
-        onHeightChanged: Qt.callLater(slider.realign)
+        onWidthChanged: realignLater.restart()
+        onHeightChanged: realignLater.restart()
+
+        // Once the size has settled.
+        Timer {
+            id: realignLater
+            interval: 0
+            onTriggered: slider.realign()
+        }
 
         NumberAnimation {
             id: slide

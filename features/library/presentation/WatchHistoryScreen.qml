@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import Zentaphor
@@ -59,19 +61,20 @@ Item {
     }
 
     component EmptyHistory: Column {
+        id: emptyHistory
         property string message
         property int iconSize: 44
         spacing: 10
         Rectangle {
             anchors.horizontalCenter: parent.horizontalCenter
-            width: parent.iconSize * 2
+            width: emptyHistory.iconSize * 2
             height: width
             radius: width / 2
             color: Qt.rgba(AppTheme.primary.r, AppTheme.primary.g, AppTheme.primary.b, 0.1)
             Text {
                 anchors.centerIn: parent
                 font.family: "Material Icons"
-                font.pixelSize: parent.parent.iconSize
+                font.pixelSize: emptyHistory.iconSize
                 color: AppTheme.primary
                 text: "history"
             }
@@ -300,8 +303,7 @@ Item {
                     if (screen.face.status !== LoadStatus.Loaded)
                         return
                     // Every reload makes new records: the panel starts again from the newest title.
-                    tv._focusedItem = screen.face.history.count > 0 ? screen.face.media(screen.face.history.get(0).id)
-                                                                    : null
+                    tv._focusedItem = screen.face.history.count > 0 ? screen.face.latest() : null
                 }
             }
 
@@ -584,7 +586,9 @@ Item {
             color: "#1c1c22"
             radius: 20
         }
-        contentItem: Column {
+        // The popup's one child: it sizes the popup.
+        Column {
+            width: parent.width
             spacing: 14
             Text {
                 anchors.horizontalCenter: parent.horizontalCenter

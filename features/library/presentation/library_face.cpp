@@ -98,6 +98,13 @@ QVariant LibraryFace::playlist(const QString &playlistId) const {
     return {};
 }
 
+QVariant LibraryFace::latest() const {
+    if (!m_bloc) return {};
+    const auto *loaded = std::get_if<LibraryLoaded>(&m_bloc->state());
+    if (!loaded || loaded->history.isEmpty()) return {};
+    return QVariant::fromValue(loaded->history.first());
+}
+
 QVariant LibraryFace::media(qint64 mediaId) const {
     if (!m_bloc) return {};
     const auto *loaded = std::get_if<LibraryLoaded>(&m_bloc->state());

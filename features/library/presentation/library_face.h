@@ -51,6 +51,8 @@ public:
     Q_INVOKABLE QVariant playlist(const QString &playlistId) const;
     // The history record of that title as a mediaListModel value; undefined when it is not in the history.
     Q_INVOKABLE QVariant media(qint64 mediaId) const;
+    // The latest watched record as a mediaListModel value; undefined when the history is empty or not loaded.
+    Q_INVOKABLE QVariant latest() const;
 
     static QVariantMap playlistRow(const PlaylistModel &playlist);
 

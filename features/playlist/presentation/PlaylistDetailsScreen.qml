@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Zentaphor
 
@@ -11,7 +13,7 @@ Item {
 
     property RouteScope route: null
     // The folder as the route handed it over (a playlistModel value).
-    property var playlist: route ? route.arguments.playlist : undefined
+    property var playlist: details.folderOf(route)
     property LibraryFace face: ownFace
     // The application-wide holder's face, unless another is given at creation.
     readonly property LibraryFace ownFace: LibraryFace {}

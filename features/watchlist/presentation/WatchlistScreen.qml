@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Zentaphor
 
@@ -62,21 +64,22 @@ Item {
     }
 
     component EmptyWatchlist: Column {
+        id: emptyWatchlist
         property string message
         property int iconSize: 44
         property color tint: AppTheme.primary
         spacing: 10
         Rectangle {
             anchors.horizontalCenter: parent.horizontalCenter
-            width: parent.iconSize * 2
+            width: emptyWatchlist.iconSize * 2
             height: width
             radius: width / 2
-            color: Qt.rgba(parent.tint.r, parent.tint.g, parent.tint.b, 0.1)
+            color: Qt.rgba(emptyWatchlist.tint.r, emptyWatchlist.tint.g, emptyWatchlist.tint.b, 0.1)
             Text {
                 anchors.centerIn: parent
                 font.family: "Material Icons"
-                font.pixelSize: parent.parent.iconSize
-                color: parent.parent.tint
+                font.pixelSize: emptyWatchlist.iconSize
+                color: emptyWatchlist.tint
                 text: "bookmark_border"
             }
         }
