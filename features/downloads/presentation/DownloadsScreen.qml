@@ -12,9 +12,8 @@ Item {
     objectName: "DownloadsScreen"
 
     property RouteScope route: null
-    property DownloadsFace face: ownFace
-    // The application-wide holder's face, unless another is given at creation.
-    readonly property DownloadsFace ownFace: DownloadsFace {}
+    // The application-wide holder's face.
+    readonly property DownloadsFace face: DownloadsFace {}
     readonly property int status: face ? face.status : LoadStatus.Initial
     readonly property int runningCount: face ? face.running.count : 0
     readonly property int finishedCount: face ? face.items.count : 0

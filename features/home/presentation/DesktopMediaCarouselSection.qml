@@ -12,7 +12,7 @@ Item {
 
     property string title
     // Rows with an `item` role (a mediaListModel each).
-    property var items
+    property KeyedListModel items: null
     property real sideInset: 48
     // Whether the heading has a "See All" button; pressing it sends seeAllPressed().
     property bool hasSeeAll: false
@@ -117,7 +117,7 @@ Item {
 
         delegate: Item {
             id: cell
-            required property var item
+            required property mediaListModel item
             required property int index
             width: section.isContinueWatching ? 360 : 160
             height: list.height

@@ -9,7 +9,7 @@ import Zentaphor
 Item {
     id: slider
 
-    property var model
+    property KeyedListModel model: null
     property Component pageDelegate
     property int interval: 8000
     property bool autoAdvance: true
@@ -74,7 +74,7 @@ Item {
         cacheBuffer: 0
         delegate: Item {
             id: page
-            required property var item
+            required property mediaListModel item
             required property int index
             width: pages.width
             height: pages.height

@@ -9,7 +9,7 @@ Item {
     id: slider
     objectName: "_TvHeroSlider"
     // A row model of the home face (the hero titles).
-    property var items: null
+    property KeyedListModel items: null
     // The home face: each page asks it once whether its title is in the watchlist.
     property HomeFace face: null
     readonly property int pageCount: items ? Math.min(5, items.count) : 0

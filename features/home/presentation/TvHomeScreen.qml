@@ -88,7 +88,7 @@ Rectangle {
         id: section
         required property string title
         required property string row
-        required property var items
+        required property KeyedListModel items
         objectName: "row_" + row
         visible: items && items.count > 0
         width: parent ? parent.width : 0

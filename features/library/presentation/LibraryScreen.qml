@@ -11,10 +11,8 @@ Item {
     objectName: "LibraryScreen"
 
     property RouteScope route: null
-    // The library face the layouts draw; the application-wide one unless one is given at creation.
-    property LibraryFace face: ownFace
-    // The application-wide holder's face, unless another is given at creation.
-    readonly property LibraryFace ownFace: LibraryFace {}
+    // The application-wide holder's face.
+    readonly property LibraryFace face: LibraryFace {}
     property alias layoutChooser: chooser
     readonly property int layout: chooser.layout
     readonly property QtObject content: loader.item

@@ -8,8 +8,9 @@ import Zentaphor
 Rectangle {
     id: layout
     objectName: "TvLibraryScreen"
-    property var actions
-    property LibraryFace face
+    // The page's shared actions.
+    required property LibraryScreen actions
+    required property LibraryFace face
     readonly property int status: face ? face.status : LoadStatus.Initial
     readonly property int historyCount: face ? face.history.count : 0
     readonly property bool listShown: status !== LoadStatus.Loading && status !== LoadStatus.Error && historyCount > 0

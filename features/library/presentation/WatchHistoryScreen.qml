@@ -12,9 +12,8 @@ Item {
     objectName: "WatchHistoryScreen"
 
     property RouteScope route: null
-    property LibraryFace face: ownFace
-    // The application-wide holder's face, unless another is given at creation.
-    readonly property LibraryFace ownFace: LibraryFace {}
+    // The application-wide holder's face.
+    readonly property LibraryFace face: LibraryFace {}
     property alias layoutChooser: chooser
     readonly property int layout: chooser.layout
     readonly property QtObject content: loader.item

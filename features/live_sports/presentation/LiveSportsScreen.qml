@@ -12,7 +12,7 @@ Item {
 
     property RouteScope route: null
     // The route's LiveSportsFace.
-    property var face: route ? route.face : null
+    property LiveSportsFace face: route ? route.face as LiveSportsFace : null
 
     readonly property int status: face ? face.status : LoadStatus.Initial
     readonly property string selectedSport: face ? face.selectedSport : ""

@@ -14,9 +14,8 @@ Item {
     property RouteScope route: null
     // The folder as the route handed it over (a playlistModel value).
     property var playlist: details.folderOf(route)
-    property LibraryFace face: ownFace
-    // The application-wide holder's face, unless another is given at creation.
-    readonly property LibraryFace ownFace: LibraryFace {}
+    // The application-wide holder's face.
+    readonly property LibraryFace face: LibraryFace {}
     property alias layoutChooser: chooser
     readonly property bool desktop: chooser.layout !== LayoutChooser.Mobile
     readonly property QtObject content: loader.item

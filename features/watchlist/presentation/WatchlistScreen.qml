@@ -11,9 +11,8 @@ Item {
     objectName: "WatchlistScreen"
 
     property RouteScope route: null
-    property WatchlistFace face: ownFace
-    // The application-wide holder's face, unless another is given at creation.
-    readonly property WatchlistFace ownFace: WatchlistFace {}
+    // The application-wide holder's face.
+    readonly property WatchlistFace face: WatchlistFace {}
     property alias layoutChooser: chooser
     readonly property int layout: chooser.layout
     readonly property QtObject content: loader.item

@@ -30,7 +30,7 @@ TestCase {
 
     function open() {
         const fixture = createTemporaryObject(fixtureComponent, testCase)
-        const screen = createTemporaryObject(screenComponent, testCase, {face: fixture.face})
+        const screen = createTemporaryObject(screenComponent, testCase)
         tryCompare(screen, "status", LoadStatus.Loaded, 5000)
         return {fixture: fixture, screen: screen}
     }
