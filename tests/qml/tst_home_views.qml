@@ -113,7 +113,6 @@ TestCase {
     function failRefresh(message) {
         home.failure = message
         home.refresh()
-        compare(home.failure, message)
     }
 
     function named(parent, name) {

@@ -7,7 +7,6 @@ import Zentaphor
 Item {
     id: card
 
-    // A mediaListModel value (or an object with the same properties).
     property mediaListModel item
     property real cornerRadius: 14
     property real pictureRadius: 14
@@ -23,7 +22,7 @@ Item {
 
     // Opens the source chooser for this entry (its own season and episode).
     function openSourceChooser() {
-        if (item.id > 0)
+        if (HomeViewRules.titleId(item) !== undefined)
             ServerSelector.show(card, item, item.seasonNumber, item.episodeNumber)
     }
 

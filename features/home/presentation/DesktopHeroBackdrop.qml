@@ -10,7 +10,7 @@ Item {
     property mediaListModel item
 
     function watchNow() {
-        if (item.id > 0)
+        if (HomeViewRules.titleId(item) !== undefined)
             Routes.openTitle(item)
     }
 

@@ -9,31 +9,33 @@ Item {
     objectName: "_MobileHeroBackdrop"
 
     property mediaListModel item
+    // The title's id; undefined until the page has its title.
+    readonly property var mediaId: HomeViewRules.titleId(item)
     // The home face: checkWatchlist / watchlistAnswered / toggleWatchlist.
     property HomeFace face: null
     property bool inWatchlist: false
     property bool asked: false
 
     function watchNow() {
-        if (item.id > 0)
+        if (mediaId !== undefined)
             Routes.openTitle(item)
     }
 
     function toggleWatchlist() {
-        if (item.id <= 0 || !face)
+        if (mediaId === undefined || !face)
             return
         face.toggleWatchlist(item)
         inWatchlist = !inWatchlist
     }
 
     function ask() {
-        if (asked || item.id <= 0 || !face)
+        if (asked || mediaId === undefined || !face)
             return
         asked = true
-        face.checkWatchlist(item.id)
+        face.checkWatchlist(mediaId)
     }
 
-    onItemChanged: ask()
+    onMediaIdChanged: ask()
     onFaceChanged: ask()
     Component.onCompleted: ask()
 
@@ -41,7 +43,7 @@ Item {
         target: hero.face
         ignoreUnknownSignals: true
         function onWatchlistAnswered(mediaId, answer) {
-            if (Number(mediaId) === Number(hero.item.id))
+            if (hero.mediaId !== undefined && Number(mediaId) === Number(hero.mediaId))
                 hero.inWatchlist = answer
         }
     }

@@ -37,7 +37,7 @@ Item {
             height: pages.height
             isCurrent: index === pages.currentIndex
             face: slider.face
-            mediaId: slider.items ? slider.items.get(index).id : undefined
+            mediaId: slider.face ? HomeViewRules.titleId(slider.face.media("hero", index)) : undefined
             onWatchNow: slider.watchNow(index)
             onToggleWatchlist: slider.toggleWatchlist(index)
             // Moving the focus onto another page's cells makes that page current.
