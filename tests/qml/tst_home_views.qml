@@ -115,10 +115,6 @@ TestCase {
         home.refresh()
     }
 
-    function named(parent, name) {
-        return findChild(parent, name)
-    }
-
     // Delegates of a list that are laid out (and visible), in order of x.
     function visibleCells(list) {
         const cells = []
@@ -136,8 +132,8 @@ TestCase {
         const item = home.item({id: 42, name: "Dark Shore", media_type: "tv", vote_average: 8.04,
                                           first_air_date: "2019-05-01"})
         const tile = createTemporaryObject(tileComponent, testCase, {item: item})
-        compare(named(tile, "tileTitle").text, "Dark Shore")
-        compare(named(tile, "tileRating").text, "8.0 • 2019")
+        compare(findChild(tile, "tileTitle").text, "Dark Shore")
+        compare(findChild(tile, "tileRating").text, "8.0 • 2019")
         mouseClick(tile, 80, 60)
         compare(pushes.length, 1)
         compare(pushes[0].location, "/media/tv/42")
@@ -157,14 +153,14 @@ TestCase {
     function test_tile_without_date_or_poster() {
         const tile = createTemporaryObject(tileComponent, testCase,
                                           {item: home.item({id: 3, title: "No Date"})})
-        compare(named(tile, "tileRating").text, "0.0 • ")
-        tryVerify(() => named(tile, "posterImage").failed)
+        compare(findChild(tile, "tileRating").text, "0.0 • ")
+        tryVerify(() => findChild(tile, "posterImage").failed)
     }
 
     function test_tile_highlight_and_hover_scale() {
         const tile = createTemporaryObject(tileComponent, testCase, {item: home.item(film(5)),
                                                                      focusColor: "#ff0000", isFocused: true})
-        const border = named(tile, "posterBorder")
+        const border = findChild(tile, "posterBorder")
         compare(border.border.width, 2)
         compare(tile.scale, 1.0)
         tile.isFocused = false
@@ -185,7 +181,7 @@ TestCase {
     }
     function test_episode_label_table(data) {
         const card = createTemporaryObject(cardComponent, testCase, {item: home.item(data.json)})
-        compare(named(card, "episodeLabel").text, data.label)
+        compare(findChild(card, "episodeLabel").text, data.label)
     }
 
     function test_picture_choice_table_data() {
@@ -200,17 +196,17 @@ TestCase {
     function test_picture_choice_table(data) {
         const card = createTemporaryObject(cardComponent, testCase, {item: home.item(data.json)})
         compare(card.pictureUrl, data.url)
-        compare(named(card, "cardPicture").url, data.url)
+        compare(findChild(card, "cardPicture").url, data.url)
         if (data.url === "")
-            verify(named(card, "cardPicture").failed)
+            verify(findChild(card, "cardPicture").failed)
     }
 
     function test_card_title_progress_and_source_chooser() {
         const card = createTemporaryObject(cardComponent, testCase,
                                           {item: home.item({id: 9, media_type: "tv", progress: 0.25,
                                                                        season_number: 3, episode_number: 4})})
-        compare(named(card, "cardTitle").text, "Untitled")
-        compare(named(card, "progressBar").width, named(card, "progressTrack").width * 0.25)
+        compare(findChild(card, "cardTitle").text, "Untitled")
+        compare(findChild(card, "progressBar").width, findChild(card, "progressTrack").width * 0.25)
         mouseClick(card)
         compare(shown.length, 1)
         compare(shown[0].id, 9)
@@ -241,14 +237,14 @@ TestCase {
         compare(row.maxScrollExtent, 20 * 160 + 19 * 16 + 96 - 900)
         compare(row.showLeftArrow, false)
         compare(row.showRightArrow, true)
-        verify(!named(row, "leftArrow").visible)
+        verify(!findChild(row, "leftArrow").visible)
         scrollTo(row, 480)
         compare(row.showLeftArrow, true)
         compare(row.showRightArrow, true)
         scrollTo(row, row.maxScrollExtent - 10)
         compare(row.showLeftArrow, true)
         compare(row.showRightArrow, false)
-        verify(!named(row, "rightArrow").visible)
+        verify(!findChild(row, "rightArrow").visible)
         scrollTo(row, 10)
         compare(row.showLeftArrow, false)
         compare(row.showRightArrow, true)
@@ -257,25 +253,25 @@ TestCase {
     function test_arrows_scroll_by_500_within_the_extent() {
         const row = makeRow(20)
         scrollTo(row, 480)
-        mouseClick(named(row, "leftArrow"))
+        mouseClick(findChild(row, "leftArrow"))
         tryCompare(row, "offset", 0)
         compare(pushes.length, 0)
         scrollTo(row, 480)
-        mouseClick(named(row, "rightArrow"))
+        mouseClick(findChild(row, "rightArrow"))
         tryCompare(row, "offset", 980)
         scrollTo(row, row.maxScrollExtent - 100)
-        mouseClick(named(row, "leftArrow"))
+        mouseClick(findChild(row, "leftArrow"))
         tryCompare(row, "offset", row.maxScrollExtent - 600)
         scrollTo(row, row.maxScrollExtent - 100)
-        mouseClick(named(row, "rightArrow"))
+        mouseClick(findChild(row, "rightArrow"))
         tryCompare(row, "offset", row.maxScrollExtent)
     }
 
     function test_a_row_that_fits_keeps_its_right_arrow_until_scrolled() {
         const row = makeRow(2)
         compare(row.maxScrollExtent, 0)
-        verify(named(row, "rightArrow").visible)
-        mouseClick(named(row, "rightArrow"))
+        verify(findChild(row, "rightArrow").visible)
+        mouseClick(findChild(row, "rightArrow"))
         wait(450)
         compare(row.offset, 0)
     }
@@ -298,7 +294,7 @@ TestCase {
         mouseClick(findChild(cw.list, "_DesktopContinueWatchingCard"))
         compare(shown.length, 1)
         compare(shown[0].season, 2)
-        mouseClick(named(cw, "seeAllButton"))
+        mouseClick(findChild(cw, "seeAllButton"))
         compare(pushes.length, 2)
         compare(pushes[1].name, "History")
     }
@@ -318,14 +314,14 @@ TestCase {
         verify(screen.content !== mobile)
         // The state is the holder's: the rows and the selected genre come back as they were.
         const desktop = screen.content
-        tryVerify(() => named(desktop, "genreChip_1") !== null)
-        compare(named(desktop, "genreChip_1").selected, true)
-        compare(named(desktop, "row_trending").items.count, 12)
+        tryVerify(() => findChild(desktop, "genreChip_1") !== null)
+        compare(findChild(desktop, "genreChip_1").selected, true)
+        compare(findChild(desktop, "row_trending").items.count, 12)
         screen.width = 1000
         compare(screen.content.objectName, "MobileHomeScreen")
         verify(screen.content !== mobile)
-        tryVerify(() => named(screen.content, "mobileGenreChip_1") !== null)
-        compare(named(screen.content, "mobileGenreChip_1").selected, true)
+        tryVerify(() => findChild(screen.content, "mobileGenreChip_1") !== null)
+        compare(findChild(screen.content, "mobileGenreChip_1").selected, true)
     }
 
     // --- desktop page --------------------------------------------------------------------------------------
@@ -333,14 +329,14 @@ TestCase {
     function test_desktop_loading_error_and_loaded() {
         const face = makeFace("loading")
         const screen = createTemporaryObject(desktopComponent, testCase, {face: face})
-        verify(named(screen, "homeLoading").visible)
+        verify(findChild(screen, "homeLoading").visible)
         verify(!screen.page.visible)
         home.failure = "Failed to fetch popular movies"
         home.release()
         compare(face.status, LoadStatus.Error)
-        verify(!named(screen, "homeLoading").visible)
-        compare(named(screen, "homeErrorMessage").text, "Failed to fetch popular movies")
-        verify(named(screen, "homeErrorMessage").visible)
+        verify(!findChild(screen, "homeLoading").visible)
+        compare(findChild(screen, "homeErrorMessage").text, "Failed to fetch popular movies")
+        verify(findChild(screen, "homeErrorMessage").visible)
         home.failure = ""
         home.load()
         compare(face.status, LoadStatus.Loaded)
@@ -350,12 +346,12 @@ TestCase {
     function test_desktop_shows_all_continue_watching_and_mobile_five() {
         const face = loadedFace()
         const desktop = createTemporaryObject(desktopComponent, testCase, {face: face})
-        const cwRow = named(desktop, "continueWatchingRow")
+        const cwRow = findChild(desktop, "continueWatchingRow")
         verify(cwRow.visible)
         compare(cwRow.list.count, 10)
         // Wide enough for every card to be laid out; taller than wide, so still portrait.
         const mobile = createTemporaryObject(mobileComponent, testCase, {face: face, width: 2600, height: 2700})
-        const list = named(mobile, "continueWatchingList")
+        const list = findChild(mobile, "continueWatchingList")
         waitForRendering(list)
         compare(visibleCells(list).length, 5)
     }
@@ -363,35 +359,35 @@ TestCase {
     function test_empty_rows_are_left_out() {
         const face = loadedFace({popularMovies: [], continueWatching: []})
         const desktop = createTemporaryObject(desktopComponent, testCase, {face: face})
-        verify(!named(desktop, "row_popularMovies").visible)
-        verify(named(desktop, "row_trending").visible)
+        verify(!findChild(desktop, "row_popularMovies").visible)
+        verify(findChild(desktop, "row_trending").visible)
         const mobile = createTemporaryObject(mobileComponent, testCase, {face: face})
-        verify(!named(mobile, "mobileRow_popularMovies").visible)
-        verify(named(mobile, "mobileRow_popularSeries").visible)
-        verify(!named(desktop, "continueWatchingRow").visible)
+        verify(!findChild(mobile, "mobileRow_popularMovies").visible)
+        verify(findChild(mobile, "mobileRow_popularSeries").visible)
+        verify(!findChild(desktop, "continueWatchingRow").visible)
     }
 
     function test_genre_chips_send_their_genre() {
         const face = loadedFace()
         const desktop = createTemporaryObject(desktopComponent, testCase, {face: face})
         waitForRendering(desktop)
-        verify(named(desktop, "genreChip_0").selected)
+        verify(findChild(desktop, "genreChip_0").selected)
         face.selectGenre(28)
-        verify(!named(desktop, "genreChip_0").selected)
-        mouseClick(named(desktop, "genreChip_0"))
+        verify(!findChild(desktop, "genreChip_0").selected)
+        mouseClick(findChild(desktop, "genreChip_0"))
         compare(face.selectedGenreId, undefined)
-        verify(named(desktop, "genreChip_0").selected)
-        mouseClick(named(desktop, "genreChip_2"))
+        verify(findChild(desktop, "genreChip_0").selected)
+        mouseClick(findChild(desktop, "genreChip_2"))
         compare(face.selectedGenreId, 878)
-        verify(named(desktop, "genreChip_2").selected)
+        verify(findChild(desktop, "genreChip_2").selected)
     }
 
     function test_continue_watching_update_keeps_the_scroll_positions() {
         const face = loadedFace()
         const desktop = createTemporaryObject(desktopComponent, testCase, {face: face})
         waitForRendering(desktop)
-        const cwRow = named(desktop, "continueWatchingRow")
-        const trendingRow = named(desktop, "row_trending")
+        const cwRow = findChild(desktop, "continueWatchingRow")
+        const trendingRow = findChild(desktop, "row_trending")
         desktop.page.contentY = 300
         cwRow.list.contentX = 250
         trendingRow.list.contentX = 400
@@ -416,7 +412,7 @@ TestCase {
         const face = loadedFace()
         const desktop = createTemporaryObject(desktopComponent, testCase, {face: face})
         const slider = desktop.heroSlider
-        const timer = named(slider, "heroTimer")
+        const timer = findChild(slider, "heroTimer")
         compare(timer.interval, 8000)
         verify(timer.running)
         // The test drives the ticks.
@@ -434,7 +430,7 @@ TestCase {
         const face = loadedFace({indiaTopMovies: films(1, 5)})
         const mobile = createTemporaryObject(mobileComponent, testCase, {face: face})
         const slider = mobile.heroSlider
-        compare(named(slider, "heroTimer").interval, 9000)
+        compare(findChild(slider, "heroTimer").interval, 9000)
         slider.autoAdvance = false
         for (let i = 0; i < 5; ++i)
             slider.advance()
@@ -456,10 +452,10 @@ TestCase {
         const face = loadedFace({indiaTopMovies: []})
         const desktop = createTemporaryObject(desktopComponent, testCase, {face: face})
         verify(!desktop.heroSlider.visible)
-        verify(!named(desktop, "heroTimer").running)
+        verify(!findChild(desktop, "heroTimer").running)
         const mobile = createTemporaryObject(mobileComponent, testCase, {face: face})
         verify(!mobile.heroSlider.visible)
-        verify(named(mobile, "_TopActionButton").visible)
+        verify(findChild(mobile, "_TopActionButton").visible)
     }
 
     function test_desktop_watch_now_opens_the_title() {
@@ -481,17 +477,17 @@ TestCase {
         tryCompare(answers, "count", 1)
         compare(answers.signalArguments[0][0], 77)
         compare(answers.signalArguments[0][1], false)
-        const icon = named(hero, "watchlistIcon")
+        const icon = findChild(hero, "watchlistIcon")
         compare(icon.text, "bookmark_border")
         face.watchlistAnswered(12, true)
         compare(icon.text, "bookmark_border")
         face.watchlistAnswered(77, true)
         compare(icon.text, "bookmark")
         // Each press sends one toggle to the watchlist holder and flips the icon before the box answers.
-        mouseClick(named(hero, "watchlistButton"))
+        mouseClick(findChild(hero, "watchlistButton"))
         compare(icon.text, "bookmark_border")
         tryVerify(() => JSON.stringify(home.watchlistIds()) === "[77]")
-        mouseClick(named(hero, "watchlistButton"))
+        mouseClick(findChild(hero, "watchlistButton"))
         compare(icon.text, "bookmark")
         tryVerify(() => JSON.stringify(home.watchlistIds()) === "[]")
         compare(answers.count, 3)
@@ -502,9 +498,9 @@ TestCase {
     function test_mobile_skeleton_while_loading_with_one_shared_animation() {
         const face = makeFace("loading")
         const mobile = createTemporaryObject(mobileComponent, testCase, {face: face})
-        const loading = named(mobile, "home_loading")
+        const loading = findChild(mobile, "home_loading")
         verify(loading.active)
-        const skeleton = named(loading.item, "_HomeLoadingShimmer")
+        const skeleton = findChild(loading.item, "_HomeLoadingShimmer")
         verify(skeleton !== null || loading.item.objectName === "_HomeLoadingShimmer")
         const boxes = []
         const collect = (item) => {
@@ -522,15 +518,15 @@ TestCase {
             compare(box.animation, mobile.shimmer)
         verify(mobile.shimmer.animation.running)
         compare(mobile.shimmer.animation.duration, 1400)
-        verify(!named(mobile, "home_loaded").visible)
+        verify(!findChild(mobile, "home_loaded").visible)
 
         home.release()
         compare(face.status, LoadStatus.Loaded)
         tryCompare(loading, "active", false)
-        verify(named(mobile, "home_loaded").visible)
+        verify(findChild(mobile, "home_loaded").visible)
         failRefresh("Failed to fetch trending content")
         compare(face.status, LoadStatus.Error)
-        tryVerify(() => named(mobile, "home_error").opacity === 1)
+        tryVerify(() => findChild(mobile, "home_error").opacity === 1)
     }
 
     function test_mobile_pull_to_refresh_only_when_loaded() {

@@ -63,13 +63,16 @@ TestCase {
         fixture.start()
     }
 
-    // A page over a holder whose load waits for `fill` to answer it.
+    // A page over a holder that `fill` loaded; without `fill`, over one still loading (the answer waits).
     function makePage(fill) {
-        fixture.holding = true
-        fixture.load()
+        if (fill) {
+            fill()
+        } else {
+            fixture.holding = true
+            fixture.load()
+        }
         const root = createTemporaryObject(pageScene, testCase)
         verify(root)
-        fill()
         waitForRendering(root)
         return root
     }
@@ -97,7 +100,11 @@ TestCase {
             for (let i = 0; i < (options.continueWatching || 0); ++i)
                 rows.continueWatching.push(media(400 + i, "Watching " + i, i % 2 ? "movie" : "tv"))
             fixture.setRows(rows)
-            fixture.release()
+            // The waiting answer goes, or a new load answers at once.
+            if (fixture.waiting > 0)
+                fixture.release()
+            else
+                fixture.load()
             compare(fixture.waiting, 0)
         }
     }
@@ -116,7 +123,7 @@ TestCase {
     }
 
     function test_watch_now_takes_the_focus_when_the_loaded_page_first_shows() {
-        const root = makePage(() => {})
+        const root = makePage()
         // While loading, the toolkit puts the first focus in the header.
         tryVerify(() => root.currentItem !== null)
         compare(root.currentItem.objectName, "_TvHeaderItem_0")
@@ -139,15 +146,15 @@ TestCase {
         keyClick(Qt.Key_Return)
         compare(root.home.selectedGenreId, 28)
         keyClick(Qt.Key_Right)
-        compare(root.currentItem.objectName, "chip_Comedy")
+        compare(root.currentItem.objectName, "chip_Sci-Fi")
         compare(action.color, Qt.rgba(1, 1, 1, 0.24))
         compare(item(root, "chip_All").color, Qt.rgba(0, 0, 0, 0))
         compare(item(root, "chip_Drama").color, Qt.rgba(0, 0, 0, 0))
         // Coming back into the chip row restores the chip focused last.
         keyClick(Qt.Key_Down)
-        verify(root.currentItem.objectName !== "chip_Comedy")
+        verify(root.currentItem.objectName !== "chip_Sci-Fi")
         keyClick(Qt.Key_Up)
-        compare(root.currentItem.objectName, "chip_Comedy")
+        compare(root.currentItem.objectName, "chip_Sci-Fi")
     }
 
     function test_continue_watching_shows_five_cards() {
@@ -201,7 +208,7 @@ TestCase {
     }
 
     function test_states_have_their_regions() {
-        const root = makePage(() => {})
+        const root = makePage()
         verify(findChild(root, "tv_home_loading").visible)
         fixture.failure = "Failed to fetch trending content"
         fixture.release()

@@ -9,7 +9,7 @@ Item {
     id: layout
     objectName: "DesktopLibraryScreen"
     // The page's shared actions.
-    required property LibraryScreen actions
+    required property LibraryActions actions
     required property LibraryFace face
     readonly property int historyCount: face ? face.history.count : 0
     readonly property alias page: page

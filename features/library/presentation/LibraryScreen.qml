@@ -1,5 +1,3 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import Zentaphor
 
@@ -23,28 +21,11 @@ Item {
         width: screen.width
     }
 
-    // Resume: the source chooser with the title's own season and episode.
-    function resume(id) {
-        const item = face.media(id)
-        if (item === undefined)
-            return
-        ServerSelector.show(screen, item, item.seasonNumber, item.episodeNumber)
+    // What the layouts do with titles and folders.
+    readonly property LibraryActions actions: LibraryActions {
+        face: screen.face
+        host: screen
     }
-    function openTitle(id) {
-        const item = face.media(id)
-        if (item === undefined)
-            return
-        Routes.openTitle(item)
-    }
-    function removeItem(id) { face.removeItem(id) }
-    function openFolder(id) {
-        const folder = face.playlist(id)
-        if (folder !== undefined)
-            AppRouter.push("/playlist-details", folder)
-    }
-    function deleteFolder(id) { face.deletePlaylist(id) }
-    function createFolder() { CreatePlaylistBottomSheet.show(screen, true) }
-    function seeAll() { AppRouter.pushNamed("History") }
 
     Rectangle {
         anchors.fill: parent
@@ -61,14 +42,14 @@ Item {
 
     Component {
         id: desktopLayout
-        DesktopLibraryScreen { actions: screen; face: screen.face }
+        DesktopLibraryScreen { actions: screen.actions; face: screen.face }
     }
     Component {
         id: mobileLayout
-        MobileLibraryScreen { actions: screen; face: screen.face }
+        MobileLibraryScreen { actions: screen.actions; face: screen.face }
     }
     Component {
         id: televisionLayout
-        TvLibraryScreen { actions: screen; face: screen.face }
+        TvLibraryScreen { actions: screen.actions; face: screen.face }
     }
 }

@@ -9,7 +9,7 @@ Rectangle {
     id: layout
     objectName: "TvLibraryScreen"
     // The page's shared actions.
-    required property LibraryScreen actions
+    required property LibraryActions actions
     required property LibraryFace face
     readonly property int status: face ? face.status : LoadStatus.Initial
     readonly property int historyCount: face ? face.history.count : 0

@@ -6,6 +6,7 @@
 #include "features/home/presentation/home_bloc.h"
 #include "features/library/data/library_repository.h"
 #include "features/library/presentation/library_bloc.h"
+#include "features/playlist/data/playlist_repository.h"
 #include "features/watchlist/data/watchlist_repository.h"
 #include "features/watchlist/presentation/watchlist_bloc.h"
 
@@ -69,6 +70,7 @@ void HomeScreenFixture::start() {
     options.valueType = BoxValueType::Map;
     QCoro::waitFor(Boxes::open(QString::fromLatin1(LibraryRepository::kBoxName), options));
     QCoro::waitFor(Boxes::open(QString::fromLatin1(WatchlistRepository::kBoxName), options));
+    QCoro::waitFor(Boxes::open(QString::fromLatin1(PlaylistRepository::kBoxName), options));
     m_rows = {};
     m_failure.clear();
     m_holding = false;
