@@ -7,8 +7,9 @@ Item {
     id: screen
     objectName: "DesktopHomeScreen"
 
+    // Null only while the page is being made.
     required property HomeFace face
-    readonly property int status: face.status
+    readonly property int status: face ? face.status : LoadStatus.Initial
     readonly property bool loaded: status === LoadStatus.Loaded
     readonly property alias page: page
     readonly property alias heroSlider: heroSlider
@@ -32,7 +33,7 @@ Item {
         visible: screen.status === LoadStatus.Error
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.WordWrap
-        text: screen.face.errorMessage
+        text: screen.face ? screen.face.errorMessage : ""
         textFormat: Text.PlainText
         color: AppTheme.textPrimary
         font.pixelSize: 16
@@ -60,7 +61,7 @@ Item {
                 width: parent.width
                 height: 500
                 visible: count > 0
-                model: screen.face.hero
+                model: screen.face ? screen.face.hero : null
                 interval: 8000
                 autoAdvance: screen.loaded && count > 0
                 pageDelegate: DesktopHeroBackdrop {}
@@ -83,8 +84,8 @@ Item {
 
             DesktopGenreHeader {
                 width: parent.width
-                genres: screen.face.genres
-                selectedGenreId: screen.face.selectedGenreId
+                genres: screen.face ? screen.face.genres : []
+                selectedGenreId: screen.face ? screen.face.selectedGenreId : undefined
                 sideInset: screen.sideInset
                 onGenreSelected: (genreId) => screen.face.selectGenre(genreId)
             }
@@ -96,7 +97,7 @@ Item {
                 width: parent.width
                 visible: items !== null && items.count > 0
                 title: "Continue Watching"
-                items: screen.face.continueWatching
+                items: screen.face ? screen.face.continueWatching : null
                 sideInset: screen.sideInset
                 isContinueWatching: true
                 hasSeeAll: true
@@ -105,7 +106,7 @@ Item {
             Item {
                 width: 1
                 height: 36
-                visible: screen.face.continueWatching.count > 0
+                visible: screen.face ? screen.face.continueWatching.count > 0 : false
             }
 
             DesktopMediaCarouselSection {
@@ -113,46 +114,46 @@ Item {
                 width: parent.width
                 visible: items ? items.count > 0 : false
                 title: "Trending Movies"
-                items: screen.face.trending
+                items: screen.face ? screen.face.trending : null
                 sideInset: screen.sideInset
             }
             Item {
                 width: 1
                 height: 36
-                visible: screen.face.trending.count > 0
+                visible: screen.face ? screen.face.trending.count > 0 : false
             }
             DesktopMediaCarouselSection {
                 objectName: "row_indiaTopMovies"
                 width: parent.width
                 visible: items ? items.count > 0 : false
                 title: "India's Top Movies"
-                items: screen.face.indiaTopMovies
+                items: screen.face ? screen.face.indiaTopMovies : null
                 sideInset: screen.sideInset
             }
             Item {
                 width: 1
                 height: 36
-                visible: screen.face.indiaTopMovies.count > 0
+                visible: screen.face ? screen.face.indiaTopMovies.count > 0 : false
             }
             DesktopMediaCarouselSection {
                 objectName: "row_popularMovies"
                 width: parent.width
                 visible: items ? items.count > 0 : false
                 title: "Popular Movies"
-                items: screen.face.popularMovies
+                items: screen.face ? screen.face.popularMovies : null
                 sideInset: screen.sideInset
             }
             Item {
                 width: 1
                 height: 36
-                visible: screen.face.popularMovies.count > 0
+                visible: screen.face ? screen.face.popularMovies.count > 0 : false
             }
             DesktopMediaCarouselSection {
                 objectName: "row_popularSeries"
                 width: parent.width
                 visible: items ? items.count > 0 : false
                 title: "Top TV Series"
-                items: screen.face.popularSeries
+                items: screen.face ? screen.face.popularSeries : null
                 sideInset: screen.sideInset
             }
 

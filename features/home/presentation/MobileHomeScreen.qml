@@ -8,8 +8,9 @@ Item {
     id: screen
     objectName: "MobileHomeScreen"
 
+    // Null only while the page is being made.
     required property HomeFace face
-    readonly property int status: face.status
+    readonly property int status: face ? face.status : LoadStatus.Initial
     // "home_loading", "home_loaded" or "home_error".
     readonly property string kind: status === LoadStatus.Loaded ? "home_loaded" : status === LoadStatus.Error ? "home_error"
                                                                                            : "home_loading"
@@ -29,7 +30,7 @@ Item {
 
     // A pull released past the distance sends one refresh; the indicator closes at once.
     function releasePull(distance) {
-        if (screen.status === LoadStatus.Loaded && distance >= refreshDistance)
+        if (screen.status === LoadStatus.Loaded && distance >= refreshDistance && face)
             face.refresh()
     }
 
@@ -110,13 +111,13 @@ Item {
                 ContinueWatchingSection {
                     width: parent.width
                     visible: items ? items.count > 0 : false
-                    items: screen.face.continueWatching
+                    items: screen.face ? screen.face.continueWatching : null
                     sideInset: screen.sideInset
                 }
                 Item {
                     width: 1
                     height: 22
-                    visible: screen.face.continueWatching.count > 0
+                    visible: screen.face ? screen.face.continueWatching.count > 0 : false
                 }
 
                 MediaCarouselSection {
@@ -124,46 +125,46 @@ Item {
                     width: parent.width
                     visible: items ? items.count > 0 : false
                     title: "Trending Movies"
-                    items: screen.face.trending
+                    items: screen.face ? screen.face.trending : null
                     sideInset: screen.sideInset
                 }
                 Item {
                     width: 1
                     height: 22
-                    visible: screen.face.trending.count > 0
+                    visible: screen.face ? screen.face.trending.count > 0 : false
                 }
                 MediaCarouselSection {
                     objectName: "mobileRow_indiaTopMovies"
                     width: parent.width
                     visible: items ? items.count > 0 : false
                     title: "India's Top Movies"
-                    items: screen.face.indiaTopMovies
+                    items: screen.face ? screen.face.indiaTopMovies : null
                     sideInset: screen.sideInset
                 }
                 Item {
                     width: 1
                     height: 22
-                    visible: screen.face.indiaTopMovies.count > 0
+                    visible: screen.face ? screen.face.indiaTopMovies.count > 0 : false
                 }
                 MediaCarouselSection {
                     objectName: "mobileRow_popularMovies"
                     width: parent.width
                     visible: items ? items.count > 0 : false
                     title: "Popular Movies"
-                    items: screen.face.popularMovies
+                    items: screen.face ? screen.face.popularMovies : null
                     sideInset: screen.sideInset
                 }
                 Item {
                     width: 1
                     height: 22
-                    visible: screen.face.popularMovies.count > 0
+                    visible: screen.face ? screen.face.popularMovies.count > 0 : false
                 }
                 MediaCarouselSection {
                     objectName: "mobileRow_popularSeries"
                     width: parent.width
                     visible: items ? items.count > 0 : false
                     title: "Top TV Series"
-                    items: screen.face.popularSeries
+                    items: screen.face ? screen.face.popularSeries : null
                     sideInset: screen.sideInset
                 }
 
@@ -190,7 +191,7 @@ Item {
                 opacity: Math.max(0, Math.min(1, (header.height - screen.collapsedHeight)
                                                   / (screen.expandedHeight - screen.collapsedHeight - 80)))
                 visible: count > 0
-                model: screen.face.hero
+                model: screen.face ? screen.face.hero : null
                 interval: 9000
                 autoAdvance: count > 0
                 pageDelegate: MobileHeroBackdrop {
@@ -263,8 +264,8 @@ Item {
             objectName: "_StickyCategoryHeaderDelegate"
             y: loadedView.headerHeight
             width: parent.width
-            genres: screen.face.genres
-            selectedGenreId: screen.face.selectedGenreId
+            genres: screen.face ? screen.face.genres : []
+            selectedGenreId: screen.face ? screen.face.selectedGenreId : undefined
             sideInset: screen.sideInset
             onGenreSelected: (genreId) => screen.face.selectGenre(genreId)
         }

@@ -10,7 +10,7 @@ Rectangle {
     id: page
     objectName: "TvHomeScreen"
     required property HomeFace face
-    readonly property int status: face.status
+    readonly property int status: face ? face.status : LoadStatus.Initial
 
     // Opening a continue-watching card: the page that shows this layout hands it to the source chooser.
     signal continueWatchingSelected(var item)

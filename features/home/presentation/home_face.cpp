@@ -132,7 +132,14 @@ void HomeFace::checkWatchlist(qint64 mediaId) {
     if (!m_watchlist) m_watchlist = std::make_shared<WatchlistRepository>();
     QPointer<HomeFace> self(this);
     m_watchlist->isInWatchlist(mediaId).then([self, mediaId, repository = m_watchlist](bool inWatchlist) {
-        // The page may be gone by the time the box answers.
-        if (self) Q_EMIT self->watchlistAnswered(mediaId, inWatchlist);
+        // The page may be gone by the time the box answers. An open box answers at once, while the page that
+        // asked may still be being made: the answer goes out from the event loop, once its listeners are set up.
+        if (!self) return;
+        QMetaObject::invokeMethod(
+            self.data(),
+            [self, mediaId, inWatchlist] {
+                if (self) Q_EMIT self->watchlistAnswered(mediaId, inWatchlist);
+            },
+            Qt::QueuedConnection);
     });
 }
