@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Zentaphor
 
@@ -122,26 +123,10 @@ Item {
 
             Loader {
                 anchors.fill: parent
-                sourceComponent: section.isContinueWatching ? cardComponent : tileComponent
-            }
-
-            Component {
-                id: cardComponent
-                DesktopContinueWatchingCard {
-                    width: 360
-                    height: 220 - 12
-                    y: 6
-                    item: cell.item
-                }
-            }
-            Component {
-                id: tileComponent
-                MediaPosterTile {
-                    width: 160
-                    y: 6
-                    item: cell.item
-                    isFocused: false
-                    focusColor: AppTheme.primary
+                source: section.isContinueWatching ? "DesktopContinueWatchingCard.qml" : "DesktopCarouselPosterTile.qml"
+                onLoaded: {
+                    item.y = 6
+                    item.item = Qt.binding(() => cell.item)
                 }
             }
         }

@@ -26,31 +26,41 @@ Item {
         color: AppTheme.background
     }
 
+    // Each layout is made with its face as an initial property.
     Loader {
         id: loader
         anchors.fill: parent
-        sourceComponent: chooser.layout === LayoutChooser.Desktop ? desktopLayout
-                       : chooser.layout === LayoutChooser.Mobile ? mobileLayout
-                       : chooser.layout === LayoutChooser.Television ? televisionLayout
-                       : null
+    }
+    property string loadedFile: ""
+
+    function loadLayout() {
+        const files = {}
+        files[LayoutChooser.Desktop] = "DesktopHomeScreen.qml"
+        files[LayoutChooser.Mobile] = "MobileHomeScreen.qml"
+        files[LayoutChooser.Television] = "TvHomeScreen.qml"
+        const file = files[chooser.layout] || ""
+        if (file === screen.loadedFile)
+            return
+        screen.loadedFile = file
+        if (file)
+            loader.setSource(file, { face: screen.face })
+        else
+            loader.source = ""
     }
 
-    Component {
-        id: desktopLayout
-        DesktopHomeScreen { face: screen.face }
+    Connections {
+        target: chooser
+        function onLayoutChanged() { screen.loadLayout() }
     }
 
-    Component {
-        id: mobileLayout
-        MobileHomeScreen { face: screen.face }
-    }
+    Component.onCompleted: loadLayout()
 
-    Component {
-        id: televisionLayout
-        TvHomeScreen {
-            face: screen.face
-            onContinueWatchingSelected: (item) => ServerSelector.show(screen, item, item.seasonNumber, item.episodeNumber)
-            onWatchlistToggled: (item) => screen.face.toggleWatchlist(item)
+    Connections {
+        target: chooser.layout === LayoutChooser.Television ? loader.item : null
+        ignoreUnknownSignals: true
+        function onContinueWatchingSelected(item) {
+            ServerSelector.show(screen, item, item.seasonNumber, item.episodeNumber)
         }
+        function onWatchlistToggled(item) { screen.face.toggleWatchlist(item) }
     }
 }

@@ -194,9 +194,8 @@ Item {
                 model: screen.face ? screen.face.hero : null
                 interval: 9000
                 autoAdvance: count > 0
-                pageDelegate: MobileHeroBackdrop {
-                    face: screen.face
-                }
+                face: screen.face
+                pageDelegate: MobileHeroBackdrop {}
 
                 HeroDots {
                     objectName: "heroDots"

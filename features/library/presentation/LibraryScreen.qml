@@ -32,24 +32,27 @@ Item {
         color: AppTheme.background
     }
 
+    // Each layout is made with the face and the actions as initial properties.
     Loader {
         id: loader
         anchors.fill: parent
-        sourceComponent: chooser.layout === LayoutChooser.Desktop ? desktopLayout
-                       : chooser.layout === LayoutChooser.Mobile ? mobileLayout
-                       : televisionLayout
+    }
+    property string loadedFile: ""
+
+    function loadLayout() {
+        const file = chooser.layout === LayoutChooser.Desktop ? "DesktopLibraryScreen.qml"
+                   : chooser.layout === LayoutChooser.Mobile ? "MobileLibraryScreen.qml"
+                   : "TvLibraryScreen.qml"
+        if (file === screen.loadedFile)
+            return
+        screen.loadedFile = file
+        loader.setSource(file, { actions: screen.actions, face: screen.face })
     }
 
-    Component {
-        id: desktopLayout
-        DesktopLibraryScreen { actions: screen.actions; face: screen.face }
+    Connections {
+        target: chooser
+        function onLayoutChanged() { screen.loadLayout() }
     }
-    Component {
-        id: mobileLayout
-        MobileLibraryScreen { actions: screen.actions; face: screen.face }
-    }
-    Component {
-        id: televisionLayout
-        TvLibraryScreen { actions: screen.actions; face: screen.face }
-    }
+
+    Component.onCompleted: loadLayout()
 }
