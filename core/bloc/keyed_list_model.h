@@ -13,7 +13,8 @@
 // Rows with the same key are told apart by their order among themselves.
 class KeyedListModel : public QAbstractListModel {
     Q_OBJECT
-    QML_ANONYMOUS
+    QML_ELEMENT
+    QML_UNCREATABLE("The faces make their row models")
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:

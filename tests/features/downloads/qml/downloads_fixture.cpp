@@ -1,6 +1,7 @@
 #include "downloads_fixture.h"
 
 #include "core/constants/env.h"
+#include "core/di/app_providers.h"
 #include "core/downloads/background_download_manager.h"
 #include "core/services/box.h"
 #include "core/services/media_folder.h"
@@ -40,9 +41,12 @@ DownloadsFixture::DownloadsFixture(QObject *parent) : QObject(parent) {
     parts.manager = m_manager.get();
     m_bloc = std::make_shared<DownloadsBloc>(std::make_shared<DownloadsRepository>(), parts);
     m_face = new DownloadsFace(m_bloc, false, this);
+    // The screen's own face reads the holder as the root view provides it.
+    AppProviders::provide<DownloadsBloc>(m_bloc);
 }
 
 DownloadsFixture::~DownloadsFixture() {
+    AppProviders::remove<DownloadsBloc>();
     delete m_face;
     m_bloc->close();
     try {
