@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QList>
 #include <QVariantMap>
+#include <QtQml/qqml.h>
 
 // A list model for QML whose rows are maps keyed by one of their roles. setRows() turns the current rows into
 // the new ones with row removals, moves, insertions and changes of only the roles that differ, never a reset,
@@ -12,6 +13,8 @@
 // Rows with the same key are told apart by their order among themselves.
 class KeyedListModel : public QAbstractListModel {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The faces make their row models")
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:

@@ -11,7 +11,7 @@ FocusScope {
                                               : "desktopVideoPlayerUiOverlayContent"
     focus: true
 
-    required property Item contract  // the PlayerUiOverlayContract that made it
+    required property PlayerUiOverlayValues contract  // the overlay that made it
     property real _volumeBeforeMute: 0.5
     readonly property alias activity: activity
     readonly property bool controlsShown: contract.showControls && !contract.isExiting

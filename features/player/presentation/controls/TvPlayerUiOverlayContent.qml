@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Zentaphor
 
@@ -9,7 +11,7 @@ Item {
     id: content
     objectName: contract && contract.movieBox ? "tvMovieBoxPlayerUiOverlayContent" : "tvVideoPlayerUiOverlayContent"
 
-    required property Item contract  // the PlayerUiOverlayContract that made it
+    required property PlayerUiOverlayValues contract  // the overlay that made it
     readonly property bool movieBox: contract.movieBox
     // MovieBox layer only: the settings dialog is open.
     property bool dialogOpen: false
