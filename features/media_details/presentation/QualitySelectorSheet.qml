@@ -58,7 +58,9 @@ Popup {
         }
     }
 
-    contentItem: Column {
+    // The popup's one child: it fills the popup, and its implicit size sizes it.
+    Column {
+        anchors.fill: parent
         id: body
         topPadding: 10
         bottomPadding: 24

@@ -194,19 +194,20 @@ Item {
                                 return parts
                             }
                             delegate: Row {
+                                id: fact
                                 required property string modelData
                                 required property int index
                                 spacing: 12
                                 anchors.verticalCenter: parent ? parent.verticalCenter : undefined
                                 Text {
-                                    visible: index > 0
+                                    visible: fact.index > 0
                                     text: "•"
                                     color: AppTheme.textSecondary
                                     font.pixelSize: 16
                                 }
                                 Text {
                                     objectName: "fact"
-                                    text: modelData
+                                    text: fact.modelData
                                     textFormat: Text.PlainText
                                     color: AppTheme.textSecondary
                                     font.pixelSize: 16
@@ -230,6 +231,7 @@ Item {
                         Repeater {
                             model: page.face.genreNames
                             delegate: Rectangle {
+                                id: genreChip
                                 required property string modelData
                                 width: genreText.implicitWidth + 24
                                 height: 30
@@ -240,7 +242,7 @@ Item {
                                 Text {
                                     id: genreText
                                     anchors.centerIn: parent
-                                    text: modelData
+                                    text: genreChip.modelData
                                     textFormat: Text.PlainText
                                     color: AppTheme.textPrimary
                                     font.pixelSize: 13

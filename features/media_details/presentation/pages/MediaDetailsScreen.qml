@@ -14,7 +14,7 @@ Item {
     property RouteScope route: null
     property MediaDetailsFace face: route ? route.face as MediaDetailsFace : null
     // The title the page was opened with: the route's extra, or the router's placeholder.
-    property var card: route ? route.arguments.item : undefined
+    property var card: route ? route.argument("item") : undefined
     property alias layoutChooser: chooser
     readonly property int layout: chooser.layout
     readonly property QtObject content: loader.item

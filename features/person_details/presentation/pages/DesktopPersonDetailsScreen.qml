@@ -178,9 +178,14 @@ Item {
                 contentY = originY - topMargin
         }
         onContentYChanged: atTop = contentY <= originY - topMargin + 0.5
+        Timer {
+            id: keepTopLater
+            interval: 0
+            onTriggered: grid.keepTop()
+        }
         Connections {
             target: grid.headerItem
-            function onHeightChanged() { Qt.callLater(grid.keepTop) }
+            function onHeightChanged() { keepTopLater.restart() }
         }
 
             header: Column {

@@ -34,12 +34,17 @@ Rectangle {
     }
     // Back to the top of the page, once the current frame is done.
     function scrollToTop() {
-        Qt.callLater(() => {
+        toTopLater.restart()
+    }
+    Timer {
+        id: toTopLater
+        interval: 0
+        onTriggered: {
             toTop.stop()
             toTop.from = grid.contentY
             toTop.to = grid.originY - grid.topMargin
             toTop.start()
-        })
+        }
     }
 
     Component.onCompleted: request()
@@ -60,7 +65,12 @@ Rectangle {
         visible: layout.status === PersonDetailsFace.Loading
         DpadFocus.focusable: true
         DpadFocus.autoFocus: true
-        onVisibleChanged: if (visible) Qt.callLater(() => loadingHolder.DpadFocus.requestFocus())
+        onVisibleChanged: if (visible) loadingFocusLater.restart()
+        Timer {
+            id: loadingFocusLater
+            interval: 0
+            onTriggered: loadingHolder.DpadFocus.requestFocus()
+        }
 
         readonly property color boxColor: Qt.alpha(AppTheme.surfaceContainer, 0.5)
 
@@ -119,7 +129,12 @@ Rectangle {
             color: DpadFocus.focused ? "white" : AppTheme.primary
             DpadFocus.focusable: true
             DpadFocus.onSelected: layout.request()
-            onVisibleChanged: if (visible) Qt.callLater(() => retry.DpadFocus.requestFocus())
+            onVisibleChanged: if (visible) retryFocusLater.restart()
+            Timer {
+                id: retryFocusLater
+                interval: 0
+                onTriggered: retry.DpadFocus.requestFocus()
+            }
             Text {
                 id: retryText
                 anchors.centerIn: parent
@@ -161,9 +176,14 @@ Rectangle {
                 contentY = originY - topMargin
         }
         onContentYChanged: atTop = contentY <= originY - topMargin + 0.5
+        Timer {
+            id: keepTopLater
+            interval: 0
+            onTriggered: grid.keepTop()
+        }
         Connections {
             target: grid.headerItem
-            function onHeightChanged() { Qt.callLater(grid.keepTop) }
+            function onHeightChanged() { keepTopLater.restart() }
         }
 
         header: Column {
@@ -232,8 +252,13 @@ Rectangle {
                     if (pageLoaded && visible)
                         DpadFocus.requestFocus()
                 }
-                onPageLoadedChanged: if (pageLoaded) Qt.callLater(biographyCard.takeFocus)
-                Component.onCompleted: if (pageLoaded) Qt.callLater(biographyCard.takeFocus)
+                onPageLoadedChanged: if (pageLoaded) biographyFocusLater.restart()
+                Component.onCompleted: if (pageLoaded) biographyFocusLater.restart()
+                Timer {
+                    id: biographyFocusLater
+                    interval: 0
+                    onTriggered: biographyCard.takeFocus()
+                }
 
                 Column {
                     id: biographyColumn

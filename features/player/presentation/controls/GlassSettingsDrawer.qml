@@ -37,7 +37,9 @@ Drawer {
         }
     }
 
-    contentItem: Item {
+    // The popup's one child: it fills the popup, and its implicit size sizes it.
+    Item {
+        anchors.fill: parent
         Item {
             objectName: "drawerMainPage"
             anchors { fill: parent; margins: 14 }

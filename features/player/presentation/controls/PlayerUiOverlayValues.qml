@@ -26,7 +26,6 @@ Item {
     property string resolvingMessage: ""
     // False stands for "none": no next-episode callback, so no "Play Now" or "Next Episode" action.
     property bool hasNextEpisode: false
-    property var formatDuration: function (ms) { return "" }
     // The settings dialog's values: {kind: "server" | "movieBox", ...inputs of PlayerControlRules}.
     property var dialogInputs: ({})
 

@@ -195,7 +195,7 @@ Item {
                     id: positionText
                     objectName: "tvPositionText"
                     anchors.verticalCenter: parent.verticalCenter
-                    text: content.contract.formatDuration(content.contract.position)
+                    text: PlayerControlRules.formatDuration(content.contract.position)
                     textFormat: Text.PlainText
                     color: "white"
                     font.pointSize: 14
@@ -216,7 +216,7 @@ Item {
                     id: durationText
                     objectName: "tvDurationText"
                     anchors.verticalCenter: parent.verticalCenter
-                    text: content.contract.formatDuration(content.contract.duration)
+                    text: PlayerControlRules.formatDuration(content.contract.duration)
                     textFormat: Text.PlainText
                     color: Qt.rgba(1, 1, 1, 0.6)
                     font.pointSize: 14
