@@ -40,19 +40,26 @@ Item {
         color: AppTheme.background
     }
 
-    // The layout's file for the chosen layout; a new choice loads a new layout with the face given at creation.
-    readonly property string layoutFile: chooser.layout === LayoutChooser.Television ? "TvMediaDetailsScreen.qml"
-                                       : chooser.layout === LayoutChooser.Mobile ? "MobileMediaDetailsScreen.qml"
-                                       : "DesktopMediaDetailsScreen.qml"
-    function loadLayout() {
-        if (ready)
-            loader.setSource(Qt.resolvedUrl(layoutFile), {face: screen.face})
-    }
-    onLayoutFileChanged: loadLayout()
-    onReadyChanged: loadLayout()
-
     Loader {
         id: loader
         anchors.fill: parent
+        active: screen.ready
+        sourceComponent: chooser.layout === LayoutChooser.Television ? tvLayout
+                       : chooser.layout === LayoutChooser.Mobile ? mobileLayout : desktopLayout
+    }
+
+    Component {
+        id: tvLayout
+        TvMediaDetailsScreen { face: screen.face }
+    }
+
+    Component {
+        id: desktopLayout
+        DesktopMediaDetailsScreen { face: screen.face }
+    }
+
+    Component {
+        id: mobileLayout
+        MobileMediaDetailsScreen { face: screen.face }
     }
 }

@@ -26,27 +26,34 @@ Item {
         color: AppTheme.background
     }
 
-    // The layout's file for the chosen layout; a new choice loads a new layout with the values given at creation.
-    readonly property string layoutFile: chooser.layout === LayoutChooser.Television ? "TvPersonDetailsScreen.qml"
-                                       : chooser.layout === LayoutChooser.Desktop ? "DesktopPersonDetailsScreen.qml"
-                                       : "MobilePersonDetailsScreen.qml"
-    property bool completed: false
-    function loadLayout() {
-        if (!completed)
-            return
-        const values = {face: screen.face, personId: screen.personId}
-        if (layoutFile !== "TvPersonDetailsScreen.qml")
-            values.name = screen.name
-        loader.setSource(Qt.resolvedUrl(layoutFile), values)
-    }
-    onLayoutFileChanged: loadLayout()
-    Component.onCompleted: {
-        completed = true
-        loadLayout()
-    }
-
     Loader {
         id: loader
         anchors.fill: parent
+        sourceComponent: chooser.layout === LayoutChooser.Television ? television
+                       : chooser.layout === LayoutChooser.Desktop ? desktop : mobile
+    }
+
+    Component {
+        id: mobile
+        MobilePersonDetailsScreen {
+            face: screen.face
+            personId: screen.personId
+            name: screen.name
+        }
+    }
+    Component {
+        id: desktop
+        DesktopPersonDetailsScreen {
+            face: screen.face
+            personId: screen.personId
+            name: screen.name
+        }
+    }
+    Component {
+        id: television
+        TvPersonDetailsScreen {
+            face: screen.face
+            personId: screen.personId
+        }
     }
 }
