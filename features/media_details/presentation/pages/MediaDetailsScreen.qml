@@ -50,16 +50,28 @@ Item {
 
     Component {
         id: tvLayout
-        TvMediaDetailsScreen { face: screen.face }
+        TvMediaDetailsScreen {
+            // A loaded layout reaches this page through its loader.
+            readonly property MediaDetailsScreen host: parent ? parent.parent as MediaDetailsScreen : null
+            face: host ? host.face : null
+        }
     }
 
     Component {
         id: desktopLayout
-        DesktopMediaDetailsScreen { face: screen.face }
+        DesktopMediaDetailsScreen {
+            // A loaded layout reaches this page through its loader.
+            readonly property MediaDetailsScreen host: parent ? parent.parent as MediaDetailsScreen : null
+            face: host ? host.face : null
+        }
     }
 
     Component {
         id: mobileLayout
-        MobileMediaDetailsScreen { face: screen.face }
+        MobileMediaDetailsScreen {
+            // A loaded layout reaches this page through its loader.
+            readonly property MediaDetailsScreen host: parent ? parent.parent as MediaDetailsScreen : null
+            face: host ? host.face : null
+        }
     }
 }

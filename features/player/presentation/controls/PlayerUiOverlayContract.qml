@@ -21,10 +21,16 @@ PlayerUiOverlayValues {
 
     Component {
         id: desktopContent
-        DesktopPlayerUiOverlayContent { contract: overlay }
+        DesktopPlayerUiOverlayContent {
+            // The loaded content reaches this overlay through its loader.
+            contract: parent ? parent.parent as PlayerUiOverlayValues : null
+        }
     }
     Component {
         id: tvContent
-        TvPlayerUiOverlayContent { contract: overlay }
+        TvPlayerUiOverlayContent {
+            // The loaded content reaches this overlay through its loader.
+            contract: parent ? parent.parent as PlayerUiOverlayValues : null
+        }
     }
 }

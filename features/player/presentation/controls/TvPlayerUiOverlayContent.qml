@@ -23,23 +23,23 @@ Item {
     function _showTvSettingsDialog() {
         if (movieBox) dialogOpen = true
         contract.openSettings()
-        dialog = dialogComponent.createObject(content, {inputs: contract.dialogInputs})
+        const made = dialogComponent.createObject(content, {inputs: contract.dialogInputs}) as TvSettingsDialogWidget
         // The rows follow the screen's values while the dialog is open.
-        dialog.inputs = Qt.binding(() => content.contract.dialogInputs)
-        dialog.open()
+        made.inputs = Qt.binding(() => content.contract.dialogInputs)
+        made.chosen.connect((category, row) => content.contract.settingChosen(category, row))
+        made.closed.connect(() => {
+            if (content.movieBox) content.dialogOpen = false
+            content.contract.settingsClosed()
+            content.dialog = null
+            made.destroy()
+        })
+        dialog = made
+        made.open()
     }
 
     Component {
         id: dialogComponent
-        TvSettingsDialogWidget {
-            onChosen: (category, row) => content.contract.settingChosen(category, row)
-            onClosed: {
-                if (content.movieBox) content.dialogOpen = false
-                content.contract.settingsClosed()
-                content.dialog = null
-                destroy()
-            }
-        }
+        TvSettingsDialogWidget {}
     }
 
     // 1. Tap target, with the key catcher while the controls are hidden.
