@@ -28,6 +28,9 @@ Item {
         made.inputs = Qt.binding(() => content.contract.dialogInputs)
         made.chosen.connect((category, row) => content.contract.settingChosen(category, row))
         made.closed.connect(() => {
+            // A dialog closed while this content is torn down has nobody left to tell.
+            if (!content)
+                return
             if (content.movieBox) content.dialogOpen = false
             content.contract.settingsClosed()
             content.dialog = null
