@@ -59,9 +59,10 @@ class PlayerScreenCore : public QObject {
     Q_PROPERTY(bool countdownActive READ countdownActive NOTIFY changed)
     Q_PROPERTY(int countdownSeconds READ countdownSeconds NOTIFY changed)
     Q_PROPERTY(bool hasNextEpisode READ hasNextEpisode NOTIFY changed)
-    Q_PROPERTY(qint64 positionMs READ positionMs NOTIFY changed)
-    Q_PROPERTY(qint64 durationMs READ durationMs NOTIFY changed)
-    Q_PROPERTY(qint64 bufferMs READ bufferMs NOTIFY changed)
+    // Milliseconds as numbers QML knows (exact far beyond any duration).
+    Q_PROPERTY(double positionMs READ positionMs NOTIFY changed)
+    Q_PROPERTY(double durationMs READ durationMs NOTIFY changed)
+    Q_PROPERTY(double bufferMs READ bufferMs NOTIFY changed)
     Q_PROPERTY(bool playing READ playing NOTIFY changed)
     Q_PROPERTY(bool buffering READ buffering NOTIFY changed)
     Q_PROPERTY(QString positionText READ positionText NOTIFY changed)
