@@ -13,7 +13,9 @@ TestCase {
     height: 800
     visible: true
 
-    Component { id: faceComponent; HomeFaceFixture {} }
+    // The application-wide holders over a scripted home repository.
+    HomeScreenFixture { id: home }
+    Component { id: faceComponent; HomeFace {} }
     Component { id: desktopComponent; DesktopHomeScreen { width: 1280; height: 800 } }
     Component { id: mobileComponent; MobileHomeScreen { width: 400; height: 800 } }
 
@@ -21,12 +23,18 @@ TestCase {
         return {id: id, title: "Film " + id, media_type: "movie", vote_average: 7.25, release_date: "2024-03-01"}
     }
 
+    function init() {
+        home.start()
+    }
+
+    // A face whose hero has three films, loaded or still loading (the answer waits).
     function makeFace(status) {
         const face = createTemporaryObject(faceComponent, testCase)
         verify(face)
-        face.status = status
-        face.setRow("hero", [film(1), film(2), film(3)])
-        face.setRow("trending", [film(10), film(11)])
+        home.setRows({indiaTopMovies: [film(1), film(2), film(3)], trending: [film(10), film(11)]})
+        home.holding = status === "loading"
+        home.load()
+        compare(face.status, status === "loading" ? LoadStatus.Loading : LoadStatus.Loaded)
         return face
     }
 
@@ -52,7 +60,8 @@ TestCase {
         verify(!mobile.shimmer.animation.running)
         mobile.visible = true
         verify(mobile.shimmer.animation.running)
-        face.status = "loaded"
+        home.release()
+        tryCompare(face, "status", LoadStatus.Loaded)
         verify(!mobile.shimmer.animation.running)
     }
 }

@@ -107,7 +107,7 @@ Rectangle {
                 id: homeTile
                 required property int index
                 objectName: section.row + "_" + index
-                item: page.home.media(section.row, homeTile.index)
+                item: page.face.media(section.row, homeTile.index)
                 width: 140
                 television: true
                 isFocused: DpadFocus.focused
