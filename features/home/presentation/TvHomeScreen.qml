@@ -106,8 +106,8 @@ Rectangle {
             delegate: MediaPosterTile {
                 id: homeTile
                 required property int index
+                required item
                 objectName: section.row + "_" + index
-                item: page.face.media(section.row, homeTile.index)
                 width: 140
                 television: true
                 isFocused: DpadFocus.focused
