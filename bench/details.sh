@@ -9,5 +9,4 @@ build="${BUILD_DIR:-$root/build}"
 . "$root/bench/lib.sh"
 bench_build bench_details
 export QTWEBENGINE_DISABLE_SANDBOX=1 QT_QPA_PLATFORM=xcb
-exec dbus-run-session -- "$root/scripts/with-keyring" \
-  xvfb-run -a -s "-screen 0 1280x800x24" "$build/bin/bench_details" "${1:-5}"
+run_under_display "$build/bin/bench_details" "${1:-5}"

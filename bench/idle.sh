@@ -13,8 +13,7 @@ build="${BUILD_DIR:-$root/build}"
 if [ "${1:-}" != "--inside" ]; then
   bench_build Zentaphor App window_probe zen_demo_services bench_bare_window
   export QTWEBENGINE_DISABLE_SANDBOX=1
-  exec dbus-run-session -- "$root/scripts/with-keyring" \
-    xvfb-run -a -s "-screen 0 1280x800x24" "$0" --inside
+  run_under_display "$0" --inside
 fi
 bin="$build/bin"
 work="$(mktemp -d)"

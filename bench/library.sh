@@ -9,5 +9,4 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build}"
 . "$root/bench/lib.sh"
 bench_build bench_library
-exec dbus-run-session -- "$root/scripts/with-keyring" \
-  xvfb-run -a -s "-screen 0 1280x800x24" "$build/bin/bench_library"
+run_under_display "$build/bin/bench_library"

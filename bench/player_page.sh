@@ -17,8 +17,7 @@ build="${BUILD_DIR:-$root/build}"
 if [ "${1:-}" != "--inside" ]; then
   bench_build Zentaphor App window_probe zen_demo_services bench_player
   export QTWEBENGINE_DISABLE_SANDBOX=1
-  exec dbus-run-session -- "$root/scripts/with-keyring" \
-    xvfb-run -a -s "-screen 0 1280x800x24" "$0" --inside "${1:-5}"
+  run_under_display "$0" --inside "${1:-5}"
 fi
 runs="${2:-5}"
 bin="$build/bin"

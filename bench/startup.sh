@@ -10,5 +10,4 @@ build="${BUILD_DIR:-$root/build}"
 . "$root/bench/lib.sh"
 bench_build Zentaphor App window_probe bench_startup bench_bare_window
 export QTWEBENGINE_DISABLE_SANDBOX=1
-exec dbus-run-session -- "$root/scripts/with-keyring" \
-  xvfb-run -a -s "-screen 0 1280x800x24" "$build/bin/bench_startup" "${1:-5}"
+run_under_display "$build/bin/bench_startup" "${1:-5}"
