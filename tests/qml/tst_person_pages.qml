@@ -390,6 +390,25 @@ TestCase {
         compare(pushes[0].arguments.item.id, tile.item.id)
     }
 
+    function test_television_click_on_a_poster_opens_its_title_page_once_data() {
+        return [{tag: "known for", name: "knownForTile_0"}, {tag: "credits", name: "creditTile_0"}]
+    }
+
+    function test_television_click_on_a_poster_opens_its_title_page_once(data) {
+        makeFixture({answer: answer(3, 2), television: true})
+        const root = openTvPage({name: "Ana"})
+        const page = root.screen
+        loaded(page)
+        tryVerify(() => itemNamed(page, "biographyCard").DpadFocus.focused, 2000)
+        const grid = page.content.grid
+        tryCompare(grid, "contentY", grid.originY - grid.topMargin)
+        const tile = itemNamed(page, data.name)
+        clickOn(page, tile)
+        compare(pushes.length, 1)
+        compare(pushes[0].location, "/" + ["media", tile.item.mediaType, tile.item.id].join("/"))
+        mouseMove(root, root.width - 1, root.height - 1)
+    }
+
     // --- screenshots ----------------------------------------------------------------------------------------------
 
     // Saves the picture of `item` and answers it.
