@@ -431,9 +431,15 @@ TestCase {
         keyClick(Qt.Key_Return)
         compare(pushed[pushed.length - 1], "/media/movie/2")
 
-        // "Clear All" holds the focus when the dialog opens; the holder clears after it has closed.
-        const dialog = scene.screen._showTvClearHistoryConfirmation()
+        // The chip opens the television confirmation; "Clear All" holds the focus when it opens; the holder
+        // clears after it has closed.
+        const chip = findChild(page, "clearHistory")
+        verify(chip.DpadFocus.requestFocus())
+        keyClick(Qt.Key_Return)
+        const dialog = findChild(scene.screen, "tvClearHistoryDialog")
+        verify(dialog)
         tryCompare(dialog, "opened", true)
+        compare(findChild(scene.screen, "clearHistoryDialog").visible, false)
         tryVerify(() => findChild(dialog.contentItem, "tvConfirmClear").DpadFocus.focused)
         keyClick(Qt.Key_Return)
         tryCompare(scene.screen.face.history, "count", 0)
