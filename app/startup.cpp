@@ -29,6 +29,8 @@
 
 #include <dlfcn.h>
 
+#include <memory>
+
 #include <stdexcept>
 #include <thread>
 
@@ -130,6 +132,7 @@ void showRootView(const StartupOptions &options) {
     QQuickItem *root = createItem(options.context, options.rootView, &error);
     if (!root) throw std::runtime_error(QStringLiteral("The root view could not be created: %1").arg(error).toStdString());
     options.context->setRootItem(root);
+    qCDebug(lcStartup) << "[main] The root view is shown";
 }
 
 void showFailure(engine::AppContext *context, const QString &reason) {
@@ -143,6 +146,20 @@ void showFailure(engine::AppContext *context, const QString &reason) {
     view->setProperty("reason", reason);
     context->setRootItem(view);
 }
+
+// Loads and compiles the root view's code on the engine's loader thread while the earlier steps wait on the
+// window, the key store and the disk. Nothing of the view is created here: the root-view step still creates it,
+// then finding its types ready (or waiting for the rest), and reports a faulty view as it would have.
+class RootViewPreparation {
+public:
+    RootViewPreparation(engine::AppContext *context, const QUrl &url) {
+        if (context && context->qmlEngine && url.isValid())
+            m_component = std::make_unique<QQmlComponent>(context->qmlEngine, url, QQmlComponent::Asynchronous);
+    }
+
+private:
+    std::unique_ptr<QQmlComponent> m_component;
+};
 
 // Maps the media engine's library and the many libraries it needs on a worker while the earlier steps wait on
 // the window, the key store and the disk; the media-engine step then opens it again (at once) and reports a
@@ -218,6 +235,7 @@ QCoro::Task<void> Startup::main(StartupOptions options) {
     announce(options, StartupStep::bindEngine);
     EngineHost::init(options.context);
     installImageProvider();
+    const RootViewPreparation rootViewPreparation(options.context, options.rootView);
 
     announce(options, StartupStep::windowManager);
     co_await WM::ensureInitialized();
