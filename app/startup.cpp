@@ -27,12 +27,9 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 
-#include <dlfcn.h>
-
 #include <memory>
 
 #include <stdexcept>
-#include <thread>
 
 Q_LOGGING_CATEGORY(lcStartup, "zentaphor.startup")
 
@@ -150,6 +147,9 @@ void showFailure(engine::AppContext *context, const QString &reason) {
 // Loads and compiles the root view's code on the engine's loader thread while the earlier steps wait on the
 // window, the key store and the disk. Nothing of the view is created here: the root-view step still creates it,
 // then finding its types ready (or waiting for the rest), and reports a faulty view as it would have.
+// (The media engine, by contrast, is opened at its own step on this thread: its couple of hundred libraries
+// hold the process's library loader while they map, which would stall the window's graphics driver, the key
+// store's client and the view's plugins behind it.)
 class RootViewPreparation {
 public:
     RootViewPreparation(engine::AppContext *context, const QUrl &url) {
@@ -159,29 +159,6 @@ public:
 
 private:
     std::unique_ptr<QQmlComponent> m_component;
-};
-
-// Maps the media engine's library and the many libraries it needs on a worker while the earlier steps wait on
-// the window, the key store and the disk; the media-engine step then opens it again (at once) and reports a
-// failure as it would have. The worker is joined before that step, or when start-up ends early.
-class MediaEnginePreload {
-public:
-    explicit MediaEnginePreload(const QString &library)
-        : m_thread([this, name = library.toLocal8Bit()] { m_handle = dlopen(name.constData(), RTLD_NOW | RTLD_LOCAL); }) {}
-    ~MediaEnginePreload() { finish(); }
-    MediaEnginePreload(const MediaEnginePreload &) = delete;
-    MediaEnginePreload &operator=(const MediaEnginePreload &) = delete;
-
-    // Waits for the worker and lets go of its handle (the library stays mapped while the engine holds it).
-    void finish() {
-        if (m_thread.joinable()) m_thread.join();
-        if (m_handle) dlclose(m_handle);
-        m_handle = nullptr;
-    }
-
-private:
-    void *m_handle = nullptr;
-    std::thread m_thread;
 };
 
 }  // namespace
@@ -231,7 +208,6 @@ QCoro::Task<void> Startup::prepareWindow() {
 }
 
 QCoro::Task<void> Startup::main(StartupOptions options) {
-    MediaEnginePreload mediaEnginePreload(options.mediaLibrary);
     announce(options, StartupStep::bindEngine);
     EngineHost::init(options.context);
     installImageProvider();
@@ -272,7 +248,6 @@ QCoro::Task<void> Startup::main(StartupOptions options) {
     sendAppOpen();
 
     announce(options, StartupStep::mediaEngine);
-    mediaEnginePreload.finish();
     MediaEngine::ensureInitialized(options.mediaLibrary);
 
     announce(options, StartupStep::rootView);

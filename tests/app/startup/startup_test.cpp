@@ -33,6 +33,8 @@
 
 #include <memory>
 
+#include <dlfcn.h>
+
 using engine::Value;
 using engine::ValueMap;
 
@@ -583,6 +585,28 @@ TEST_F(StartupTest, UnloadableMediaEngineStopsStartUpBeforeTheRootView) {
     EXPECT_EQ(m_steps.last(), StartupStep::mediaEngine);
     EXPECT_TRUE(shownReason().contains(QLatin1String("libmpv"))) << qPrintable(shownReason());
     EXPECT_FALSE(MediaEngine::isInitialized());
+}
+
+TEST_F(StartupTest, TheMediaEngineLibraryIsFirstOpenedAtItsOwnStep) {
+    // A library that opens but is no libmpv: the step fails, closes it again, and the start ends there.
+    const QByteArray library = FAKE_MPV_NOTHING;
+    const auto mapped = [&] {
+        void *handle = dlopen(library.constData(), RTLD_LAZY | RTLD_NOLOAD);
+        if (handle) dlclose(handle);
+        return handle != nullptr;
+    };
+    ASSERT_FALSE(mapped());
+    QList<bool> mappedAtSteps;
+    onStep = [&](StartupStep) { mappedAtSteps << mapped(); };
+    StartupOptions o = options();
+    o.mediaLibrary = QString::fromLocal8Bit(library);
+    EXPECT_FALSE(start(o));
+    onStep = nullptr;
+    EXPECT_EQ(m_steps.last(), StartupStep::mediaEngine);
+    EXPECT_TRUE(shownReason().contains(QLatin1String("is not libmpv"))) << qPrintable(shownReason());
+    // Not mapped ahead on another thread: nothing else waits behind the loader while its many libraries load.
+    EXPECT_EQ(mappedAtSteps, QList<bool>(m_steps.size(), false));
+    EXPECT_FALSE(mapped());
 }
 
 TEST_F(StartupTest, MissingWindowManagerStopsStartUpAtItsStep) {
