@@ -27,10 +27,9 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 
-#include <dlfcn.h>
+#include <memory>
 
 #include <stdexcept>
-#include <thread>
 
 Q_LOGGING_CATEGORY(lcStartup, "zentaphor.startup")
 
@@ -130,6 +129,7 @@ void showRootView(const StartupOptions &options) {
     QQuickItem *root = createItem(options.context, options.rootView, &error);
     if (!root) throw std::runtime_error(QStringLiteral("The root view could not be created: %1").arg(error).toStdString());
     options.context->setRootItem(root);
+    qCDebug(lcStartup) << "[main] The root view is shown";
 }
 
 void showFailure(engine::AppContext *context, const QString &reason) {
@@ -144,27 +144,21 @@ void showFailure(engine::AppContext *context, const QString &reason) {
     context->setRootItem(view);
 }
 
-// Maps the media engine's library and the many libraries it needs on a worker while the earlier steps wait on
-// the window, the key store and the disk; the media-engine step then opens it again (at once) and reports a
-// failure as it would have. The worker is joined before that step, or when start-up ends early.
-class MediaEnginePreload {
+// Loads and compiles the root view's code on the engine's loader thread while the earlier steps wait on the
+// window, the key store and the disk. Nothing of the view is created here: the root-view step still creates it,
+// then finding its types ready (or waiting for the rest), and reports a faulty view as it would have.
+// (The media engine, by contrast, is opened at its own step on this thread: its couple of hundred libraries
+// hold the process's library loader while they map, which would stall the window's graphics driver, the key
+// store's client and the view's plugins behind it.)
+class RootViewPreparation {
 public:
-    explicit MediaEnginePreload(const QString &library)
-        : m_thread([this, name = library.toLocal8Bit()] { m_handle = dlopen(name.constData(), RTLD_NOW | RTLD_LOCAL); }) {}
-    ~MediaEnginePreload() { finish(); }
-    MediaEnginePreload(const MediaEnginePreload &) = delete;
-    MediaEnginePreload &operator=(const MediaEnginePreload &) = delete;
-
-    // Waits for the worker and lets go of its handle (the library stays mapped while the engine holds it).
-    void finish() {
-        if (m_thread.joinable()) m_thread.join();
-        if (m_handle) dlclose(m_handle);
-        m_handle = nullptr;
+    RootViewPreparation(engine::AppContext *context, const QUrl &url) {
+        if (context && context->qmlEngine && url.isValid())
+            m_component = std::make_unique<QQmlComponent>(context->qmlEngine, url, QQmlComponent::Asynchronous);
     }
 
 private:
-    void *m_handle = nullptr;
-    std::thread m_thread;
+    std::unique_ptr<QQmlComponent> m_component;
 };
 
 }  // namespace
@@ -214,10 +208,10 @@ QCoro::Task<void> Startup::prepareWindow() {
 }
 
 QCoro::Task<void> Startup::main(StartupOptions options) {
-    MediaEnginePreload mediaEnginePreload(options.mediaLibrary);
     announce(options, StartupStep::bindEngine);
     EngineHost::init(options.context);
     installImageProvider();
+    const RootViewPreparation rootViewPreparation(options.context, options.rootView);
 
     announce(options, StartupStep::windowManager);
     co_await WM::ensureInitialized();
@@ -254,7 +248,6 @@ QCoro::Task<void> Startup::main(StartupOptions options) {
     sendAppOpen();
 
     announce(options, StartupStep::mediaEngine);
-    mediaEnginePreload.finish();
     MediaEngine::ensureInitialized(options.mediaLibrary);
 
     announce(options, StartupStep::rootView);

@@ -33,6 +33,8 @@
 
 #include <memory>
 
+#include <dlfcn.h>
+
 using engine::Value;
 using engine::ValueMap;
 
@@ -434,6 +436,54 @@ TEST_F(StartupTest, OrientationsFollowTheTelevisionQuery) {
     }
 }
 
+// ---- the root view ----
+
+TEST_F(StartupTest, TheRootViewIsCreatedAtItsOwnStepAndAFaultyOneFailsThere) {
+    struct Case {
+        const char *name;
+        std::optional<QByteArray> qml;  // none: the file does not exist
+        bool reached;
+    };
+    const Case cases[] = {
+        {"sound", QByteArray("import QtQuick\nItem { objectName: 'testRoot'\n"
+                             "  Component.onCompleted: Qt.application.name = 'testRootCreated' }\n"),
+         true},
+        {"syntax error", QByteArray("import QtQuick\nItem { objectName: 'testRoot'; width: }\n"), false},
+        {"unknown type", QByteArray("import QtQuick\nNoSuchItem { }\n"), false},
+        {"missing file", std::nullopt, false},
+    };
+    const QString appName = QCoreApplication::applicationName();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = QDir(home()).filePath(QStringLiteral("root_%1.qml").arg(QString::fromLatin1(c.name).replace(u' ', u'_')));
+        if (c.qml) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(*c.qml);
+        }
+        QCoreApplication::setApplicationName(appName);
+        QStringList namesAtSteps;
+        onStep = [&](StartupStep) { namesAtSteps << QCoreApplication::applicationName(); };
+        StartupOptions o = options();
+        o.rootView = QUrl::fromLocalFile(path);
+        EXPECT_EQ(start(o), c.reached) << qPrintable(shownReason());
+        EXPECT_EQ(m_steps.last(), StartupStep::rootView);
+        EXPECT_TRUE(MediaEngine::isInitialized());
+        // Up to and including the announcement of its own step, nothing of the view was created.
+        EXPECT_EQ(namesAtSteps, QStringList(m_steps.size(), appName));
+        if (c.reached) {
+            EXPECT_EQ(rootName(), QStringLiteral("testRoot"));
+            EXPECT_EQ(QCoreApplication::applicationName(), QStringLiteral("testRootCreated"));
+        } else {
+            EXPECT_TRUE(shownReason().startsWith(QLatin1String("The root view could not be created"))) << qPrintable(shownReason());
+        }
+        onStep = nullptr;
+        QCoreApplication::setApplicationName(appName);
+        settleAppOpen();
+        newProcess();
+    }
+}
+
 // ---- app_open ----
 
 TEST_F(StartupTest, RootViewAppearsWhileTheAppOpenRequestHangs) {
@@ -535,6 +585,28 @@ TEST_F(StartupTest, UnloadableMediaEngineStopsStartUpBeforeTheRootView) {
     EXPECT_EQ(m_steps.last(), StartupStep::mediaEngine);
     EXPECT_TRUE(shownReason().contains(QLatin1String("libmpv"))) << qPrintable(shownReason());
     EXPECT_FALSE(MediaEngine::isInitialized());
+}
+
+TEST_F(StartupTest, TheMediaEngineLibraryIsFirstOpenedAtItsOwnStep) {
+    // A library that opens but is no libmpv: the step fails, closes it again, and the start ends there.
+    const QByteArray library = FAKE_MPV_NOTHING;
+    const auto mapped = [&] {
+        void *handle = dlopen(library.constData(), RTLD_LAZY | RTLD_NOLOAD);
+        if (handle) dlclose(handle);
+        return handle != nullptr;
+    };
+    ASSERT_FALSE(mapped());
+    QList<bool> mappedAtSteps;
+    onStep = [&](StartupStep) { mappedAtSteps << mapped(); };
+    StartupOptions o = options();
+    o.mediaLibrary = QString::fromLocal8Bit(library);
+    EXPECT_FALSE(start(o));
+    onStep = nullptr;
+    EXPECT_EQ(m_steps.last(), StartupStep::mediaEngine);
+    EXPECT_TRUE(shownReason().contains(QLatin1String("is not libmpv"))) << qPrintable(shownReason());
+    // Not mapped ahead on another thread: nothing else waits behind the loader while its many libraries load.
+    EXPECT_EQ(mappedAtSteps, QList<bool>(m_steps.size(), false));
+    EXPECT_FALSE(mapped());
 }
 
 TEST_F(StartupTest, MissingWindowManagerStopsStartUpAtItsStep) {
