@@ -41,3 +41,4 @@ target_link_libraries(App PUBLIC engine
   QCoro6::Core QCoro6::Network QCoro6::Qml
   OpenSSL::Crypto ZLIB::ZLIB SQLite::SQLite3 ${CMAKE_DL_LIBS})
 zen_warnings(App)
+zen_app_pch(App)

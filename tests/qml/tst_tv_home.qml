@@ -262,8 +262,12 @@ TestCase {
         tryVerify(() => ImageFake.requestCount() >= requests + 4, 10000, "the pictures are asked for")
         wait(1000)
         waitForRendering(root)
-        const done = {saved: false}
-        root.screen.grabToImage((result) => { done.saved = result.saveToFile("artifacts/tv_home_screen.png") })
+        const done = {saved: false, image: undefined}
+        root.screen.grabToImage((result) => {
+            done.image = result.image
+            done.saved = result.saveToFile("artifacts/tv_home_screen.png")
+        })
         tryVerify(() => done.saved)
+        compare(ShotFacts.faults(root.screen, done.image, ["@@"]), "")
     }
 }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Zentaphor
+import ZentaphorTest
 
 // The television listings (genre and streaming network): paging on focus, the spotlight strip, the type tabs
 // and the views of each state.
@@ -237,15 +238,23 @@ TestCase {
         root.alwaysShowFocus = true
         focusCell(root, 1)
         waitForRendering(root)
-        const done = {saved: false}
-        root.screen.grabToImage((result) => { done.saved = result.saveToFile("artifacts/tv_network_media_screen.png") })
+        const done = {saved: false, image: undefined}
+        root.screen.grabToImage((result) => {
+            done.image = result.image
+            done.saved = result.saveToFile("artifacts/tv_network_media_screen.png")
+        })
         tryVerify(() => done.saved)
+        compare(ShotFacts.faults(root.screen, done.image, ["Netflix", "tv 1"]), "")
         const genre = makePage(genreScene, {status: "loaded", items: 20})
         genre.alwaysShowFocus = true
         focusCell(genre, 9)
         waitForRendering(genre)
-        const genreDone = {saved: false}
-        genre.screen.grabToImage((result) => { genreDone.saved = result.saveToFile("artifacts/tv_genre_media_screen.png") })
+        const genreDone = {saved: false, image: undefined}
+        genre.screen.grabToImage((result) => {
+            genreDone.image = result.image
+            genreDone.saved = result.saveToFile("artifacts/tv_genre_media_screen.png")
+        })
         tryVerify(() => genreDone.saved)
+        compare(ShotFacts.faults(genre.screen, genreDone.image, ["Action", "movie 9"]), "")
     }
 }

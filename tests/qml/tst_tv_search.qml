@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Zentaphor
+import ZentaphorTest
 
 // The television search: the on-screen keyboard typing the query, the events it sends, the back key, and the
 // focus regions of the page.
@@ -218,8 +219,12 @@ TestCase {
         focusOn(root, "key_U")
         root.alwaysShowFocus = true
         waitForRendering(root)
-        const done = {saved: false}
-        root.screen.grabToImage((result) => { done.saved = result.saveToFile("artifacts/tv_search_screen.png") })
+        const done = {saved: false, image: undefined}
+        root.screen.grabToImage((result) => {
+            done.image = result.image
+            done.saved = result.saveToFile("artifacts/tv_search_screen.png")
+        })
         tryVerify(() => done.saved)
+        compare(ShotFacts.faults(root.screen, done.image, ["dune", "alien"]), "")
     }
 }
