@@ -193,6 +193,6 @@ TestCase {
             shot.saved = result.saveToFile(path)
         }))
         tryVerify(() => shot.saved, 3000, "saved " + path)
-        compare(ShotFacts.faults(opened.screen, shot.image, ["@@"]), "")
+        compare(ShotFacts.faults(opened.screen, shot.image, ["Harbour City"]), "")
     }
 }

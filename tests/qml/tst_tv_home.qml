@@ -268,6 +268,6 @@ TestCase {
             done.saved = result.saveToFile("artifacts/tv_home_screen.png")
         })
         tryVerify(() => done.saved)
-        compare(ShotFacts.faults(root.screen, done.image, ["@@"]), "")
+        compare(ShotFacts.faults(root.screen, done.image, ["Watch Now", "Continue Watching"]), "")
     }
 }
