@@ -9,16 +9,22 @@ Rectangle {
     focus: true
 
     property string reason
-    // Ends the program by closing its window (the last one); replaceable for tests.
-    property var closeWindow: function() {
+    // Whether closing ends the program by closing its window (the last one); tests turn it off and count
+    // closeRequested instead.
+    property bool closesWindow: true
+
+    signal closeRequested()
+
+    function close() {
+        view.closeRequested()
+        if (!view.closesWindow)
+            return
         const window = view.Window.window
         if (window)
             window.close()
         else
             Qt.quit()
     }
-
-    function close() { view.closeWindow() }
 
     Shortcut {
         sequences: ["Esc", "Ctrl+Q", "Ctrl+W"]

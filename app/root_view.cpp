@@ -26,20 +26,20 @@ RootView::RootView(QObject *parent) : QObject(parent) {
     provideApplicationHolders();
     // The theme builder reads the settings at once: the first frame shows the initial (dark) state.
     const std::shared_ptr<SettingsBloc> bloc = AppProviders::read<SettingsBloc>();
-    settings_ = std::make_unique<SettingsFace>(bloc, false);
-    settingsSubscription_ = bloc->listen([this](const SettingsState &state) { applyTheme(state); });
+    m_settings = std::make_unique<SettingsFace>(bloc, false);
+    m_settingsSubscription = bloc->listen([this](const SettingsState &state) { applyTheme(state); });
     applyTheme(bloc->state());
 }
 
 RootView::~RootView() {
-    settingsSubscription_.cancel();
-    settings_.reset();
+    m_settingsSubscription.cancel();
+    m_settings.reset();
     AppProviders::clear();
 }
 
 void RootView::applyTheme(const SettingsState &state) {
-    dark_ = themeIsDark(state.theme);
-    accent_ = state.accentColorValue;
-    AppTheme::updateThemeColors(dark_, accent_);
+    m_dark = themeIsDark(state.theme);
+    m_accent = state.accentColorValue;
+    AppTheme::updateThemeColors(m_dark, m_accent);
     Q_EMIT themeChanged();
 }

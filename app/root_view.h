@@ -28,9 +28,9 @@ public:
     ~RootView() override;
 
     // Null when the registry has no settings (a root view made before the registry is filled).
-    SettingsFace *settings() const { return settings_.get(); }
-    bool dark() const { return dark_; }
-    QColor accentColor() const { return accent_; }
+    SettingsFace *settings() const { return m_settings.get(); }
+    bool dark() const { return m_dark; }
+    QColor accentColor() const { return m_accent; }
     static QString title() { return QStringLiteral("Zentaphor"); }
     static int themeAnimationMs() { return 200; }
 
@@ -40,8 +40,8 @@ signals:
 private:
     void applyTheme(const SettingsState &state);
 
-    std::unique_ptr<SettingsFace> settings_;
-    Subscription settingsSubscription_;
-    bool dark_ = true;
-    QColor accent_;
+    std::unique_ptr<SettingsFace> m_settings;
+    Subscription m_settingsSubscription;
+    bool m_dark = true;
+    QColor m_accent;
 };

@@ -27,7 +27,10 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 
+#include <dlfcn.h>
+
 #include <stdexcept>
+#include <thread>
 
 Q_LOGGING_CATEGORY(lcStartup, "zentaphor.startup")
 
@@ -141,6 +144,29 @@ void showFailure(engine::AppContext *context, const QString &reason) {
     context->setRootItem(view);
 }
 
+// Maps the media engine's library and the many libraries it needs on a worker while the earlier steps wait on
+// the window, the key store and the disk; the media-engine step then opens it again (at once) and reports a
+// failure as it would have. The worker is joined before that step, or when start-up ends early.
+class MediaEnginePreload {
+public:
+    explicit MediaEnginePreload(const QString &library)
+        : m_thread([this, name = library.toLocal8Bit()] { m_handle = dlopen(name.constData(), RTLD_NOW | RTLD_LOCAL); }) {}
+    ~MediaEnginePreload() { finish(); }
+    MediaEnginePreload(const MediaEnginePreload &) = delete;
+    MediaEnginePreload &operator=(const MediaEnginePreload &) = delete;
+
+    // Waits for the worker and lets go of its handle (the library stays mapped while the engine holds it).
+    void finish() {
+        if (m_thread.joinable()) m_thread.join();
+        if (m_handle) dlclose(m_handle);
+        m_handle = nullptr;
+    }
+
+private:
+    void *m_handle = nullptr;
+    std::thread m_thread;
+};
+
 }  // namespace
 
 StartupOptions StartupOptions::forContext(engine::AppContext *context) {
@@ -188,6 +214,7 @@ QCoro::Task<void> Startup::prepareWindow() {
 }
 
 QCoro::Task<void> Startup::main(StartupOptions options) {
+    MediaEnginePreload mediaEnginePreload(options.mediaLibrary);
     announce(options, StartupStep::bindEngine);
     EngineHost::init(options.context);
     installImageProvider();
@@ -227,6 +254,7 @@ QCoro::Task<void> Startup::main(StartupOptions options) {
     sendAppOpen();
 
     announce(options, StartupStep::mediaEngine);
+    mediaEnginePreload.finish();
     MediaEngine::ensureInitialized(options.mediaLibrary);
 
     announce(options, StartupStep::rootView);

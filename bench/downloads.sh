@@ -7,8 +7,6 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-deps"
 build="${BUILD_DIR:-$root/build}"
-if [ ! -f "$build/build.ninja" ]; then
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" >/dev/null
-fi
-cmake --build "$build" --target bench_downloads -j3 >/dev/null
+. "$root/bench/lib.sh"
+bench_build bench_downloads
 exec env QT_QPA_PLATFORM=offscreen "$build/bin/bench_downloads"

@@ -1,15 +1,13 @@
 #!/usr/bin/env bash
 # Cold start of Zentaphor to its desktop home with the first row painted (rows from the loopback fakes, empty
 # boxes) against a bare Qt Quick window's first frame; prints the ratio (goal: at most 3), the peak memory of both
-# and whether a web-engine process started. Pictures come from the build's image server setting.
+# and whether a web-engine process started (the trusted-authority helper's set-up is outside the timed span).
+# Pictures come from the build's image server setting; goal for the memory: under 250 MB.
 # Usage: bench/home.sh [runs]   (BUILD_DIR overrides the build folder, default build/)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build}"
-if [ ! -f "$build/build.ninja" ]; then
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" >/dev/null
-fi
-cmake --build "$build" --target Zentaphor App window_probe bench_startup bench_bare_window -j3 >/dev/null
+. "$root/bench/lib.sh"
+bench_build Zentaphor App window_probe bench_startup bench_bare_window
 export QTWEBENGINE_DISABLE_SANDBOX=1
-exec dbus-run-session -- "$root/scripts/with-keyring" \
-  xvfb-run -a -s "-screen 0 1280x800x24" "$build/bin/bench_startup" "${1:-5}" home
+run_under_display "$build/bin/bench_startup" "${1:-5}" home

@@ -7,9 +7,6 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build}"
-if [ ! -f "$build/build.ninja" ]; then
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" >/dev/null
-fi
-cmake --build "$build" --target bench_library -j3 >/dev/null
-exec dbus-run-session -- "$root/scripts/with-keyring" \
-  xvfb-run -a -s "-screen 0 1280x800x24" "$build/bin/bench_library"
+. "$root/bench/lib.sh"
+bench_build bench_library
+run_under_display "$build/bin/bench_library"

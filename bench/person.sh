@@ -5,8 +5,6 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build}"
-if [ ! -f "$build/build.ninja" ]; then
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" >/dev/null
-fi
-cmake --build "$build" --target bench_person -j3 >/dev/null
+. "$root/bench/lib.sh"
+bench_build bench_person
 exec xvfb-run -a -s "-screen 0 1280x800x24" "$build/bin/bench_person" "${1:-5}"

@@ -6,26 +6,19 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build}"
+. "$root/bench/lib.sh"
 "$root/scripts/install-deps"
 # The reference player, for this benchmark only.
 if ! command -v mpv >/dev/null; then
   SUDO=""; if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends mpv >/dev/null
 fi
-if [ ! -f "$build/build.ninja" ]; then
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" >/dev/null
-fi
-cmake --build "$build" --target bench_player zen_demo_services -j3 >/dev/null
+bench_build bench_player zen_demo_services
 
 demo="$(mktemp -d)"
-"$build/bin/zen_demo_services" "$demo" >"$demo/services.log" 2>&1 &
-services=$!
-trap 'kill $services 2>/dev/null || true; rm -rf "$demo"' EXIT
-for _ in $(seq 1 100); do
-  grep -q "zen_demo_services ready" "$demo/services.log" 2>/dev/null && break
-  sleep 0.1
-done
-zumri="$(grep '^ZUMRI_URL=' "$demo/.env" | cut -d= -f2-)"
+trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$demo"' EXIT
+start_demo_services "$demo"
+zumri="$(demo_setting "$demo" ZUMRI_URL)"
 url="$zumri/media/clip_6s.mp4"
 xvfb-run -a -s "-screen 0 1280x800x24" python3 "$root/bench/player_driver.py" \
-  "$build/bin/bench_player" "$url" "$demo/ca.pem" "${1:-5}"
+  "$build/bin/bench_player" "$url" "$demo_ca" "${1:-5}"

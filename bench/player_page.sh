@@ -12,15 +12,12 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build}"
+. "$root/bench/lib.sh"
 
 if [ "${1:-}" != "--inside" ]; then
-  if [ ! -f "$build/build.ninja" ]; then
-    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" >/dev/null
-  fi
-  cmake --build "$build" --target Zentaphor App window_probe zen_demo_services bench_player -j3 >/dev/null
+  bench_build Zentaphor App window_probe zen_demo_services bench_player
   export QTWEBENGINE_DISABLE_SANDBOX=1
-  exec dbus-run-session -- "$root/scripts/with-keyring" \
-    xvfb-run -a -s "-screen 0 1280x800x24" "$0" --inside "${1:-5}"
+  run_under_display "$0" --inside "${1:-5}"
 fi
 runs="${2:-5}"
 bin="$build/bin"
@@ -30,25 +27,8 @@ cpu_window_s=10
 # The demo film whose only MovieBox stream is the 40 s clip (tests/fakes/playback_demo_titles.h).
 extra='{"mediaId":5024,"mediaType":"movie","title":"Cloud Atlas Street"}'
 
-# Waits for a line matching $2 in file $1 (at most $3 seconds); prints the line.
-wait_line() {
-  local deadline=$((SECONDS + $3))
-  while [ $SECONDS -lt $deadline ]; do
-    if grep -m1 "$2" "$1" 2>/dev/null; then return 0; fi
-    sleep 0.02
-  done
-  return 1
-}
-
-# User and system CPU seconds of a process so far.
-cpu_seconds() {
-  awk -v tck="$(getconf CLK_TCK)" '{ sub(/.*\) /, ""); split($0, f, " "); printf "%.3f\n", (f[12] + f[13]) / tck }' \
-    /proc/"$1"/stat
-}
-
-"$bin/zen_demo_services" "$work/demo" >"$work/services.log" 2>&1 &
-wait_line "$work/services.log" "zen_demo_services ready" 30 >/dev/null || { cat "$work/services.log"; exit 1; }
-clip="$(grep '^ZUMRI_URL=' "$work/demo/.env" | cut -d= -f2-)/media/clip_40s.mp4"
+start_demo_services "$work/demo"
+clip="$(demo_setting "$work/demo" ZUMRI_URL)/media/clip_40s.mp4"
 
 app_ms=(); bare_ms=(); app_cpu=(); bare_cpu=()
 for run in $(seq 1 "$runs"); do
@@ -82,7 +62,6 @@ for run in $(seq 1 "$runs"); do
   echo "run $run: page ${app_ms[-1]} ms, ${app_cpu[-1]} s CPU; bare engine ${bare_ms[-1]} ms, ${bare_cpu[-1]} s CPU"
 done
 
-median() { printf '%s\n' "$@" | sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 am=$(median "${app_ms[@]}"); bm=$(median "${bare_ms[@]}")
 ac=$(median "${app_cpu[@]}"); bc=$(median "${bare_cpu[@]}")
 awk -v am="$am" -v bm="$bm" -v ac="$ac" -v bc="$bc" -v w="$cpu_window_s" 'BEGIN {

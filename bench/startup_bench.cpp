@@ -1,7 +1,9 @@
 // Cold start of Zentaphor to the first frame of its root view, against a bare Qt Quick window, under the current
 // display. Each run of Zentaphor starts with empty boxes and a new box key, and reaches the loopback fakes (run
-// here) through a generated .env. Both programs are watched by the same preloaded probe, which reports the first
-// frame of the root view, the peak resident memory and whether a web-engine helper process was started.
+// here) through a generated .env, their authority trusted through tests/fakes/with_trusted_ca. Both programs are
+// watched by the same preloaded probe, which reports the first frame of the root view, the peak resident memory
+// and whether a web-engine helper process was started. Both are timed from the moment their own program is
+// started (a stamp printed just before it), so the trusted-authority helper's set-up is not counted.
 // Usage: bench_startup [runs]   (run it through bench/startup.sh)
 #include "fakes/fake_services.h"
 
@@ -16,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <optional>
 
 namespace {
@@ -28,6 +31,25 @@ struct Sample {
 
 QString binDir() { return QCoreApplication::applicationDirPath(); }
 
+qint64 realtimeNs() {
+    timespec t{};
+    ::clock_gettime(CLOCK_REALTIME, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+// A program of the build folder with the probe preloaded into it alone.
+QStringList probed(const QString &program) {
+    return {QStringLiteral("env"), QStringLiteral("LD_PRELOAD=") + binDir() + QStringLiteral("/libwindow_probe.so"),
+            binDir() + QLatin1Char('/') + program};
+}
+
+// The arguments of a shell that prints "start-stamp NS" (the real-time clock) and then becomes `command`.
+QStringList stamped(const QStringList &command) {
+    return QStringList{QStringLiteral("-c"), QStringLiteral("echo start-stamp $(date +%s%N); exec \"$@\""),
+                       QStringLiteral("sh")} +
+           command;
+}
+
 // Runs one program until its probe reports; answers nothing when it failed.
 std::optional<Sample> runOnce(const QString &program, const QProcessEnvironment &env, const QStringList &args = {}) {
     QProcess p;
@@ -36,15 +58,16 @@ std::optional<Sample> runOnce(const QString &program, const QProcessEnvironment 
     QByteArray out;
     Sample sample;
     bool framed = false;
-    QElapsedTimer clock;
+    bool stampMissing = false;
     QObject::connect(&p, &QProcess::readyReadStandardOutput, [&] {
         out += p.readAllStandardOutput();
         if (!framed && out.contains("first-frame")) {
-            sample.firstFrameMs = double(clock.nsecsElapsed()) / 1e6;
+            const auto stamp = QRegularExpression(QStringLiteral("start-stamp (\\d+)")).match(QString::fromUtf8(out));
+            stampMissing = !stamp.hasMatch();
+            sample.firstFrameMs = double(realtimeNs() - stamp.captured(1).toLongLong()) / 1e6;
             framed = true;
         }
     });
-    clock.start();
     p.start(program, args);
     QDeadlineTimer deadline(60000);
     while (p.state() != QProcess::NotRunning && !deadline.hasExpired())
@@ -60,7 +83,7 @@ std::optional<Sample> runOnce(const QString &program, const QProcessEnvironment 
     const auto peak = QRegularExpression(QStringLiteral("peakKiB=(\\d+)")).match(text);
     const auto web = QRegularExpression(QStringLiteral("webengine=(\\d)")).match(text);
     const auto root = QRegularExpression(QStringLiteral("root=(\\S+)")).match(text);
-    if (!framed || !peak.hasMatch() || root.captured(1) != QLatin1String("zentaphorApp")) {
+    if (!framed || stampMissing || !peak.hasMatch() || root.captured(1) != QLatin1String("zentaphorApp")) {
         std::fprintf(stderr, "%s did not reach its root view:\n%s\n%s\n", qPrintable(program), out.constData(),
                      p.readAllStandardError().constData());
         return std::nullopt;
@@ -98,7 +121,6 @@ int main(int argc, char **argv) {
 
     QProcessEnvironment base = QProcessEnvironment::systemEnvironment();
     base.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    base.insert(QStringLiteral("LD_PRELOAD"), binDir() + QStringLiteral("/libwindow_probe.so"));
     base.insert(QStringLiteral("PROBE_SETTLE_MS"), QStringLiteral("200"));
     base.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("zentaphor.*.debug=false"));
 
@@ -118,19 +140,12 @@ int main(int argc, char **argv) {
         env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
         env.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/cache"));
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/runtime"));
-        std::optional<Sample> a;
-        if (homeTarget) {
-            // The rows come from the fakes over TLS: their authority is trusted for this one process through the
-            // system's certificate folder, as the demo does; the probe is preloaded into the program only.
-            env.insert(QStringLiteral("PROBE_WAIT_FOR"), QStringLiteral("row_trending"));
-            env.remove(QStringLiteral("LD_PRELOAD"));
-            a = runOnce(QStringLiteral(WITH_TRUSTED_CA), env,
-                        {ca, QStringLiteral("env"), QStringLiteral("LD_PRELOAD=") + binDir() + QStringLiteral("/libwindow_probe.so"),
-                         binDir() + QStringLiteral("/Zentaphor")});
-        } else {
-            a = runOnce(binDir() + QStringLiteral("/Zentaphor"), env);
-        }
-        const auto b = runOnce(binDir() + QStringLiteral("/bench_bare_window"), base);
+        // The rows come from the fakes over TLS: their authority is trusted for this one process through the
+        // system's certificate folder, as the demo does; the probe is preloaded into the program only.
+        if (homeTarget) env.insert(QStringLiteral("PROBE_WAIT_FOR"), QStringLiteral("row_trending"));
+        const auto a = runOnce(QStringLiteral(WITH_TRUSTED_CA), env,
+                               QStringList{ca, QStringLiteral("sh")} + stamped(probed(QStringLiteral("Zentaphor"))));
+        const auto b = runOnce(QStringLiteral("sh"), base, stamped(probed(QStringLiteral("bench_bare_window"))));
         if (!a || !b) return 1;
         appMs << a->firstFrameMs;
         bareMs << b->firstFrameMs;

@@ -8,15 +8,12 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build}"
+. "$root/bench/lib.sh"
 
 if [ "${1:-}" != "--inside" ]; then
-  if [ ! -f "$build/build.ninja" ]; then
-    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" >/dev/null
-  fi
-  cmake --build "$build" --target Zentaphor App window_probe zen_demo_services bench_bare_web_view -j3 >/dev/null
+  bench_build Zentaphor App window_probe zen_demo_services bench_bare_web_view
   export QTWEBENGINE_DISABLE_SANDBOX=1
-  exec dbus-run-session -- "$root/scripts/with-keyring" \
-    xvfb-run -a -s "-screen 0 1280x800x24" "$0" --inside "${1:-5}"
+  run_under_display "$0" --inside "${1:-5}"
 fi
 runs="${2:-5}"
 bin="$build/bin"
@@ -40,19 +37,8 @@ tree_pss() {
   echo "$total"
 }
 
-# Waits for a line matching $2 in file $1 (at most $3 seconds); prints the line.
-wait_line() {
-  local deadline=$((SECONDS + $3))
-  while [ $SECONDS -lt $deadline ]; do
-    if grep -m1 "$2" "$1" 2>/dev/null; then return 0; fi
-    sleep 0.02
-  done
-  return 1
-}
-
-"$bin/zen_demo_services" "$work/demo" >"$work/services.log" 2>&1 &
-ready=$(wait_line "$work/services.log" "zen_demo_services ready" 30) || { cat "$work/services.log"; exit 1; }
-page="$(echo "$ready" | sed -n 's/.*webplayer=\([^ ]*\).*/\1/p')/embed/movie/550"
+start_demo_services "$work/demo"
+page="$(echo "$demo_ready" | sed -n 's/.*webplayer=\([^ ]*\).*/\1/p')/embed/movie/550"
 echo "page: $page"
 
 app_ms=(); bare_ms=(); app_pss=(); bare_pss=()
@@ -85,7 +71,6 @@ for run in $(seq 1 "$runs"); do
   echo "run $run: program ${app_ms[-1]} ms, ${app_pss[-1]} KiB PSS; bare ${bare_ms[-1]} ms, ${bare_pss[-1]} KiB PSS"
 done
 
-median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 am=$(median "${app_ms[@]}"); bm=$(median "${bare_ms[@]}")
 ap=$(median "${app_pss[@]}"); bp=$(median "${bare_pss[@]}")
 awk -v am="$am" -v bm="$bm" -v ap="$ap" -v bp="$bp" 'BEGIN {

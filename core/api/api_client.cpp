@@ -51,8 +51,11 @@ using ReplyPtr = std::unique_ptr<QNetworkReply, DeleteLater>;
 // follows the cancel token. A child of the reply, so its connections end with it.
 class ReplyWatch : public QObject {
 public:
-    ReplyWatch(QNetworkReply *reply, const ApiTimeouts &timeouts, ApiCancelToken *token)
-        : QObject(reply), m_reply(reply), m_timeouts(timeouts) {
+    // `pin` is the normalised pin of the request's host; `accepted` outlives the reply.
+    ReplyWatch(QNetworkReply *reply, const ApiTimeouts &timeouts, ApiCancelToken *token, QByteArray pin,
+               AcceptedCertificates *accepted)
+        : QObject(reply), m_reply(reply), m_timeouts(timeouts), m_host(reply->url().host()), m_pin(std::move(pin)),
+          m_accepted(accepted) {
         m_timer.setSingleShot(true);
         connect(&m_timer, &QTimer::timeout, this, [this] { abortWith(timeoutKind()); });
         connect(reply, &QNetworkReply::encrypted, this, [this] {
@@ -88,7 +91,10 @@ private:
         if (m_reason) return false;
         bool accepted = false;
         try {
-            accepted = CertificatePins::accepts(m_reply->url().host(), m_reply->sslConfiguration().peerCertificate());
+            // A followed redirection may lead to another host, with a pin of its own.
+            const QString host = m_reply->url().host();
+            const QByteArray pin = host == m_host ? m_pin : CertificatePins::pinFor(host).value_or(QByteArray());
+            accepted = m_accepted->accepts(host, pin, m_reply->sslConfiguration().peerCertificate());
         } catch (...) {
             accepted = false;  // nothing may leave a Qt signal; an unreadable configuration rejects
         }
@@ -116,6 +122,9 @@ private:
 
     QNetworkReply *m_reply;
     ApiTimeouts m_timeouts;
+    QString m_host;
+    QByteArray m_pin;
+    AcceptedCertificates *m_accepted;
     QTimer m_timer;
     Phase m_phase = Phase::Connecting;
     std::optional<Kind> m_reason;
@@ -216,6 +225,7 @@ struct ApiClient::Core {
     QSslConfiguration tls;
     QList<std::shared_ptr<ApiInterceptor>> interceptors;
     QSet<ReplyWatch *> inFlight;
+    AcceptedCertificates acceptedCertificates;
 
     struct Outcome {
         int status = 0;  // 0: no answer
@@ -354,7 +364,8 @@ QCoro::Task<ApiClient::Core::Outcome> ApiClient::Core::transport(std::shared_ptr
         co_return out;
     }
     // Refused before connecting: a host that is not configured, or whose pin is missing, is never reached.
-    if (!CertificatePins::pinFor(host)) {
+    const std::optional<QByteArray> pin = CertificatePins::pinFor(host);
+    if (!pin) {
         out.failure = failure(Kind::BadCertificate, QStringLiteral("The host has no certificate pin."));
         co_return out;
     }
@@ -368,7 +379,7 @@ QCoro::Task<ApiClient::Core::Outcome> ApiClient::Core::transport(std::shared_ptr
     nr.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
 
     ReplyPtr reply(request.method == "POST" ? d->nam->post(nr, request.body) : d->nam->get(nr));
-    auto *watch = new ReplyWatch(reply.get(), request.timeouts, token.get());
+    auto *watch = new ReplyWatch(reply.get(), request.timeouts, token.get(), *pin, &d->acceptedCertificates);
     d->inFlight.insert(watch);
     co_await ReplyFinished{reply.get(), d->nam.get()};
     d->inFlight.remove(watch);

@@ -46,3 +46,18 @@ bool CertificatePins::accepts(const QString &host, const QSslCertificate &certif
     const auto pin = pinFor(host);
     return pin && *pin == fingerprintOf(certificate);
 }
+
+bool AcceptedCertificates::accepts(const QString &host, const QByteArray &pin, const QSslCertificate &certificate) {
+    if (certificate.isNull() || pin.isEmpty()) return false;
+    const Qt::HANDLE handle = certificate.handle();
+    if (handle) {
+        for (const Kept &kept : m_kept)
+            if (kept.certificate.handle() == handle && kept.host == host && kept.pin == pin) return true;
+    }
+    if (CertificatePins::fingerprintOf(certificate) != pin) return false;
+    if (handle) {
+        if (m_kept.size() >= kMaxKept) m_kept.erase(m_kept.begin());
+        m_kept.push_back({host, pin, certificate});
+    }
+    return true;
+}

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <optional>
+#include <vector>
 
 // The certificate each web-service host must present, read from the configuration at every check.
 class CertificatePins {
@@ -29,4 +30,23 @@ public:
     static std::optional<QByteArray> pinFor(const QString &host);
     // Accepts a certificate presented by `host` only when it matches the host's pin; a null one never.
     static bool accepts(const QString &host, const QSslCertificate &certificate);
+};
+
+// The certificates that passed their host's pin, kept so that the answers of a kept-alive connection, whose
+// chain cannot change, are not hashed again. Each certificate is held, so a presented certificate with the same
+// handle is that very object; a changed pin or another host needs the full check again.
+class AcceptedCertificates {
+public:
+    static constexpr std::size_t kMaxKept = 16;
+
+    // As CertificatePins::accepts for `host`, whose normalised pin is `pin`.
+    bool accepts(const QString &host, const QByteArray &pin, const QSslCertificate &certificate);
+
+private:
+    struct Kept {
+        QString host;
+        QByteArray pin;
+        QSslCertificate certificate;
+    };
+    std::vector<Kept> m_kept;  // most recent last
 };

@@ -68,7 +68,7 @@ public:
             qCDebug(lcStateHolder).noquote() << QStringLiteral("[%1] Event dropped after close").arg(this->tag());
             return;
         }
-        const auto &handler = handlers_[event.index()];
+        const auto &handler = m_handlers[event.index()];
         if (!handler) {
             const QString name = std::visit([](const auto &e) { return typeName<std::decay_t<decltype(e)>>(); }, event);
             StateHolderBase::reportError(this->tag(), std::make_exception_ptr(std::logic_error(
@@ -129,8 +129,8 @@ private:
 
     template<typename E>
     std::function<void(Event &&)> &slot() {
-        return handlers_[holder_detail::AlternativeIndex<E, Event>::value];
+        return m_handlers[holder_detail::AlternativeIndex<E, Event>::value];
     }
 
-    std::array<std::function<void(Event &&)>, std::variant_size_v<Event>> handlers_;
+    std::array<std::function<void(Event &&)>, std::variant_size_v<Event>> m_handlers;
 };

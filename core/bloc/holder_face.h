@@ -50,8 +50,8 @@ public:
 
     HolderBinding(StateFace *face, std::shared_ptr<Holder> holder,
                   std::function<void(const State &)> onState = {}, bool closesHolder = true)
-        : holder_(std::move(holder)), closesHolder_(closesHolder) {
-        subscription_ = holder_->listen([face, onState = std::move(onState)](const State &state) {
+        : m_holder(std::move(holder)), m_closesHolder(closesHolder) {
+        m_subscription = m_holder->listen([face, onState = std::move(onState)](const State &state) {
             if (onState) onState(state);
             Q_EMIT face->stateChanged();
         });
@@ -60,16 +60,16 @@ public:
     HolderBinding &operator=(const HolderBinding &) = delete;
 
     ~HolderBinding() {
-        subscription_.cancel();
-        if (closesHolder_) holder_->close();
+        m_subscription.cancel();
+        if (m_closesHolder) m_holder->close();
     }
 
-    Holder &holder() const { return *holder_; }
-    const std::shared_ptr<Holder> &pointer() const { return holder_; }
-    const State &state() const { return holder_->state(); }
+    Holder &holder() const { return *m_holder; }
+    const std::shared_ptr<Holder> &pointer() const { return m_holder; }
+    const State &state() const { return m_holder->state(); }
 
 private:
-    std::shared_ptr<Holder> holder_;
-    bool closesHolder_;
-    Subscription subscription_;
+    std::shared_ptr<Holder> m_holder;
+    bool m_closesHolder;
+    Subscription m_subscription;
 };

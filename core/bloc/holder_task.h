@@ -108,7 +108,7 @@ class Guarded {
 public:
     using Result = AwaitResult<A>;
 
-    explicit Guarded(A &&awaitable) : awaitable_(std::addressof(awaitable)) {}
+    explicit Guarded(A &&awaitable) : m_awaitable(std::addressof(awaitable)) {}
     Guarded(const Guarded &) = delete;
     Guarded &operator=(const Guarded &) = delete;
 
@@ -122,10 +122,10 @@ public:
             cancelFrame(frame).resume();
             return true;
         }
-        suspending_ = true;
+        m_suspending = true;
         const QCoro::Task<> runner = run(this, frame, life);
-        if (!finishedInline_) {
-            suspending_ = false;  // the runner resumes the frame when the operation completes
+        if (!m_finishedInline) {
+            m_suspending = false;  // the runner resumes the frame when the operation completes
             return true;
         }
         if (!life->open) {
@@ -135,20 +135,20 @@ public:
         return false;
     }
 
-    Result await_resume() { return slot_.take(); }
+    Result await_resume() { return m_slot.take(); }
 
 private:
     static QCoro::Task<> run(Guarded *self, std::coroutine_handle<Promise> frame, std::shared_ptr<Life> life) {
         try {
             if constexpr (std::is_void_v<Result>)
-                co_await std::forward<A>(*self->awaitable_);
+                co_await std::forward<A>(*self->m_awaitable);
             else
-                self->slot_.value.emplace(co_await std::forward<A>(*self->awaitable_));
+                self->m_slot.value.emplace(co_await std::forward<A>(*self->m_awaitable));
         } catch (...) {
-            self->slot_.error = std::current_exception();
+            self->m_slot.error = std::current_exception();
         }
-        if (self->suspending_) {
-            self->finishedInline_ = true;
+        if (self->m_suspending) {
+            self->m_finishedInline = true;
             co_return;
         }
         if (life->open)
@@ -157,10 +157,10 @@ private:
             cancelFrame(frame).resume();
     }
 
-    std::remove_reference_t<A> *awaitable_;
-    Slot<Result> slot_;
-    bool suspending_ = false;
-    bool finishedInline_ = false;
+    std::remove_reference_t<A> *m_awaitable;
+    Slot<Result> m_slot;
+    bool m_suspending = false;
+    bool m_finishedInline = false;
 };
 
 template<typename T>
@@ -231,11 +231,11 @@ public:
         HolderTask get_return_object() { return HolderTask(this->core); }
     };
 
-    HolderTask(HolderTask &&other) noexcept : core_(std::move(other.core_)) {}
+    HolderTask(HolderTask &&other) noexcept : m_core(std::move(other.m_core)) {}
     HolderTask &operator=(HolderTask &&other) noexcept {
         if (this != &other) {
             release();
-            core_ = std::move(other.core_);
+            m_core = std::move(other.m_core);
         }
         return *this;
     }
@@ -253,19 +253,19 @@ public:
             if constexpr (!std::is_void_v<T>) return std::move(*core->value);
         }
     };
-    Awaiter operator co_await() const noexcept { return Awaiter{core_}; }
+    Awaiter operator co_await() const noexcept { return Awaiter{m_core}; }
 
 private:
-    explicit HolderTask(std::shared_ptr<holder_detail::Core<T>> core) : core_(std::move(core)) {}
+    explicit HolderTask(std::shared_ptr<holder_detail::Core<T>> core) : m_core(std::move(core)) {}
 
     void release() {
-        if (!core_) return;
-        core_->taskAlive = false;
-        if (core_->done) core_->reportIfUnobserved();
-        core_.reset();
+        if (!m_core) return;
+        m_core->taskAlive = false;
+        if (m_core->done) m_core->reportIfUnobserved();
+        m_core.reset();
     }
 
-    std::shared_ptr<holder_detail::Core<T>> core_;
+    std::shared_ptr<holder_detail::Core<T>> m_core;
 };
 
 template<typename T>

@@ -3,13 +3,13 @@
 #include <QSet>
 
 KeyedListModel::KeyedListModel(QList<QByteArray> roles, QByteArray keyRole, QObject *parent)
-    : QAbstractListModel(parent), roles_(std::move(roles)), keyRole_(std::move(keyRole)) {}
+    : QAbstractListModel(parent), m_roles(std::move(roles)), m_keyRole(std::move(keyRole)) {}
 
 QList<QString> KeyedListModel::identities(const QList<QVariantMap> &rows) const {
     QHash<QString, int> seen;
     QList<QString> ids;
     ids.reserve(rows.size());
-    const QString keyName = QString::fromUtf8(keyRole_);
+    const QString keyName = QString::fromUtf8(m_keyRole);
     for (const QVariantMap &row : rows) {
         const QString key = row.value(keyName).toString();
         ids.append(key + QChar(0) + QString::number(seen[key]++));
@@ -23,32 +23,32 @@ void KeyedListModel::setRows(const QList<QVariantMap> &rows) {
     const QSet<QString> wanted(target.cbegin(), target.cend());
 
     // Rows that go, in runs from the end.
-    for (qsizetype last = ids_.size() - 1; last >= 0;) {
-        if (wanted.contains(ids_.at(last))) {
+    for (qsizetype last = m_ids.size() - 1; last >= 0;) {
+        if (wanted.contains(m_ids.at(last))) {
             --last;
             continue;
         }
         qsizetype first = last;
-        while (first > 0 && !wanted.contains(ids_.at(first - 1))) --first;
+        while (first > 0 && !wanted.contains(m_ids.at(first - 1))) --first;
         beginRemoveRows(QModelIndex(), int(first), int(last));
-        rows_.remove(first, last - first + 1);
-        ids_.remove(first, last - first + 1);
+        m_rows.remove(first, last - first + 1);
+        m_ids.remove(first, last - first + 1);
         endRemoveRows();
         last = first - 1;
     }
 
     // Every row left is wanted; put each wanted row in its place, moving or inserting it.
-    const QSet<QString> present(ids_.cbegin(), ids_.cend());
+    const QSet<QString> present(m_ids.cbegin(), m_ids.cend());
     for (qsizetype i = 0; i < target.size(); ++i) {
-        if (i < ids_.size() && ids_.at(i) == target.at(i)) {
+        if (i < m_ids.size() && m_ids.at(i) == target.at(i)) {
             update(int(i), rows.at(i));
             continue;
         }
         if (present.contains(target.at(i))) {
-            const qsizetype from = ids_.indexOf(target.at(i), i + 1);
+            const qsizetype from = m_ids.indexOf(target.at(i), i + 1);
             beginMoveRows(QModelIndex(), int(from), int(from), QModelIndex(), int(i));
-            rows_.move(from, i);
-            ids_.move(from, i);
+            m_rows.move(from, i);
+            m_ids.move(from, i);
             endMoveRows();
             update(int(i), rows.at(i));
             continue;
@@ -57,8 +57,8 @@ void KeyedListModel::setRows(const QList<QVariantMap> &rows) {
         while (end < target.size() && !present.contains(target.at(end))) ++end;
         beginInsertRows(QModelIndex(), int(i), int(end - 1));
         for (qsizetype k = i; k < end; ++k) {
-            rows_.insert(k, rows.at(k));
-            ids_.insert(k, target.at(k));
+            m_rows.insert(k, rows.at(k));
+            m_ids.insert(k, target.at(k));
         }
         endInsertRows();
         i = end - 1;
@@ -68,11 +68,11 @@ void KeyedListModel::setRows(const QList<QVariantMap> &rows) {
 }
 
 void KeyedListModel::update(int row, const QVariantMap &values) {
-    QVariantMap &current = rows_[row];
+    QVariantMap &current = m_rows[row];
     if (current == values) return;
     QList<int> changed;
-    for (qsizetype r = 0; r < roles_.size(); ++r) {
-        const QString name = QString::fromUtf8(roles_.at(r));
+    for (qsizetype r = 0; r < m_roles.size(); ++r) {
+        const QString name = QString::fromUtf8(m_roles.at(r));
         if (current.value(name) != values.value(name)) changed.append(Qt::UserRole + 1 + int(r));
     }
     current = values;
@@ -80,7 +80,7 @@ void KeyedListModel::update(int row, const QVariantMap &values) {
 }
 
 QVariantMap KeyedListModel::get(int row) const {
-    return row >= 0 && row < count() ? rows_.at(row) : QVariantMap();
+    return row >= 0 && row < count() ? m_rows.at(row) : QVariantMap();
 }
 
 int KeyedListModel::rowCount(const QModelIndex &parent) const {
@@ -90,12 +90,12 @@ int KeyedListModel::rowCount(const QModelIndex &parent) const {
 QVariant KeyedListModel::data(const QModelIndex &index, int role) const {
     if (!index.isValid() || index.row() >= count()) return {};
     const int r = role - Qt::UserRole - 1;
-    if (r < 0 || r >= roles_.size()) return {};
-    return rows_.at(index.row()).value(QString::fromUtf8(roles_.at(r)));
+    if (r < 0 || r >= m_roles.size()) return {};
+    return m_rows.at(index.row()).value(QString::fromUtf8(m_roles.at(r)));
 }
 
 QHash<int, QByteArray> KeyedListModel::roleNames() const {
     QHash<int, QByteArray> names;
-    for (qsizetype r = 0; r < roles_.size(); ++r) names.insert(Qt::UserRole + 1 + int(r), roles_.at(r));
+    for (qsizetype r = 0; r < m_roles.size(); ++r) names.insert(Qt::UserRole + 1 + int(r), m_roles.at(r));
     return names;
 }

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QList>
 #include <QVariantMap>
+#include <QtQml/qqml.h>
 
 // A list model for QML whose rows are maps keyed by one of their roles. setRows() turns the current rows into
 // the new ones with row removals, moves, insertions and changes of only the roles that differ, never a reset,
@@ -12,6 +13,8 @@
 // Rows with the same key are told apart by their order among themselves.
 class KeyedListModel : public QAbstractListModel {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The faces make their row models")
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:
@@ -19,8 +22,8 @@ public:
     KeyedListModel(QList<QByteArray> roles, QByteArray keyRole, QObject *parent = nullptr);
 
     void setRows(const QList<QVariantMap> &rows);
-    const QList<QVariantMap> &rows() const { return rows_; }
-    int count() const { return int(rows_.size()); }
+    const QList<QVariantMap> &rows() const { return m_rows; }
+    int count() const { return int(m_rows.size()); }
     // The whole row, or an empty map outside the list.
     Q_INVOKABLE QVariantMap get(int row) const;
 
@@ -35,8 +38,8 @@ private:
     QList<QString> identities(const QList<QVariantMap> &rows) const;
     void update(int row, const QVariantMap &values);
 
-    QList<QByteArray> roles_;
-    QByteArray keyRole_;
-    QList<QVariantMap> rows_;
-    QList<QString> ids_;
+    QList<QByteArray> m_roles;
+    QByteArray m_keyRole;
+    QList<QVariantMap> m_rows;
+    QList<QString> m_ids;
 };

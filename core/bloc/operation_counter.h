@@ -13,11 +13,11 @@ public:
     using Ticket = quint64;
 
     // Starts a request; every earlier ticket stops being current.
-    Ticket next() { return ++latest_; }
-    bool isCurrent(Ticket ticket) const { return ticket == latest_; }
+    Ticket next() { return ++m_latest; }
+    bool isCurrent(Ticket ticket) const { return ticket == m_latest; }
     // No ticket issued so far is current any more.
-    void invalidateAll() { ++latest_; }
+    void invalidateAll() { ++m_latest; }
 
 private:
-    Ticket latest_ = 0;
+    Ticket m_latest = 0;
 };

@@ -23,26 +23,26 @@ StateHolderBase::ErrorHook &currentHook() {
 }  // namespace
 
 StateHolderBase::StateHolderBase(QObject *parent)
-    : QObject(parent), life_(std::make_shared<holder_detail::Life>()) {}
+    : QObject(parent), m_life(std::make_shared<holder_detail::Life>()) {}
 
 StateHolderBase::~StateHolderBase() {
-    life_->open = false;
+    m_life->open = false;
 }
 
 void StateHolderBase::close() {
-    if (!life_->open) return;
-    life_->open = false;
+    if (!m_life->open) return;
+    m_life->open = false;
     dropListeners();
     onClose();
 }
 
 QString StateHolderBase::tag() const {
-    if (life_->tag.isEmpty()) life_->tag = shortTypeName(typeid(*this));
-    return life_->tag;
+    if (m_life->tag.isEmpty()) m_life->tag = shortTypeName(typeid(*this));
+    return m_life->tag;
 }
 
 const std::shared_ptr<holder_detail::Life> &StateHolderBase::life() const {
-    return life_;
+    return m_life;
 }
 
 StateHolderBase::ErrorHook StateHolderBase::setErrorHook(ErrorHook hook) {

@@ -35,12 +35,12 @@ struct Listener {
 class Subscription {
 public:
     Subscription() = default;
-    explicit Subscription(std::weak_ptr<holder_detail::Listener> listener) : listener_(std::move(listener)) {}
+    explicit Subscription(std::weak_ptr<holder_detail::Listener> listener) : m_listener(std::move(listener)) {}
     Subscription(Subscription &&other) noexcept = default;
     Subscription &operator=(Subscription &&other) noexcept {
         if (this != &other) {
             cancel();
-            listener_ = std::move(other.listener_);
+            m_listener = std::move(other.m_listener);
         }
         return *this;
     }
@@ -49,12 +49,12 @@ public:
     ~Subscription() { cancel(); }
 
     void cancel() {
-        if (auto listener = listener_.lock()) listener->active = false;
-        listener_.reset();
+        if (auto listener = m_listener.lock()) listener->active = false;
+        m_listener.reset();
     }
 
 private:
-    std::weak_ptr<holder_detail::Listener> listener_;
+    std::weak_ptr<holder_detail::Listener> m_listener;
 };
 
 // The untyped part of every state holder: its life and closing, and the error hook.
@@ -69,7 +69,7 @@ public:
     ~StateHolderBase() override;
 
     void close();
-    bool isClosed() const { return !life_->open; }
+    bool isClosed() const { return !m_life->open; }
 
     // The class's name without namespaces, as the tag of its log lines ("HomeBloc").
     QString tag() const;
@@ -95,7 +95,7 @@ protected:
 private:
     virtual void dropListeners() = 0;
 
-    std::shared_ptr<holder_detail::Life> life_;
+    std::shared_ptr<holder_detail::Life> m_life;
 };
 
 // A holder of a value-typed State. Listeners receive every emitted state, in order, including states equal to
@@ -107,27 +107,27 @@ public:
     using StateType = State;
 
     // The latest emitted state (the initial one before any emit).
-    const State &state() const { return state_; }
+    const State &state() const { return m_state; }
 
     // Calls `listener` with every state emitted from now on, until the subscription ends or the holder closes.
     [[nodiscard]] Subscription listen(std::function<void(const State &)> listener) {
         if (isClosed()) return {};
         auto entry = std::make_shared<Entry>(std::move(listener));
-        std::erase_if(listeners_, [](const auto &e) { return !e->token->active; });
-        listeners_.push_back(entry);
+        std::erase_if(m_listeners, [](const auto &e) { return !e->token->active; });
+        m_listeners.push_back(entry);
         return Subscription(entry->token);
     }
 
 protected:
     explicit StateHolder(State initial, QObject *parent = nullptr)
-        : StateHolderBase(parent), state_(std::move(initial)) {}
+        : StateHolderBase(parent), m_state(std::move(initial)) {}
 
     // Makes `state` the current state and delivers it to every listener; does nothing once closed.
     void emit(State state) {
         if (isClosed()) return;
-        state_ = std::move(state);
-        pending_.push_back(state_);
-        if (delivering_) return;
+        m_state = std::move(state);
+        m_pending.push_back(m_state);
+        if (m_delivering) return;
         deliver();
     }
 
@@ -142,12 +142,12 @@ private:
     void deliver() {
         // A listener may close or even delete the holder: `life` tells, without touching `this`.
         const std::shared_ptr<holder_detail::Life> life = this->life();
-        delivering_ = true;
+        m_delivering = true;
         try {
-            while (life->open && !pending_.empty()) {
-                const State current = std::move(pending_.front());
-                pending_.pop_front();
-                const std::vector<std::shared_ptr<Entry>> snapshot = listeners_;
+            while (life->open && !m_pending.empty()) {
+                const State current = std::move(m_pending.front());
+                m_pending.pop_front();
+                const std::vector<std::shared_ptr<Entry>> snapshot = m_listeners;
                 for (const auto &entry : snapshot) {
                     if (!life->open) break;
                     if (entry->token->active) entry->call(current);
@@ -155,22 +155,22 @@ private:
             }
         } catch (...) {
             if (life->open) {
-                delivering_ = false;
-                pending_.clear();
+                m_delivering = false;
+                m_pending.clear();
             }
             throw;
         }
-        if (life->open) delivering_ = false;
+        if (life->open) m_delivering = false;
     }
 
     void dropListeners() override {
-        for (const auto &entry : listeners_) entry->token->active = false;
-        listeners_.clear();
-        pending_.clear();
+        for (const auto &entry : m_listeners) entry->token->active = false;
+        m_listeners.clear();
+        m_pending.clear();
     }
 
-    State state_;
-    std::vector<std::shared_ptr<Entry>> listeners_;
-    std::deque<State> pending_;
-    bool delivering_ = false;
+    State m_state;
+    std::vector<std::shared_ptr<Entry>> m_listeners;
+    std::deque<State> m_pending;
+    bool m_delivering = false;
 };

@@ -19,23 +19,23 @@ public:
     using State = typename Holder::StateType;
 
     explicit StateRecorder(Holder &holder)
-        : subscription_(holder.listen([this](const State &state) { states_.push_back(state); })) {}
+        : m_subscription(holder.listen([this](const State &state) { m_states.push_back(state); })) {}
 
-    const std::vector<State> &states() const { return states_; }
-    std::size_t size() const { return states_.size(); }
-    const State &last() const { return states_.back(); }
+    const std::vector<State> &states() const { return m_states; }
+    std::size_t size() const { return m_states.size(); }
+    const State &last() const { return m_states.back(); }
     // Forgets what was recorded so far.
-    void clear() { states_.clear(); }
+    void clear() { m_states.clear(); }
 
     bool waitForCount(std::size_t count, int timeoutMs = 5000) {
-        return spin([&] { return states_.size() >= count; }, timeoutMs);
+        return spin([&] { return m_states.size() >= count; }, timeoutMs);
     }
 
     // Until some recorded state (since the last clear()) satisfies `predicate`.
     bool waitUntil(const std::function<bool(const State &)> &predicate, int timeoutMs = 5000) {
         return spin(
             [&] {
-                for (const State &state : states_)
+                for (const State &state : m_states)
                     if (predicate(state)) return true;
                 return false;
             },
@@ -52,6 +52,6 @@ private:
         return true;
     }
 
-    std::vector<State> states_;
-    Subscription subscription_;
+    std::vector<State> m_states;
+    Subscription m_subscription;
 };

@@ -9,14 +9,14 @@ ServiceLocator::~ServiceLocator() {
 
 void ServiceLocator::add(std::type_index type, Kind kind, QString name,
                          std::function<std::shared_ptr<void>()> create) {
-    if (registrations_.contains(type))
+    if (m_registrations.contains(type))
         throw std::invalid_argument(QStringLiteral("Type %1 is already registered.").arg(name).toStdString());
-    registrations_.emplace(type, Registration{kind, std::move(name), std::move(create), nullptr});
+    m_registrations.emplace(type, Registration{kind, std::move(name), std::move(create), nullptr});
 }
 
 std::shared_ptr<void> ServiceLocator::resolve(std::type_index type, const QString &name) {
-    const auto found = registrations_.find(type);
-    if (found == registrations_.end())
+    const auto found = m_registrations.find(type);
+    if (found == m_registrations.end())
         throw std::logic_error(QStringLiteral("Type %1 is not registered.").arg(name).toStdString());
     Registration &registration = found->second;
     if (registration.kind == Kind::Factory) return registration.create();
@@ -33,21 +33,21 @@ std::shared_ptr<void> ServiceLocator::resolve(std::type_index type, const QStrin
     }
     registration.creating = false;
     registration.instance = instance;
-    created_.push_back(type);
+    m_created.push_back(type);
     return instance;
 }
 
 QStringList ServiceLocator::createdSingletons() const {
     QStringList names;
-    for (const std::type_index &type : created_) names.append(registrations_.at(type).name);
+    for (const std::type_index &type : m_created) names.append(m_registrations.at(type).name);
     return names;
 }
 
 void ServiceLocator::reset() {
-    for (auto type = created_.rbegin(); type != created_.rend(); ++type) {
-        const auto found = registrations_.find(*type);
-        if (found != registrations_.end()) found->second.instance.reset();
+    for (auto type = m_created.rbegin(); type != m_created.rend(); ++type) {
+        const auto found = m_registrations.find(*type);
+        if (found != m_registrations.end()) found->second.instance.reset();
     }
-    created_.clear();
-    registrations_.clear();
+    m_created.clear();
+    m_registrations.clear();
 }

@@ -49,7 +49,7 @@ public:
 
     template<typename T>
     bool isRegistered() const {
-        return registrations_.contains(typeid(T));
+        return m_registrations.contains(typeid(T));
     }
 
     // The type names of the singletons created so far, in the order they were created.
@@ -81,8 +81,8 @@ private:
     void add(std::type_index type, Kind kind, QString name, std::function<std::shared_ptr<void>()> create);
     std::shared_ptr<void> resolve(std::type_index type, const QString &name);
 
-    std::unordered_map<std::type_index, Registration> registrations_;
-    std::vector<std::type_index> created_;  // singletons in the order they were created
+    std::unordered_map<std::type_index, Registration> m_registrations;
+    std::vector<std::type_index> m_created;  // singletons in the order they were created
 };
 
 // The one registry of the process.

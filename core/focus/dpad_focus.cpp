@@ -31,19 +31,19 @@ DpadFocusAttached *DpadFocus::existing(const QObject *object) {
 }
 
 DpadKeyEvent::DpadKeyEvent(DpadFocus::Action action, int key, int modifiers, bool autoRepeat)
-    : action_(action), key_(key), modifiers_(modifiers), autoRepeat_(autoRepeat) {}
+    : m_action(action), m_key(key), m_modifiers(modifiers), m_autoRepeat(autoRepeat) {}
 
-DpadFocusAttached::DpadFocusAttached(QObject *parent) : QObject(parent), item_(qobject_cast<QQuickItem *>(parent)) {
-    if (!item_) {
+DpadFocusAttached::DpadFocusAttached(QObject *parent) : QObject(parent), m_item(qobject_cast<QQuickItem *>(parent)) {
+    if (!m_item) {
         qCWarning(lcDpadFocus).noquote() << "[DpadFocus] Attached to" << parent << "which is not an Item; ignored";
         return;
     }
     const auto retry = [this] {
-        if (autoFocusPending_) scheduleAutoFocus();
+        if (m_autoFocusPending) scheduleAutoFocus();
     };
-    connect(item_, &QQuickItem::visibleChanged, this, retry);
-    connect(item_, &QQuickItem::enabledChanged, this, retry);
-    connect(item_, &QQuickItem::windowChanged, this, retry);
+    connect(m_item, &QQuickItem::visibleChanged, this, retry);
+    connect(m_item, &QQuickItem::enabledChanged, this, retry);
+    connect(m_item, &QQuickItem::windowChanged, this, retry);
 }
 
 DpadFocusAttached::~DpadFocusAttached() {
@@ -55,122 +55,122 @@ const QList<DpadFocusAttached *> &DpadFocusAttached::focusables() { return focus
 const QList<DpadFocusAttached *> &DpadFocusAttached::regions() { return regionRegistry(); }
 
 void DpadFocusAttached::setFocusable(bool focusable) {
-    if (!item_ || focusable_ == focusable) return;
-    focusable_ = focusable;
+    if (!m_item || m_focusable == focusable) return;
+    m_focusable = focusable;
     if (focusable)
         focusableRegistry().append(this);
     else
         focusableRegistry().removeOne(this);
     updateClickHandling();
     emit focusableChanged();
-    if (autoFocusPending_) scheduleAutoFocus();
+    if (m_autoFocusPending) scheduleAutoFocus();
 }
 
 void DpadFocusAttached::setAutoFocus(bool autoFocus) {
-    if (autoFocus_ == autoFocus) return;
-    autoFocus_ = autoFocus;
-    autoFocusPending_ = autoFocus;
+    if (m_autoFocus == autoFocus) return;
+    m_autoFocus = autoFocus;
+    m_autoFocusPending = autoFocus;
     emit autoFocusChanged();
     if (autoFocus) scheduleAutoFocus();
 }
 
 void DpadFocusAttached::setConsumes(const QList<int> &actions) {
-    if (consumes_ == actions) return;
-    consumes_ = actions;
+    if (m_consumes == actions) return;
+    m_consumes = actions;
     emit consumesChanged();
 }
 
 void DpadFocusAttached::setRegion(const QString &name) {
-    if (!item_ || region_ == name) return;
+    if (!m_item || m_region == name) return;
     const bool was = isRegion();
-    region_ = name;
+    m_region = name;
     if (isRegion() && !was) regionRegistry().append(this);
     if (!isRegion() && was) regionRegistry().removeOne(this);
     emit regionChanged();
 }
 
 void DpadFocusAttached::setRestore(bool restore) {
-    if (restore_ == restore) return;
-    restore_ = restore;
+    if (m_restore == restore) return;
+    m_restore = restore;
     emit restoreChanged();
 }
 
 void DpadFocusAttached::setEdge(int side, DpadFocus::Edge edge) {
-    if (edges_[side] == edge) return;
-    edges_[side] = edge;
+    if (m_edges[side] == edge) return;
+    m_edges[side] = edge;
     emit edgesChanged();
 }
 
 DpadFocus::Edge DpadFocusAttached::edgeFor(DpadFocus::Action action) const {
     switch (action) {
-    case DpadFocus::Up: return edges_[0];
-    case DpadFocus::Down: return edges_[1];
-    case DpadFocus::Left: return edges_[2];
-    case DpadFocus::Right: return edges_[3];
+    case DpadFocus::Up: return m_edges[0];
+    case DpadFocus::Down: return m_edges[1];
+    case DpadFocus::Left: return m_edges[2];
+    case DpadFocus::Right: return m_edges[3];
     default: return DpadFocus::Leave;
     }
 }
 
 void DpadFocusAttached::remember(QQuickItem *item, const QRectF &localRect) {
-    hasMemory_ = true;
-    lastLocalRect_ = localRect;
-    if (lastItem_ == item) return;
-    lastItem_ = item;
+    m_hasMemory = true;
+    m_lastLocalRect = localRect;
+    if (m_lastItem == item) return;
+    m_lastItem = item;
     emit lastFocusedItemChanged();
 }
 
 bool DpadFocusAttached::requestFocus() {
-    if (!item_ || !focusable_) return false;
-    FocusRoot *root = FocusRoot::forWindow(item_->window());
-    return root && root->focusItem(item_);
+    if (!m_item || !m_focusable) return false;
+    FocusRoot *root = FocusRoot::forWindow(m_item->window());
+    return root && root->focusItem(m_item);
 }
 
 void DpadFocusAttached::setFocused(bool focused) {
-    if (focused_ == focused) return;
+    if (m_focused == focused) return;
     const bool visualBefore = visualFocus();
-    focused_ = focused;
+    m_focused = focused;
     emit focusedChanged();
     if (visualFocus() != visualBefore) emit visualFocusChanged();
 }
 
 void DpadFocusAttached::setFocusVisible(bool visible) {
-    if (focusVisible_ == visible) return;
+    if (m_focusVisible == visible) return;
     const bool visualBefore = visualFocus();
-    focusVisible_ = visible;
+    m_focusVisible = visible;
     if (visualFocus() != visualBefore) emit visualFocusChanged();
 }
 
 // A click or tap on a focusable item selects it. The item takes the left button only when it takes no
 // buttons of its own, so its own handlers and the controls inside it keep their clicks.
 void DpadFocusAttached::updateClickHandling() {
-    if (!item_) return;
-    if (focusable_ && !ownsClicks_ && item_->acceptedMouseButtons() == Qt::NoButton) {
-        ownsClicks_ = true;
-        item_->setAcceptedMouseButtons(Qt::LeftButton);
-        item_->installEventFilter(this);
-    } else if (!focusable_ && ownsClicks_) {
-        ownsClicks_ = false;
-        pressed_ = false;
-        item_->setAcceptedMouseButtons(Qt::NoButton);
-        item_->removeEventFilter(this);
+    if (!m_item) return;
+    if (m_focusable && !m_ownsClicks && m_item->acceptedMouseButtons() == Qt::NoButton) {
+        m_ownsClicks = true;
+        m_item->setAcceptedMouseButtons(Qt::LeftButton);
+        m_item->installEventFilter(this);
+    } else if (!m_focusable && m_ownsClicks) {
+        m_ownsClicks = false;
+        m_pressed = false;
+        m_item->setAcceptedMouseButtons(Qt::NoButton);
+        m_item->removeEventFilter(this);
     }
 }
 
 bool DpadFocusAttached::eventFilter(QObject *watched, QEvent *event) {
-    if (watched != item_ || !ownsClicks_) return false;
+    if (watched != m_item || !m_ownsClicks) return false;
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
         if (static_cast<QMouseEvent *>(event)->button() != Qt::LeftButton) return false;
-        pressed_ = true;
+        m_pressed = true;
         event->accept();
         return true;
     case QEvent::MouseButtonRelease: {
-        if (!pressed_) return false;
-        pressed_ = false;
+        if (!m_pressed) return false;
+        m_pressed = false;
         auto *mouse = static_cast<QMouseEvent *>(event);
         event->accept();
-        if (item_->contains(mouse->position())) {
+        if (m_item->contains(mouse->position())) {
             const QPointer<DpadFocusAttached> self(this);
             emit clicked();
             if (self) emit selected();
@@ -178,7 +178,7 @@ bool DpadFocusAttached::eventFilter(QObject *watched, QEvent *event) {
         return true;
     }
     case QEvent::UngrabMouse:
-        pressed_ = false;
+        m_pressed = false;
         return false;
     default:
         return false;
@@ -186,16 +186,16 @@ bool DpadFocusAttached::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void DpadFocusAttached::scheduleAutoFocus() {
-    if (autoFocusScheduled_) return;
-    autoFocusScheduled_ = true;
+    if (m_autoFocusScheduled) return;
+    m_autoFocusScheduled = true;
     // Runs once the item is complete and placed, after the change that built it has finished.
     QMetaObject::invokeMethod(this, &DpadFocusAttached::tryAutoFocus, Qt::QueuedConnection);
 }
 
 void DpadFocusAttached::tryAutoFocus() {
-    autoFocusScheduled_ = false;
-    if (!autoFocusPending_ || !focusable_ || !item_) return;
-    FocusRoot *root = FocusRoot::forWindow(item_->window());
+    m_autoFocusScheduled = false;
+    if (!m_autoFocusPending || !m_focusable || !m_item) return;
+    FocusRoot *root = FocusRoot::forWindow(m_item->window());
     if (!root) return;
-    if (root->offerAutoFocus(item_) != FocusRoot::AutoFocus::NotReady) autoFocusPending_ = false;
+    if (root->offerAutoFocus(m_item) != FocusRoot::AutoFocus::NotReady) m_autoFocusPending = false;
 }

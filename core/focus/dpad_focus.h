@@ -70,19 +70,19 @@ class DpadKeyEvent : public QObject {
 public:
     DpadKeyEvent(DpadFocus::Action action, int key, int modifiers, bool autoRepeat);
 
-    DpadFocus::Action action() const { return action_; }
-    int key() const { return key_; }
-    int modifiers() const { return modifiers_; }
-    bool isAutoRepeat() const { return autoRepeat_; }
-    bool accepted() const { return accepted_; }
-    void setAccepted(bool accepted) { accepted_ = accepted; }
+    DpadFocus::Action action() const { return m_action; }
+    int key() const { return m_key; }
+    int modifiers() const { return m_modifiers; }
+    bool isAutoRepeat() const { return m_autoRepeat; }
+    bool accepted() const { return m_accepted; }
+    void setAccepted(bool accepted) { m_accepted = accepted; }
 
 private:
-    DpadFocus::Action action_;
-    int key_;
-    int modifiers_;
-    bool autoRepeat_;
-    bool accepted_ = false;
+    DpadFocus::Action m_action;
+    int m_key;
+    int m_modifiers;
+    bool m_autoRepeat;
+    bool m_accepted = false;
 };
 
 // Per-item state of the toolkit. An item is focusable when `focusable` is set, and a region when `region`
@@ -110,27 +110,27 @@ public:
     ~DpadFocusAttached() override;
 
     // The item this object is attached to, or null when it is attached to something else.
-    QQuickItem *item() const { return item_; }
+    QQuickItem *item() const { return m_item; }
 
-    bool focusable() const { return focusable_; }
+    bool focusable() const { return m_focusable; }
     void setFocusable(bool focusable);
-    bool autoFocus() const { return autoFocus_; }
+    bool autoFocus() const { return m_autoFocus; }
     void setAutoFocus(bool autoFocus);
-    bool focused() const { return focused_; }
-    bool visualFocus() const { return focused_ && focusVisible_; }
-    QList<int> consumes() const { return consumes_; }
+    bool focused() const { return m_focused; }
+    bool visualFocus() const { return m_focused && m_focusVisible; }
+    QList<int> consumes() const { return m_consumes; }
     void setConsumes(const QList<int> &actions);
-    bool consumesAction(DpadFocus::Action action) const { return consumes_.contains(int(action)); }
+    bool consumesAction(DpadFocus::Action action) const { return m_consumes.contains(int(action)); }
 
-    QString region() const { return region_; }
+    QString region() const { return m_region; }
     void setRegion(const QString &name);
-    bool isRegion() const { return !region_.isEmpty(); }
-    bool restore() const { return restore_; }
+    bool isRegion() const { return !m_region.isEmpty(); }
+    bool restore() const { return m_restore; }
     void setRestore(bool restore);
-    DpadFocus::Edge upEdge() const { return edges_[0]; }
-    DpadFocus::Edge downEdge() const { return edges_[1]; }
-    DpadFocus::Edge leftEdge() const { return edges_[2]; }
-    DpadFocus::Edge rightEdge() const { return edges_[3]; }
+    DpadFocus::Edge upEdge() const { return m_edges[0]; }
+    DpadFocus::Edge downEdge() const { return m_edges[1]; }
+    DpadFocus::Edge leftEdge() const { return m_edges[2]; }
+    DpadFocus::Edge rightEdge() const { return m_edges[3]; }
     void setUpEdge(DpadFocus::Edge edge) { setEdge(0, edge); }
     void setDownEdge(DpadFocus::Edge edge) { setEdge(1, edge); }
     void setLeftEdge(DpadFocus::Edge edge) { setEdge(2, edge); }
@@ -139,9 +139,9 @@ public:
     DpadFocus::Edge edgeFor(DpadFocus::Action action) const;
 
     // Region memory: the item focused last inside the region and where it was, in the region's coordinates.
-    QQuickItem *lastFocusedItem() const { return lastItem_; }
-    bool hasMemory() const { return hasMemory_; }
-    QRectF lastLocalRect() const { return lastLocalRect_; }
+    QQuickItem *lastFocusedItem() const { return m_lastItem; }
+    bool hasMemory() const { return m_hasMemory; }
+    QRectF lastLocalRect() const { return m_lastLocalRect; }
     void remember(QQuickItem *item, const QRectF &localRect);
 
     // Gives this item the focus when it can take it; false when it cannot (not focusable, hidden, disabled,
@@ -186,20 +186,20 @@ private:
     void scheduleAutoFocus();
     void tryAutoFocus();
 
-    QPointer<QQuickItem> item_;
-    bool focusable_ = false;
-    bool autoFocus_ = false;
-    bool autoFocusPending_ = false;
-    bool autoFocusScheduled_ = false;
-    bool focused_ = false;
-    bool focusVisible_ = false;
-    bool ownsClicks_ = false;
-    bool pressed_ = false;
-    QList<int> consumes_;
-    QString region_;
-    bool restore_ = true;
-    DpadFocus::Edge edges_[4] = {DpadFocus::Leave, DpadFocus::Leave, DpadFocus::Leave, DpadFocus::Leave};
-    QPointer<QQuickItem> lastItem_;
-    QRectF lastLocalRect_;
-    bool hasMemory_ = false;
+    QPointer<QQuickItem> m_item;
+    bool m_focusable = false;
+    bool m_autoFocus = false;
+    bool m_autoFocusPending = false;
+    bool m_autoFocusScheduled = false;
+    bool m_focused = false;
+    bool m_focusVisible = false;
+    bool m_ownsClicks = false;
+    bool m_pressed = false;
+    QList<int> m_consumes;
+    QString m_region;
+    bool m_restore = true;
+    DpadFocus::Edge m_edges[4] = {DpadFocus::Leave, DpadFocus::Leave, DpadFocus::Leave, DpadFocus::Leave};
+    QPointer<QQuickItem> m_lastItem;
+    QRectF m_lastLocalRect;
+    bool m_hasMemory = false;
 };

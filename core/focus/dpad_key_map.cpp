@@ -22,44 +22,44 @@ constexpr DpadKeyBinding kApplicationKeys[] = {
 
 DpadKeySet DpadKeySet::application() {
     DpadKeySet set;
-    for (const DpadKeyBinding &binding : kApplicationKeys) set.bindings_.append(binding);
+    for (const DpadKeyBinding &binding : kApplicationKeys) set.m_bindings.append(binding);
     return set;
 }
 
 DpadFocus::Action DpadKeySet::actionFor(int key, Qt::KeyboardModifiers modifiers) const {
     if (modifiers & ~(Qt::KeypadModifier | Qt::GroupSwitchModifier)) return DpadFocus::NoAction;
-    for (const DpadKeyBinding &binding : bindings_)
+    for (const DpadKeyBinding &binding : m_bindings)
         if (binding.key == key) return binding.action;
     return DpadFocus::NoAction;
 }
 
 void DpadKeySet::bind(int key, DpadFocus::Action action) {
     unbind(key);
-    if (action != DpadFocus::NoAction) bindings_.append({key, action});
+    if (action != DpadFocus::NoAction) m_bindings.append({key, action});
 }
 
 void DpadKeySet::unbind(int key) {
-    bindings_.removeIf([key](const DpadKeyBinding &binding) { return binding.key == key; });
+    m_bindings.removeIf([key](const DpadKeyBinding &binding) { return binding.key == key; });
 }
 
-DpadKeyMap::DpadKeyMap(QObject *parent) : QObject(parent), keySet_(DpadKeySet::application()) {}
+DpadKeyMap::DpadKeyMap(QObject *parent) : QObject(parent), m_keySet(DpadKeySet::application()) {}
 
 void DpadKeyMap::setKeySet(const DpadKeySet &keySet) {
-    keySet_ = keySet;
+    m_keySet = keySet;
     emit changed();
 }
 
 DpadFocus::Action DpadKeyMap::actionFor(int key, int modifiers) const {
-    return keySet_.actionFor(key, Qt::KeyboardModifiers(modifiers));
+    return m_keySet.actionFor(key, Qt::KeyboardModifiers(modifiers));
 }
 
 void DpadKeyMap::bind(int key, DpadFocus::Action action) {
-    keySet_.bind(key, action);
+    m_keySet.bind(key, action);
     emit changed();
 }
 
 void DpadKeyMap::unbind(int key) {
-    keySet_.unbind(key);
+    m_keySet.unbind(key);
     emit changed();
 }
 

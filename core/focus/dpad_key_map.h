@@ -23,10 +23,10 @@ public:
     // Maps `key` to `action`, replacing what it meant before.
     void bind(int key, DpadFocus::Action action);
     void unbind(int key);
-    const QList<DpadKeyBinding> &bindings() const { return bindings_; }
+    const QList<DpadKeyBinding> &bindings() const { return m_bindings; }
 
 private:
-    QList<DpadKeyBinding> bindings_;
+    QList<DpadKeyBinding> m_bindings;
 };
 
 // The key set of a focus root, open to QML so that tests and later code (a game-pad bridge) can change it.
@@ -37,7 +37,7 @@ class DpadKeyMap : public QObject {
 public:
     explicit DpadKeyMap(QObject *parent = nullptr);
 
-    const DpadKeySet &keySet() const { return keySet_; }
+    const DpadKeySet &keySet() const { return m_keySet; }
     void setKeySet(const DpadKeySet &keySet);
 
     Q_INVOKABLE DpadFocus::Action actionFor(int key, int modifiers = 0) const;
@@ -50,5 +50,5 @@ signals:
     void changed();
 
 private:
-    DpadKeySet keySet_;
+    DpadKeySet m_keySet;
 };

@@ -96,46 +96,46 @@ void revealAxis(QQuickItem *flickable, qreal start, qreal end, const char *posit
 
 } // namespace
 
-FocusRoot::FocusRoot(QQuickItem *parent) : QQuickItem(parent), keyMap_(new DpadKeyMap(this)) {}
+FocusRoot::FocusRoot(QQuickItem *parent) : QQuickItem(parent), m_keyMap(new DpadKeyMap(this)) {}
 
 FocusRoot::~FocusRoot() {
     // The item's own destructor still moves the window's focus; nothing of this root may react to it.
     roots().removeOne(this);
-    if (window_) {
-        window_->removeEventFilter(this);
-        disconnect(window_, nullptr, this, nullptr);
+    if (m_window) {
+        m_window->removeEventFilter(this);
+        disconnect(m_window, nullptr, this, nullptr);
     }
-    for (const auto &c : std::as_const(currentConnections_)) disconnect(c);
+    for (const auto &c : std::as_const(m_currentConnections)) disconnect(c);
 }
 
-bool FocusRoot::servesWindow() const { return window_ && forWindow(window_) == this; }
+bool FocusRoot::servesWindow() const { return m_window && forWindow(m_window) == this; }
 
 FocusRoot *FocusRoot::forWindow(const QQuickWindow *window) {
     if (!window) return nullptr;
     const QList<FocusRoot *> &list = roots();
     for (auto it = list.crbegin(); it != list.crend(); ++it)
-        if ((*it)->window_ == window) return *it;
+        if ((*it)->m_window == window) return *it;
     return nullptr;
 }
 
 void FocusRoot::setKeyMap(DpadKeyMap *keyMap) {
-    if (!keyMap || keyMap == keyMap_) return;
-    if (keyMap_ && keyMap_->parent() == this) keyMap_->deleteLater();
-    keyMap_ = keyMap;
+    if (!keyMap || keyMap == m_keyMap) return;
+    if (m_keyMap && m_keyMap->parent() == this) m_keyMap->deleteLater();
+    m_keyMap = keyMap;
     emit keyMapChanged();
 }
 
 void FocusRoot::setAlwaysShowFocus(bool always) {
-    if (alwaysShowFocus_ == always) return;
-    alwaysShowFocus_ = always;
-    if (currentAttached_) currentAttached_->setFocusVisible(focusVisible());
+    if (m_alwaysShowFocus == always) return;
+    m_alwaysShowFocus = always;
+    if (m_currentAttached) m_currentAttached->setFocusVisible(focusVisible());
     emit focusVisibleChanged();
 }
 
 void FocusRoot::setLastInputWasKey(bool fromKey) {
-    if (lastInputWasKey_ == fromKey) return;
-    lastInputWasKey_ = fromKey;
-    if (currentAttached_) currentAttached_->setFocusVisible(focusVisible());
+    if (m_lastInputWasKey == fromKey) return;
+    m_lastInputWasKey = fromKey;
+    if (m_currentAttached) m_currentAttached->setFocusVisible(focusVisible());
     emit focusVisibleChanged();
 }
 
@@ -145,24 +145,24 @@ void FocusRoot::itemChange(ItemChange change, const ItemChangeData &data) {
 }
 
 void FocusRoot::setWindow(QQuickWindow *window) {
-    if (window_ == window) return;
-    if (window_) {
-        window_->removeEventFilter(this);
-        disconnect(window_, nullptr, this, nullptr);
+    if (m_window == window) return;
+    if (m_window) {
+        m_window->removeEventFilter(this);
+        disconnect(m_window, nullptr, this, nullptr);
         roots().removeOne(this);
     }
-    window_ = window;
-    if (!window_) return;
+    m_window = window;
+    if (!m_window) return;
     roots().append(this);
-    window_->installEventFilter(this);
-    connect(window_, &QQuickWindow::activeFocusItemChanged, this, &FocusRoot::onActiveFocusItemChanged);
-    connect(window_, &QWindow::activeChanged, this, &FocusRoot::onWindowActiveChanged);
+    m_window->installEventFilter(this);
+    connect(m_window, &QQuickWindow::activeFocusItemChanged, this, &FocusRoot::onActiveFocusItemChanged);
+    connect(m_window, &QWindow::activeChanged, this, &FocusRoot::onWindowActiveChanged);
     // Items built with the root may already be waiting for a place to put the first focus.
     scheduleRecovery();
 }
 
 bool FocusRoot::eventFilter(QObject *watched, QEvent *event) {
-    if (watched != window_ || !servesWindow()) return false;
+    if (watched != m_window || !servesWindow()) return false;
     switch (event->type()) {
     case QEvent::KeyPress:
         return handleKeyPress(static_cast<QKeyEvent *>(event));
@@ -177,10 +177,10 @@ bool FocusRoot::eventFilter(QObject *watched, QEvent *event) {
 }
 
 bool FocusRoot::handleKeyPress(QKeyEvent *event) {
-    if (delivering_) return false;
-    const DpadFocus::Action action = keyMap_->keySet().actionFor(event->key(), event->modifiers());
+    if (m_delivering) return false;
+    const DpadFocus::Action action = m_keyMap->keySet().actionFor(event->key(), event->modifiers());
     if (action == DpadFocus::NoAction) return false;
-    QQuickItem *focusItem = window_->activeFocusItem();
+    QQuickItem *focusItem = m_window->activeFocusItem();
     if (isTextInput(focusItem)) {
         // Keys typed into a field stay with it; only a back key the field leaves goes on to the back chain.
         if (!deliverNormally(event) && action == DpadFocus::Back) dispatch(focusItem, action, event);
@@ -188,7 +188,7 @@ bool FocusRoot::handleKeyPress(QKeyEvent *event) {
     }
     setLastInputWasKey(true);
     QQuickItem *origin = focusableFor(focusItem);
-    if (!origin && focusItem && focusItem != window_->contentItem() && focusItem != this) {
+    if (!origin && focusItem && focusItem != m_window->contentItem() && focusItem != this) {
         // A key catcher of its own: it sees the key first.
         if (deliverNormally(event)) return true;
         origin = focusItem;
@@ -199,11 +199,11 @@ bool FocusRoot::handleKeyPress(QKeyEvent *event) {
 
 // Lets the window deliver the key as it would without the root; true when an item accepted it.
 bool FocusRoot::deliverNormally(QKeyEvent *event) {
-    if (!window_->activeFocusItem()) return false;
+    if (!m_window->activeFocusItem()) return false;
     event->setAccepted(false);
-    delivering_ = true;
-    QCoreApplication::sendEvent(window_, event);
-    delivering_ = false;
+    m_delivering = true;
+    QCoreApplication::sendEvent(m_window, event);
+    m_delivering = false;
     return event->isAccepted();
 }
 
@@ -229,9 +229,9 @@ void FocusRoot::dispatch(QQuickItem *origin, DpadFocus::Action action, const QKe
         move(directionOf(action));
         break;
     case DpadFocus::Select:
-        if (current_ && current_ == origin && currentAttached_ && isCandidate(current_)) {
-            emit currentAttached_->keySelected();
-            if (currentAttached_) emit currentAttached_->selected();
+        if (m_current && m_current == origin && m_currentAttached && isCandidate(m_current)) {
+            emit m_currentAttached->keySelected();
+            if (m_currentAttached) emit m_currentAttached->selected();
         }
         break;
     case DpadFocus::Back:
@@ -251,19 +251,19 @@ void FocusRoot::moveFocus(DpadFocus::Action direction) {
 // Searches the innermost region first. Past its edge, "stop" keeps the focus; "leave" searches every item
 // outside it, up to the nearest enclosing region whose edge on that side stops (or the whole page).
 void FocusRoot::move(dpad::Direction direction) {
-    QQuickItem *from = current_;
+    QQuickItem *from = m_current;
     if (!from || !isCandidate(from)) {
         recover(true);
         return;
     }
     const DpadFocus::Action action = actionOf(direction);
-    settleLayout(this, window_->contentItem());
+    settleLayout(this, m_window->contentItem());
     const QRectF origin = sceneRect(from);
     QList<QQuickItem *> regions;
     for (QQuickItem *p = from->parentItem(); p; p = p->parentItem())
         if (DpadFocusAttached *a = DpadFocus::existing(p); a && a->isRegion()) regions.append(p);
     const QQuickItem *popup = popupOf(from);
-    QQuickItem *scope = popup ? const_cast<QQuickItem *>(popup) : window_->contentItem();
+    QQuickItem *scope = popup ? const_cast<QQuickItem *>(popup) : m_window->contentItem();
     QList<QQuickItem *> all = candidatesWithin(scope);
     all.removeOne(from);
 
@@ -309,8 +309,8 @@ QQuickItem *FocusRoot::enterTarget(QQuickItem *target, const QQuickItem *from) c
             localRect = a->lastLocalRect();
         } else {
             // A region built anew (a new state of the same kind) takes over the memory of its dead namesake.
-            const auto it = regionsByName_.constFind(a->region());
-            if (it == regionsByName_.constEnd() || isLiveRegion(it->region)) continue;
+            const auto it = m_regionsByName.constFind(a->region());
+            if (it == m_regionsByName.constEnd() || isLiveRegion(it->region)) continue;
             localRect = it->localRect;
         }
         const QList<QQuickItem *> inside = candidatesWithin(region);
@@ -321,7 +321,7 @@ QQuickItem *FocusRoot::enterTarget(QQuickItem *target, const QQuickItem *from) c
 }
 
 bool FocusRoot::isCandidate(const QQuickItem *item) const {
-    if (!item || !window_ || item->window() != window_) return false;
+    if (!item || !m_window || item->window() != m_window) return false;
     const DpadFocusAttached *a = DpadFocus::existing(item);
     return a && a->focusable() && item->isVisible() && item->isEnabled() && item->width() > 0 &&
            item->height() > 0 && (within(this, item) || popupOf(item));
@@ -329,17 +329,17 @@ bool FocusRoot::isCandidate(const QQuickItem *item) const {
 
 bool FocusRoot::focusItem(QQuickItem *item) {
     if (!isCandidate(item)) return false;
-    focusing_ = true;
+    m_focusing = true;
     item->forceActiveFocus(Qt::OtherFocusReason);
-    focusing_ = false;
+    m_focusing = false;
     // Normally the window's focus change has made it current already.
-    if (current_ != item && focusableFor(window_->activeFocusItem()) == item) setCurrent(item);
-    return current_ == item;
+    if (m_current != item && focusableFor(m_window->activeFocusItem()) == item) setCurrent(item);
+    return m_current == item;
 }
 
 FocusRoot::AutoFocus FocusRoot::offerAutoFocus(QQuickItem *item) {
     if (!isCandidate(item)) return AutoFocus::NotReady;
-    QQuickItem *focusItemNow = window_->activeFocusItem();
+    QQuickItem *focusItemNow = m_window->activeFocusItem();
     if (isTextInput(focusItemNow)) return AutoFocus::Declined;
     QQuickItem *holder = focusableFor(focusItemNow);
     if (holder && holder != item && isCandidate(holder)) return AutoFocus::Declined;
@@ -348,26 +348,26 @@ FocusRoot::AutoFocus FocusRoot::offerAutoFocus(QQuickItem *item) {
 
 void FocusRoot::onActiveFocusItemChanged() {
     if (!servesWindow()) return;
-    QQuickItem *focusItemNow = window_->activeFocusItem();
+    QQuickItem *focusItemNow = m_window->activeFocusItem();
     // The window lost the keyboard: the focus stays where it is for the window's return.
-    if (!focusItemNow && !window_->isActive()) return;
+    if (!focusItemNow && !m_window->isActive()) return;
     QQuickItem *item = isTextInput(focusItemNow) ? nullptr : focusableFor(focusItemNow);
     if (item && isCandidate(item)) {
-        if (!focusing_ && item != current_ && isViewsOwnChoice(item)) {
+        if (!m_focusing && item != m_current && isViewsOwnChoice(item)) {
             // A list or grid moved the focus to its current delegate by itself, as it does when its model
             // changes: the focused item stays, or, when it is gone, the recovery chooses as for a loss.
-            induced_ = item;
-            if (current_ && isCandidate(current_)) {
+            m_induced = item;
+            if (m_current && isCandidate(m_current)) {
                 QMetaObject::invokeMethod(
                     this,
                     [this] {
-                        if (current_ && isCandidate(current_) && focusableFor(window_->activeFocusItem()) != current_)
-                            focusItem(current_);
+                        if (m_current && isCandidate(m_current) && focusableFor(m_window->activeFocusItem()) != m_current)
+                            focusItem(m_current);
                     },
                     Qt::QueuedConnection);
                 return;
             }
-            if (current_ || currentAttached_)
+            if (m_current || m_currentAttached)
                 loseCurrent();
             else
                 scheduleRecovery();
@@ -376,37 +376,37 @@ void FocusRoot::onActiveFocusItemChanged() {
         setCurrent(item);
         return;
     }
-    if (current_ || currentAttached_)
+    if (m_current || m_currentAttached)
         loseCurrent();
     else if (!isTextInput(focusItemNow))
         scheduleRecovery();
 }
 
 void FocusRoot::onWindowActiveChanged() {
-    if (!servesWindow() || !window_->isActive()) return;
-    if (current_ && isCandidate(current_)) {
+    if (!servesWindow() || !m_window->isActive()) return;
+    if (m_current && isCandidate(m_current)) {
         // Back in the foreground: the item focused last gets the keyboard again.
-        if (focusableFor(window_->activeFocusItem()) != current_) focusItem(current_);
+        if (focusableFor(m_window->activeFocusItem()) != m_current) focusItem(m_current);
     } else {
         scheduleRecovery();
     }
 }
 
 void FocusRoot::setCurrent(QQuickItem *item) {
-    if (current_ == item) return;
-    for (const auto &c : std::as_const(currentConnections_)) disconnect(c);
-    currentConnections_.clear();
-    if (currentAttached_) currentAttached_->setFocused(false);
+    if (m_current == item) return;
+    for (const auto &c : std::as_const(m_currentConnections)) disconnect(c);
+    m_currentConnections.clear();
+    if (m_currentAttached) m_currentAttached->setFocused(false);
 
-    current_ = item;
-    induced_ = nullptr;
-    currentAttached_ = DpadFocus::existing(item);
-    currentAttached_->setFocusVisible(focusVisible());
-    currentAttached_->setFocused(true);
-    currentConnections_ << connect(item, &QQuickItem::visibleChanged, this, &FocusRoot::checkCurrent)
+    m_current = item;
+    m_induced = nullptr;
+    m_currentAttached = DpadFocus::existing(item);
+    m_currentAttached->setFocusVisible(focusVisible());
+    m_currentAttached->setFocused(true);
+    m_currentConnections << connect(item, &QQuickItem::visibleChanged, this, &FocusRoot::checkCurrent)
                         << connect(item, &QQuickItem::enabledChanged, this, &FocusRoot::checkCurrent)
                         << connect(item, &QQuickItem::windowChanged, this, &FocusRoot::checkCurrent)
-                        << connect(currentAttached_, &DpadFocusAttached::focusableChanged, this,
+                        << connect(m_currentAttached, &DpadFocusAttached::focusableChanged, this,
                                    &FocusRoot::checkCurrent);
 
     reveal(item);
@@ -423,40 +423,40 @@ void FocusRoot::setCurrent(QQuickItem *item) {
         a->remember(item, local);
         RegionRecord region{p, a->region(), local};
         record.regions.append(region);
-        regionsByName_.insert(region.name, region);
+        m_regionsByName.insert(region.name, region);
     }
-    last_ = record;
+    m_last = record;
 
-    history_.removeIf([item](const QPointer<QQuickItem> &p) { return !p || p == item; });
-    history_.append(item);
-    if (history_.size() > kHistoryLength) history_.removeFirst();
+    m_history.removeIf([item](const QPointer<QQuickItem> &p) { return !p || p == item; });
+    m_history.append(item);
+    if (m_history.size() > kHistoryLength) m_history.removeFirst();
     emit currentItemChanged();
 }
 
 // The focused item was hidden, disabled, moved out of the window or made not focusable.
 void FocusRoot::checkCurrent() {
-    if (!current_ || isCandidate(current_)) return;
-    if (current_->window() == window_) last_.sceneRect = sceneRect(current_);
+    if (!m_current || isCandidate(m_current)) return;
+    if (m_current->window() == m_window) m_last.sceneRect = sceneRect(m_current);
     loseCurrent();
 }
 
 void FocusRoot::loseCurrent() {
-    for (const auto &c : std::as_const(currentConnections_)) disconnect(c);
-    currentConnections_.clear();
-    if (currentAttached_) currentAttached_->setFocused(false);
-    current_ = nullptr;
-    currentAttached_ = nullptr;
+    for (const auto &c : std::as_const(m_currentConnections)) disconnect(c);
+    m_currentConnections.clear();
+    if (m_currentAttached) m_currentAttached->setFocused(false);
+    m_current = nullptr;
+    m_currentAttached = nullptr;
     emit currentItemChanged();
     scheduleRecovery();
 }
 
 void FocusRoot::scheduleRecovery() {
-    if (recoveryScheduled_) return;
-    recoveryScheduled_ = true;
+    if (m_recoveryScheduled) return;
+    m_recoveryScheduled = true;
     QMetaObject::invokeMethod(
         this,
         [this] {
-            recoveryScheduled_ = false;
+            m_recoveryScheduled = false;
             recover(false);
         },
         Qt::QueuedConnection);
@@ -464,25 +464,25 @@ void FocusRoot::scheduleRecovery() {
 
 void FocusRoot::recover(bool byKey) {
     if (!servesWindow()) return;
-    settleLayout(this, window_->contentItem());
-    QQuickItem *focusItemNow = window_->activeFocusItem();
+    settleLayout(this, m_window->contentItem());
+    QQuickItem *focusItemNow = m_window->activeFocusItem();
     if (isTextInput(focusItemNow) && !byKey) return;
     QQuickItem *holder = focusableFor(focusItemNow);
-    const bool induced = holder && holder == induced_;
+    const bool induced = holder && holder == m_induced;
     if (holder && isCandidate(holder) && !induced) {
-        if (holder != current_) setCurrent(holder);
+        if (holder != m_current) setCurrent(holder);
         return;
     }
-    if (!focusItemNow && !window_->isActive() && !byKey) return;
+    if (!focusItemNow && !m_window->isActive() && !byKey) return;
 
-    QQuickItem *content = window_->contentItem();
+    QQuickItem *content = m_window->contentItem();
     const bool fellBack = !focusItemNow || focusItemNow == content || focusItemNow == this || induced ||
-                          (last_.valid && (focusItemNow == last_.item || last_.ancestors.contains(focusItemNow)));
+                          (m_last.valid && (focusItemNow == m_last.item || m_last.ancestors.contains(focusItemNow)));
     QQuickItem *target = nullptr;
     if (fellBack) {
         // Nearest in the lost item's region, then in its nearest ancestor that still holds focusable items.
         target = nearestInLostRegions();
-        for (const QPointer<QQuickItem> &ancestor : std::as_const(last_.ancestors)) {
+        for (const QPointer<QQuickItem> &ancestor : std::as_const(m_last.ancestors)) {
             if (target) break;
             if (!ancestor) continue;
             const QList<QQuickItem *> candidates = candidatesWithin(ancestor);
@@ -506,8 +506,8 @@ void FocusRoot::recover(bool byKey) {
 }
 
 QQuickItem *FocusRoot::nearestInLostRegions() const {
-    if (!last_.valid) return nullptr;
-    for (const RegionRecord &record : last_.regions) {
+    if (!m_last.valid) return nullptr;
+    for (const RegionRecord &record : m_last.regions) {
         // A region replaced by a new one of the same name (a new state of the same kind) is searched in its
         // successor.
         QQuickItem *region = record.region;
@@ -523,14 +523,14 @@ QQuickItem *FocusRoot::nearestInLostRegions() const {
 // The item to give the focus to among `candidates`: the one focused most recently, else one that asked for
 // the first focus, else the one nearest to where the focus was, else the first in reading order.
 QQuickItem *FocusRoot::pick(const QList<QQuickItem *> &candidates) const {
-    for (auto it = history_.crbegin(); it != history_.crend(); ++it)
+    for (auto it = m_history.crbegin(); it != m_history.crend(); ++it)
         if (*it && candidates.contains(it->data())) return it->data();
     QList<QQuickItem *> asking;
     for (QQuickItem *c : candidates)
         if (DpadFocus::existing(c)->autoFocus()) asking.append(c);
     if (!asking.isEmpty()) return asking[dpad::firstInReadingOrder(sceneRects(asking))];
     const QList<QRectF> rects = sceneRects(candidates);
-    const int index = last_.valid ? dpad::nearestTo(last_.sceneRect, rects) : dpad::firstInReadingOrder(rects);
+    const int index = m_last.valid ? dpad::nearestTo(m_last.sceneRect, rects) : dpad::firstInReadingOrder(rects);
     return index >= 0 ? candidates[index] : nullptr;
 }
 
@@ -580,7 +580,7 @@ bool FocusRoot::isViewsOwnChoice(const QQuickItem *item) const {
 }
 
 bool FocusRoot::isLiveRegion(const QQuickItem *region) const {
-    return region && region->window() == window_ && region->isVisible();
+    return region && region->window() == m_window && region->isVisible();
 }
 
 QQuickItem *FocusRoot::liveRegionNamed(const QString &name) const {

@@ -45,15 +45,15 @@ public:
     // The root serving `window`, or null.
     static FocusRoot *forWindow(const QQuickWindow *window);
 
-    DpadKeyMap *keyMap() const { return keyMap_; }
+    DpadKeyMap *keyMap() const { return m_keyMap; }
     void setKeyMap(DpadKeyMap *keyMap);
     // Whether focus looks are drawn: always on a television, else only after the last input came from keys.
-    bool alwaysShowFocus() const { return alwaysShowFocus_; }
+    bool alwaysShowFocus() const { return m_alwaysShowFocus; }
     void setAlwaysShowFocus(bool always);
-    bool lastInputWasKey() const { return lastInputWasKey_; }
-    bool focusVisible() const { return alwaysShowFocus_ || lastInputWasKey_; }
+    bool lastInputWasKey() const { return m_lastInputWasKey; }
+    bool focusVisible() const { return m_alwaysShowFocus || m_lastInputWasKey; }
     // The focusable item that has the focus, or null.
-    QQuickItem *currentItem() const { return current_; }
+    QQuickItem *currentItem() const { return m_current; }
 
     // Moves the focus as the arrow key for `direction` (Up, Down, Left or Right) would, without keys.
     Q_INVOKABLE void moveFocus(DpadFocus::Action direction);
@@ -121,19 +121,19 @@ private:
     bool isLiveRegion(const QQuickItem *region) const;
     QQuickItem *liveRegionNamed(const QString &name) const;
 
-    DpadKeyMap *keyMap_ = nullptr;
-    QPointer<QQuickWindow> window_;
-    QPointer<QQuickItem> current_;
-    QPointer<DpadFocusAttached> currentAttached_;
+    DpadKeyMap *m_keyMap = nullptr;
+    QPointer<QQuickWindow> m_window;
+    QPointer<QQuickItem> m_current;
+    QPointer<DpadFocusAttached> m_currentAttached;
     // A delegate that a list or grid gave the focus to by itself, not yet accepted as the focused item.
-    QPointer<QQuickItem> induced_;
-    QList<QMetaObject::Connection> currentConnections_;
-    FocusRecord last_;
-    QList<QPointer<QQuickItem>> history_;
-    QHash<QString, RegionRecord> regionsByName_;
-    bool alwaysShowFocus_ = false;
-    bool lastInputWasKey_ = false;
-    bool delivering_ = false;
-    bool focusing_ = false;
-    bool recoveryScheduled_ = false;
+    QPointer<QQuickItem> m_induced;
+    QList<QMetaObject::Connection> m_currentConnections;
+    FocusRecord m_last;
+    QList<QPointer<QQuickItem>> m_history;
+    QHash<QString, RegionRecord> m_regionsByName;
+    bool m_alwaysShowFocus = false;
+    bool m_lastInputWasKey = false;
+    bool m_delivering = false;
+    bool m_focusing = false;
+    bool m_recoveryScheduled = false;
 };

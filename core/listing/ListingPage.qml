@@ -9,7 +9,7 @@ Item {
 
     property RouteScope route: null
     // The route's face, which keeps the listing's key; the title as the route decoded it.
-    property var face: route ? route.face : null
+    readonly property MediaListingFace face: route ? route.face as MediaListingFace : null
     readonly property var values: route ? route.arguments : ({})
     property string title: values.title ?? ""
 
@@ -32,47 +32,57 @@ Item {
         color: AppTheme.background
     }
 
-    Loader {
-        id: layoutLoader
+    // The mobile or desktop layout, made anew when the width crosses the threshold.
+    Item {
+        id: layoutHost
         anchors.fill: parent
-        active: !page.television
-        sourceComponent: page.desktop ? desktopLayout : mobileLayout
+
+        property Item shown
+        property bool shownDesktop
+
+        function load() {
+            if (shown !== null && (page.television || shownDesktop !== page.desktop)) {
+                // Out of the page at once; deleted at the next turn of the event loop.
+                shown.visible = false
+                shown.parent = null
+                shown.destroy()
+                shown = null
+            }
+            if (page.television || shown !== null)
+                return
+            shownDesktop = page.desktop
+            shown = (page.desktop ? desktopLayout : mobileLayout).createObject(layoutHost, {
+                face: page.face, title: page.title, defaultType: page.defaultType, tabs: page.tabs,
+                emptyIcon: page.emptyIcon, width: layoutHost.width, height: layoutHost.height})
+        }
+
+        onWidthChanged: if (shown !== null) shown.width = width
+        onHeightChanged: if (shown !== null) shown.height = height
+    }
+    Component {
+        id: mobileLayout
+        MobileListingLayout {}
+    }
+    Component {
+        id: desktopLayout
+        DesktopListingLayout {}
+    }
+    property bool complete: false
+    onDesktopChanged: if (complete) layoutHost.load()
+    onTelevisionChanged: if (complete) layoutHost.load()
+    Component.onCompleted: {
+        complete = true
+        layoutHost.load()
     }
 
     // The television layout lives in the twin's own file.
     Loader {
         id: televisionLoader
         anchors.fill: parent
-        active: page.television && page.televisionPage.toString().length > 0
+        active: page.television && String(page.televisionPage).length > 0
         Component.onCompleted: {
             if (active)
                 setSource(page.televisionPage, {listing: page.face, title: page.title})
-        }
-    }
-
-    Component {
-        id: mobileLayout
-        MediaListingLayout {
-            objectName: "mobileListing"
-            face: page.face
-            title: page.title
-            defaultType: page.defaultType
-            tabs: page.tabs
-            emptyIcon: page.emptyIcon
-            desktop: false
-        }
-    }
-
-    Component {
-        id: desktopLayout
-        MediaListingLayout {
-            objectName: "desktopListing"
-            face: page.face
-            title: page.title
-            defaultType: page.defaultType
-            tabs: page.tabs
-            emptyIcon: page.emptyIcon
-            desktop: true
         }
     }
 }

@@ -9,7 +9,7 @@ import Zentaphor
 Rectangle {
     id: layout
     // The listing's face (GenreMediaFace or NetworkMediaFace).
-    property var listing: null
+    required property MediaListingFace listing
     property string title
     // The twin's tabs, left to right: [{label, type}].
     property var tabs: []
@@ -22,12 +22,13 @@ Rectangle {
     property bool liveliness: false
     property bool loadingGridScrolls: true
 
-    // The title shown in the strip: a MediaListModel, or null.
-    property var spotlightItem: null
+    // The title shown in the strip, while `hasSpotlight`.
+    property bool hasSpotlight: false
+    property mediaListModel spotlightItem
     property string spotlightKey: ""
 
-    readonly property string status: listing ? listing.status : "initial"
-    readonly property string currentType: status === "loaded" && listing ? listing.mediaType : defaultType
+    readonly property int status: listing ? listing.status : LoadStatus.Initial
+    readonly property string currentType: status === LoadStatus.Loaded && listing ? listing.mediaType : defaultType
 
     color: "#07090D"
 
@@ -37,9 +38,9 @@ Rectangle {
     }
 
     function setSpotlight(row) {
-        const item = listing.itemAt(row)
-        spotlightItem = item === undefined ? null : item
-        spotlightKey = item === undefined ? "" : listing.items.get(row).key
+        hasSpotlight = row >= 0 && row < listing.items.count
+        spotlightItem = listing.itemAt(row)
+        spotlightKey = hasSpotlight ? Routes.locationOf(spotlightItem) : ""
     }
 
     function focusCell(index) {
@@ -53,12 +54,11 @@ Rectangle {
     function updateSpotlight() {
         if (!listing)
             return
-        if (listing.status === "loading") {
-            spotlightItem = null
-            spotlightKey = ""
-        } else if (listing.status === "loaded" && listing.items.count > 0) {
+        if (listing.status === LoadStatus.Loading) {
+            setSpotlight(-1)
+        } else if (listing.status === LoadStatus.Loaded && listing.items.count > 0) {
             for (let i = 0; i < listing.items.count; ++i) {
-                if (spotlightKey !== "" && listing.items.get(i).key === spotlightKey)
+                if (spotlightKey !== "" && Routes.locationOf(listing.itemAt(i)) === spotlightKey)
                     return
             }
             setSpotlight(0)
@@ -66,9 +66,8 @@ Rectangle {
     }
 
     function openCell(index) {
-        const item = listing.itemAt(index)
-        if (item !== undefined)
-            Routes.openTitle(item)
+        if (index >= 0 && index < listing.items.count)
+            Routes.openTitle(listing.itemAt(index))
     }
 
     function selectTab(type) {
@@ -170,14 +169,14 @@ Rectangle {
             width: parent.width
             height: 48
             Column {
-                visible: layout.spotlightItem !== null
+                visible: layout.hasSpotlight
                 width: parent.width
                 spacing: 4
                 Row {
                     spacing: 10
                     Text {
                         objectName: "spotlightTitle"
-                        text: layout.spotlightItem && layout.spotlightItem.title.length > 0
+                        text: layout.hasSpotlight && layout.spotlightItem.title.length > 0
                               ? layout.spotlightItem.title : "Untitled"
                         textFormat: Text.PlainText
                         color: "white"
@@ -188,20 +187,20 @@ Rectangle {
                         objectName: "spotlightYear"
                         visible: text.length > 0
                         anchors.verticalCenter: parent.verticalCenter
-                        text: layout.spotlightItem ? layout.spotlightItem.year : ""
+                        text: layout.hasSpotlight ? layout.spotlightItem.year : ""
                         textFormat: Text.PlainText
                         color: Qt.rgba(1, 1, 1, 0.6)
                         font.pixelSize: 13
                     }
                     Row {
                         objectName: "spotlightRating"
-                        visible: layout.spotlightItem !== null && layout.spotlightItem.voteAverage > 0
+                        visible: layout.hasSpotlight && layout.spotlightItem.voteAverage > 0
                         anchors.verticalCenter: parent.verticalCenter
                         spacing: 3
                         Text { text: "star"; font.family: "Material Icons"; font.pixelSize: 14; color: "#FFC107"
                             anchors.verticalCenter: parent.verticalCenter }
                         Text {
-                            text: layout.spotlightItem ? layout.spotlightItem.rating : ""
+                            text: layout.hasSpotlight ? layout.spotlightItem.rating : ""
                             textFormat: Text.PlainText
                             color: "white"
                             font.pixelSize: 13
@@ -212,7 +211,7 @@ Rectangle {
                 Text {
                     objectName: "spotlightOverview"
                     width: parent.width
-                    text: layout.spotlightItem && layout.spotlightItem.overview.length > 0
+                    text: layout.hasSpotlight && layout.spotlightItem.overview.length > 0
                           ? layout.spotlightItem.overview : "No synopsis available."
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
@@ -239,7 +238,7 @@ Rectangle {
     GridView {
         parent: gridArea
         anchors.fill: parent
-        visible: layout.status === "loading"
+        visible: layout.status === LoadStatus.Loading
         interactive: layout.loadingGridScrolls
         boundsBehavior: Flickable.StopAtBounds
         clip: true
@@ -257,7 +256,7 @@ Rectangle {
     Item {
         parent: gridArea
         anchors.fill: parent
-        visible: layout.status === "error"
+        visible: layout.status === LoadStatus.Error
         Text {
             objectName: "listingError"
             anchors.centerIn: parent
@@ -271,7 +270,7 @@ Rectangle {
     Item {
         parent: gridArea
         anchors.fill: parent
-        visible: layout.status === "loaded" && layout.listing.items.count === 0
+        visible: layout.status === LoadStatus.Loaded && layout.listing.items.count === 0
         Text {
             objectName: "listingEmpty"
             anchors.centerIn: parent
@@ -288,7 +287,7 @@ Rectangle {
         GridView {
             id: grid
             required property var modelData
-            readonly property bool shown: layout.status === "loaded" && layout.listing.items.count > 0
+            readonly property bool shown: layout.status === LoadStatus.Loaded && layout.listing.items.count > 0
                                           && layout.listing.mediaType === modelData.type
             objectName: layout.gridKey + modelData.type
             visible: shown
@@ -314,8 +313,8 @@ Rectangle {
                 scale: layout.liveliness && focused ? 1.08 : 1.0
                 Behavior on scale { enabled: layout.liveliness; NumberAnimation { duration: 150; easing.type: Easing.OutCubic } }
                 DpadFocus.focusable: true
-                DpadFocus.onSelected: layout.openCell(index)
-                DpadFocus.onFocusedChanged: if (DpadFocus.focused) layout.focusCell(index)
+                DpadFocus.onSelected: layout.openCell(cell.index)
+                DpadFocus.onFocusedChanged: if (DpadFocus.focused) layout.focusCell(cell.index)
                 Rectangle {
                     anchors.fill: parent
                     radius: 10

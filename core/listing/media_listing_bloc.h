@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/bloc/bloc.h"
+#include "core/bloc/face_status.h"
 #include "core/bloc/operation_counter.h"
 #include "core/listing/media_listing_state.h"
 #include "core/models/media_list_model.h"
@@ -17,7 +18,7 @@
 
 // What a listing face shows of a listing state.
 struct MediaListingView {
-    QString status;  // "initial", "loading", "loaded" or "error"
+    LoadStatus::Status status = LoadStatus::Initial;
     QString title;
     QString mediaType;
     bool hasMore = false;
@@ -49,14 +50,14 @@ public:
     static MediaListingView viewOf(const State &state) {
         MediaListingView view;
         if (std::holds_alternative<Initial>(state)) {
-            view.status = QStringLiteral("initial");
+            view.status = LoadStatus::Initial;
         } else if (std::holds_alternative<Loading>(state)) {
-            view.status = QStringLiteral("loading");
+            view.status = LoadStatus::Loading;
         } else if (const Error *error = std::get_if<Error>(&state)) {
-            view.status = QStringLiteral("error");
+            view.status = LoadStatus::Error;
             view.errorMessage = error->message;
         } else if (const Loaded *loaded = std::get_if<Loaded>(&state)) {
-            view.status = QStringLiteral("loaded");
+            view.status = LoadStatus::Loaded;
             view.title = loaded->title;
             view.mediaType = loaded->mediaType;
             view.hasMore = loaded->hasMore;
@@ -70,29 +71,29 @@ protected:
     using Base = Bloc<typename Config::Event, State>;
 
     explicit MediaListingBloc(std::shared_ptr<Repository> repository, QObject *parent = nullptr)
-        : Base(State(Initial()), parent), _repository(std::move(repository)) {
-        this->template on<typename Config::FetchInitial>(&MediaListingBloc::_onFetchInitial);
-        this->template on<typename Config::TypeChanged>(&MediaListingBloc::_onTypeChanged);
-        this->template on<typename Config::LoadMore>(&MediaListingBloc::_onLoadMore);
+        : Base(State(Initial()), parent), m_repository(std::move(repository)) {
+        this->template on<typename Config::FetchInitial>(&MediaListingBloc::onFetchInitial);
+        this->template on<typename Config::TypeChanged>(&MediaListingBloc::onTypeChanged);
+        this->template on<typename Config::LoadMore>(&MediaListingBloc::onLoadMore);
     }
 
 private:
     using Page = std::optional<QList<MediaListModel>>;  // none: the fetch raised
 
-    Handler _onFetchInitial(typename Config::FetchInitial event) {
+    Handler onFetchInitial(typename Config::FetchInitial event) {
         const OperationCounter::Ticket listing = startListing();
         const Key key = event.*Config::eventKey;
         const QString mediaType = Config::defaultMediaType();
         this->emit(loadingState());
         const Page page = co_await fetchPage(key, 1, mediaType);
-        if (!_listings.isCurrent(listing)) co_return;
+        if (!m_listings.isCurrent(listing)) co_return;
         if (page)
             this->emit(firstPageState(key, event.title, mediaType, *page));
         else
             this->emit(errorState(initialErrorText(event.title)));
     }
 
-    Handler _onTypeChanged(typename Config::TypeChanged event) {
+    Handler onTypeChanged(typename Config::TypeChanged event) {
         const Loaded *loaded = std::get_if<Loaded>(&this->state());
         if (!loaded || loaded->mediaType == event.mediaType) co_return;
         const Key key = (*loaded).*Config::keyField;
@@ -100,22 +101,22 @@ private:
         const OperationCounter::Ticket listing = startListing();
         this->emit(loadingState());
         const Page page = co_await fetchPage(key, 1, event.mediaType);
-        if (!_listings.isCurrent(listing)) co_return;
+        if (!m_listings.isCurrent(listing)) co_return;
         if (page)
             this->emit(firstPageState(key, title, event.mediaType, *page));
         else
             this->emit(errorState(switchErrorText()));
     }
 
-    Handler _onLoadMore(typename Config::LoadMore) {
+    Handler onLoadMore(typename Config::LoadMore) {
         const Loaded *loaded = std::get_if<Loaded>(&this->state());
         if (!loaded || !loaded->hasMore || loaded->isLoadingMore) co_return;
         const Loaded before = *loaded;
-        const OperationCounter::Ticket listing = _currentListing;
+        const OperationCounter::Ticket listing = m_currentListing;
         this->emit(State(before.copyWith(true)));
         const int next = before.currentPage + 1;
         const Page page = co_await fetchPage(before.*Config::keyField, next, before.mediaType);
-        if (!_listings.isCurrent(listing)) co_return;
+        if (!m_listings.isCurrent(listing)) co_return;
         if (page)
             this->emit(State(before.copyWith(false, before.items + *page, next, !page->isEmpty())));
         else
@@ -123,7 +124,7 @@ private:
     }
 
     QCoro::Task<Page> fetchPage(Key key, int page, QString mediaType) const {
-        return fetchFrom(_repository, std::move(key), page, std::move(mediaType));
+        return fetchFrom(m_repository, std::move(key), page, std::move(mediaType));
     }
 
     // The page, or none when the fetch raised (the repositories answer failures with no items, so this is rare).
@@ -140,8 +141,8 @@ private:
     }
 
     OperationCounter::Ticket startListing() {
-        _currentListing = _listings.next();
-        return _currentListing;
+        m_currentListing = m_listings.next();
+        return m_currentListing;
     }
 
     static State loadingState() { return State(Loading()); }
@@ -167,7 +168,7 @@ private:
     }
     static QString switchErrorText() { return QStringLiteral("Failed to switch category."); }
 
-    std::shared_ptr<Repository> _repository;
-    OperationCounter _listings;
-    OperationCounter::Ticket _currentListing = 0;
+    std::shared_ptr<Repository> m_repository;
+    OperationCounter m_listings;
+    OperationCounter::Ticket m_currentListing = 0;
 };

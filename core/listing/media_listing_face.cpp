@@ -3,16 +3,14 @@
 #include "core/models/media_row.h"
 
 MediaListingFace::MediaListingFace(QObject *parent)
-    : StateFace(parent), items_(media_row::roles(), QByteArrayLiteral("key")) {
-    view_.status = QStringLiteral("initial");
-}
+    : StateFace(parent), m_items(media_row::roles(), QByteArrayLiteral("key")) {}
 
-QVariant MediaListingFace::itemAt(int row) const {
-    if (row < 0 || row >= view_.items.size()) return {};
-    return QVariant::fromValue(view_.items.at(row));
+MediaListModel MediaListingFace::itemAt(int row) const {
+    if (row < 0 || row >= m_view.items.size()) return {};
+    return m_view.items.at(row);
 }
 
 void MediaListingFace::apply(MediaListingView view) {
-    view_ = std::move(view);
-    items_.setRows(media_row::of(view_.items));
+    m_view = std::move(view);
+    m_items.setRows(media_row::of(m_view.items));
 }

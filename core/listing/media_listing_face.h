@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/bloc/face_status.h"
 #include "core/bloc/holder_face.h"
 #include "core/bloc/keyed_list_model.h"
 #include "core/listing/media_listing_bloc.h"
@@ -14,8 +15,9 @@
 // the listing's key and title as their route decoded them, and bind their holder.
 class MediaListingFace : public StateFace {
     Q_OBJECT
-    QML_ANONYMOUS
-    Q_PROPERTY(QString status READ status NOTIFY stateChanged)
+    QML_ELEMENT
+    QML_UNCREATABLE("A listing face comes from its route.")
+    Q_PROPERTY(LoadStatus::Status status READ status NOTIFY stateChanged)
     Q_PROPERTY(QString title READ title NOTIFY stateChanged)
     Q_PROPERTY(QString mediaType READ mediaType NOTIFY stateChanged)
     Q_PROPERTY(bool hasMore READ hasMore NOTIFY stateChanged)
@@ -25,17 +27,16 @@ class MediaListingFace : public StateFace {
     Q_PROPERTY(KeyedListModel *items READ items CONSTANT)
 
 public:
+    LoadStatus::Status status() const { return m_view.status; }
+    QString title() const { return m_view.title; }
+    QString mediaType() const { return m_view.mediaType; }
+    bool hasMore() const { return m_view.hasMore; }
+    bool isLoadingMore() const { return m_view.isLoadingMore; }
+    QString errorMessage() const { return m_view.errorMessage; }
+    KeyedListModel *items() { return &m_items; }
 
-    QString status() const { return view_.status; }
-    QString title() const { return view_.title; }
-    QString mediaType() const { return view_.mediaType; }
-    bool hasMore() const { return view_.hasMore; }
-    bool isLoadingMore() const { return view_.isLoadingMore; }
-    QString errorMessage() const { return view_.errorMessage; }
-    KeyedListModel *items() { return &items_; }
-
-    // The row's MediaListModel (for the poster tile and the title page), or undefined outside the list.
-    Q_INVOKABLE QVariant itemAt(int row) const;
+    // The row's item (for the poster tile and the title page); an empty item outside the list.
+    Q_INVOKABLE MediaListModel itemAt(int row) const;
 
     // Starts the listing of the route's key and title: on start, pull-to-refresh and Retry.
     Q_INVOKABLE virtual void fetchInitial() = 0;
@@ -49,6 +50,6 @@ protected:
     void apply(MediaListingView view);
 
 private:
-    KeyedListModel items_;
-    MediaListingView view_;
+    KeyedListModel m_items;
+    MediaListingView m_view;
 };

@@ -1,5 +1,6 @@
 #include "core/playback/server_selector_helper.h"
 
+#include "core/models/variant_values.h"
 #include "core/platform/tv_query.h"
 
 #include <QLoggingCategory>
@@ -13,15 +14,6 @@
 Q_LOGGING_CATEGORY(lcServerSelector, "zentaphor.serverselector")
 
 namespace {
-
-std::optional<qint64> optionalNumber(const QVariant &value) {
-    if (!value.isValid() || value.isNull()) return std::nullopt;
-    bool ok = false;
-    const qint64 n = value.toLongLong(&ok);
-    return ok ? std::optional<qint64>(n) : std::nullopt;
-}
-
-QVariant toVariant(std::optional<qint64> n) { return n ? QVariant(*n) : QVariant(); }
 
 std::function<bool()> &televisionOverride() {
     static std::function<bool()> answer;
@@ -75,8 +67,8 @@ QObject *ServerSelectorHelper::showChooser(QObject *context, const MediaListMode
     }
     QObject *chooser = component.createWithInitialProperties(
         {{QStringLiteral("item"), QVariant::fromValue(item)},
-         {QStringLiteral("seasonNumber"), toVariant(seasonNumber)},
-         {QStringLiteral("episodeNumber"), toVariant(episodeNumber)},
+         {QStringLiteral("seasonNumber"), variant_values::variantOf(seasonNumber)},
+         {QStringLiteral("episodeNumber"), variant_values::variantOf(episodeNumber)},
          {QStringLiteral("parent"), QVariant::fromValue(root)}},
         engine->rootContext());
     if (!chooser) {
@@ -92,7 +84,8 @@ QObject *ServerSelectorHelper::showChooser(QObject *context, const MediaListMode
 
 void ServerSelector::show(QObject *context, const MediaListModel &item, const QVariant &season,
                           const QVariant &episode) {
-    QObject *chooser = ServerSelectorHelper::showChooser(context, item, optionalNumber(season), optionalNumber(episode));
+    QObject *chooser = ServerSelectorHelper::showChooser(context, item, variant_values::wholeNumber(season),
+                                                         variant_values::wholeNumber(episode));
     Q_EMIT showRequested(item, season, episode);
     if (chooser) Q_EMIT chooserOpened(chooser);
 }

@@ -18,7 +18,7 @@ bool askTelevision() {
 
 }  // namespace
 
-LayoutChooser::LayoutChooser(QObject *parent) : QObject(parent), television_(askTelevision()) {}
+LayoutChooser::LayoutChooser(QObject *parent) : QObject(parent), m_television(askTelevision()) {}
 
 LayoutChooser::Layout LayoutChooser::choose(bool television, qreal width) {
     if (television) return Television;
@@ -30,9 +30,9 @@ LayoutChooser::TelevisionQuery LayoutChooser::setTelevisionQuery(TelevisionQuery
 }
 
 void LayoutChooser::setWidth(qreal width) {
-    if (width == width_) return;
+    if (width == m_width) return;
     const Layout before = layout();
-    width_ = width;
+    m_width = width;
     Q_EMIT widthChanged();
     if (layout() != before) Q_EMIT layoutChanged();
 }

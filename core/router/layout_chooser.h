@@ -33,16 +33,16 @@ public:
     using TelevisionQuery = std::function<bool()>;
     static TelevisionQuery setTelevisionQuery(TelevisionQuery query);
 
-    qreal width() const { return width_; }
+    qreal width() const { return m_width; }
     void setWidth(qreal width);
-    bool television() const { return television_; }
-    Layout layout() const { return choose(television_, width_); }
+    bool television() const { return m_television; }
+    Layout layout() const { return choose(m_television, m_width); }
 
 signals:
     void widthChanged();
     void layoutChanged();
 
 private:
-    bool television_;
-    qreal width_ = 0;
+    bool m_television;
+    qreal m_width = 0;
 };

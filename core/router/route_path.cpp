@@ -27,9 +27,9 @@ QString locationPath(const QString &location) {
     return path;
 }
 
-RoutePattern::RoutePattern(const QString &pattern) : pattern_(pattern), segments_(segmentsOf(pattern)) {
-    for (const QString &segment : segments_)
-        if (segment.startsWith(QLatin1Char(':'))) names_.append(segment.mid(1));
+RoutePattern::RoutePattern(const QString &pattern) : m_pattern(pattern), m_segments(segmentsOf(pattern)) {
+    for (const QString &segment : m_segments)
+        if (segment.startsWith(QLatin1Char(':'))) m_names.append(segment.mid(1));
 }
 
 QStringList RoutePattern::segmentsOf(const QString &path) {
@@ -44,11 +44,11 @@ std::optional<QMap<QString, QString>> RoutePattern::match(const QString &locatio
     const QString path = locationPath(location);
     if (!path.startsWith(QLatin1Char('/'))) return std::nullopt;
     const QStringList segments = segmentsOf(path);
-    if (segments.size() != segments_.size()) return std::nullopt;
+    if (segments.size() != m_segments.size()) return std::nullopt;
     QMap<QString, QString> parameters;
     for (qsizetype i = 0; i < segments.size(); ++i) {
         const QString decoded = QUrl::fromPercentEncoding(segments.at(i).toUtf8());
-        const QString &expected = segments_.at(i);
+        const QString &expected = m_segments.at(i);
         if (expected.startsWith(QLatin1Char(':'))) {
             if (segments.at(i).isEmpty()) return std::nullopt;
             parameters.insert(expected.mid(1), decoded);
@@ -60,9 +60,9 @@ std::optional<QMap<QString, QString>> RoutePattern::match(const QString &locatio
 }
 
 std::optional<QString> RoutePattern::compose(const QMap<QString, QString> &parameters) const {
-    if (segments_.isEmpty()) return QStringLiteral("/");
+    if (m_segments.isEmpty()) return QStringLiteral("/");
     QString location;
-    for (const QString &segment : segments_) {
+    for (const QString &segment : m_segments) {
         location += QLatin1Char('/');
         if (segment.startsWith(QLatin1Char(':'))) {
             const QString value = parameters.value(segment.mid(1));

@@ -18,8 +18,8 @@ class RoutePattern {
 public:
     explicit RoutePattern(const QString &pattern);
 
-    const QString &pattern() const { return pattern_; }
-    const QStringList &parameterNames() const { return names_; }
+    const QString &pattern() const { return m_pattern; }
+    const QStringList &parameterNames() const { return m_names; }
 
     // The parameters when `location`'s path matches, each segment percent-decoded; nothing otherwise. Literal
     // segments are compared after decoding, case-sensitively; an empty segment never matches a parameter.
@@ -31,7 +31,7 @@ public:
 private:
     static QStringList segmentsOf(const QString &path);
 
-    QString pattern_;
-    QStringList segments_;
-    QStringList names_;
+    QString m_pattern;
+    QStringList m_segments;
+    QStringList m_names;
 };

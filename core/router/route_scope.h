@@ -52,6 +52,8 @@ public:
     QString error() const { return m_holderError.isEmpty() ? m_resolution.error : m_holderError; }
     QUrl page() const;
     QVariantMap arguments() const { return m_resolution.values; }
+    // One of the arguments, undefined in QML when the route has none of that name.
+    Q_INVOKABLE QVariant argument(const QString &name) const { return m_resolution.values.value(name); }
     const RouteResolution &resolution() const { return m_resolution; }
 
     // Whether the route builds a holder, and whether it has been made.

@@ -58,7 +58,7 @@ quint64 nextRevision() {
 
 Box::Box(QString name, BoxValueType valueType, std::shared_ptr<const BoxCipher> cipher, std::unique_ptr<BoxFile> file)
     : m_name(std::move(name)), m_valueType(valueType), m_cipher(std::move(cipher)), m_file(std::move(file)),
-      m_revision(nextRevision()) {}
+      m_revision(nextRevision()), m_decoder(std::make_unique<boxformat::ValueDecoder>()) {}
 
 Box::~Box() = default;
 
@@ -81,8 +81,6 @@ void Box::checkKeys(const QList<BoxKey> &keys) const {
 void Box::load() {
     const QByteArray bytes = m_file->readAll();
     boxformat::FrameScanner scanner(bytes.constData(), bytes.size(), m_cipher ? m_cipher->keyCheck() : 0);
-    boxformat::ValueDecoder decoder;
-    QByteArray plain;
     qsizetype at = 0;
     try {
         while (auto frame = scanner.next()) {
@@ -91,16 +89,20 @@ void Box::load() {
                 if (m_index.erase(frame->key) > 0) ++m_obsolete;
                 continue;
             }
-            engine::Value value;
+            // Every value is checked now; the common kinds are kept encoded and decoded at their first read.
+            QByteArray plain;
             if (m_cipher) {
                 if (!m_cipher->decrypt(frame->value, frame->valueSize, plain))
                     throw boxformat::DecodeError("The value cannot be decrypted.");
-                value = decoder.decode(plain.constData(), plain.size());
             } else {
-                value = decoder.decode(frame->value, frame->valueSize);
+                plain = QByteArray(frame->value, frame->valueSize);
             }
+            Entry entry{{}, {}, frame->offset, frame->length};
+            if (boxformat::isPlainRecord(plain.constData(), plain.size()))
+                entry.encoded = std::move(plain);
+            else
+                entry.value = m_decoder->decode(plain.constData(), plain.size());
             if (frame->key.isInt()) m_nextAutoKey = std::max<qint64>(m_nextAutoKey, frame->key.toInt() + 1);
-            Entry entry{std::move(value), frame->offset, frame->length};
             if (m_index.empty() || m_index.rbegin()->first < frame->key) {
                 // Keys written in ascending order (automatic keys, ids) go straight to the end.
                 m_index.emplace_hint(m_index.end(), std::move(frame->key), std::move(entry));
@@ -130,11 +132,23 @@ void Box::load() {
     }
 }
 
+const engine::Value &Box::valueOf(const Entry &entry) const {
+    if (entry.encoded.isEmpty()) return entry.value;
+    try {
+        entry.value = m_decoder->decode(entry.encoded.constData(), entry.encoded.size());
+    } catch (const boxformat::DecodeError &e) {
+        // Checked at opening; not expected.
+        qCWarning(lcBox).noquote() << "[Box]" << m_name << "holds a value that no longer decodes:" << e.what();
+    }
+    entry.encoded = QByteArray();
+    return entry.value;
+}
+
 bool Box::contains(const BoxKey &key) const { return m_index.find(key) != m_index.end(); }
 
 engine::Value Box::get(const BoxKey &key, const engine::Value &defaultValue) const {
     const auto it = m_index.find(key);
-    return it == m_index.end() ? defaultValue : it->second.value;
+    return it == m_index.end() ? defaultValue : valueOf(it->second);
 }
 
 QList<BoxKey> Box::keys() const {
@@ -147,7 +161,7 @@ QList<BoxKey> Box::keys() const {
 QList<engine::Value> Box::values() const {
     QList<engine::Value> out;
     out.reserve(qsizetype(m_index.size()));
-    for (const auto &[key, entry] : m_index) out.append(entry.value);
+    for (const auto &[key, entry] : m_index) out.append(valueOf(entry));
     return out;
 }
 
@@ -182,7 +196,7 @@ void Box::writeFrames(const QList<std::pair<BoxKey, const engine::Value *>> &fra
             if (key.isInt()) m_nextAutoKey = std::max<qint64>(m_nextAutoKey, key.toInt() + 1);
             auto [it, inserted] = m_index.try_emplace(key);
             if (!inserted) ++m_obsolete;
-            it->second = Entry{*value, offset, length};
+            it->second = Entry{*value, {}, offset, length};
         } else if (m_index.erase(key) > 0) {
             ++m_obsolete;
         }

@@ -14,6 +14,9 @@
 
 class BoxCipher;
 class BoxFile;
+namespace boxformat {
+class ValueDecoder;
+}
 
 // What a box holds: any value, or only texts, or only maps. Writes of another kind are refused.
 enum class BoxValueType { Any, Text, Map };
@@ -83,7 +86,9 @@ public:
 private:
     friend class Boxes;
     struct Entry {
-        engine::Value value;
+        // Decoded at the first read: until then `encoded` holds the value's checked plain encoding.
+        mutable engine::Value value;
+        mutable QByteArray encoded;
         qint64 offset = 0;
         qint64 length = 0;
     };
@@ -91,6 +96,7 @@ private:
 
     Box(QString name, BoxValueType valueType, std::shared_ptr<const BoxCipher> cipher, std::unique_ptr<BoxFile> file);
     void load();
+    const engine::Value &valueOf(const Entry &entry) const;
     void checkOpen() const;
     void checkKeys(const QList<BoxKey> &keys) const;
     void writeFrames(const QList<std::pair<BoxKey, const engine::Value *>> &frames);
@@ -113,6 +119,7 @@ private:
     quint64 m_revision;
     QByteArray m_writeBuffer;
     QByteArray m_scratch;
+    std::unique_ptr<boxformat::ValueDecoder> m_decoder;  // shares key texts between the records it decodes
 };
 
 // The registry of open boxes, by lower-case name.

@@ -196,6 +196,103 @@ QString dateTimeText(double ms, bool utc) {
 
 }  // namespace
 
+namespace {
+
+// Walks one value the way ValueDecoder::readValue reads it, for the kinds isPlainRecord accepts.
+class PlainChecker {
+public:
+    PlainChecker(const char *data, qsizetype size) : m_p(data), m_end(data + size) {}
+
+    bool wholeValue() { return value(0) && m_p == m_end; }
+
+private:
+    qsizetype left() const { return m_end - m_p; }
+    bool u32(quint32 &v) {
+        if (left() < 4) return false;
+        v = qFromLittleEndian<quint32>(m_p);
+        m_p += 4;
+        return true;
+    }
+    bool exactInt() {
+        if (left() < 8) return false;
+        const quint64 bits = qFromLittleEndian<quint64>(m_p);
+        m_p += 8;
+        double d;
+        std::memcpy(&d, &bits, 8);
+        return std::isfinite(d) && d < 9223372036854775808.0 && d >= -9223372036854775808.0;
+    }
+    bool count(qsizetype minBytes, qsizetype &n) {
+        quint32 v;
+        if (!u32(v) || qsizetype(v) > left() / minBytes) return false;
+        n = qsizetype(v);
+        return true;
+    }
+    bool text() {
+        quint32 n;
+        if (!u32(n) || qsizetype(n) > left()) return false;
+        const QByteArrayView view(m_p, qsizetype(n));
+        m_p += n;
+        return view.isValidUtf8();
+    }
+    bool value(int depth) {
+        if (depth > kMaxDepth || left() < 1) return false;
+        const quint8 type = quint8(*m_p++);
+        qsizetype n = 0;
+        switch (type) {
+        case TypeNull: return true;
+        case TypeInt: return exactInt();
+        case TypeDouble:
+            if (left() < 8) return false;
+            m_p += 8;
+            return true;
+        case TypeBool:
+            if (left() < 1) return false;
+            ++m_p;
+            return true;
+        case TypeText: return text();
+        case TypeIntList:
+            if (!count(8, n)) return false;
+            for (qsizetype i = 0; i < n; ++i)
+                if (!exactInt()) return false;
+            return true;
+        case TypeDoubleList:
+            if (!count(8, n)) return false;
+            m_p += 8 * n;
+            return true;
+        case TypeBoolList:
+            if (!count(1, n)) return false;
+            m_p += n;
+            return true;
+        case TypeTextList:
+            if (!count(4, n)) return false;
+            for (qsizetype i = 0; i < n; ++i)
+                if (!text()) return false;
+            return true;
+        case TypeList:
+            if (!count(1, n)) return false;
+            for (qsizetype i = 0; i < n; ++i)
+                if (!value(depth + 1)) return false;
+            return true;
+        case TypeMap:
+            if (!count(2, n)) return false;
+            for (qsizetype i = 0; i < n; ++i) {
+                if (left() < 1 || quint8(*m_p) != TypeText) return false;
+                ++m_p;
+                if (!text() || !value(depth + 1)) return false;
+            }
+            return true;
+        default: return false;
+        }
+    }
+
+    const char *m_p;
+    const char *m_end;
+};
+
+}  // namespace
+
+bool isPlainRecord(const char *data, qsizetype size) { return PlainChecker(data, size).wholeValue(); }
+
 engine::Value ValueDecoder::decode(const char *data, qsizetype size) {
     Cursor c{data, data + size};
     engine::Value v = readValue(c, 0);

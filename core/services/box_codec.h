@@ -48,6 +48,11 @@ QString textFromUtf8(const char *data, qsizetype size);
 // are written element by element. Bytes use the byte-list encoding, maps the map encoding with text keys.
 void encodeValue(const engine::Value &value, QByteArray &out);
 
+// Whether the bytes hold exactly one value of the kinds the application writes (null, numbers, booleans, texts,
+// their typed lists, lists and maps with text keys) that ValueDecoder::decode reads without error. False says
+// nothing: the bytes hold another kind, or do not decode; decode them to know. Allocates nothing.
+bool isPlainRecord(const char *data, qsizetype size);
+
 // Reads encoded values. Maps with the same keys in the same order as the previous map of their depth (as every
 // record of a box has) reuse that map's key strings and need no duplicate check. Types without an equivalent in the
 // value tree read as follows: date-times as ISO-8601 text (local time without zone, UTC with "Z"), big integers

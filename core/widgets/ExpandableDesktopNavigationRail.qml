@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -35,7 +37,8 @@ Item {
         spacing: 12
         Image {
             source: "qrc:/qt/qml/Zentaphor/assets/logo.png"
-            sourceSize: Qt.size(36, 36)
+            sourceSize.width: 36
+            sourceSize.height: 36
             width: 36
             height: 36
         }

@@ -1,38 +1,45 @@
 import QtQuick
 import Zentaphor
 
-// The poster card of every catalogue row and grid: poster, title and rating line. A tap opens the title's page
-// ("/media/<type>/<id>" with the item as extra) unless `tapAction` (the tile's onTap) is given, which then runs instead.
+// The poster card of every catalogue row and grid: poster, title and rating line. A tap tells `tapped` (the tile's
+// onTap) and opens the title's page ("/media/<type>/<id>" with the item as extra) unless `opensTitle` is false, so
+// a caller with its own action handles `tapped` instead.
 Item {
     id: tile
     objectName: "mediaPosterTile"
 
-    // A mediaListModel value (or an object with the same properties).
-    property var item
+    property mediaListModel item
     property bool isFocused: false
     property color focusColor: "white"
-    property var tapAction: null
+    // Whether a tap opens the title; false when the caller's onTapped does something else.
+    property bool opensTitle: true
     property bool hovered: hover.hovered
-    // Decode posters at 200 pixels on a television.
+    // The television look: posters decoded at 200 pixels, a white bold title and a shade under a focused tile.
     property bool television: false
+    // The lines of a search result: "Unknown" for a title without one, a person's department in place of the
+    // rating line, and no bullet after the rating of a title without a year.
+    property bool searchResult: false
 
     readonly property bool highlighted: isFocused || hovered
-    readonly property string location: item ? Routes.locationOf(item) : ""
+    readonly property bool isPerson: searchResult && item.mediaType === "person"
+    readonly property string titleText: item.title !== "" ? item.title : (searchResult ? "Unknown" : "")
+    readonly property string ratingText: searchResult && item.year === "" ? item.rating
+                                                                           : item.rating + " • " + item.year
 
     implicitWidth: 120
-    implicitHeight: posterFrame.height + 8 + titleText.implicitHeight + 3 + ratingRow.height
+    implicitHeight: posterFrame.height + 8 + titleLabel.implicitHeight + 3 + ratingRow.height
 
     scale: hovered ? 1.03 : 1.0
     Behavior on scale {
         NumberAnimation { duration: 200; easing.type: Easing.OutCubic }
     }
 
+    signal tapped()
+
+    // What a tap does: one thing, the caller's action or the title's page.
     function open() {
-        if (!item)
-            return
-        if (typeof tapAction === "function")
-            tapAction()
-        else
+        tapped()
+        if (opensTitle)
             Routes.openTitle(item)
     }
 
@@ -41,15 +48,26 @@ Item {
         width: tile.width
         height: Math.round(tile.width * 3 / 2)
 
+        // The dark shade under a focused television tile.
+        Rectangle {
+            objectName: "focusShade"
+            anchors.fill: parent
+            anchors.margins: -6
+            anchors.topMargin: 0
+            radius: 20
+            color: Qt.rgba(0, 0, 0, 0.5)
+            visible: tile.television && tile.isFocused
+        }
+
         RoundedNetworkImage {
             id: poster
             objectName: "posterImage"
             anchors.fill: parent
             anchors.margins: 1
             radius: 15
-            url: tile.item ? tile.item.posterUrl : ""
+            url: tile.item.posterUrl
             decodeWidth: tile.television ? 200 : 0
-            fallbackIcon: "movie_filter"
+            fallbackIcon: tile.isPerson ? "person" : "movie_filter"
         }
 
         Rectangle {
@@ -68,27 +86,29 @@ Item {
     }
 
     Text {
-        id: titleText
+        id: titleLabel
         objectName: "tileTitle"
         anchors.top: posterFrame.bottom
         anchors.topMargin: 8
         width: tile.width
-        text: tile.item && tile.item.title ? tile.item.title : ""
+        text: tile.titleText
         textFormat: Text.PlainText
         elide: Text.ElideRight
         maximumLineCount: 1
-        color: AppTheme.textPrimary
+        color: tile.television ? "white" : AppTheme.textPrimary
         font.pixelSize: 13
-        font.weight: Font.DemiBold
+        font.weight: tile.television ? Font.Bold : Font.DemiBold
     }
 
     Row {
         id: ratingRow
-        anchors.top: titleText.bottom
+        objectName: "ratingRow"
+        anchors.top: titleLabel.bottom
         anchors.topMargin: 3
         width: tile.width
-        height: ratingText.implicitHeight
+        height: ratingLabel.implicitHeight
         spacing: 3
+        visible: !tile.isPerson
 
         Text {
             anchors.verticalCenter: parent.verticalCenter
@@ -98,15 +118,29 @@ Item {
             text: "star"
         }
         Text {
-            id: ratingText
+            id: ratingLabel
             objectName: "tileRating"
             width: ratingRow.width - 16
-            text: tile.item ? tile.item.rating + " • " + tile.item.year : ""
+            text: tile.ratingText
             textFormat: Text.PlainText
             elide: Text.ElideRight
             color: AppTheme.textSecondary
             font.pixelSize: 12
         }
+    }
+
+    Text {
+        objectName: "tileDepartment"
+        anchors.top: titleLabel.bottom
+        anchors.topMargin: 3
+        width: tile.width
+        visible: tile.isPerson && text !== ""
+        text: tile.isPerson ? tile.item.overview : ""
+        textFormat: Text.PlainText
+        elide: Text.ElideRight
+        maximumLineCount: 1
+        color: AppTheme.textSecondary
+        font.pixelSize: 12
     }
 
     HoverHandler {

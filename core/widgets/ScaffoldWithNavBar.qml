@@ -31,12 +31,15 @@ Item {
         id: railLoader
         active: shell.layout === "desktop"
         height: shell.height
-        sourceComponent: ExpandableDesktopNavigationRail {
-            height: shell.height
-            currentIndex: shell.currentIndex
-            backdrop: pageArea
-            onTabSelected: function(index) { shell.tabSelected(index) }
-        }
+        // Sized by the loader; the shell's values reach it through the bindings below.
+        sourceComponent: ExpandableDesktopNavigationRail {}
+    }
+    Binding { target: railLoader.item; property: "currentIndex"; value: shell.currentIndex; when: railLoader.item !== null }
+    Binding { target: railLoader.item; property: "backdrop"; value: pageArea; when: railLoader.item !== null }
+    Connections {
+        target: railLoader.item
+        ignoreUnknownSignals: true
+        function onTabSelected(index: int) { shell.tabSelected(index) }
     }
 
     Loader {
@@ -48,10 +51,13 @@ Item {
         anchors.rightMargin: 20
         anchors.bottom: parent.bottom
         anchors.bottomMargin: shell.bottomInset > 0 ? shell.bottomInset + 8 : 16
-        sourceComponent: GlassFloatingNavBar {
-            currentIndex: shell.currentIndex
-            backdrop: pageArea
-            onTabSelected: function(index) { shell.tabSelected(index) }
-        }
+        sourceComponent: GlassFloatingNavBar {}
+    }
+    Binding { target: barLoader.item; property: "currentIndex"; value: shell.currentIndex; when: barLoader.item !== null }
+    Binding { target: barLoader.item; property: "backdrop"; value: pageArea; when: barLoader.item !== null }
+    Connections {
+        target: barLoader.item
+        ignoreUnknownSignals: true
+        function onTabSelected(index: int) { shell.tabSelected(index) }
     }
 }

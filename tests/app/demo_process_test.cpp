@@ -355,7 +355,7 @@ TEST_F(DemoProcessTest, CataloguePagesFillFromTheDemoServices) {
         {"/search", nullptr, "demo_search_explore.png", nullptr},
         {"/library", nullptr, "demo_library.png", nullptr},
         {"/search", nullptr, "demo_search_results.png", "/3/search/multi?query=orchard", "orchard",
-         "searchPosterTile/picture"},
+         "searchResultsGrid/searchPosterTile"},
         {"/person/9001", nullptr, "demo_person.png", "/3/person/9001?append_to_response=combined_credits"},
         {"/media/movie/5001", nullptr, "demo_movie_details.png", "/3/movie/5001?append_to_response=credits", nullptr,
          "DesktopMediaDetailsScreen/poster"},

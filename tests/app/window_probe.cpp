@@ -29,6 +29,13 @@
 //                    visible item named CONTAINER. Once each has loaded (or after 30 s) the probe prints, per picture,
 //                    "picture CONTAINER/NAME url=… x=… y=… w=… h=… status=…" (window coordinates; status is the
 //                    Image status, 1 when ready) and then reports.
+// PROBE_IDLE         ","-separated steps taken in turn after the settle wait, each followed by an idle measurement:
+//                    "tab:N" shows tab N (the tab callback, AppRouter.selectBranch), "type:TEXT" types TEXT into the
+//                    search field, "." stays where it is. After each step and PROBE_IDLE_SETTLE_MS (default 3000)
+//                    of quiet, the probe counts the frames the window swaps and the CPU the process uses over
+//                    PROBE_IDLE_MS (default 20000) and prints "probe-idle STEP cpu=P frames=F running=[…]" (P in
+//                    percent of one core; running: the animations and repeating timers still running then, by
+//                    class and QML file); after the last step it reports.
 // Prints "first-frame" at the root view's first frame, then one "report …" line and "after-shrink W H", and quits.
 #include <algorithm>
 
@@ -44,11 +51,13 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QVariantMap>
 #include <QQuickWindow>
 #include <QScreen>
+#include <QSet>
 #include <QTimer>
 
 #include <algorithm>
@@ -279,10 +288,71 @@ private:
                                 int(r.width()), int(r.height()), p.status);
                 }
                 std::fflush(stdout);
-                report();
+                const QStringList steps = qEnvironmentVariable("PROBE_IDLE").split(QLatin1Char(','), Qt::SkipEmptyParts);
+                if (steps.isEmpty())
+                    report();
+                else
+                    idleTour(steps);
             });
         });
         poll->start(50);
+    }
+
+    // Takes the first of `steps`, waits for quiet, measures the idle frames and CPU, then goes on with the rest.
+    void idleTour(QStringList steps) {
+        if (steps.isEmpty() || !m_window) return report();
+        const QString step = steps.takeFirst();
+        if (step.startsWith(QLatin1String("tab:"))) {
+            QQuickItem *root = rootView(m_window);
+            QQmlEngine *engine = root ? qmlEngine(root) : nullptr;
+            const int typeId = qmlTypeId("Zentaphor", 1, 0, "AppRouter");
+            QObject *router = engine && typeId >= 0 ? engine->singletonInstance<QObject *>(typeId) : nullptr;
+            if (router) QMetaObject::invokeMethod(router, "selectBranch", Q_ARG(int, step.mid(4).toInt()));
+        } else if (step.startsWith(QLatin1String("type:"))) {
+            type(step.mid(5));
+        }
+        const int settle = qEnvironmentVariableIsSet("PROBE_IDLE_SETTLE_MS") ? qEnvironmentVariableIntValue("PROBE_IDLE_SETTLE_MS") : 3000;
+        const int span = qEnvironmentVariableIsSet("PROBE_IDLE_MS") ? qEnvironmentVariableIntValue("PROBE_IDLE_MS") : 20000;
+        QTimer::singleShot(settle, this, [this, step, steps, span] {
+            if (!m_window) return report();
+            auto frames = std::make_shared<int>(0);
+            const auto counting = connect(m_window, &QQuickWindow::frameSwapped, this, [frames] { ++*frames; });
+            const double before = cpuSeconds();
+            QTimer::singleShot(span, this, [this, step, steps, span, frames, counting, before] {
+                disconnect(counting);
+                const double used = cpuSeconds() - before;
+                std::printf("probe-idle %s cpu=%.2f frames=%d running=[%s]\n", qPrintable(step), 100.0 * used / (span / 1000.0),
+                            *frames, qPrintable(runningAnimations().join(QLatin1Char(' '))));
+                std::fflush(stdout);
+                idleTour(steps);
+            });
+        });
+    }
+
+    // The animations and repeating timers running now, as "Class@file" (file of the QML that declares them).
+    QStringList runningAnimations() const {
+        QStringList out;
+        QSet<QObject *> seen;
+        QList<QObject *> todo;
+        if (m_window) todo.append(m_window->contentItem());
+        while (!todo.isEmpty()) {
+            QObject *o = todo.takeLast();
+            if (!o || seen.contains(o)) continue;
+            seen.insert(o);
+            todo.append(o->children());
+            if (auto *item = qobject_cast<QQuickItem *>(o)) {
+                const auto items = item->childItems();
+                for (QQuickItem *child : items) todo.append(child);
+            }
+            const bool animation = o->inherits("QQuickAbstractAnimation");
+            const bool timer = o->inherits("QQmlTimer") && o->property("repeat").toBool();
+            if ((!animation && !timer) || !o->property("running").toBool()) continue;
+            const QQmlContext *context = qmlContext(o);
+            const QString file = context ? context->baseUrl().fileName() : QStringLiteral("?");
+            out.append(QStringLiteral("%1@%2").arg(QString::fromLatin1(o->metaObject()->className()), file));
+        }
+        out.sort();
+        return out;
     }
 
     static QQuickItem *findNamedAnyVisibility(QQuickItem *item, const QString &name) {

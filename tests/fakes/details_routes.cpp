@@ -3,62 +3,17 @@
 // seasons and episodes. Some titles carry the awkward cases the pages must handle.
 #include "details_routes.h"
 
-#include <QFile>
+#include "catalogue.h"
+
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
 
-#include <stdexcept>
-
-#ifndef ZEN_FAKES_FIXTURES_DIR
-#define ZEN_FAKES_FIXTURES_DIR ""
-#endif
-
 namespace fakes {
 
 namespace {
-
-QJsonArray results(const QString &relativePath) {
-    QFile file(QStringLiteral(ZEN_FAKES_FIXTURES_DIR "/movie_database/") + relativePath);
-    if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("missing fixture: " + relativePath.toStdString());
-    return QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("results")).toArray();
-}
-
-struct Titles {
-    QHash<qint64, QJsonObject> films;
-    QHash<qint64, QJsonObject> series;
-    QJsonArray filmList;
-    QJsonArray seriesList;
-    QJsonArray people;
-};
-
-const Titles &titles() {
-    static const Titles t = [] {
-        Titles out;
-        const auto add = [](QHash<qint64, QJsonObject> &into, QJsonArray &list, const QJsonArray &from,
-                            const QString &type) {
-            for (const QJsonValue &v : from) {
-                const QJsonObject o = v.toObject();
-                if (o.contains(QStringLiteral("media_type")) && o.value(QStringLiteral("media_type")).toString() != type)
-                    continue;
-                const qint64 id = o.value(QStringLiteral("id")).toInteger();
-                if (into.contains(id)) continue;
-                into.insert(id, o);
-                list.append(o);
-            }
-        };
-        for (const char *f : {"trending_movie_day.json", "discover_india_top_movies.json",
-                              "discover_popular_movies.json", "catalogue_movies.json"})
-            add(out.films, out.filmList, results(QString::fromLatin1(f)), QStringLiteral("movie"));
-        for (const char *f : {"discover_popular_series.json", "catalogue_series.json"})
-            add(out.series, out.seriesList, results(QString::fromLatin1(f)), QStringLiteral("tv"));
-        out.people = results(QStringLiteral("catalogue_people.json"));
-        return out;
-    }();
-    return t;
-}
 
 QString genreName(qint64 id) {
     static const QHash<qint64, QString> names{
@@ -96,7 +51,7 @@ bool knownFor(const QJsonObject &person, qint64 id, const QString &type) {
 // names (every third without a picture).
 QJsonObject credits(qint64 id, const QString &type) {
     QJsonArray lead, rest;
-    for (const QJsonValue &v : titles().people) {
+    for (const QJsonValue &v : catalogue().people) {
         const QJsonObject p = v.toObject();
         QJsonObject member{{QStringLiteral("id"), p.value(QStringLiteral("id"))},
                            {QStringLiteral("name"), p.value(QStringLiteral("name"))},
@@ -222,8 +177,8 @@ FakeReply movie(const FakeRequest &request) {
     static const QRegularExpression path(QStringLiteral("^/3/movie/(\\d+)$"));
     const auto m = path.match(request.path);
     if (!m.hasMatch()) return answer(notFound(), 404);
-    const auto it = titles().films.find(m.captured(1).toLongLong());
-    if (it == titles().films.end()) return answer(notFound(), 404);
+    const auto it = catalogue().filmsById.find(m.captured(1).toLongLong());
+    if (it == catalogue().filmsById.end()) return answer(notFound(), 404);
     return answer(filmDetails(*it));
 }
 
@@ -231,8 +186,8 @@ FakeReply tv(const FakeRequest &request) {
     static const QRegularExpression path(QStringLiteral("^/3/tv/(\\d+)(?:/season/(\\d+))?$"));
     const auto m = path.match(request.path);
     if (!m.hasMatch()) return answer(notFound(), 404);
-    const auto it = titles().series.find(m.captured(1).toLongLong());
-    if (it == titles().series.end()) return answer(notFound(), 404);
+    const auto it = catalogue().seriesById.find(m.captured(1).toLongLong());
+    if (it == catalogue().seriesById.end()) return answer(notFound(), 404);
     if (m.captured(2).isEmpty()) return answer(seriesDetails(*it));
     const int n = m.captured(2).toInt();
     if (!seasonNumbers(it.key()).contains(n)) return answer(notFound(), 404);
@@ -243,9 +198,9 @@ FakeReply tv(const FakeRequest &request) {
 
 FakeReply discoverByCast(const FakeRequest &request, const QString &mediaType) {
     const qint64 personId = request.query.queryItemValue(QStringLiteral("with_cast")).toLongLong();
-    const QHash<qint64, QJsonObject> &pool = mediaType == QLatin1String("tv") ? titles().series : titles().films;
+    const QHash<qint64, QJsonObject> &pool = mediaType == QLatin1String("tv") ? catalogue().seriesById : catalogue().filmsById;
     QJsonArray found;
-    for (const QJsonValue &v : titles().people) {
+    for (const QJsonValue &v : catalogue().people) {
         const QJsonObject p = v.toObject();
         if (p.value(QStringLiteral("id")).toInteger() != personId) continue;
         for (const QJsonValue &k : p.value(QStringLiteral("known_for")).toArray()) {

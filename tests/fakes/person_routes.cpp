@@ -1,27 +1,15 @@
 // The movie database fake's people: /3/person/{id} for the people of the demo catalogue, with their combined
 // credits (append_to_response=combined_credits) drawn from the catalogue's films and series.
+#include "catalogue.h"
 #include "fake_services.h"
 
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include <stdexcept>
-
-#ifndef ZEN_FAKES_FIXTURES_DIR
-#define ZEN_FAKES_FIXTURES_DIR ""
-#endif
-
 namespace fakes {
 
 namespace {
-
-QJsonArray results(const QString &relativePath) {
-    QFile file(QStringLiteral(ZEN_FAKES_FIXTURES_DIR "/") + relativePath);
-    if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("missing fixture: " + relativePath.toStdString());
-    return QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("results")).toArray();
-}
 
 QJsonObject byId(const QJsonArray &entries, qint64 id) {
     for (const QJsonValue &v : entries)
@@ -115,7 +103,7 @@ FakeReply personAnswer(const FakeRequest &request) {
     bool ok = false;
     const qint64 id = request.path.mid(prefix.size()).toLongLong(&ok);
     if (!ok) return notFound();
-    const QJsonObject summary = byId(results(QStringLiteral("movie_database/catalogue_people.json")), id);
+    const QJsonObject summary = byId(fixtureResults(QStringLiteral("movie_database/catalogue_people.json")), id);
     const PersonDetails *details = nullptr;
     for (const PersonDetails &p : people())
         if (p.id == id) details = &p;
@@ -138,8 +126,8 @@ FakeReply personAnswer(const FakeRequest &request) {
     const QStringList appended = request.query.queryItemValue(QStringLiteral("append_to_response"), QUrl::FullyDecoded)
                                      .split(QLatin1Char(','), Qt::SkipEmptyParts);
     if (appended.contains(QStringLiteral("combined_credits"))) {
-        const QJsonArray films = results(QStringLiteral("movie_database/catalogue_movies.json"));
-        const QJsonArray series = results(QStringLiteral("movie_database/catalogue_series.json"));
+        const QJsonArray films = fixtureResults(QStringLiteral("movie_database/catalogue_movies.json"));
+        const QJsonArray series = fixtureResults(QStringLiteral("movie_database/catalogue_series.json"));
         QJsonArray cast;
         int order = 0;
         for (const Credit &credit : details->cast) cast.append(castEntry(credit, films, series, order++));

@@ -2,6 +2,7 @@
 // every test that starts FakeServices gets them; a test overrides any of them with FakeServer::route.
 #include "fake_services.h"
 #include "playback_routes.h"
+#include "catalogue.h"
 #include "details_routes.h"
 
 #include <QBuffer>
@@ -108,52 +109,7 @@ QString initialsOf(const QString &title) {
     return out;
 }
 
-
 // --- The fixture catalogue: every film, series and person the movie-database fake knows ---
-
-QJsonArray fixtureResults(const QString &relativePath) {
-    QFile file(QStringLiteral(ZEN_FAKES_FIXTURES_DIR "/") + relativePath);
-    if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("missing fixture: " + relativePath.toStdString());
-    return QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("results")).toArray();
-}
-
-// Appends the entries of `from` whose id is not yet in `into`, in their order; with `mediaType` set, only the
-// entries without a media type or with that one.
-void appendNew(QJsonArray &into, QSet<qint64> &seen, const QJsonArray &from, const QString &mediaType = {}) {
-    for (const QJsonValue &v : from) {
-        const QJsonObject o = v.toObject();
-        if (!mediaType.isEmpty() && o.contains(QStringLiteral("media_type")) &&
-            o.value(QStringLiteral("media_type")).toString() != mediaType)
-            continue;
-        const qint64 id = o.value(QStringLiteral("id")).toInteger();
-        if (seen.contains(id)) continue;
-        seen.insert(id);
-        into.append(o);
-    }
-}
-
-struct Catalogue {
-    QJsonArray films;   // the home rows' films first, then the rest of the catalogue
-    QJsonArray series;
-    QJsonArray people;
-};
-
-const Catalogue &catalogue() {
-    static const Catalogue c = [] {
-        Catalogue out;
-        QSet<qint64> films, series, people;
-        appendNew(out.films, films, fixtureResults(QStringLiteral("movie_database/trending_movie_day.json")),
-                  QStringLiteral("movie"));
-        appendNew(out.films, films, fixtureResults(QStringLiteral("movie_database/discover_india_top_movies.json")));
-        appendNew(out.films, films, fixtureResults(QStringLiteral("movie_database/discover_popular_movies.json")));
-        appendNew(out.films, films, fixtureResults(QStringLiteral("movie_database/catalogue_movies.json")));
-        appendNew(out.series, series, fixtureResults(QStringLiteral("movie_database/discover_popular_series.json")));
-        appendNew(out.series, series, fixtureResults(QStringLiteral("movie_database/catalogue_series.json")));
-        appendNew(out.people, people, fixtureResults(QStringLiteral("movie_database/catalogue_people.json")));
-        return out;
-    }();
-    return c;
-}
 
 // The title or name of the catalogue entry whose poster, backdrop or profile picture is at `picturePath`
 // ("/fx_p_5001.png"); empty for a path of no entry.

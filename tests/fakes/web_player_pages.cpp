@@ -1,7 +1,6 @@
 #include "web_player_pages.h"
 
 #include <QFile>
-#include <QTcpSocket>
 
 #ifndef ZEN_FAKES_FIXTURES_DIR
 #define ZEN_FAKES_FIXTURES_DIR ""
@@ -112,13 +111,6 @@ constexpr char kNotFoundPage[] = R"HTML(<!doctype html>
 <html><head><title>Not found</title></head><body><h1>404 Not found</h1></body></html>
 )HTML";
 
-QByteArray response(const QByteArray &status, const QByteArray &type, const QByteArray &body,
-                    const QByteArray &extraHeaders = {}) {
-    return "HTTP/1.1 " + status + "\r\nContent-Type: " + type + "\r\nContent-Length: " +
-           QByteArray::number(body.size()) + "\r\nCache-Control: no-store\r\n" + extraHeaders +
-           "Connection: close\r\n\r\n" + body;
-}
-
 bool isAdPath(const QString &path) {
     static const char *const fragments[] = {"/ads/", "/banner/", "/popup/", "/popunder/", "/adframe"};
     for (const char *fragment : fragments)
@@ -130,35 +122,20 @@ bool isAdPath(const QString &path) {
 
 WebPlayerPageServer::WebPlayerPageServer() : WebPlayerPageServer(Options{}) {}
 
-WebPlayerPageServer::WebPlayerPageServer(Options options) : m_options(std::move(options)) {
+WebPlayerPageServer::WebPlayerPageServer(Options options)
+    : m_options(std::move(options)), m_pages(m_options.address, m_options.port) {
     QFile clip(QStringLiteral(ZEN_FAKES_FIXTURES_DIR "/web_player/clip.webm"));
     if (clip.open(QIODevice::ReadOnly)) m_clip = clip.readAll();
-    connect(&m_server, &QTcpServer::newConnection, this, [this] {
-        while (QTcpSocket *socket = m_server.nextPendingConnection()) {
-            connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { serve(socket); });
-            connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-        }
-    });
+    m_pages.setHandler([this](const PageRequest &request) { return answer(request); });
+    m_pages.setFallback(PageReply::notFound(kNotFoundPage, "text/html; charset=utf-8"));
+    connect(&m_pages, &PageServer::requestReceived, this, &WebPlayerPageServer::requestReceived);
 }
 
-WebPlayerPageServer::~WebPlayerPageServer() { stop(); }
-
-bool WebPlayerPageServer::start() {
-    if (m_server.isListening()) return true;
-    return m_server.listen(m_options.address, m_options.port);
-}
-
-void WebPlayerPageServer::stop() {
-    if (m_server.isListening()) m_server.close();
-}
-
-QString WebPlayerPageServer::origin() const {
-    return QStringLiteral("http://%1:%2").arg(m_options.address.toString()).arg(port());
-}
+WebPlayerPageServer::~WebPlayerPageServer() = default;
 
 QList<PageRequest> WebPlayerPageServer::adRequests() const {
     QList<PageRequest> out;
-    for (const PageRequest &request : m_requests)
+    for (const PageRequest &request : requests())
         if (request.host == m_options.adHost || isAdPath(request.path)) out.append(request);
     return out;
 }
@@ -171,54 +148,20 @@ QByteArray WebPlayerPageServer::playerPage() const {
     return page;
 }
 
-void WebPlayerPageServer::serve(QTcpSocket *socket) {
-    QByteArray buffer = socket->property("zenBuffer").toByteArray() + socket->readAll();
-    const qsizetype end = buffer.indexOf("\r\n\r\n");
-    if (end < 0) {
-        socket->setProperty("zenBuffer", buffer);
-        return;
-    }
-    socket->setProperty("zenBuffer", QByteArray());
-    const QList<QByteArray> lines = buffer.left(end).split('\n');
-    const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
-    const QString target = QString::fromLatin1(requestLine.value(1));
-    QString host;
-    for (const QByteArray &line : lines) {
-        if (line.toLower().startsWith("host:")) {
-            host = QString::fromLatin1(line.mid(5).trimmed());
-            const qsizetype colon = host.lastIndexOf(QLatin1Char(':'));
-            if (colon > 0) host.truncate(colon);
-        }
-    }
-    const PageRequest request{host, target};
-    m_requests.append(request);
-    emit requestReceived(request);
-
-    const QString path = target.section(QLatin1Char('?'), 0, 0);
-    QByteArray reply;
-    if (path.startsWith(QLatin1String("/embed/")) || path == QLatin1String("/")) {
-        reply = response("200 OK", "text/html; charset=utf-8", playerPage());
-    } else if (path == QLatin1String("/frame")) {
-        reply = response("200 OK", "text/html; charset=utf-8", kFramePage);
-    } else if (path == QLatin1String("/other")) {
-        reply = response("200 OK", "text/html; charset=utf-8", kOtherPage);
-    } else if (path == QLatin1String("/clip.webm")) {
-        reply = response("200 OK", "video/webm", m_clip);
-    } else if (path == QLatin1String("/sw.js")) {
-        reply = response("200 OK", "text/javascript", "self.addEventListener('fetch', function () {});");
-    } else if (path == QLatin1String("/attachment")) {
-        reply = response("200 OK", "application/octet-stream", QByteArray(2048, 'z'),
-                         "Content-Disposition: attachment; filename=\"zen-attachment.bin\"\r\n");
-    } else if (path.startsWith(QLatin1String("/dl/movie/"))) {
-        reply = response("200 OK", "application/octet-stream", QByteArray(2048, 'm'),
-                         "Content-Disposition: attachment; filename=\"zen-movie.bin\"\r\n");
-    } else if (isAdPath(path) || host == m_options.adHost) {
-        reply = response("200 OK", "text/html; charset=utf-8", "<!doctype html><title>Ad</title><p>Ad</p>");
-    } else {
-        reply = response("404 Not Found", "text/html; charset=utf-8", kNotFoundPage);
-    }
-    socket->write(reply);
-    socket->disconnectFromHost();
+std::optional<PageReply> WebPlayerPageServer::answer(const PageRequest &request) const {
+    const QString path = request.path.section(QLatin1Char('?'), 0, 0);
+    if (path.startsWith(QLatin1String("/embed/")) || path == QLatin1String("/")) return PageReply::html(playerPage());
+    if (path == QLatin1String("/frame")) return PageReply::html(kFramePage);
+    if (path == QLatin1String("/other")) return PageReply::html(kOtherPage);
+    if (path == QLatin1String("/clip.webm")) return PageReply::of("video/webm", m_clip);
+    if (path == QLatin1String("/sw.js"))
+        return PageReply::of("text/javascript", "self.addEventListener('fetch', function () {});");
+    if (path == QLatin1String("/attachment")) return PageReply::attachment("zen-attachment.bin", QByteArray(2048, 'z'));
+    if (path.startsWith(QLatin1String("/dl/movie/")))
+        return PageReply::attachment("zen-movie.bin", QByteArray(2048, 'm'));
+    if (isAdPath(path) || request.host == m_options.adHost)
+        return PageReply::html("<!doctype html><title>Ad</title><p>Ad</p>");
+    return std::nullopt;
 }
 
 }  // namespace fakes

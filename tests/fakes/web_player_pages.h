@@ -1,21 +1,14 @@
 #pragma once
 
+#include "page_server.h"
+
 #include <QHostAddress>
 #include <QList>
 #include <QObject>
 #include <QString>
-#include <QTcpServer>
 #include <QUrl>
 
-class QTcpSocket;
-
 namespace fakes {
-
-// One request the web-player page server received.
-struct PageRequest {
-    QString host;  // the Host header, without the port
-    QString path;  // path and query as sent
-};
 
 // A web player's page server on loopback, plain HTTP (the web engine trusts no test authority). Its player page
 // (any path under /embed/) plays a 6-second clip in an HTML video and carries what such pages carry: window.open
@@ -39,32 +32,31 @@ public:
     ~WebPlayerPageServer() override;
 
     // False when the address or port cannot be listened on.
-    bool start();
-    void stop();
-    quint16 port() const { return m_server.serverPort(); }
+    bool start() { return m_pages.start(); }
+    void stop() { m_pages.stop(); }
+    quint16 port() const { return m_pages.port(); }
     // "http://<address>:<port>"
-    QString origin() const;
-    QUrl url(const QString &path) const { return QUrl(origin() + path); }
+    QString origin() const { return m_pages.origin(); }
+    QUrl url(const QString &path) const { return m_pages.url(path); }
     QString adHost() const { return m_options.adHost; }
     QString frameHost() const { return m_options.frameHost; }
     // The player page of a film.
     QUrl moviePage(qint64 id) const { return url(QStringLiteral("/embed/movie/%1").arg(id)); }
 
-    QList<PageRequest> requests() const { return m_requests; }
+    QList<PageRequest> requests() const { return m_pages.requests(); }
     // Requests whose path or host a web player must have blocked.
     QList<PageRequest> adRequests() const;
-    void clearRequests() { m_requests.clear(); }
+    void clearRequests() { m_pages.clearRequests(); }
 
 signals:
     void requestReceived(const fakes::PageRequest &request);
 
 private:
-    void serve(QTcpSocket *socket);
+    std::optional<PageReply> answer(const PageRequest &request) const;
     QByteArray playerPage() const;
 
     Options m_options;
-    QTcpServer m_server;
-    QList<PageRequest> m_requests;
+    PageServer m_pages;
     QByteArray m_clip;
 };
 

@@ -13,7 +13,9 @@ TestCase {
     height: 900
     visible: true
 
-    Component { id: faceComponent; HomeFaceFixture {} }
+    // The application-wide holders over a scripted home repository.
+    HomeScreenFixture { id: home }
+    Component { id: faceComponent; HomeFace {} }
     Component { id: desktopComponent; DesktopHomeScreen { width: 1280; height: 800 } }
 
     // Slides and the dots' changes end before the screen goes.
@@ -29,10 +31,12 @@ TestCase {
     }
 
     function makeScreen() {
+        home.start()
+        // The hero shows India's top films.
+        home.setRows({indiaTopMovies: films(3), trending: films(6)})
         const face = createTemporaryObject(faceComponent, testCase)
-        face.status = "loaded"
-        face.setRow("hero", films(3))
-        face.setRow("trending", films(6))
+        home.load()
+        compare(face.status, LoadStatus.Loaded)
         const screen = createTemporaryObject(desktopComponent, testCase, {face: face})
         verify(screen)
         screen.heroSlider.autoAdvance = false

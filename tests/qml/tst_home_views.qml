@@ -3,8 +3,9 @@ import QtTest
 import Zentaphor
 import ZentaphorTest
 
-// The home views over a face fed fixed states: poster tiles, continue-watching cards, desktop rows and their
-// arrows, the layout choice, the hero timers, the hero bookmark and the loading views.
+// The home views over the real face of a home holder fed scripted answers: poster tiles, continue-watching
+// cards, desktop rows and their arrows, the layout choice, the hero timers, the hero bookmark and the loading
+// views.
 TestCase {
     id: testCase
     name: "HomeViews"
@@ -37,10 +38,12 @@ TestCase {
         }
     }
 
-    // Reads movie-database-style maps into mediaListModel values.
-    HomeFaceFixture { id: mediaMaker }
+    // The application-wide holders over a scripted home repository; it also reads movie-database-style maps
+    // into mediaListModel values.
+    HomeScreenFixture { id: home }
 
-    Component { id: faceComponent; HomeFaceFixture {} }
+    Component { id: faceComponent; HomeFace {} }
+    Component { id: answerSpy; SignalSpy { signalName: "watchlistAnswered" } }
     Component { id: tileComponent; MediaPosterTile { width: 160 } }
     Component { id: cardComponent; ContinueWatchingCard { height: 165 } }
     Component { id: sectionComponent; DesktopMediaCarouselSection { width: 900 } }
@@ -49,14 +52,20 @@ TestCase {
     Component { id: mobileComponent; MobileHomeScreen { width: 400; height: 800 } }
     Component { id: heroComponent; MobileHeroBackdrop { width: 400; height: 390 } }
 
+    // The rows the repository answers.
+    property var rows: ({})
+
     function init() {
         pushes = []
         shown = []
+        rows = {}
+        home.start()
     }
 
-    // Movie-database-style maps; no picture addresses, so nothing is fetched.
+    // Movie-database-style maps of action titles; no picture addresses, so nothing is fetched.
     function film(id, extra) {
-        const m = {id: id, title: "Film " + id, media_type: "movie", vote_average: 7.25, release_date: "2024-03-01"}
+        const m = {id: id, title: "Film " + id, media_type: "movie", vote_average: 7.25, release_date: "2024-03-01",
+                   genre_ids: [28]}
         for (const k in extra) m[k] = extra[k]
         return m
     }
@@ -67,27 +76,43 @@ TestCase {
         return list
     }
 
+    // A face of the holder, loaded with the rows answered so far, or still loading (the answer waits).
     function makeFace(status) {
         const face = createTemporaryObject(faceComponent, testCase)
         verify(face)
-        face.status = status || "loaded"
+        home.setRows(rows)
+        home.holding = status === "loading"
+        home.load()
+        compare(face.status, status === "loading" ? LoadStatus.Loading : LoadStatus.Loaded)
         return face
     }
 
-    function loadedFace() {
-        const face = makeFace("loaded")
-        face.setRow("hero", films(1, 3))
-        face.setRow("trending", films(10, 12))
-        face.setRow("indiaTopMovies", films(1, 3))
-        face.setRow("popularMovies", films(30, 8))
-        face.setRow("popularSeries", films(40, 8, {media_type: "tv", first_air_date: "2019-05-01"}))
-        face.setRow("continueWatching", films(50, 10, {progress: 0.4, media_type: "tv", season_number: 2,
-                                                       episode_number: 5}))
-        return face
+    // The full catalogue (the hero shows the first of India's top films), with `changes` to some rows.
+    function loadedFace(changes) {
+        rows = {
+            trending: films(10, 12),
+            indiaTopMovies: films(1, 3),
+            popularMovies: films(30, 8),
+            popularSeries: films(40, 8, {media_type: "tv", first_air_date: "2019-05-01"}),
+            continueWatching: films(50, 10, {progress: 0.4, media_type: "tv", season_number: 2, episode_number: 5})
+        }
+        for (const row in changes)
+            rows[row] = changes[row]
+        return makeFace("loaded")
     }
 
-    function named(parent, name) {
-        return findChild(parent, name)
+    // Later answers give these rows; the holder refreshes.
+    function refreshRows(changes) {
+        for (const row in changes)
+            rows[row] = changes[row]
+        home.setRows(rows)
+        home.refresh()
+    }
+
+    // The next answer fails with this text.
+    function failRefresh(message) {
+        home.failure = message
+        home.refresh()
     }
 
     // Delegates of a list that are laid out (and visible), in order of x.
@@ -104,11 +129,11 @@ TestCase {
     // --- poster tile -------------------------------------------------------------------------------------
 
     function test_tile_tap_pushes_the_details_route_with_the_item() {
-        const item = mediaMaker.item({id: 42, name: "Dark Shore", media_type: "tv", vote_average: 8.04,
+        const item = home.item({id: 42, name: "Dark Shore", media_type: "tv", vote_average: 8.04,
                                           first_air_date: "2019-05-01"})
         const tile = createTemporaryObject(tileComponent, testCase, {item: item})
-        compare(named(tile, "tileTitle").text, "Dark Shore")
-        compare(named(tile, "tileRating").text, "8.0 • 2019")
+        compare(findChild(tile, "tileTitle").text, "Dark Shore")
+        compare(findChild(tile, "tileRating").text, "8.0 • 2019")
         mouseClick(tile, 80, 60)
         compare(pushes.length, 1)
         compare(pushes[0].location, "/media/tv/42")
@@ -118,8 +143,8 @@ TestCase {
 
     function test_tile_with_a_tap_action_runs_it_instead() {
         let taps = 0
-        const tile = createTemporaryObject(tileComponent, testCase, {item: mediaMaker.item(film(7))})
-        tile.tapAction = function() { taps += 1 }
+        const tile = createTemporaryObject(tileComponent, testCase, {item: home.item(film(7)), opensTitle: false})
+        tile.tapped.connect(() => { taps += 1 })
         mouseClick(tile, 80, 60)
         compare(taps, 1)
         compare(pushes.length, 0)
@@ -127,15 +152,15 @@ TestCase {
 
     function test_tile_without_date_or_poster() {
         const tile = createTemporaryObject(tileComponent, testCase,
-                                          {item: mediaMaker.item({id: 3, title: "No Date"})})
-        compare(named(tile, "tileRating").text, "0.0 • ")
-        tryVerify(() => named(tile, "posterImage").failed)
+                                          {item: home.item({id: 3, title: "No Date"})})
+        compare(findChild(tile, "tileRating").text, "0.0 • ")
+        tryVerify(() => findChild(tile, "posterImage").failed)
     }
 
     function test_tile_highlight_and_hover_scale() {
-        const tile = createTemporaryObject(tileComponent, testCase, {item: mediaMaker.item(film(5)),
+        const tile = createTemporaryObject(tileComponent, testCase, {item: home.item(film(5)),
                                                                      focusColor: "#ff0000", isFocused: true})
-        const border = named(tile, "posterBorder")
+        const border = findChild(tile, "posterBorder")
         compare(border.border.width, 2)
         compare(tile.scale, 1.0)
         tile.isFocused = false
@@ -155,8 +180,8 @@ TestCase {
         ]
     }
     function test_episode_label_table(data) {
-        const card = createTemporaryObject(cardComponent, testCase, {item: mediaMaker.item(data.json)})
-        compare(named(card, "episodeLabel").text, data.label)
+        const card = createTemporaryObject(cardComponent, testCase, {item: home.item(data.json)})
+        compare(findChild(card, "episodeLabel").text, data.label)
     }
 
     function test_picture_choice_table_data() {
@@ -169,19 +194,19 @@ TestCase {
         ]
     }
     function test_picture_choice_table(data) {
-        const card = createTemporaryObject(cardComponent, testCase, {item: mediaMaker.item(data.json)})
+        const card = createTemporaryObject(cardComponent, testCase, {item: home.item(data.json)})
         compare(card.pictureUrl, data.url)
-        compare(named(card, "cardPicture").url, data.url)
+        compare(findChild(card, "cardPicture").url, data.url)
         if (data.url === "")
-            verify(named(card, "cardPicture").failed)
+            verify(findChild(card, "cardPicture").failed)
     }
 
     function test_card_title_progress_and_source_chooser() {
         const card = createTemporaryObject(cardComponent, testCase,
-                                          {item: mediaMaker.item({id: 9, media_type: "tv", progress: 0.25,
+                                          {item: home.item({id: 9, media_type: "tv", progress: 0.25,
                                                                        season_number: 3, episode_number: 4})})
-        compare(named(card, "cardTitle").text, "Untitled")
-        compare(named(card, "progressBar").width, named(card, "progressTrack").width * 0.25)
+        compare(findChild(card, "cardTitle").text, "Untitled")
+        compare(findChild(card, "progressBar").width, findChild(card, "progressTrack").width * 0.25)
         mouseClick(card)
         compare(shown.length, 1)
         compare(shown[0].id, 9)
@@ -193,8 +218,8 @@ TestCase {
     // --- desktop row ---------------------------------------------------------------------------------------
 
     function makeRow(count) {
+        rows = {trending: films(100, count)}
         const face = makeFace("loaded")
-        face.setRow("trending", films(100, count))
         const row = createTemporaryObject(sectionComponent, testCase, {title: "Trending Movies",
                                                                         items: face.trending})
         waitForRendering(row)
@@ -212,14 +237,14 @@ TestCase {
         compare(row.maxScrollExtent, 20 * 160 + 19 * 16 + 96 - 900)
         compare(row.showLeftArrow, false)
         compare(row.showRightArrow, true)
-        verify(!named(row, "leftArrow").visible)
+        verify(!findChild(row, "leftArrow").visible)
         scrollTo(row, 480)
         compare(row.showLeftArrow, true)
         compare(row.showRightArrow, true)
         scrollTo(row, row.maxScrollExtent - 10)
         compare(row.showLeftArrow, true)
         compare(row.showRightArrow, false)
-        verify(!named(row, "rightArrow").visible)
+        verify(!findChild(row, "rightArrow").visible)
         scrollTo(row, 10)
         compare(row.showLeftArrow, false)
         compare(row.showRightArrow, true)
@@ -228,25 +253,25 @@ TestCase {
     function test_arrows_scroll_by_500_within_the_extent() {
         const row = makeRow(20)
         scrollTo(row, 480)
-        mouseClick(named(row, "leftArrow"))
+        mouseClick(findChild(row, "leftArrow"))
         tryCompare(row, "offset", 0)
         compare(pushes.length, 0)
         scrollTo(row, 480)
-        mouseClick(named(row, "rightArrow"))
+        mouseClick(findChild(row, "rightArrow"))
         tryCompare(row, "offset", 980)
         scrollTo(row, row.maxScrollExtent - 100)
-        mouseClick(named(row, "leftArrow"))
+        mouseClick(findChild(row, "leftArrow"))
         tryCompare(row, "offset", row.maxScrollExtent - 600)
         scrollTo(row, row.maxScrollExtent - 100)
-        mouseClick(named(row, "rightArrow"))
+        mouseClick(findChild(row, "rightArrow"))
         tryCompare(row, "offset", row.maxScrollExtent)
     }
 
     function test_a_row_that_fits_keeps_its_right_arrow_until_scrolled() {
         const row = makeRow(2)
         compare(row.maxScrollExtent, 0)
-        verify(named(row, "rightArrow").visible)
-        mouseClick(named(row, "rightArrow"))
+        verify(findChild(row, "rightArrow").visible)
+        mouseClick(findChild(row, "rightArrow"))
         wait(450)
         compare(row.offset, 0)
     }
@@ -262,13 +287,14 @@ TestCase {
 
         const cw = createTemporaryObject(sectionComponent, testCase, {y: 420, items: face.continueWatching,
                                                                        isContinueWatching: true,
-                                                                       seeAllAction: function() { AppRouter.pushNamed("History") }})
+                                                                       hasSeeAll: true})
+        cw.seeAllPressed.connect(() => AppRouter.pushNamed("History"))
         waitForRendering(cw)
         compare(cw.list.height, 220)
         mouseClick(findChild(cw.list, "_DesktopContinueWatchingCard"))
         compare(shown.length, 1)
         compare(shown[0].season, 2)
-        mouseClick(named(cw, "seeAllButton"))
+        mouseClick(findChild(cw, "seeAllButton"))
         compare(pushes.length, 2)
         compare(pushes[1].name, "History")
     }
@@ -277,8 +303,10 @@ TestCase {
 
     function test_width_picks_the_layout_and_crossing_rebuilds_it() {
         const face = loadedFace()
-        face.selectedGenreId = 28
-        const screen = createTemporaryObject(screenComponent, testCase, {width: 1000, face: face})
+        face.selectGenre(28)
+        compare(face.selectedGenreId, 28)
+        // The page reads the application-wide face of the same holder.
+        const screen = createTemporaryObject(screenComponent, testCase, {width: 1000})
         compare(screen.content.objectName, "MobileHomeScreen")
         const mobile = screen.content
         screen.width = 1001
@@ -286,14 +314,14 @@ TestCase {
         verify(screen.content !== mobile)
         // The state is the holder's: the rows and the selected genre come back as they were.
         const desktop = screen.content
-        tryVerify(() => named(desktop, "genreChip_1") !== null)
-        compare(named(desktop, "genreChip_1").selected, true)
-        compare(named(desktop, "row_trending").items.count, 12)
+        tryVerify(() => findChild(desktop, "genreChip_1") !== null)
+        compare(findChild(desktop, "genreChip_1").selected, true)
+        compare(findChild(desktop, "row_trending").items.count, 12)
         screen.width = 1000
         compare(screen.content.objectName, "MobileHomeScreen")
         verify(screen.content !== mobile)
-        tryVerify(() => named(screen.content, "mobileGenreChip_1") !== null)
-        compare(named(screen.content, "mobileGenreChip_1").selected, true)
+        tryVerify(() => findChild(screen.content, "mobileGenreChip_1") !== null)
+        compare(findChild(screen.content, "mobileGenreChip_1").selected, true)
     }
 
     // --- desktop page --------------------------------------------------------------------------------------
@@ -301,73 +329,80 @@ TestCase {
     function test_desktop_loading_error_and_loaded() {
         const face = makeFace("loading")
         const screen = createTemporaryObject(desktopComponent, testCase, {face: face})
-        verify(named(screen, "homeLoading").visible)
+        verify(findChild(screen, "homeLoading").visible)
         verify(!screen.page.visible)
-        face.errorMessage = "Failed to fetch popular movies"
-        face.status = "error"
-        verify(!named(screen, "homeLoading").visible)
-        compare(named(screen, "homeErrorMessage").text, "Failed to fetch popular movies")
-        verify(named(screen, "homeErrorMessage").visible)
-        face.status = "loaded"
+        home.failure = "Failed to fetch popular movies"
+        home.release()
+        compare(face.status, LoadStatus.Error)
+        verify(!findChild(screen, "homeLoading").visible)
+        compare(findChild(screen, "homeErrorMessage").text, "Failed to fetch popular movies")
+        verify(findChild(screen, "homeErrorMessage").visible)
+        home.failure = ""
+        home.load()
+        compare(face.status, LoadStatus.Loaded)
         verify(screen.page.visible)
     }
 
     function test_desktop_shows_all_continue_watching_and_mobile_five() {
         const face = loadedFace()
         const desktop = createTemporaryObject(desktopComponent, testCase, {face: face})
-        const cwRow = named(desktop, "continueWatchingRow")
+        const cwRow = findChild(desktop, "continueWatchingRow")
         verify(cwRow.visible)
         compare(cwRow.list.count, 10)
         // Wide enough for every card to be laid out; taller than wide, so still portrait.
         const mobile = createTemporaryObject(mobileComponent, testCase, {face: face, width: 2600, height: 2700})
-        const list = named(mobile, "continueWatchingList")
+        const list = findChild(mobile, "continueWatchingList")
         waitForRendering(list)
         compare(visibleCells(list).length, 5)
     }
 
     function test_empty_rows_are_left_out() {
-        const face = loadedFace()
-        face.setRow("popularMovies", [])
-        face.setRow("continueWatching", [])
+        const face = loadedFace({popularMovies: [], continueWatching: []})
         const desktop = createTemporaryObject(desktopComponent, testCase, {face: face})
-        verify(!named(desktop, "row_popularMovies").visible)
-        verify(named(desktop, "row_trending").visible)
+        verify(!findChild(desktop, "row_popularMovies").visible)
+        verify(findChild(desktop, "row_trending").visible)
         const mobile = createTemporaryObject(mobileComponent, testCase, {face: face})
-        verify(!named(mobile, "mobileRow_popularMovies").visible)
-        verify(named(mobile, "mobileRow_popularSeries").visible)
-        verify(!named(desktop, "continueWatchingRow").visible)
+        verify(!findChild(mobile, "mobileRow_popularMovies").visible)
+        verify(findChild(mobile, "mobileRow_popularSeries").visible)
+        verify(!findChild(desktop, "continueWatchingRow").visible)
     }
 
     function test_genre_chips_send_their_genre() {
         const face = loadedFace()
         const desktop = createTemporaryObject(desktopComponent, testCase, {face: face})
         waitForRendering(desktop)
-        verify(named(desktop, "genreChip_0").selected)
-        mouseClick(named(desktop, "genreChip_0"))
-        mouseClick(named(desktop, "genreChip_2"))
-        compare(face.selectedGenres.length, 2)
-        compare(face.selectedGenres[0], undefined)
-        compare(face.selectedGenres[1], 878)
+        verify(findChild(desktop, "genreChip_0").selected)
+        face.selectGenre(28)
+        verify(!findChild(desktop, "genreChip_0").selected)
+        mouseClick(findChild(desktop, "genreChip_0"))
+        compare(face.selectedGenreId, undefined)
+        verify(findChild(desktop, "genreChip_0").selected)
+        mouseClick(findChild(desktop, "genreChip_2"))
+        compare(face.selectedGenreId, 878)
+        verify(findChild(desktop, "genreChip_2").selected)
     }
 
     function test_continue_watching_update_keeps_the_scroll_positions() {
         const face = loadedFace()
         const desktop = createTemporaryObject(desktopComponent, testCase, {face: face})
         waitForRendering(desktop)
-        const cwRow = named(desktop, "continueWatchingRow")
-        const trendingRow = named(desktop, "row_trending")
+        const cwRow = findChild(desktop, "continueWatchingRow")
+        const trendingRow = findChild(desktop, "row_trending")
         desktop.page.contentY = 300
         cwRow.list.contentX = 250
         trendingRow.list.contentX = 400
         const firstCard = findChild(cwRow.list, "_DesktopContinueWatchingCard")
 
-        const updated = films(50, 10, {progress: 0.6, media_type: "tv", season_number: 2, episode_number: 6})
+        const updated = films(50, 9, {progress: 0.6, media_type: "tv", season_number: 2, episode_number: 6})
         updated.unshift(film(60, {progress: 0.2}))
-        face.setRow("continueWatching", updated)
+        home.setHistory(updated)
+        home.updateContinueWatching()
         compare(desktop.page.contentY, 300)
         compare(cwRow.list.contentX, 250)
         compare(trendingRow.list.contentX, 400)
-        compare(cwRow.list.count, 11)
+        // At most ten: the newest came in first and the oldest went.
+        compare(cwRow.list.count, 10)
+        compare(face.continueWatching.get(0).id, 60)
         verify(firstCard !== null)
     }
 
@@ -377,7 +412,7 @@ TestCase {
         const face = loadedFace()
         const desktop = createTemporaryObject(desktopComponent, testCase, {face: face})
         const slider = desktop.heroSlider
-        const timer = named(slider, "heroTimer")
+        const timer = findChild(slider, "heroTimer")
         compare(timer.interval, 8000)
         verify(timer.running)
         // The test drives the ticks.
@@ -392,16 +427,16 @@ TestCase {
     }
 
     function test_mobile_hero_ticks_every_9_seconds() {
-        const face = loadedFace()
-        face.setRow("hero", films(1, 5))
+        const face = loadedFace({indiaTopMovies: films(1, 5)})
         const mobile = createTemporaryObject(mobileComponent, testCase, {face: face})
         const slider = mobile.heroSlider
-        compare(named(slider, "heroTimer").interval, 9000)
+        compare(findChild(slider, "heroTimer").interval, 9000)
         slider.autoAdvance = false
         for (let i = 0; i < 5; ++i)
             slider.advance()
         compare(slider.currentIndex, 0)
-        face.setRow("hero", films(1, 1))
+        refreshRows({indiaTopMovies: films(1, 1)})
+        compare(face.hero.count, 1)
         slider.advance()
         compare(slider.currentIndex, 0)
     }
@@ -414,14 +449,13 @@ TestCase {
     }
 
     function test_no_hero_without_top_films_of_india() {
-        const face = loadedFace()
-        face.setRow("hero", [])
+        const face = loadedFace({indiaTopMovies: []})
         const desktop = createTemporaryObject(desktopComponent, testCase, {face: face})
         verify(!desktop.heroSlider.visible)
-        verify(!named(desktop, "heroTimer").running)
+        verify(!findChild(desktop, "heroTimer").running)
         const mobile = createTemporaryObject(mobileComponent, testCase, {face: face})
         verify(!mobile.heroSlider.visible)
-        verify(named(mobile, "_TopActionButton").visible)
+        verify(findChild(mobile, "_TopActionButton").visible)
     }
 
     function test_desktop_watch_now_opens_the_title() {
@@ -436,22 +470,27 @@ TestCase {
 
     function test_bookmark_asks_once_sends_one_toggle_and_flips_at_once() {
         const face = makeFace("loaded")
+        const answers = createTemporaryObject(answerSpy, testCase, {target: face})
         const hero = createTemporaryObject(heroComponent, testCase, {face: face,
-                                                                      item: mediaMaker.item(film(77))})
-        compare(JSON.stringify(face.watchlistChecks), "[77]")
-        const icon = named(hero, "watchlistIcon")
+                                                                      item: home.item(film(77))})
+        // The hero asked once; the box answered that the title is not saved.
+        tryCompare(answers, "count", 1)
+        compare(answers.signalArguments[0][0], 77)
+        compare(answers.signalArguments[0][1], false)
+        const icon = findChild(hero, "watchlistIcon")
         compare(icon.text, "bookmark_border")
-        face.answerWatchlist(12, true)
+        face.watchlistAnswered(12, true)
         compare(icon.text, "bookmark_border")
-        face.answerWatchlist(77, true)
+        face.watchlistAnswered(77, true)
         compare(icon.text, "bookmark")
-        mouseClick(named(hero, "watchlistButton"))
-        compare(JSON.stringify(face.toggled), "[77]")
+        // Each press sends one toggle to the watchlist holder and flips the icon before the box answers.
+        mouseClick(findChild(hero, "watchlistButton"))
         compare(icon.text, "bookmark_border")
-        mouseClick(named(hero, "watchlistButton"))
-        compare(JSON.stringify(face.toggled), "[77,77]")
+        tryVerify(() => JSON.stringify(home.watchlistIds()) === "[77]")
+        mouseClick(findChild(hero, "watchlistButton"))
         compare(icon.text, "bookmark")
-        compare(JSON.stringify(face.watchlistChecks), "[77]")
+        tryVerify(() => JSON.stringify(home.watchlistIds()) === "[]")
+        compare(answers.count, 3)
     }
 
     // --- mobile page ---------------------------------------------------------------------------------------
@@ -459,9 +498,9 @@ TestCase {
     function test_mobile_skeleton_while_loading_with_one_shared_animation() {
         const face = makeFace("loading")
         const mobile = createTemporaryObject(mobileComponent, testCase, {face: face})
-        const loading = named(mobile, "home_loading")
+        const loading = findChild(mobile, "home_loading")
         verify(loading.active)
-        const skeleton = named(loading.item, "_HomeLoadingShimmer")
+        const skeleton = findChild(loading.item, "_HomeLoadingShimmer")
         verify(skeleton !== null || loading.item.objectName === "_HomeLoadingShimmer")
         const boxes = []
         const collect = (item) => {
@@ -479,25 +518,32 @@ TestCase {
             compare(box.animation, mobile.shimmer)
         verify(mobile.shimmer.animation.running)
         compare(mobile.shimmer.animation.duration, 1400)
-        verify(!named(mobile, "home_loaded").visible)
+        verify(!findChild(mobile, "home_loaded").visible)
 
-        face.status = "loaded"
+        home.release()
+        compare(face.status, LoadStatus.Loaded)
         tryCompare(loading, "active", false)
-        verify(named(mobile, "home_loaded").visible)
-        face.status = "error"
-        tryVerify(() => named(mobile, "home_error").opacity === 1)
+        verify(findChild(mobile, "home_loaded").visible)
+        failRefresh("Failed to fetch trending content")
+        compare(face.status, LoadStatus.Error)
+        tryVerify(() => findChild(mobile, "home_error").opacity === 1)
     }
 
     function test_mobile_pull_to_refresh_only_when_loaded() {
         const face = loadedFace()
         const mobile = createTemporaryObject(mobileComponent, testCase, {face: face})
+        // The load asked once; refreshes wait for the test.
+        compare(home.requests, 1)
+        home.holding = true
         mobile.releasePull(40)
-        compare(face.refreshes, 0)
+        compare(home.requests, 1)
         mobile.releasePull(120)
-        compare(face.refreshes, 1)
-        face.status = "error"
+        compare(home.requests, 2)
+        home.failure = "Failed to fetch trending content"
+        home.release()
+        compare(face.status, LoadStatus.Error)
         mobile.releasePull(120)
-        compare(face.refreshes, 1)
+        compare(home.requests, 2)
     }
 
     function test_mobile_side_inset_follows_the_orientation() {
@@ -518,11 +564,11 @@ TestCase {
     }
 
     function test_zz_desktop_screenshots() {
-        const face = loadedFace()
-        face.setRow("hero", films(1, 3, {overview: "A retired cartographer is pulled back into the field when a "
-                                         + "map she never drew turns up at the scene of a disappearance."}))
-        face.setRow("continueWatching", films(50, 6, {progress: 0.4, media_type: "tv", season_number: 2,
-                                                      episode_number: 5}))
+        const face = loadedFace({
+            indiaTopMovies: films(1, 3, {overview: "A retired cartographer is pulled back into the field when a "
+                                         + "map she never drew turns up at the scene of a disappearance."}),
+            continueWatching: films(50, 6, {progress: 0.4, media_type: "tv", season_number: 2, episode_number: 5})
+        })
         const loaded = createTemporaryObject(desktopComponent, testCase, {face: face})
         loaded.heroSlider.autoAdvance = false
         waitForRendering(loaded)
@@ -531,13 +577,15 @@ TestCase {
         loaded.page.contentY = 560
         waitForRendering(loaded)
         saveShot(loaded, "desktop_home_rows.png")
-        const loading = createTemporaryObject(desktopComponent, testCase, {face: makeFace("loading")})
-        waitForRendering(loading)
-        saveShot(loading, "desktop_home_loading.png")
         const mobile = createTemporaryObject(mobileComponent, testCase, {face: face})
         mobile.heroSlider.autoAdvance = false
         waitForRendering(mobile)
         wait(400)
         saveShot(mobile, "mobile_home_loaded.png")
+        // A fresh holder that is still loading.
+        home.start()
+        const loading = createTemporaryObject(desktopComponent, testCase, {face: makeFace("loading")})
+        waitForRendering(loading)
+        saveShot(loading, "desktop_home_loading.png")
     }
 }

@@ -114,7 +114,7 @@ TestCase {
     }
 
     function loadedLibrary(scene, historyCount) {
-        tryCompare(scene.screen.face, "status", "loaded")
+        tryCompare(scene.screen.face, "status", LoadStatus.Loaded)
         tryCompare(scene.screen.face.history, "count", historyCount)
         waitForRendering(scene)
     }
@@ -425,7 +425,7 @@ TestCase {
         compare(textOf(page, "panelOverview"), "Overview of title 2.")
         fixture.reload()
         tryCompare(findChild(page, "panelTitle"), "text", "Title 1")
-        tryCompare(scene.screen.face, "status", "loaded")
+        tryCompare(scene.screen.face, "status", LoadStatus.Loaded)
         verify(grid.itemAtIndex(1).DpadFocus.requestFocus())
         tryCompare(findChild(page, "panelTitle"), "text", "Title 2")
         keyClick(Qt.Key_Return)
@@ -547,7 +547,7 @@ TestCase {
     function test_folder_empty_has_no_badge_and_no_chips() {
         const scene = open(folderComponent, 1280, {folder: fixture.folder("1")})
         const page = scene.screen.content
-        tryCompare(scene.screen.face, "status", "loaded")
+        tryCompare(scene.screen.face, "status", LoadStatus.Loaded)
         compare(textOf(page, "folderTitle"), "Weekend Binge")
         compare(findChild(page, "countBadge").visible, false)
         compare(findChild(page, "filterChips").visible, false)
@@ -567,7 +567,7 @@ TestCase {
         tryVerify(() => fixture.folder("2").itemCount === 3)
         const scene = open(folderComponent, data.width, {folder: fixture.folder("2")})
         const page = scene.screen.content
-        tryCompare(scene.screen.face, "status", "loaded")
+        tryCompare(scene.screen.face, "status", LoadStatus.Loaded)
         const grid = findChild(page, "folderGrid")
         tryCompare(grid, "count", 3)
         for (const [filter, count] of [["tv", 1], ["movie", 2], ["All", 3]]) {

@@ -88,7 +88,7 @@ TestCase {
     }
 
     function waitForCount(page, count) {
-        tryVerify(() => page.face.status === "loaded" && page.face.items.count === count, 3000,
+        tryVerify(() => page.face.status === LoadStatus.Loaded && page.face.items.count === count, 3000,
                   "the listing holds " + count + " titles")
     }
 
@@ -115,7 +115,7 @@ TestCase {
         const page = openPage(data.location, data.extra, data.width)
         compare(page.title, data.title)
         compare(fixture.requests, [data.request])
-        tryCompare(page.face, "status", "loaded")
+        tryCompare(page.face, "status", LoadStatus.Loaded)
         compare(textOf(page, "heroBadge"), data.title.toUpperCase())
         compare(textOf(page, "heroTitle"), "Explore " + data.title)
         compare(textOf(page, "barTitle"), data.title)
@@ -129,7 +129,7 @@ TestCase {
         const page = openPage("/genre/16", {title: "Animation"}, 1280)
         // While the first page loads: the hero invites to explore, films are selected, twelve skeleton cells
         // show and there is no count.
-        compare(page.face.status, "loading")
+        compare(page.face.status, LoadStatus.Loading)
         compare(textOf(page, "heroTitle"), "Explore Animation")
         compare(itemNamed(page, "tab_movie").selected, true)
         compare(itemNamed(page, "countText"), null)
@@ -176,7 +176,7 @@ TestCase {
         // Past the last page an empty page ends the paging; scrolling on asks for nothing further.
         fixture.holdFromPage = 0
         scrollToEnd(grid)
-        tryVerify(() => page.face.status === "loaded" && !page.face.hasMore, 3000)
+        tryVerify(() => page.face.status === LoadStatus.Loaded && !page.face.hasMore, 3000)
         compare(fixture.requests, ["28/movie/1", "28/movie/2", "28/movie/3"])
         grid.contentY -= 30
         scrollToEnd(grid)
@@ -201,7 +201,7 @@ TestCase {
         scrollToEnd(itemNamed(page, "listingGrid"))
         waitForCount(page, 60)
         mouseClick(itemNamed(page, "tab_" + data.otherType))
-        tryVerify(() => page.face.status === "loaded" && page.face.mediaType === data.otherType, 3000)
+        tryVerify(() => page.face.status === LoadStatus.Loaded && page.face.mediaType === data.otherType, 3000)
         const before = fixture.requests.length
 
         page.width = 1000
@@ -234,7 +234,7 @@ TestCase {
     function test_an_error_shows_its_message_and_retry_loads_again(data) {
         const fixture = makeFixture({lastPage: 1, pageSize: 5, failing: true})
         const page = openPage("/genre/28", {title: "Action"}, data.width)
-        tryCompare(page.face, "status", "error")
+        tryCompare(page.face, "status", LoadStatus.Error)
         compare(textOf(page, "errorText"), "Failed to load Action titles.")
         compare(itemNamed(page, "countText"), null)
         compare(textOf(page, "heroTitle"), "Explore Action")
@@ -255,7 +255,7 @@ TestCase {
         const tiles = itemsNamed(grid, "posterTile")
         verify(tiles.length >= 2)
         // A click below the caption, inside the cell, opens the title too.
-        const tile = tiles.find(t => t.title.endsWith("102"))
+        const tile = tiles.find(t => t.item.title.endsWith("102"))
         mouseClick(tile, tile.width / 2, tile.height - 2)
         compare(pushes.length, 1)
         compare(pushes[0].location, "/media/tv/102")

@@ -63,7 +63,7 @@ TestCase {
         const screen = createTemporaryObject(screenComponent, testCase,
                                              {route: scope, width: testCase.width, height: testCase.height})
         scope.adopt(screen)
-        tryCompare(screen.face, "status", "loaded")
+        tryCompare(screen.face, "status", LoadStatus.Loaded)
         compare(fixture.liveSportsRequests, 1)
         waitForRendering(screen)
         return {screen: screen, fixture: fixture}

@@ -51,7 +51,6 @@ TestCase {
                     currentEpisode: 4
                     nextEpisodeCountdown: 7
                     hasNextEpisode: true
-                    formatDuration: ms => PlayerControlRules.formatDuration(ms)
                     onToggleControls: { showControls = !showControls; scene.record("toggle") }
                     onBack: scene.record("back")
                     onPlayPause: scene.record("playPause")
@@ -73,7 +72,6 @@ TestCase {
                     isPlaying: true
                     duration: 600000
                     volume: 0.5
-                    formatDuration: ms => PlayerControlRules.formatDuration(ms)
                     onToggleControls: { showControls = !showControls; scene.record("toggle") }
                     onSeekBy: s => scene.record("seekBy:" + s)
                 }

@@ -49,7 +49,6 @@ TestCase {
                     currentEpisode: 4
                     hasNextEpisode: true
                     nextEpisodeCountdown: 8
-                    formatDuration: ms => PlayerControlRules.formatDuration(ms)
                     dialogInputs: scene.serverInputs
                     onToggleControls: { showControls = !showControls; scene.record("toggle") }
                     onBack: scene.record("back")
@@ -68,7 +67,6 @@ TestCase {
                     showControls: false
                     isPlaying: true
                     duration: 3601000
-                    formatDuration: ms => PlayerControlRules.formatDuration(ms)
                     dialogInputs: scene.movieBoxInputs
                     onToggleControls: { showControls = !showControls; scene.record("toggle") }
                     onPlayPause: scene.record("playPause")

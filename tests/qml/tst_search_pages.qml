@@ -14,21 +14,8 @@ TestCase {
     height: 800
     visible: true
 
-    // The members of SearchFace the pages use, recording what they are asked.
-    component FakeFace: QtObject {
-        property string status: "idle"
-        property string query: ""
-        property var history: []
-        property ListModel results: ListModel {}
-        property var queries: []
-        property int clears: 0
-        property var opened: []
-        function changeQuery(text) { queries = queries.concat([text]) }
-        function clearHistory() { clears += 1; history = [] }
-        function openResult(row) { opened = opened.concat([row]) }
-    }
-
-    Component { id: faceComponent; FakeFace {} }
+    // A SearchFace whose state each test sets, recording what the pages ask.
+    Component { id: faceComponent; SearchFaceStandIn {} }
     Component { id: screenComponent; SearchScreen {} }
     Component { id: activeComponent; ActiveSearchScreen {} }
     Component { id: desktopComponent; DesktopSearchScreen {} }
@@ -38,7 +25,7 @@ TestCase {
     Component {
         id: framedDesktopComponent
         Rectangle {
-            property var face
+            property SearchFace face
             readonly property Item page: desktopPage
             color: AppTheme.background
             DesktopSearchScreen {
@@ -68,7 +55,7 @@ TestCase {
     function makeFace(props, rows) {
         const face = createTemporaryObject(faceComponent, testCase, props || {})
         for (const r of rows || [])
-            face.results.append(r)
+            face.addResult(r)
         return face
     }
 
@@ -129,7 +116,7 @@ TestCase {
     }
 
     function test_live_resize_keeps_the_holder_state() {
-        const face = makeFace({status: "success", query: "dune", history: ["dune", "alien"]},
+        const face = makeFace({kind: "success", query: "dune", history: ["dune", "alien"]},
                               [row(1, "movie", "Dune"), row(2, "tv", "Dune: Prophecy")])
         const screen = make(screenComponent, face, {width: 1280})
         const desktop = screen.layoutItem
@@ -156,7 +143,7 @@ TestCase {
     // --- results open their rows ----------------------------------------------------------------------------
 
     function test_active_search_results_open_their_row() {
-        const face = makeFace({status: "success", query: "hanks"},
+        const face = makeFace({kind: "success", query: "hanks"},
                               [row(5, "movie", "Big", {voteAverage: 0, rating: "0.0", year: ""}),
                                row(31, "person", "Tom Hanks")])
         const page = make(activeComponent, face, {width: 420})
@@ -181,7 +168,7 @@ TestCase {
     }
 
     function test_desktop_results_open_their_row() {
-        const face = makeFace({status: "success", query: "dune"},
+        const face = makeFace({kind: "success", query: "dune"},
                               [row(1, "movie", "Dune"), row(31, "person", "Timothée Chalamet"), row(3, "tv", "Arrakis")])
         const page = make(desktopComponent, face)
         const grid = one(page, "searchResultsGrid")
@@ -221,7 +208,7 @@ TestCase {
         compare(face.queries.length, 0)
 
         // The page the route builds from that scope.
-        const activeFace = makeFace({status: "idle"})
+        const activeFace = makeFace({kind: "idle"})
         const page = make(activeComponent, activeFace, {route: scope, width: 420, z: 2})
         compare(page.field.text, "dune")
         compare(activeFace.queries.length, 0)
@@ -232,7 +219,7 @@ TestCase {
     }
 
     function test_active_search_opened_plainly_keeps_the_holder_state() {
-        const face = makeFace({status: "empty", query: "zzz"})
+        const face = makeFace({kind: "empty", query: "zzz"})
         const page = make(activeComponent, face, {width: 420})
         waitForRendering(page)
         compare(page.field.text, "")
@@ -251,7 +238,7 @@ TestCase {
     }
 
     function test_active_search_loading_shows_the_skeleton_list() {
-        const face = makeFace({status: "loading"})
+        const face = makeFace({kind: "loading"})
         const page = make(activeComponent, face, {width: 420})
         verify(one(page, "_SearchListShimmer"))
         compare(visibleNamed(page, "searchResults").length, 0)
@@ -260,7 +247,7 @@ TestCase {
     // --- desktop page ---------------------------------------------------------------------------------------
 
     function test_desktop_empty_state_text_and_hint() {
-        const face = makeFace({status: "empty", query: "qwertyuiop", history: ["dune"]})
+        const face = makeFace({kind: "empty", query: "qwertyuiop", history: ["dune"]})
         const page = make(desktopComponent, face)
         compare(one(page, "noResultsText").text, "No results found for \"qwertyuiop\"")
         compare(one(page, "noResultsHint").text, "Try checking for spelling errors or using broader keywords.")
@@ -278,7 +265,7 @@ TestCase {
         ]
     }
     function test_desktop_states(data) {
-        const face = makeFace({status: data.status})
+        const face = makeFace({kind: data.status})
         const page = make(desktopComponent, face)
         for (const name of ["exploreContent", "_DesktopSearchGridShimmer", "_buildEmptyState", "searchResultsGrid"])
             compare(visibleNamed(page, name).length, name === data.shown ? 1 : 0, name)
@@ -307,7 +294,7 @@ TestCase {
         ]
     }
     function test_clear_all_removes_the_recent_searches(data) {
-        const face = makeFace({status: "idle", history: ["dune", "alien"]})
+        const face = makeFace({kind: "idle", history: ["dune", "alien"]})
         const page = make(data.component, face, {width: data.width})
         waitForRendering(page)
         const services = one(page, "streamingServices")
@@ -387,13 +374,13 @@ TestCase {
     }
 
     function test_screenshots_of_the_desktop_page() {
-        const results = makeFace({status: "success", query: "dune"},
+        const results = makeFace({kind: "success", query: "dune"},
                                  [row(1, "movie", "Dune"), row(2, "tv", "Dune: Prophecy"),
                                   row(3, "movie", "Dune: Part Two"), row(4, "person", "Denis Villeneuve"),
                                   row(5, "movie", "Jodorowsky's Dune")])
         shoot(make(framedDesktopComponent, results), "search_desktop_results.png",
               ["Dune: Prophecy", "Dune: Part Two", "Denis Villeneuve"])
-        const explore = makeFace({status: "idle", history: ["dune", "the bear", "severance"]})
+        const explore = makeFace({kind: "idle", history: ["dune", "the bear", "severance"]})
         shoot(make(framedDesktopComponent, explore), "search_desktop_explore.png", ["the bear", "severance"])
     }
 }

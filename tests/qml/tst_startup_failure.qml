@@ -17,7 +17,8 @@ TestCase {
             anchors.fill: parent
             reason: "The configuration file .env is missing."
             property int closes: 0
-            closeWindow: function() { closes += 1 }
+            closesWindow: false
+            onCloseRequested: closes += 1
         }
     }
 

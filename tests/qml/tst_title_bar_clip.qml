@@ -14,7 +14,9 @@ TestCase {
     visible: true
 
     Component { id: frameComponent; NetworkStatusOverlay { width: 1280; height: 800 } }
-    Component { id: faceComponent; HomeFaceFixture {} }
+    // The application-wide holders over a scripted home repository.
+    HomeScreenFixture { id: homeFixture }
+    Component { id: faceComponent; HomeFace {} }
     Component { id: homeComponent; DesktopHomeScreen {} }
     Component { id: fixtureComponent; ScriptedRoutes {} }
     Component { id: genreComponent; GenreMediaScreen {} }
@@ -49,13 +51,13 @@ TestCase {
 
     function test_scrolled_home_leaves_the_title_bar_unchanged() {
         const frame = makeFrame()
+        homeFixture.start()
+        // The hero shows the first of India's top films.
+        homeFixture.setRows({trending: films(10, 12), indiaTopMovies: films(1, 8), popularMovies: films(40, 8),
+                             popularSeries: films(50, 8)})
         const face = createTemporaryObject(faceComponent, testCase)
-        face.status = "loaded"
-        face.setRow("hero", films(1, 3))
-        face.setRow("trending", films(10, 12))
-        face.setRow("indiaTopMovies", films(30, 8))
-        face.setRow("popularMovies", films(40, 8))
-        face.setRow("popularSeries", films(50, 8))
+        homeFixture.load()
+        compare(face.status, LoadStatus.Loaded)
         const home = createTemporaryObject(homeComponent, pageArea(frame), {face: face})
         home.anchors.fill = pageArea(frame)
         home.heroSlider.autoAdvance = false
@@ -82,7 +84,7 @@ TestCase {
         verify(page)
         scope.adopt(page)
         page.anchors.fill = pageArea(frame)
-        tryVerify(() => page.face.status === "loaded" && page.face.items.count > 0, 3000)
+        tryVerify(() => page.face.status === LoadStatus.Loaded && page.face.items.count > 0, 3000)
         const grid = findChild(page, "listingGrid")
         verify(grid)
         waitForRendering(frame)

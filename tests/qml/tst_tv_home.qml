@@ -24,90 +24,88 @@ TestCase {
         }
     }
 
+    // The application-wide holders over a scripted home repository.
+    HomeScreenFixture { id: fixture }
+
+    // A movie-database-style title of the action genre, watched to 40% (season 2, episode 5 for a series).
     function media(id, title, type) {
         // Pictures of the demo catalogue's films.
         const picture = (kind) => testCase.pictures
             ? ImageFake.url("/t/p/" + (kind === "p" ? "w500" : "original") + "/fx_" + kind + "_" + (5001 + id % 24) + ".png")
-            : ""
-        return {key: type + "/" + id, id: id, mediaType: type, title: title, overview: "", posterUrl: picture("p"),
-            backdropUrl: picture("b"), year: "2024", rating: "7.5", typeLabel: type === "tv" ? "TV Series" : "Movie",
-            progress: 0.4, seasonNumber: 2, episodeNumber: 5}
-    }
-
-    // Stands in for HomeFace.
-    component FakeHome: QtObject {
-        property string status: "loading"
-        property var selectedGenreId: undefined
-        property var selectedGenres: []
-        readonly property var genres: [
-            {id: undefined, name: "All"}, {id: 28, name: "Action"}, {id: 35, name: "Comedy"},
-            {id: 18, name: "Drama"}, {id: 27, name: "Horror"}
-        ]
-        property ListModel hero: ListModel {}
-        property ListModel trending: ListModel {}
-        property ListModel indiaTopMovies: ListModel {}
-        property ListModel popularMovies: ListModel {}
-        property ListModel popularSeries: ListModel {}
-        property ListModel continueWatching: ListModel {}
-        // The watchlist as the box holds it, and the ids asked about.
-        property var savedIds: []
-        property var watchlistChecks: []
-        signal watchlistAnswered(var mediaId, bool inWatchlist)
-        function checkWatchlist(id) {
-            watchlistChecks = watchlistChecks.concat([id])
-            const saved = savedIds.indexOf(id) >= 0
-            Qt.callLater(() => watchlistAnswered(id, saved))
-        }
-        function selectGenre(id) {
-            selectedGenres = selectedGenres.concat([id])
-            selectedGenreId = id
-        }
-        function media(row, index) {
-            const rows = {hero: hero, trending: trending, indiaTopMovies: indiaTopMovies, popularMovies: popularMovies,
-                popularSeries: popularSeries, continueWatching: continueWatching}
-            return rows[row].get(index)
-        }
+            : null
+        return {id: id, media_type: type, title: title, name: title, overview: "", poster_path: picture("p"),
+            backdrop_path: picture("b"), release_date: "2024-03-01", first_air_date: "2024-03-01", vote_average: 7.5,
+            genre_ids: [28], progress: 0.4, season_number: 2, episode_number: 5}
     }
 
     Component {
         id: pageScene
         FocusRoot {
             property alias screen: screen
-            property alias home: fake
+            property alias home: face
+            // The answers of the home's watchlist questions.
+            property alias answers: answers
             anchors.fill: parent
-            FakeHome { id: fake }
+            HomeFace { id: face }
+            SignalSpy { id: answers; target: face; signalName: "watchlistAnswered" }
             TvHomeScreen {
                 id: screen
                 anchors.fill: parent
-                home: fake
+                face: face
+                // As the home page does.
+                onWatchlistToggled: (item) => face.toggleWatchlist(item)
             }
         }
     }
 
     function init() {
         pushed = []
+        fixture.start()
     }
 
+    // A page over a holder that `fill` loaded; without `fill`, over one still loading (the answer waits).
     function makePage(fill) {
+        if (fill) {
+            fill()
+        } else {
+            fixture.holding = true
+            fixture.load()
+        }
         const root = createTemporaryObject(pageScene, testCase)
         verify(root)
-        fill(root.home)
         waitForRendering(root)
         return root
     }
 
+    // How many times the box answered about this title.
+    function answersAbout(root, id) {
+        let n = 0
+        for (let i = 0; i < root.answers.count; ++i)
+            if (root.answers.signalArguments[i][0] === id)
+                ++n
+        return n
+    }
+
+    // The hero shows India's top films.
     function loaded(options) {
-        return (home) => {
+        return () => {
             const heroCount = options.hero === undefined ? 3 : options.hero
+            const rows = {indiaTopMovies: [], trending: [], popularSeries: [], continueWatching: []}
             for (let i = 0; i < heroCount; ++i)
-                home.hero.append(media(100 + i, "Hero " + i, "movie"))
+                rows.indiaTopMovies.push(media(100 + i, "Hero " + i, "movie"))
             for (let i = 0; i < 6; ++i) {
-                home.trending.append(media(200 + i, "Trending " + i, "movie"))
-                home.popularSeries.append(media(300 + i, "Series " + i, "tv"))
+                rows.trending.push(media(200 + i, "Trending " + i, "movie"))
+                rows.popularSeries.push(media(300 + i, "Series " + i, "tv"))
             }
             for (let i = 0; i < (options.continueWatching || 0); ++i)
-                home.continueWatching.append(media(400 + i, "Watching " + i, i % 2 ? "movie" : "tv"))
-            home.status = "loaded"
+                rows.continueWatching.push(media(400 + i, "Watching " + i, i % 2 ? "movie" : "tv"))
+            fixture.setRows(rows)
+            // The waiting answer goes, or a new load answers at once.
+            if (fixture.waiting > 0)
+                fixture.release()
+            else
+                fixture.load()
+            compare(fixture.waiting, 0)
         }
     }
 
@@ -125,17 +123,17 @@ TestCase {
     }
 
     function test_watch_now_takes_the_focus_when_the_loaded_page_first_shows() {
-        const root = makePage((home) => {})
+        const root = makePage()
         // While loading, the toolkit puts the first focus in the header.
         tryVerify(() => root.currentItem !== null)
         compare(root.currentItem.objectName, "_TvHeaderItem_0")
-        loaded({})(root.home)
+        loaded({})()
         tryVerify(() => findChild(root, "hero_0") !== null)
         tryCompare(root, "currentItem", item(item(root, "hero_0"), "watchNow"))
         // A refresh shows the page again without taking the focus back.
         verify(item(root, "chip_Drama").DpadFocus.requestFocus())
-        root.home.status = "loading"
-        root.home.status = "loaded"
+        fixture.load()
+        compare(root.home.status, LoadStatus.Loaded)
         wait(20)
         compare(root.currentItem.objectName, "chip_Drama")
     }
@@ -146,17 +144,17 @@ TestCase {
         waitForItemPolished(action.parent)
         verify(action.DpadFocus.requestFocus())
         keyClick(Qt.Key_Return)
-        compare(root.home.selectedGenres, [28])
+        compare(root.home.selectedGenreId, 28)
         keyClick(Qt.Key_Right)
-        compare(root.currentItem.objectName, "chip_Comedy")
+        compare(root.currentItem.objectName, "chip_Sci-Fi")
         compare(action.color, Qt.rgba(1, 1, 1, 0.24))
         compare(item(root, "chip_All").color, Qt.rgba(0, 0, 0, 0))
         compare(item(root, "chip_Drama").color, Qt.rgba(0, 0, 0, 0))
         // Coming back into the chip row restores the chip focused last.
         keyClick(Qt.Key_Down)
-        verify(root.currentItem.objectName !== "chip_Comedy")
+        verify(root.currentItem.objectName !== "chip_Sci-Fi")
         keyClick(Qt.Key_Up)
-        compare(root.currentItem.objectName, "chip_Comedy")
+        compare(root.currentItem.objectName, "chip_Sci-Fi")
     }
 
     function test_continue_watching_shows_five_cards() {
@@ -204,14 +202,17 @@ TestCase {
         verify(cell.DpadFocus.requestFocus())
         keyClick(Qt.Key_Return)
         compare(pushed, ["/media/tv/302"])
+        // Up goes to the row above: India's top films, which the hero shows too.
         keyClick(Qt.Key_Up)
-        compare(root.currentItem.objectName.startsWith("trending_"), true)
+        compare(root.currentItem.objectName.startsWith("indiaTopMovies_"), true)
     }
 
     function test_states_have_their_regions() {
-        const root = makePage((home) => {})
+        const root = makePage()
         verify(findChild(root, "tv_home_loading").visible)
-        root.home.status = "error"
+        fixture.failure = "Failed to fetch trending content"
+        fixture.release()
+        compare(root.home.status, LoadStatus.Error)
         verify(!findChild(root, "tv_home_loading").visible)
         const target = item(root, "homeErrorTarget")
         tryCompare(root, "currentItem", target)
@@ -221,6 +222,9 @@ TestCase {
     function test_watchlist_cell_flips_at_once() {
         const root = makePage(loaded({}))
         const hero = item(root, "hero_0")
+        // The box's answer (not saved) is in before the cell is used.
+        tryVerify(() => answersAbout(root, 100) >= 1)
+        compare(hero.inWatchlist, false)
         const spy = signalSpy.createObject(testCase, {target: root.screen, signalName: "watchlistToggled"})
         tryCompare(root, "currentItem", item(hero, "watchNow"))
         keyClick(Qt.Key_Right)
@@ -232,15 +236,14 @@ TestCase {
     }
 
     function test_a_saved_hero_title_shows_saved_at_once_and_its_cell_removes_it() {
-        const root = makePage((home) => {
-            home.savedIds = [100]
-            loaded({})(home)
-        })
+        fixture.addToWatchlist(media(100, "Hero 0", "movie"))
+        const root = makePage(loaded({}))
         const hero = item(root, "hero_0")
         tryCompare(hero, "inWatchlist", true)
+        tryVerify(() => answersAbout(root, 101) >= 1)
         compare(item(root, "hero_1").inWatchlist, false)
         // A page asks when it is made, not again when its cell is used.
-        const asked = root.home.watchlistChecks.filter((id) => id === 100).length
+        const asked = answersAbout(root, 100)
         verify(asked >= 1)
         const spy = signalSpy.createObject(testCase, {target: root.screen, signalName: "watchlistToggled"})
         tryCompare(root, "currentItem", item(hero, "watchNow"))
@@ -249,7 +252,21 @@ TestCase {
         compare(hero.inWatchlist, false)
         compare(spy.count, 1)
         compare(spy.signalArguments[0][0].id, 100)
-        compare(root.home.watchlistChecks.filter((id) => id === 100).length, asked)
+        compare(answersAbout(root, 100), asked)
+        tryVerify(() => fixture.watchlistIds().length === 0)
+    }
+
+    function test_a_library_change_refreshes_the_continue_watching_row() {
+        const root = makePage(loaded({continueWatching: 2}))
+        const row = item(root, "continueWatching")
+        compare(root.home.continueWatching.count, 2)
+        verify(!findChild(row, "continueWatching_2"))
+        fixture.setHistory([media(500, "Started Now", "tv"), media(400, "Watching 0", "tv"),
+                            media(401, "Watching 1", "movie")])
+        fixture.reloadLibrary()
+        tryCompare(root.home.continueWatching, "count", 3)
+        compare(root.home.continueWatching.get(0).id, 500)
+        tryVerify(() => findChild(row, "continueWatching_2") !== null)
     }
 
     function test_grab() {

@@ -13,39 +13,13 @@ TestCase {
     height: 720
     visible: true
 
-    // Stands in for GenreMediaFace / NetworkMediaFace.
-    component FakeListing: QtObject {
-        property string status: "initial"
-        property string mediaType: "movie"
-        property bool isLoadingMore: false
-        property string errorMessage: ""
-        property int fetched: 0
-        property var typesAsked: []
-        property int loadMores: 0
-        property var details: []
-        property ListModel items: ListModel {}
-        signal stateChanged()
-        function fetchInitial() {
-            fetched += 1
-        }
-        function changeType(type) {
-            typesAsked = typesAsked.concat([type])
-        }
-        function loadMore() {
-            loadMores += 1
-        }
-        function itemAt(row) {
-            return row >= 0 && row < details.length ? details[row] : undefined
-        }
-    }
-
     Component {
         id: genreScene
         FocusRoot {
             property alias screen: screen
             property alias listing: fake
             anchors.fill: parent
-            FakeListing { id: fake }
+            ListingFaceStandIn { id: fake }
             TvGenreMediaScreen {
                 id: screen
                 anchors.fill: parent
@@ -61,7 +35,7 @@ TestCase {
             property alias screen: screen
             property alias listing: fake
             anchors.fill: parent
-            FakeListing { id: fake; mediaType: "tv" }
+            ListingFaceStandIn { id: fake; listedType: "tv" }
             TvNetworkMediaScreen {
                 id: screen
                 anchors.fill: parent
@@ -76,26 +50,18 @@ TestCase {
             overview: i % 2 === 0 ? "" : "Overview " + i}
     }
 
-    // A new state of the fake holder.
+    // A new state of the listing.
     function show(listing, state) {
+        const shown = {}
+        for (const name in state)
+            shown[name] = state[name]
         if (state.items !== undefined) {
-            listing.items.clear()
-            const details = []
-            for (let i = 0; i < state.items; ++i) {
-                const t = title(state.type || listing.mediaType, i)
-                details.push(t)
-                listing.items.append({key: t.mediaType + "/" + t.id, posterUrl: ""})
-            }
-            listing.details = details
+            const items = []
+            for (let i = 0; i < state.items; ++i)
+                items.push(title(state.type || listing.listedType, i))
+            shown.items = items
         }
-        listing.status = state.status
-        if (state.type)
-            listing.mediaType = state.type
-        if (state.isLoadingMore !== undefined)
-            listing.isLoadingMore = state.isLoadingMore
-        if (state.errorMessage !== undefined)
-            listing.errorMessage = state.errorMessage
-        listing.stateChanged()
+        listing.show(shown)
     }
 
     function makePage(scene, state) {

@@ -13,25 +13,6 @@ TestCase {
     height: 720
     visible: true
 
-    // Stands in for SearchFace: records the queries sent.
-    component FakeSearch: QtObject {
-        property string status: "idle"
-        property string query: ""
-        property var history: []
-        property var sent: []
-        property int historyClears: 0
-        property ListModel results: ListModel {}
-        function changeQuery(text) {
-            sent = sent.concat([text])
-        }
-        function clearHistory() {
-            historyClears += 1
-        }
-        function resultAt(row) {
-            return results.get(row)
-        }
-    }
-
     Component {
         id: pageScene
         FocusRoot {
@@ -40,7 +21,7 @@ TestCase {
             property int backs: 0
             anchors.fill: parent
             onBackRequested: backs += 1
-            FakeSearch { id: fake }
+            SearchFaceStandIn { id: fake }
             TvSearchScreen {
                 id: screen
                 anchors.fill: parent
@@ -92,7 +73,7 @@ TestCase {
         typeKey(root, "Q")
         typeKey(root, "A")
         compare(root.screen.query, "qa")
-        compare(root.search.sent, ["q", "qa"])
+        compare(root.search.queries, ["q", "qa"])
         compare(item(root, "queryText").text, "qa")
     }
 
@@ -111,7 +92,7 @@ TestCase {
         root.screen.query = data.start
         typeKey(root, data.key)
         compare(root.screen.query, data.query)
-        compare(root.search.sent, [data.query])
+        compare(root.search.queries, [data.query])
     }
 
     function test_mode_key_toggles_the_rows_and_sends_nothing() {
@@ -122,17 +103,17 @@ TestCase {
         keyClick(Qt.Key_Return)
         compare(keyboard.symbols, true)
         compare(item(root, "key_MODE").caption, "ABC")
-        compare(root.search.sent, [])
+        compare(root.search.queries, [])
         compare(findChild(root, "key_Q"), null)
         // Symbols are entered as shown.
         for (const label of ["1", "@", "\"", "."])
             typeKey(root, label)
         compare(root.screen.query, "1@\".")
-        compare(root.search.sent, ["1", "1@", "1@\"", "1@\"."])
+        compare(root.search.queries, ["1", "1@", "1@\"", "1@\"."])
         typeKey(root, "MODE")
         compare(keyboard.symbols, false)
         verify(findChild(root, "key_Q"))
-        compare(root.search.sent.length, 4)
+        compare(root.search.queries.length, 4)
     }
 
     function test_back_clears_the_query_then_leaves() {
@@ -140,12 +121,12 @@ TestCase {
         typeKey(root, "Q")
         keyClick(Qt.Key_Escape)
         compare(root.screen.query, "")
-        compare(root.search.sent, ["q", ""])
+        compare(root.search.queries, ["q", ""])
         compare(root.backs, 0)
         compare(root.currentItem.objectName, "key_Q")
         keyClick(Qt.Key_Back)
         compare(root.backs, 1)
-        compare(root.search.sent, ["q", ""])
+        compare(root.search.queries, ["q", ""])
     }
 
     function test_keyboard_edges_data() {
@@ -182,35 +163,64 @@ TestCase {
         focusOn(root, "recent_1")
         keyClick(Qt.Key_Return)
         compare(root.screen.query, "alien")
-        compare(root.search.sent, ["alien"])
+        compare(root.search.queries, ["alien"])
         focusOn(root, "clearAll")
         keyClick(Qt.Key_Return)
-        compare(root.search.historyClears, 1)
+        compare(root.search.clears, 1)
     }
 
     function test_results_and_empty_views() {
         const root = makePage()
-        root.search.results.append({key: "movie:1", id: 1, mediaType: "movie", title: "Dune", overview: "",
+        root.search.addResult({key: "movie:1", id: 1, mediaType: "movie", title: "Dune", overview: "",
                                        posterUrl: "", year: "2021", rating: "8.0", typeLabel: "Movie"})
-        root.search.results.append({key: "person:2", id: 2, mediaType: "person", title: "", overview: "Acting",
+        root.search.addResult({key: "person:2", id: 2, mediaType: "person", title: "", overview: "Acting",
                                        posterUrl: "", year: "", rating: "0.0", typeLabel: "Person"})
-        root.search.status = "success"
+        root.search.addResult({key: "movie:3", id: 3, mediaType: "movie", title: "Arrakis", overview: "",
+                                       posterUrl: "", year: "", rating: "0.0", typeLabel: "Movie"})
+        root.search.kind = "success"
         const grid = item(root, "tv_search_results")
         waitForItemPolished(grid)
-        compare(grid.count, 2)
-        const tiles = findChildren(grid, "_TvSearchPosterTile")
-        compare(tiles.length, 2)
-        const film = tiles[0].title === "Dune" ? tiles[0] : tiles[1]
-        const person = film === tiles[0] ? tiles[1] : tiles[0]
-        compare(findChild(film, "ratingLine").text, "8.0 • 2021")
-        verify(!findChild(film, "department").visible)
-        verify(findChild(person, "department").visible)
-        compare(findChild(person, "department").text, "Acting")
-        verify(!findChild(person, "ratingLine").parent.visible)
+        compare(grid.count, 3)
+        const tiles = findChildren(grid, "tvSearchResultTile")
+        compare(tiles.length, 3)
+        const byId = id => tiles.find(t => t.item.id === id)
+        const film = byId(1)
+        const person = byId(2)
+        const undated = byId(3)
+        compare(findChild(film, "tileTitle").text, "Dune")
+        compare(findChild(film, "tileRating").text, "8.0 • 2021")
+        verify(findChild(film, "ratingRow").visible)
+        verify(!findChild(film, "tileDepartment").visible)
+        // A person: "Unknown" without a name, the department in place of the rating line.
+        compare(findChild(person, "tileTitle").text, "Unknown")
+        verify(findChild(person, "tileDepartment").visible)
+        compare(findChild(person, "tileDepartment").text, "Acting")
+        verify(!findChild(person, "ratingRow").visible)
+        // Without a year the rating stands alone, also when it is 0.0.
+        compare(findChild(undated, "tileRating").text, "0.0")
 
-        root.search.status = "empty"
+        root.search.kind = "empty"
         root.search.query = "zzz"
         compare(item(root, "noResults").text, "No results for \"zzz\"")
+    }
+
+    function test_a_result_opens_once_by_the_select_key_or_a_click() {
+        const root = makePage()
+        root.search.addResult({key: "movie:1", id: 1, mediaType: "movie", title: "Dune", overview: "",
+                                       posterUrl: "", year: "2021", rating: "8.0", typeLabel: "Movie"})
+        root.search.addResult({key: "movie:3", id: 3, mediaType: "movie", title: "Arrakis", overview: "",
+                                       posterUrl: "", year: "", rating: "0.0", typeLabel: "Movie"})
+        root.search.kind = "success"
+        const grid = item(root, "tv_search_results")
+        waitForItemPolished(grid)
+        const tiles = findChildren(grid, "tvSearchResultTile")
+        const second = tiles.find(t => t.item.id === 3)
+        verify(second.DpadFocus.requestFocus())
+        verify(second.isFocused)
+        keyClick(Qt.Key_Return)
+        compare(root.search.opened, [1])
+        mouseClick(tiles.find(t => t.item.id === 1))
+        compare(root.search.opened, [1, 0])
     }
 
     function test_grab() {
@@ -226,5 +236,37 @@ TestCase {
         })
         tryVerify(() => done.saved)
         compare(ShotFacts.faults(root.screen, done.image, ["dune", "alien"]), "")
+    }
+
+    // The results as a television shows them: posters from the picture server, the focused one framed.
+    function test_grab_results() {
+        const root = makePage()
+        const titles = ["Dune", "Dune: Prophecy", "Dune: Part Two", "Denis Villeneuve", "Jodorowsky's Dune"]
+        for (let i = 0; i < titles.length; ++i) {
+            const person = i === 3
+            root.search.addResult({id: i + 1, mediaType: person ? "person" : "movie", title: titles[i],
+                                   overview: person ? "Directing" : "", year: person ? "" : "2021",
+                                   rating: person ? "0.0" : "7.9",
+                                   posterUrl: ImageFake.url("/t/p/w500/fx_p_" + (5001 + i) + ".png")})
+        }
+        root.search.query = "dune"
+        root.search.kind = "success"
+        const grid = item(root, "tv_search_results")
+        waitForItemPolished(grid)
+        const tiles = findChildren(grid, "tvSearchResultTile")
+        compare(tiles.length, 5)
+        const first = tiles.find(t => t.item.id === 1)
+        verify(first.DpadFocus.requestFocus())
+        root.alwaysShowFocus = true
+        // Every poster has arrived from the picture server and shows in place of the fallback.
+        for (const tile of tiles) {
+            const picture = findChild(tile, "picture")
+            tryVerify(() => picture.status === Image.Ready, 10000, tile.item.title)
+            verify(!findChild(tile, "posterImage").failed, tile.item.title)
+        }
+        waitForRendering(root)
+        const done = {saved: false}
+        root.screen.grabToImage((result) => { done.saved = result.saveToFile("artifacts/tv_search_results.png") })
+        tryVerify(() => done.saved)
     }
 }

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 AdCubit::AdCubit(std::shared_ptr<AdRepository> repository, QObject *parent)
-    : Cubit(QList<AdLinkModel>(), parent), _repository(std::move(repository)) {
-    const QList<AdLinkModel> stored = _repository->getLocalCachedAds();
+    : Cubit(QList<AdLinkModel>(), parent), m_repository(std::move(repository)) {
+    const QList<AdLinkModel> stored = m_repository->getLocalCachedAds();
     if (!stored.isEmpty()) emit(stored);
 }
 
@@ -20,6 +20,6 @@ QStringList AdCubit::getActiveAdUrls() const {
 }
 
 HolderTask<> AdCubit::fetchAds() {
-    QList<AdLinkModel> links = co_await _repository->fetchAdLinks();
+    QList<AdLinkModel> links = co_await m_repository->fetchAdLinks();
     if (!links.isEmpty()) emit(std::move(links));
 }

@@ -23,5 +23,5 @@ public:
     HolderTask<> fetchAds();
 
 private:
-    std::shared_ptr<AdRepository> _repository;
+    std::shared_ptr<AdRepository> m_repository;
 };

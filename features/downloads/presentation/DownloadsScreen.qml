@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import Zentaphor
@@ -10,10 +12,9 @@ Item {
     objectName: "DownloadsScreen"
 
     property RouteScope route: null
-    property DownloadsFace face: ownFace
-    // The application-wide holder's face, unless another is given at creation.
-    readonly property DownloadsFace ownFace: DownloadsFace {}
-    readonly property string status: face ? face.status : "initial"
+    // The application-wide holder's face.
+    readonly property DownloadsFace face: DownloadsFace {}
+    readonly property int status: face ? face.status : LoadStatus.Initial
     readonly property int runningCount: face ? face.running.count : 0
     readonly property int finishedCount: face ? face.items.count : 0
     readonly property bool deleteDialogShown: deleteDialog.visible
@@ -22,10 +23,8 @@ Item {
 
     // Pushes the server player with the finished download's file, offline.
     function play(key) {
-        const target = face.playerArguments(key)
-        if (target.streamUrl === undefined)
-            return
-        AppRouter.push("/player", target)
+        if (face.playable(key))
+            AppRouter.push("/player", face.playerArguments(key))
     }
 
     // Opens the delete confirmation for one finished download.
@@ -74,7 +73,7 @@ Item {
         }
         Rectangle {
             objectName: "storageChip"
-            visible: screen.status === "loaded" && screen.finishedCount > 0
+            visible: screen.status === LoadStatus.Loaded && screen.finishedCount > 0
             anchors.right: parent.right
             anchors.rightMargin: 16
             anchors.verticalCenter: parent.verticalCenter
@@ -107,7 +106,7 @@ Item {
         Text {
             objectName: "errorText"
             anchors.centerIn: parent
-            visible: screen.status === "error"
+            visible: screen.status === LoadStatus.Error
             textFormat: Text.PlainText
             color: AppTheme.textSecondary
             font.pixelSize: 15
@@ -118,7 +117,7 @@ Item {
             objectName: "emptyState"
             anchors.centerIn: parent
             width: Math.min(parent.width - 48, 420)
-            visible: screen.status === "loaded" && screen.runningCount === 0 && screen.finishedCount === 0
+            visible: screen.status === LoadStatus.Loaded && screen.runningCount === 0 && screen.finishedCount === 0
             spacing: 12
             Rectangle {
                 anchors.horizontalCenter: parent.horizontalCenter
@@ -157,7 +156,7 @@ Item {
             id: list
             objectName: "downloadsList"
             anchors.fill: parent
-            visible: screen.status === "loaded" && (screen.runningCount > 0 || screen.finishedCount > 0)
+            visible: screen.status === LoadStatus.Loaded && (screen.runningCount > 0 || screen.finishedCount > 0)
             contentHeight: sections.height + 32
             clip: true
             boundsBehavior: Flickable.StopAtBounds

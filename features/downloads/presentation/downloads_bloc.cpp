@@ -99,12 +99,12 @@ DownloadsBloc::DownloadsBloc(std::shared_ptr<DownloadsRepository> repository, QO
 
 DownloadsBloc::DownloadsBloc(std::shared_ptr<DownloadsRepository> repository, Parts parts, QObject *parent)
     : Bloc(DownloadsInitial{}, parent),
-      _downloadsRepository(std::move(repository)),
-      _streamingRepository(parts.streamingRepository ? std::move(parts.streamingRepository)
+      m_downloadsRepository(std::move(repository)),
+      m_streamingRepository(parts.streamingRepository ? std::move(parts.streamingRepository)
                                                      : std::make_shared<MovieBoxStreamingRepository>()),
-      _downloader(parts.downloader ? std::move(parts.downloader)
+      m_downloader(parts.downloader ? std::move(parts.downloader)
                                    : std::make_shared<DirectFileDownloaderService>(parts.manager)),
-      _manager(parts.manager) {
+      m_manager(parts.manager) {
     on<DownloadsLoadRequested>(&DownloadsBloc::_onLoadRequested);
     on<DownloadItemDeleted>(&DownloadsBloc::_onItemDeleted);
     on<DownloadMovieRequested>(&DownloadsBloc::_onDownloadMovieRequested);
@@ -115,13 +115,13 @@ DownloadsBloc::DownloadsBloc(std::shared_ptr<DownloadsRepository> repository, Pa
     _initDownloaderListener();
 }
 
-DownloadsBloc::~DownloadsBloc() { QObject::disconnect(_subscription); }
+DownloadsBloc::~DownloadsBloc() { QObject::disconnect(m_subscription); }
 
 BackgroundDownloadManager &DownloadsBloc::manager() const {
-    return _manager ? *_manager : BackgroundDownloadManager::instance();
+    return m_manager ? *m_manager : BackgroundDownloadManager::instance();
 }
 
-void DownloadsBloc::onClose() { QObject::disconnect(_subscription); }
+void DownloadsBloc::onClose() { QObject::disconnect(m_subscription); }
 
 QString DownloadsBloc::notificationLabel(const QString &title, const QString &quality) {
     return title + QStringLiteral(" (") + quality + QLatin1Char(')');
@@ -141,7 +141,7 @@ bool DownloadsBloc::isDownloadable(const MovieBoxSource &source) {
 }
 
 void DownloadsBloc::_initDownloaderListener() {
-    _subscription = QObject::connect(&manager(), &BackgroundDownloadManager::updated, this,
+    m_subscription = QObject::connect(&manager(), &BackgroundDownloadManager::updated, this,
                                      [this](const TaskUpdate &update) { _onUpdate(update); });
 }
 
@@ -173,8 +173,8 @@ void DownloadsBloc::_onUpdate(const TaskUpdate &update) {
 Handler DownloadsBloc::_onLoadRequested(DownloadsLoadRequested) {
     bool failed = false;
     try {
-        QList<DownloadModel> items = co_await _downloadsRepository->fetchDownloads();
-        QString storage = co_await _downloadsRepository->getStorageUsage();
+        QList<DownloadModel> items = co_await m_downloadsRepository->fetchDownloads();
+        QString storage = co_await m_downloadsRepository->getStorageUsage();
         emit(loadedState(std::move(items), std::move(storage), runningOf(state())));
     } catch (...) {
         failed = true;
@@ -183,7 +183,7 @@ Handler DownloadsBloc::_onLoadRequested(DownloadsLoadRequested) {
 }
 
 Handler DownloadsBloc::_onItemDeleted(DownloadItemDeleted event) {
-    co_await _downloadsRepository->deleteDownload(event.id, event.quality, event.filePath, event.seasonNumber,
+    co_await m_downloadsRepository->deleteDownload(event.id, event.quality, event.filePath, event.seasonNumber,
                                                   event.episodeNumber);
     add(DownloadsLoadRequested{});
 }
@@ -198,7 +198,7 @@ Handler DownloadsBloc::_onDownloadMovieRequested(DownloadMovieRequested event) {
                     : loadedState(QList<DownloadModel>(), QString::fromLatin1("0 MB"), std::move(running)));
     }
     const QString extension = fileExtension(event.url);
-    const std::optional<DownloadTask> task = co_await _downloader->enqueueDirectDownload(
+    const std::optional<DownloadTask> task = co_await m_downloader->enqueueDirectDownload(
         event.url, event.title, event.quality, extension, key, event.seasonNumber, event.episodeNumber);
     if (!task) {
         if (const auto *loaded = std::get_if<DownloadsLoaded>(&state())) {
@@ -240,9 +240,9 @@ Handler DownloadsBloc::_onDownloadCompleted(DownloadCompleted event) {
     std::optional<DownloadModel> record;
     QString failure;
     try {
-        const QList<DownloadModel> stored = co_await _downloadsRepository->fetchDownloads();
+        const QList<DownloadModel> stored = co_await m_downloadsRepository->fetchDownloads();
         replaced = replacedFile(stored, entry.id, entry.quality, entry.seasonNumber, entry.episodeNumber, event.filePath);
-        record = co_await _downloadsRepository->saveCompletedDownload(entry.id, entry.title, entry.posterUrl,
+        record = co_await m_downloadsRepository->saveCompletedDownload(entry.id, entry.title, entry.posterUrl,
                                                                       event.filePath, entry.mediaType, entry.quality,
                                                                       entry.seasonNumber, entry.episodeNumber);
     } catch (const std::exception &e) {
@@ -261,7 +261,7 @@ Handler DownloadsBloc::_onDownloadCompleted(DownloadCompleted event) {
         co_return;
     }
     removeFileInMedia(replaced);
-    const QString storage = co_await _downloadsRepository->getStorageUsage();
+    const QString storage = co_await m_downloadsRepository->getStorageUsage();
     if (const auto *now = std::get_if<DownloadsLoaded>(&state())) {
         ActiveDownloadMap running = now->activeDownloads;
         running.remove(event.key);
@@ -299,7 +299,7 @@ Handler DownloadsBloc::_onDownloadFailed(DownloadFailed event) {
 QCoro::Task<QList<MovieBoxSource>> DownloadsBloc::fetchAvailableSources(qint64 id, QString mediaType,
                                                                         std::optional<qint64> seasonNumber,
                                                                         std::optional<qint64> episodeNumber) {
-    const std::shared_ptr<MovieBoxStreamingRepository> repository = _streamingRepository;
+    const std::shared_ptr<MovieBoxStreamingRepository> repository = m_streamingRepository;
     QList<MovieBoxSource> downloadable;
     try {
         const std::optional<int> season = seasonNumber ? std::optional<int>(int(*seasonNumber)) : std::nullopt;

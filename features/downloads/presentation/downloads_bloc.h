@@ -156,9 +156,9 @@ private:
 
     BackgroundDownloadManager &manager() const;
 
-    std::shared_ptr<DownloadsRepository> _downloadsRepository;
-    std::shared_ptr<MovieBoxStreamingRepository> _streamingRepository;
-    std::shared_ptr<DirectFileDownloaderService> _downloader;
-    BackgroundDownloadManager *_manager = nullptr;
-    QMetaObject::Connection _subscription;
+    std::shared_ptr<DownloadsRepository> m_downloadsRepository;
+    std::shared_ptr<MovieBoxStreamingRepository> m_streamingRepository;
+    std::shared_ptr<DirectFileDownloaderService> m_downloader;
+    BackgroundDownloadManager *m_manager = nullptr;
+    QMetaObject::Connection m_subscription;
 };

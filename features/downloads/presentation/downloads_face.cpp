@@ -114,16 +114,12 @@ void DownloadsFace::refreshRows(const DownloadsState &state) {
     m_items.setRows(items);
 }
 
-QString DownloadsFace::status() const {
-    if (!m_bloc) return QStringLiteral("initial");
-    switch (m_bloc->state().index()) {
-    case 1:
-        return QStringLiteral("loaded");
-    case 2:
-        return QStringLiteral("error");
-    default:
-        return QStringLiteral("initial");
-    }
+// The downloads holder has no loading state: initial, loaded, error.
+LoadStatus::Status DownloadsFace::status() const {
+    if (!m_bloc) return LoadStatus::Initial;
+    if (std::holds_alternative<DownloadsLoaded>(m_bloc->state())) return LoadStatus::Loaded;
+    if (std::holds_alternative<DownloadsError>(m_bloc->state())) return LoadStatus::Error;
+    return LoadStatus::Initial;
 }
 
 QString DownloadsFace::errorMessage() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/bloc/face_status.h"
 #include "core/bloc/holder_face.h"
 #include "core/bloc/keyed_list_model.h"
 #include "features/downloads/presentation/downloads_bloc.h"
@@ -22,7 +23,7 @@ class DownloadsFace : public StateFace {
     Q_OBJECT
     QML_ELEMENT
     // "initial", "loaded" or "error".
-    Q_PROPERTY(QString status READ status NOTIFY stateChanged)
+    Q_PROPERTY(LoadStatus::Status status READ status NOTIFY stateChanged)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY stateChanged)
     // The display text of the space the finished downloads take ("0 MB" before anything is loaded).
     Q_PROPERTY(QString storageUsed READ storageUsed NOTIFY stateChanged)
@@ -38,7 +39,7 @@ public:
     // closesBloc: whether the face owns the holder and closes it when destroyed.
     explicit DownloadsFace(std::shared_ptr<DownloadsBloc> bloc, bool closesBloc = true, QObject *parent = nullptr);
 
-    QString status() const;
+    LoadStatus::Status status() const;
     QString errorMessage() const;
     QString storageUsed() const;
     KeyedListModel *running() { return &m_running; }
@@ -71,6 +72,8 @@ public:
     Q_INVOKABLE QVariantList runningDownloadsOf(qint64 id) const;
     // The map the downloads screen pushes /player with for the finished download of `key`; empty when unknown.
     Q_INVOKABLE QVariantMap playerArguments(const QString &key) const;
+    // Whether a finished download with this key is there to play.
+    Q_INVOKABLE bool playable(const QString &key) const { return item(key) != nullptr; }
 
     static QVariantMap runningRow(const QString &key, const ActiveDownload &download);
     static QVariantMap itemRow(const DownloadModel &item);

@@ -11,7 +11,7 @@ FeatureFlagState loading() { return FeatureFlagLoading{}; }
 }  // namespace
 
 FeatureFlagBloc::FeatureFlagBloc(std::shared_ptr<FeatureFlagRepository> repository, QObject *parent)
-    : Bloc(FeatureFlagInitial{}, parent), _repository(std::move(repository)) {
+    : Bloc(FeatureFlagInitial{}, parent), m_repository(std::move(repository)) {
     on<FetchFeatureFlagsEvent>(&FeatureFlagBloc::_onFetchFeatureFlags);
 }
 
@@ -22,8 +22,8 @@ QMap<QString, bool> FeatureFlagBloc::toMap(const QList<FeatureFlagModel> &flags)
 }
 
 Handler FeatureFlagBloc::_onFetchFeatureFlags(FetchFeatureFlagsEvent) {
-    const QList<FeatureFlagModel> stored = _repository->getLocalCachedFlags();
+    const QList<FeatureFlagModel> stored = m_repository->getLocalCachedFlags();
     emit(stored.isEmpty() ? loading() : loadedFrom(stored));
-    const QList<FeatureFlagModel> fetched = co_await _repository->fetchFeatureFlags();
+    const QList<FeatureFlagModel> fetched = co_await m_repository->fetchFeatureFlags();
     emit(loadedFrom(fetched));
 }

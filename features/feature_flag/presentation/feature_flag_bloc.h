@@ -24,5 +24,5 @@ public:
 private:
     Handler _onFetchFeatureFlags(FetchFeatureFlagsEvent event);
 
-    std::shared_ptr<FeatureFlagRepository> _repository;
+    std::shared_ptr<FeatureFlagRepository> m_repository;
 };

@@ -21,10 +21,10 @@ public:
     void changeType(const QString &mediaType) override;
     void loadMore() override;
 
-    GenreMediaBloc &bloc() const { return bloc_.holder(); }
+    GenreMediaBloc &bloc() const { return m_bloc.holder(); }
 
 private:
-    HolderBinding<GenreMediaBloc> bloc_;
+    HolderBinding<GenreMediaBloc> m_bloc;
     qint64 m_genreId;
     QString m_title;
 };

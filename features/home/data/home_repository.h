@@ -40,6 +40,7 @@ public:
     static constexpr const char *kPopularSeriesFailure = "Failed to fetch popular TV series";
 
     explicit HomeRepository(std::shared_ptr<ApiClient> client);
+    virtual ~HomeRepository() = default;
     // The web-service client this holds (shared or its own, as the registry made it).
     const std::shared_ptr<ApiClient> &client() const { return m_client; }
 
@@ -51,8 +52,8 @@ public:
     QCoro::Task<QList<MediaListModel>> getPopularSeries();
 
     // Starts the four requests together and waits until all have settled. Raises the failure that arrived first
-    // when any failed; there is no partial result.
-    QCoro::Task<HomeData> getHomeData();
+    // when any failed; there is no partial result. Virtual so a scripted repository can stand in for the service.
+    virtual QCoro::Task<HomeData> getHomeData();
 
     // The values that tell the four list requests apart.
     struct ListRequest;

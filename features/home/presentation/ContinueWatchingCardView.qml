@@ -7,8 +7,7 @@ import Zentaphor
 Item {
     id: card
 
-    // A mediaListModel value (or an object with the same properties).
-    property var item
+    property mediaListModel item
     property real cornerRadius: 14
     property real pictureRadius: 14
     property real progressHeight: 3.5
@@ -16,14 +15,14 @@ Item {
     property color highlightColor: AppTheme.primary
     property real highlightWidth: 2
 
-    readonly property string pictureUrl: item ? HomeViewRules.pictureOf(item.backdropUrl, item.posterUrl) : ""
-    readonly property string titleText: item && item.title ? item.title : "Untitled"
-    readonly property string episodeLabel: item
-        ? HomeViewRules.episodeLabel(item.mediaType, item.seasonNumber, item.episodeNumber) : ""
+    readonly property string pictureUrl: HomeViewRules.pictureOf(item.backdropUrl, item.posterUrl)
+    readonly property string titleText: item.title !== "" ? item.title : "Untitled"
+    readonly property string episodeLabel: HomeViewRules.episodeLabel(item.mediaType, item.seasonNumber,
+                                                                       item.episodeNumber)
 
     // Opens the source chooser for this entry (its own season and episode).
     function openSourceChooser() {
-        if (item)
+        if (HomeViewRules.titleId(item) !== undefined)
             ServerSelector.show(card, item, item.seasonNumber, item.episodeNumber)
     }
 
@@ -112,7 +111,7 @@ Item {
             color: Qt.rgba(1, 1, 1, 0.2)
             Rectangle {
                 objectName: "progressBar"
-                width: parent.width * Math.max(0, Math.min(1, card.item ? card.item.progress : 0))
+                width: parent.width * Math.max(0, Math.min(1, card.item.progress))
                 height: parent.height
                 radius: height / 2
                 color: AppTheme.primary

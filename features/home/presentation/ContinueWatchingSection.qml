@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Zentaphor
 
@@ -6,7 +8,7 @@ Column {
     id: section
     objectName: "_ContinueWatchingSection"
 
-    property var items
+    property KeyedListModel items: null
     property real sideInset: 18
     readonly property int shown: items ? Math.min(5, items.count) : 0
 
@@ -55,7 +57,7 @@ Column {
         // The row shows the first five; later rows take no room.
         delegate: Item {
             id: cell
-            required property var item
+            required property mediaListModel item
             required property int index
             width: index < section.shown ? 230 + (index < section.shown - 1 ? 14 : 0) : 0
             height: 165

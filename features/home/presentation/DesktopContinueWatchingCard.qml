@@ -8,7 +8,7 @@ Item {
     id: root
     objectName: "_DesktopContinueWatchingCard"
 
-    property var item
+    property mediaListModel item
     readonly property bool hovered: hover.hovered
 
     width: 360

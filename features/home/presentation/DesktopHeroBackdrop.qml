@@ -7,17 +7,17 @@ Item {
     id: hero
     objectName: "_DesktopHeroBackdrop"
 
-    property var item
+    property mediaListModel item
 
     function watchNow() {
-        if (item)
+        if (HomeViewRules.titleId(item) !== undefined)
             Routes.openTitle(item)
     }
 
     RoundedNetworkImage {
         objectName: "heroPicture"
         anchors.fill: parent
-        url: hero.item ? HomeViewRules.pictureOf(hero.item.backdropUrl, hero.item.posterUrl) : ""
+        url: HomeViewRules.pictureOf(hero.item.backdropUrl, hero.item.posterUrl)
         fallbackIcon: ""
     }
 
@@ -83,7 +83,7 @@ Item {
                     Text {
                         objectName: "heroRating"
                         anchors.verticalCenter: parent.verticalCenter
-                        text: hero.item ? hero.item.rating : ""
+                        text: hero.item.rating
                         textFormat: Text.PlainText
                         color: "white"
                         font.pixelSize: 13
@@ -94,7 +94,7 @@ Item {
             Text {
                 objectName: "heroTypeLine"
                 anchors.verticalCenter: parent.verticalCenter
-                text: hero.item ? hero.item.typeLabel + " • " + hero.item.year : ""
+                text: hero.item.typeLabel + " • " + hero.item.year
                 textFormat: Text.PlainText
                 color: AppTheme.textSecondary
                 font.pixelSize: 14
@@ -105,7 +105,7 @@ Item {
         Text {
             objectName: "heroTitle"
             width: info.width
-            text: hero.item && hero.item.title ? hero.item.title : "Untitled"
+            text: hero.item.title !== "" ? hero.item.title : "Untitled"
             textFormat: Text.PlainText
             wrapMode: Text.WordWrap
             maximumLineCount: 2
@@ -119,7 +119,7 @@ Item {
         Text {
             objectName: "heroOverview"
             width: Math.min(info.width, 720)
-            text: hero.item ? hero.item.overview : ""
+            text: hero.item.overview
             textFormat: Text.PlainText
             wrapMode: Text.WordWrap
             maximumLineCount: 2

@@ -7,10 +7,10 @@ Item {
     id: screen
     objectName: "DesktopHomeScreen"
 
-    // The home face (HomeFace, or any object with its properties and methods).
-    property var face
-    readonly property string status: face ? face.status : "initial"
-    readonly property bool loaded: status === "loaded"
+    // Null only while the page is being made.
+    required property HomeFace face
+    readonly property int status: face ? face.status : LoadStatus.Initial
+    readonly property bool loaded: status === LoadStatus.Loaded
     readonly property alias page: page
     readonly property alias heroSlider: heroSlider
     readonly property real sideInset: 48
@@ -23,14 +23,14 @@ Item {
     CircularIndicatorLoading {
         objectName: "homeLoading"
         anchors.centerIn: parent
-        visible: screen.status === "initial" || screen.status === "loading"
+        visible: screen.status === LoadStatus.Initial || screen.status === LoadStatus.Loading
     }
 
     Text {
         objectName: "homeErrorMessage"
         anchors.centerIn: parent
         width: Math.min(parent.width - 96, 720)
-        visible: screen.status === "error"
+        visible: screen.status === LoadStatus.Error
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.WordWrap
         text: screen.face ? screen.face.errorMessage : ""
@@ -100,7 +100,8 @@ Item {
                 items: screen.face ? screen.face.continueWatching : null
                 sideInset: screen.sideInset
                 isContinueWatching: true
-                seeAllAction: function() { AppRouter.pushNamed("History") }
+                hasSeeAll: true
+                onSeeAllPressed: AppRouter.pushNamed("History")
             }
             Item {
                 width: 1

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Zentaphor
 
@@ -10,9 +11,11 @@ Item {
 
     property string title
     // Rows with an `item` role (a mediaListModel each).
-    property var items
+    property KeyedListModel items: null
     property real sideInset: 48
-    property var seeAllAction: null
+    // Whether the heading has a "See All" button; pressing it sends seeAllPressed().
+    property bool hasSeeAll: false
+    signal seeAllPressed()
     property bool isContinueWatching: false
 
     // Arrow flags: left off and right on until the first scroll.
@@ -61,7 +64,7 @@ Item {
             objectName: "seeAllButton"
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
-            visible: typeof section.seeAllAction === "function"
+            visible: section.hasSeeAll
             width: seeAllText.implicitWidth + 24
             height: 34
             radius: 17
@@ -82,7 +85,7 @@ Item {
                 anchors.fill: parent
                 hoverEnabled: true
                 cursorShape: Qt.PointingHandCursor
-                onClicked: section.seeAllAction()
+                onClicked: section.seeAllPressed()
             }
         }
     }
@@ -113,33 +116,17 @@ Item {
 
         delegate: Item {
             id: cell
-            required property var item
+            required property mediaListModel item
             required property int index
             width: section.isContinueWatching ? 360 : 160
             height: list.height
 
             Loader {
                 anchors.fill: parent
-                sourceComponent: section.isContinueWatching ? cardComponent : tileComponent
-            }
-
-            Component {
-                id: cardComponent
-                DesktopContinueWatchingCard {
-                    width: 360
-                    height: 220 - 12
-                    y: 6
-                    item: cell.item
-                }
-            }
-            Component {
-                id: tileComponent
-                MediaPosterTile {
-                    width: 160
-                    y: 6
-                    item: cell.item
-                    isFocused: false
-                    focusColor: AppTheme.primary
+                source: section.isContinueWatching ? "DesktopContinueWatchingCard.qml" : "DesktopCarouselPosterTile.qml"
+                onLoaded: {
+                    item.y = 6
+                    item.item = Qt.binding(() => cell.item)
                 }
             }
         }

@@ -1,14 +1,16 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Zentaphor
 
 // A full-width page view of hero titles that advances on its own: every `interval` ms, when it has pages and a
 // size, it animates to the next page (from the last back to the first) in 600 ms. A swipe sets the page but does
-// not restart the timer. `pageDelegate` is bound to the page's `item`.
+// not restart the timer. `pageDelegate` is bound to the page's `item`, and to `face` where the page has one.
 Item {
     id: slider
 
-    property var model
+    property KeyedListModel model: null
     property Component pageDelegate
+    property HomeFace face: null
     property int interval: 8000
     property bool autoAdvance: true
     property int currentIndex: 0
@@ -56,7 +58,7 @@ Item {
         objectName: "heroTimer"
         interval: slider.interval
         repeat: true
-        running: slider.autoAdvance
+        running: slider.autoAdvance && slider.visible
         onTriggered: slider.advance()
     }
 
@@ -72,7 +74,7 @@ Item {
         cacheBuffer: 0
         delegate: Item {
             id: page
-            required property var item
+            required property mediaListModel item
             required property int index
             width: pages.width
             height: pages.height
@@ -80,12 +82,23 @@ Item {
             Loader {
                 anchors.fill: parent
                 sourceComponent: slider.pageDelegate
-                onLoaded: item.item = Qt.binding(() => page.item)
+                onLoaded: {
+                    item.item = Qt.binding(() => page.item)
+                    if ("face" in item)
+                        item.face = Qt.binding(() => slider.face)
+                }
             }
         }
         onMovementEnded: slider.currentIndex = slider.pageAt(contentX)
-        onWidthChanged: Qt.callLater(slider.realign)
-        onHeightChanged: Qt.callLater(slider.realign)
+        onWidthChanged: realignLater.restart()
+        onHeightChanged: realignLater.restart()
+
+        // Once the size has settled.
+        Timer {
+            id: realignLater
+            interval: 0
+            onTriggered: slider.realign()
+        }
 
         NumberAnimation {
             id: slide

@@ -9,22 +9,12 @@ Item {
 
     // Given by the route's page.
     property RouteScope route: null
-    // The home face the layouts draw; the application-wide one unless one is given at creation.
-    property var face: null
+    // The home face the layouts draw: the application-wide one.
+    readonly property HomeFace face: HomeFace {}
     // The television query's answer and the window width decide; both injectable.
     property alias layoutChooser: chooser
     readonly property int layout: chooser.layout
     readonly property QtObject content: loader.item
-
-    Component {
-        id: applicationFace
-        HomeFace {}
-    }
-
-    Component.onCompleted: {
-        if (!face)
-            face = applicationFace.createObject(screen)
-    }
 
     LayoutChooser {
         id: chooser
@@ -36,42 +26,41 @@ Item {
         color: AppTheme.background
     }
 
+    // Each layout is made with its face as an initial property.
     Loader {
         id: loader
         anchors.fill: parent
-        sourceComponent: chooser.layout === LayoutChooser.Desktop ? desktopLayout
-                       : chooser.layout === LayoutChooser.Mobile ? mobileLayout
-                       : null
-        onLoaded: item.face = Qt.binding(() => screen.face)
     }
+    property string loadedFile: ""
 
-    // The television layout lives in its own file.
-    Loader {
-        id: television
-        anchors.fill: parent
-        active: chooser.layout === LayoutChooser.Television
-        source: active ? Qt.resolvedUrl("TvHomeScreen.qml") : ""
-        onLoaded: item.home = Qt.binding(() => screen.face)
+    function loadLayout() {
+        const files = {}
+        files[LayoutChooser.Desktop] = "DesktopHomeScreen.qml"
+        files[LayoutChooser.Mobile] = "MobileHomeScreen.qml"
+        files[LayoutChooser.Television] = "TvHomeScreen.qml"
+        const file = files[chooser.layout] || ""
+        if (file === screen.loadedFile)
+            return
+        screen.loadedFile = file
+        if (file)
+            loader.setSource(file, { face: screen.face })
+        else
+            loader.source = ""
     }
 
     Connections {
-        target: television.item
+        target: chooser
+        function onLayoutChanged() { screen.loadLayout() }
+    }
+
+    Component.onCompleted: loadLayout()
+
+    Connections {
+        target: chooser.layout === LayoutChooser.Television ? loader.item : null
         ignoreUnknownSignals: true
         function onContinueWatchingSelected(item) {
             ServerSelector.show(screen, item, item.seasonNumber, item.episodeNumber)
         }
-        function onWatchlistToggled(item) {
-            screen.face.toggleWatchlist(item)
-        }
-    }
-
-    Component {
-        id: desktopLayout
-        DesktopHomeScreen {}
-    }
-
-    Component {
-        id: mobileLayout
-        MobileHomeScreen {}
+        function onWatchlistToggled(item) { screen.face.toggleWatchlist(item) }
     }
 }

@@ -7,7 +7,7 @@ Column {
     objectName: "_MediaCarouselSection"
 
     property string title
-    property var items
+    property KeyedListModel items: null
     property real sideInset: 18
 
     spacing: 8

@@ -8,32 +8,34 @@ Item {
     id: hero
     objectName: "_MobileHeroBackdrop"
 
-    property var item
+    property mediaListModel item
+    // The title's id; undefined until the page has its title.
+    readonly property var mediaId: HomeViewRules.titleId(item)
     // The home face: checkWatchlist / watchlistAnswered / toggleWatchlist.
-    property var face
+    property HomeFace face: null
     property bool inWatchlist: false
     property bool asked: false
 
     function watchNow() {
-        if (item)
+        if (mediaId !== undefined)
             Routes.openTitle(item)
     }
 
     function toggleWatchlist() {
-        if (!item || !face)
+        if (mediaId === undefined || !face)
             return
         face.toggleWatchlist(item)
         inWatchlist = !inWatchlist
     }
 
     function ask() {
-        if (asked || !item || !face)
+        if (asked || mediaId === undefined || !face)
             return
         asked = true
-        face.checkWatchlist(item.id)
+        face.checkWatchlist(mediaId)
     }
 
-    onItemChanged: ask()
+    onMediaIdChanged: ask()
     onFaceChanged: ask()
     Component.onCompleted: ask()
 
@@ -41,7 +43,7 @@ Item {
         target: hero.face
         ignoreUnknownSignals: true
         function onWatchlistAnswered(mediaId, answer) {
-            if (hero.item && Number(mediaId) === Number(hero.item.id))
+            if (hero.mediaId !== undefined && Number(mediaId) === Number(hero.mediaId))
                 hero.inWatchlist = answer
         }
     }
@@ -49,7 +51,7 @@ Item {
     RoundedNetworkImage {
         objectName: "heroPicture"
         anchors.fill: parent
-        url: hero.item ? HomeViewRules.pictureOf(hero.item.backdropUrl, hero.item.posterUrl) : ""
+        url: HomeViewRules.pictureOf(hero.item.backdropUrl, hero.item.posterUrl)
         fallbackIcon: "movie"
         fallbackIconSize: 48
     }
@@ -100,7 +102,7 @@ Item {
                     }
                     Text {
                         anchors.verticalCenter: parent.verticalCenter
-                        text: hero.item ? hero.item.rating : ""
+                        text: hero.item.rating
                         textFormat: Text.PlainText
                         color: "white"
                         font.pixelSize: 12
@@ -110,7 +112,7 @@ Item {
             }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
-                text: hero.item ? hero.item.typeLabel + " • " + hero.item.year : ""
+                text: hero.item.typeLabel + " • " + hero.item.year
                 textFormat: Text.PlainText
                 color: AppTheme.textSecondary
                 font.pixelSize: 13
@@ -119,7 +121,7 @@ Item {
 
         Text {
             width: info.width
-            text: hero.item && hero.item.title ? hero.item.title : "Untitled"
+            text: hero.item.title !== "" ? hero.item.title : "Untitled"
             textFormat: Text.PlainText
             wrapMode: Text.WordWrap
             maximumLineCount: 2

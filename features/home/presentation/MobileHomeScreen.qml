@@ -8,11 +8,11 @@ Item {
     id: screen
     objectName: "MobileHomeScreen"
 
-    // The home face (HomeFace, or any object with its properties and methods).
-    property var face
-    readonly property string status: face ? face.status : "initial"
+    // Null only while the page is being made.
+    required property HomeFace face
+    readonly property int status: face ? face.status : LoadStatus.Initial
     // "home_loading", "home_loaded" or "home_error".
-    readonly property string kind: status === "loaded" ? "home_loaded" : status === "error" ? "home_error"
+    readonly property string kind: status === LoadStatus.Loaded ? "home_loaded" : status === LoadStatus.Error ? "home_error"
                                                                                            : "home_loading"
     readonly property int sideInset: HomeViewRules.mobileSideInset(width, height)
     readonly property real expandedHeight: 390
@@ -25,12 +25,12 @@ Item {
 
     ShimmerAnimation {
         id: shimmer
-        running: true
+        running: screen.visible && screen.kind === "home_loading"
     }
 
     // A pull released past the distance sends one refresh; the indicator closes at once.
     function releasePull(distance) {
-        if (screen.status === "loaded" && distance >= refreshDistance && face)
+        if (screen.status === LoadStatus.Loaded && distance >= refreshDistance && face)
             face.refresh()
     }
 
@@ -194,9 +194,8 @@ Item {
                 model: screen.face ? screen.face.hero : null
                 interval: 9000
                 autoAdvance: count > 0
-                pageDelegate: MobileHeroBackdrop {
-                    face: screen.face
-                }
+                face: screen.face
+                pageDelegate: MobileHeroBackdrop {}
 
                 HeroDots {
                     objectName: "heroDots"

@@ -14,7 +14,7 @@ Item {
     property bool isCurrent: false
     // The home face (checkWatchlist / watchlistAnswered) and the title's id: the page asks once, when made,
     // whether the title is in the watchlist.
-    property var face: null
+    property HomeFace face: null
     property var mediaId: undefined
     // Whether the title is in the watchlist; flipped at once by the watchlist cell.
     property bool inWatchlist: false

@@ -9,9 +9,9 @@ Item {
     id: slider
     objectName: "_TvHeroSlider"
     // A row model of the home face (the hero titles).
-    property var items: null
+    property KeyedListModel items: null
     // The home face: each page asks it once whether its title is in the watchlist.
-    property var face: null
+    property HomeFace face: null
     readonly property int pageCount: items ? Math.min(5, items.count) : 0
     property alias currentIndex: pages.currentIndex
     signal watchNow(int index)
@@ -37,7 +37,7 @@ Item {
             height: pages.height
             isCurrent: index === pages.currentIndex
             face: slider.face
-            mediaId: slider.items ? slider.items.get(index).id : undefined
+            mediaId: slider.face ? HomeViewRules.titleId(slider.face.media("hero", index)) : undefined
             onWatchNow: slider.watchNow(index)
             onToggleWatchlist: slider.toggleWatchlist(index)
             // Moving the focus onto another page's cells makes that page current.

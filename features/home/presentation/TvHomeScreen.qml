@@ -9,9 +9,8 @@ import Zentaphor
 Rectangle {
     id: page
     objectName: "TvHomeScreen"
-    // The home holder's face (HomeFace).
-    property var home: null
-    readonly property string status: home ? home.status : "initial"
+    required property HomeFace face
+    readonly property int status: face ? face.status : LoadStatus.Initial
 
     // Opening a continue-watching card: the page that shows this layout hands it to the source chooser.
     signal continueWatchingSelected(var item)
@@ -21,7 +20,7 @@ Rectangle {
     color: AppTheme.background
 
     function openDetails(row, index) {
-        const item = home.media(row, index)
+        const item = page.face.media(row, index)
         if (item === undefined)
             return
         Routes.openTitle(item)
@@ -41,7 +40,7 @@ Rectangle {
     Item {
         parent: stateViews
         anchors.fill: parent
-        visible: page.status !== "loaded" && page.status !== "error"
+        visible: page.status !== LoadStatus.Loaded && page.status !== LoadStatus.Error
         objectName: "tv_home_loading"
         DpadFocus.region: "tv_home_loading"
         CircularIndicatorLoading { anchors.fill: parent }
@@ -50,7 +49,7 @@ Rectangle {
     Item {
         parent: stateViews
         anchors.fill: parent
-        visible: page.status === "error"
+        visible: page.status === LoadStatus.Error
         objectName: "tv_home_error"
         DpadFocus.region: "tv_home_error"
         Item {
@@ -89,7 +88,7 @@ Rectangle {
         id: section
         required property string title
         required property string row
-        required property var items
+        required property KeyedListModel items
         objectName: "row_" + row
         visible: items && items.count > 0
         width: parent ? parent.width : 0
@@ -104,10 +103,16 @@ Rectangle {
             rightMargin: 36
             boundsBehavior: Flickable.StopAtBounds
             model: section.items
-            delegate: TvPosterCell {
+            delegate: MediaPosterTile {
+                id: homeTile
                 required property int index
+                required item
                 objectName: section.row + "_" + index
-                onActivated: page.openDetails(section.row, index)
+                width: 140
+                television: true
+                isFocused: DpadFocus.focused
+                DpadFocus.focusable: true
+                DpadFocus.onKeySelected: page.openDetails(section.row, homeTile.index)
             }
         }
     }
@@ -115,7 +120,7 @@ Rectangle {
     Flickable {
         parent: stateViews
         anchors.fill: parent
-        visible: page.status === "loaded"
+        visible: page.status === LoadStatus.Loaded
         id: list
         objectName: "tv_home_content"
         contentWidth: width
@@ -130,11 +135,11 @@ Rectangle {
 
             TvHeroSlider {
                 width: parent.width
-                visible: page.home.hero.count > 0
-                items: page.home.hero
-                face: page.home
+                visible: page.face.hero.count > 0
+                items: page.face.hero
+                face: page.face
                 onWatchNow: (index) => page.openDetails("hero", index)
-                onToggleWatchlist: (index) => page.watchlistToggled(page.home.media("hero", index))
+                onToggleWatchlist: (index) => page.watchlistToggled(page.face.media("hero", index))
             }
 
             Item { width: 1; height: 24 }
@@ -149,15 +154,15 @@ Rectangle {
                 leftMargin: 36
                 rightMargin: 36
                 boundsBehavior: Flickable.StopAtBounds
-                model: page.home.genres
+                model: page.face.genres
                 DpadFocus.region: "tv_genre_filters"
                 delegate: Rectangle {
                     id: chip
                     required property var modelData
                     required property int index
-                    readonly property bool selected: modelData.id === page.home.selectedGenreId
+                    readonly property bool selected: modelData.id === page.face.selectedGenreId
                                                      || (modelData.id === undefined
-                                                         && page.home.selectedGenreId === undefined)
+                                                         && page.face.selectedGenreId === undefined)
                     readonly property bool focused: DpadFocus.focused
                     objectName: "chip_" + modelData.name
                     width: chipLabel.implicitWidth + 36
@@ -167,7 +172,7 @@ Rectangle {
                     border.width: focused || selected ? 1.5 : 0
                     border.color: focused ? "white" : Qt.rgba(1, 1, 1, 0.3)
                     DpadFocus.focusable: true
-                    DpadFocus.onSelected: page.home.selectGenre(modelData.id)
+                    DpadFocus.onSelected: page.face.selectGenre(modelData.id)
                     Text {
                         id: chipLabel
                         anchors.centerIn: parent
@@ -184,7 +189,7 @@ Rectangle {
 
             Column {
                 objectName: "continueWatching"
-                visible: page.home.continueWatching.count > 0
+                visible: page.face.continueWatching.count > 0
                 width: parent.width
                 spacing: 10
                 Item {
@@ -225,14 +230,14 @@ Rectangle {
                     leftMargin: 36
                     rightMargin: 36
                     boundsBehavior: Flickable.StopAtBounds
-                    model: page.home.continueWatching
+                    model: page.face.continueWatching
                     delegate: TvContinueWatchingCard {
                         required property int index
                         objectName: "continueWatching_" + index
                         // The row shows the first five.
                         visible: index < 5
                         width: index < 5 ? 240 : 0
-                        onActivated: page.continueWatchingSelected(page.home.media("continueWatching", index))
+                        onActivated: page.continueWatchingSelected(page.face.media("continueWatching", index))
                     }
                 }
                 Item { width: 1; height: 18 }
@@ -241,10 +246,10 @@ Rectangle {
             Column {
                 width: parent.width
                 spacing: 28
-                CarouselSection { title: "Trending Movies"; row: "trending"; items: page.home.trending }
-                CarouselSection { title: "India's Top Movies"; row: "indiaTopMovies"; items: page.home.indiaTopMovies }
-                CarouselSection { title: "Popular Movies"; row: "popularMovies"; items: page.home.popularMovies }
-                CarouselSection { title: "Top TV Series"; row: "popularSeries"; items: page.home.popularSeries }
+                CarouselSection { title: "Trending Movies"; row: "trending"; items: page.face.trending }
+                CarouselSection { title: "India's Top Movies"; row: "indiaTopMovies"; items: page.face.indiaTopMovies }
+                CarouselSection { title: "Popular Movies"; row: "popularMovies"; items: page.face.popularMovies }
+                CarouselSection { title: "Top TV Series"; row: "popularSeries"; items: page.face.popularSeries }
             }
 
             Item { width: 1; height: 120 }

@@ -22,8 +22,8 @@ HomeState errorState(std::exception_ptr error) { return HomeError{HomeBloc::erro
 HomeBloc::HomeBloc(std::shared_ptr<HomeRepository> homeRepository,
                    std::shared_ptr<LibraryRepository> libraryRepository, QObject *parent)
     : Bloc(HomeInitial{}, parent),
-      _homeRepository(std::move(homeRepository)),
-      _libraryRepository(std::move(libraryRepository)) {
+      m_homeRepository(std::move(homeRepository)),
+      m_libraryRepository(std::move(libraryRepository)) {
     on<HomeLoadRequested>(&HomeBloc::_onLoadRequested);
     on<HomeRefreshRequested>(&HomeBloc::_onRefreshRequested);
     on<HomeGenreSelected>(&HomeBloc::_onGenreSelected);
@@ -44,8 +44,8 @@ Handler HomeBloc::_onLoadRequested(HomeLoadRequested) {
     emit(loadingState());
     std::exception_ptr failure;
     try {
-        HomeData data = co_await _homeRepository->getHomeData();
-        const QList<MediaListModel> history = co_await _libraryRepository->fetchLibraryItems();
+        HomeData data = co_await m_homeRepository->getHomeData();
+        const QList<MediaListModel> history = co_await m_libraryRepository->fetchLibraryItems();
         emit(loadedFrom(std::move(data), history));
     } catch (...) {
         failure = std::current_exception();
@@ -56,8 +56,8 @@ Handler HomeBloc::_onLoadRequested(HomeLoadRequested) {
 Handler HomeBloc::_onRefreshRequested(HomeRefreshRequested) {
     std::exception_ptr failure;
     try {
-        HomeData data = co_await _homeRepository->getHomeData();
-        const QList<MediaListModel> history = co_await _libraryRepository->fetchLibraryItems();
+        HomeData data = co_await m_homeRepository->getHomeData();
+        const QList<MediaListModel> history = co_await m_libraryRepository->fetchLibraryItems();
         std::optional<qint64> genre;
         if (const auto *current = std::get_if<HomeLoaded>(&state())) genre = current->selectedGenreId;
         HomeLoaded fresh = loadedFrom(std::move(data), history);
@@ -75,7 +75,7 @@ void HomeBloc::_onGenreSelected(const HomeGenreSelected &event) {
 Handler HomeBloc::_onUpdateContinueWatching(HomeUpdateContinueWatchingRequested) {
     if (!std::holds_alternative<HomeLoaded>(state())) co_return;
     try {
-        const QList<MediaListModel> history = co_await _libraryRepository->fetchLibraryItems();
+        const QList<MediaListModel> history = co_await m_libraryRepository->fetchLibraryItems();
         if (const auto *current = std::get_if<HomeLoaded>(&state())) emit(withContinueWatching(*current, history));
     } catch (...) {
         // The state stays as it is.

@@ -26,6 +26,6 @@ private:
     void _onGenreSelected(const HomeGenreSelected &event);
     Handler _onUpdateContinueWatching(HomeUpdateContinueWatchingRequested event);
 
-    std::shared_ptr<HomeRepository> _homeRepository;
-    std::shared_ptr<LibraryRepository> _libraryRepository;
+    std::shared_ptr<HomeRepository> m_homeRepository;
+    std::shared_ptr<LibraryRepository> m_libraryRepository;
 };

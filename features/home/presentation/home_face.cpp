@@ -30,7 +30,7 @@ QVariant optionalNumber(const std::optional<qint64> &n) { return n ? QVariant(*n
 
 HomeFace::HomeFace(QObject *parent) : HomeFace(AppProviders::read<HomeBloc>(), false, parent) {
     if (auto library = AppProviders::read<LibraryBloc>())
-        library_ = library->listen([this](const LibraryState &) {
+        m_library = library->listen([this](const LibraryState &) {
             // Every library state refreshes continue watching, whatever layout shows the home.
             updateContinueWatching();
             Q_EMIT libraryStateChanged();
@@ -39,15 +39,15 @@ HomeFace::HomeFace(QObject *parent) : HomeFace(AppProviders::read<HomeBloc>(), f
 
 HomeFace::HomeFace(std::shared_ptr<HomeBloc> bloc, bool closesBloc, QObject *parent)
     : StateFace(parent),
-      trending_(rowRoles(), "key"),
-      indiaTopMovies_(rowRoles(), "key"),
-      popularMovies_(rowRoles(), "key"),
-      popularSeries_(rowRoles(), "key"),
-      hero_(rowRoles(), "key"),
-      continueWatching_(rowRoles(), "key") {
+      m_trending(rowRoles(), "key"),
+      m_indiaTopMovies(rowRoles(), "key"),
+      m_popularMovies(rowRoles(), "key"),
+      m_popularSeries(rowRoles(), "key"),
+      m_hero(rowRoles(), "key"),
+      m_continueWatching(rowRoles(), "key") {
     if (!bloc) return;
-    bloc_.emplace(this, std::move(bloc), [this](const HomeState &state) { refreshRows(state); }, closesBloc);
-    refreshRows(bloc_->state());
+    m_bloc.emplace(this, std::move(bloc), [this](const HomeState &state) { refreshRows(state); }, closesBloc);
+    refreshRows(m_bloc->state());
 }
 
 QVariantMap HomeFace::rowOf(const MediaListModel &item) {
@@ -60,23 +60,23 @@ void HomeFace::refreshRows(const HomeState &state) {
     // Rows keep what they show while loading, failing or before the first load; only a loaded state changes them.
     const auto *loaded = std::get_if<HomeLoaded>(&state);
     if (!loaded) return;
-    trending_.setRows(rowsOf(loaded->trending));
-    indiaTopMovies_.setRows(rowsOf(loaded->indiaTopMovies));
-    popularMovies_.setRows(rowsOf(loaded->popularMovies));
-    popularSeries_.setRows(rowsOf(loaded->popularSeries));
-    hero_.setRows(rowsOf(loaded->allIndiaTopMovies.mid(0, kHeroTitles)));
-    continueWatching_.setRows(rowsOf(loaded->continueWatching));
+    m_trending.setRows(rowsOf(loaded->trending));
+    m_indiaTopMovies.setRows(rowsOf(loaded->indiaTopMovies));
+    m_popularMovies.setRows(rowsOf(loaded->popularMovies));
+    m_popularSeries.setRows(rowsOf(loaded->popularSeries));
+    m_hero.setRows(rowsOf(loaded->allIndiaTopMovies.mid(0, kHeroTitles)));
+    m_continueWatching.setRows(rowsOf(loaded->continueWatching));
 }
 
-QString HomeFace::status() const { return bloc_ ? FaceStatus::text(bloc_->state().index()) : FaceStatus::text(0); }
+LoadStatus::Status HomeFace::status() const { return m_bloc ? FaceStatus::of(m_bloc->state().index()) : LoadStatus::Initial; }
 
 QString HomeFace::errorMessage() const {
-    return bloc_ ? FaceStatus::errorMessage<HomeError>(bloc_->state()) : QString();
+    return m_bloc ? FaceStatus::errorMessage<HomeError>(m_bloc->state()) : QString();
 }
 
 QVariant HomeFace::selectedGenreId() const {
-    if (!bloc_) return {};
-    const auto *loaded = std::get_if<HomeLoaded>(&bloc_->state());
+    if (!m_bloc) return {};
+    const auto *loaded = std::get_if<HomeLoaded>(&m_bloc->state());
     return loaded ? optionalNumber(loaded->selectedGenreId) : QVariant();
 }
 
@@ -88,26 +88,26 @@ QVariantList HomeFace::genres() {
 }
 
 void HomeFace::load() {
-    if (bloc_) bloc_->holder().add(HomeLoadRequested{});
+    if (m_bloc) m_bloc->holder().add(HomeLoadRequested{});
 }
 
 void HomeFace::refresh() {
-    if (bloc_) bloc_->holder().add(HomeRefreshRequested{});
+    if (m_bloc) m_bloc->holder().add(HomeRefreshRequested{});
 }
 
 void HomeFace::selectGenre(const QVariant &genreId) {
     HomeGenreSelected event;
     if (genreId.isValid() && !genreId.isNull()) event.genreId = genreId.toLongLong();
-    if (bloc_) bloc_->holder().add(event);
+    if (m_bloc) m_bloc->holder().add(event);
 }
 
 void HomeFace::updateContinueWatching() {
-    if (bloc_) bloc_->holder().add(HomeUpdateContinueWatchingRequested{});
+    if (m_bloc) m_bloc->holder().add(HomeUpdateContinueWatchingRequested{});
 }
 
 const QList<MediaListModel> *HomeFace::itemsOf(const QString &row) const {
-    if (!bloc_) return nullptr;
-    const auto *loaded = std::get_if<HomeLoaded>(&bloc_->state());
+    if (!m_bloc) return nullptr;
+    const auto *loaded = std::get_if<HomeLoaded>(&m_bloc->state());
     if (!loaded) return nullptr;
     if (row == QLatin1String("trending")) return &loaded->trending;
     if (row == QLatin1String("indiaTopMovies")) return &loaded->indiaTopMovies;
@@ -129,10 +129,17 @@ void HomeFace::toggleWatchlist(const MediaListModel &item) {
 }
 
 void HomeFace::checkWatchlist(qint64 mediaId) {
-    if (!watchlist_) watchlist_ = std::make_shared<WatchlistRepository>();
+    if (!m_watchlist) m_watchlist = std::make_shared<WatchlistRepository>();
     QPointer<HomeFace> self(this);
-    watchlist_->isInWatchlist(mediaId).then([self, mediaId, repository = watchlist_](bool inWatchlist) {
-        // The page may be gone by the time the box answers.
-        if (self) Q_EMIT self->watchlistAnswered(mediaId, inWatchlist);
+    m_watchlist->isInWatchlist(mediaId).then([self, mediaId, repository = m_watchlist](bool inWatchlist) {
+        // The page may be gone by the time the box answers. An open box answers at once, while the page that
+        // asked may still be being made: the answer goes out from the event loop, once its listeners are set up.
+        if (!self) return;
+        QMetaObject::invokeMethod(
+            self.data(),
+            [self, mediaId, inWatchlist] {
+                if (self) Q_EMIT self->watchlistAnswered(mediaId, inWatchlist);
+            },
+            Qt::QueuedConnection);
     });
 }

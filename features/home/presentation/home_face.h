@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/bloc/face_status.h"
 #include "core/bloc/holder_face.h"
 #include "core/bloc/keyed_list_model.h"
 #include "features/home/presentation/home_bloc.h"
@@ -22,8 +23,7 @@ class WatchlistRepository;
 class HomeFace : public StateFace {
     Q_OBJECT
     QML_ELEMENT
-    // "initial", "loading", "loaded" or "error".
-    Q_PROPERTY(QString status READ status NOTIFY stateChanged)
+    Q_PROPERTY(LoadStatus::Status status READ status NOTIFY stateChanged)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY stateChanged)
     // The selected chip's genre id, undefined for "All".
     Q_PROPERTY(QVariant selectedGenreId READ selectedGenreId NOTIFY stateChanged)
@@ -45,16 +45,16 @@ public:
     // closesBloc: whether the face owns the holder and closes it when destroyed.
     explicit HomeFace(std::shared_ptr<HomeBloc> bloc, bool closesBloc = true, QObject *parent = nullptr);
 
-    QString status() const;
+    LoadStatus::Status status() const;
     QString errorMessage() const;
     QVariant selectedGenreId() const;
     static QVariantList genres();
-    KeyedListModel *trending() { return &trending_; }
-    KeyedListModel *indiaTopMovies() { return &indiaTopMovies_; }
-    KeyedListModel *popularMovies() { return &popularMovies_; }
-    KeyedListModel *popularSeries() { return &popularSeries_; }
-    KeyedListModel *hero() { return &hero_; }
-    KeyedListModel *continueWatching() { return &continueWatching_; }
+    KeyedListModel *trending() { return &m_trending; }
+    KeyedListModel *indiaTopMovies() { return &m_indiaTopMovies; }
+    KeyedListModel *popularMovies() { return &m_popularMovies; }
+    KeyedListModel *popularSeries() { return &m_popularSeries; }
+    KeyedListModel *hero() { return &m_hero; }
+    KeyedListModel *continueWatching() { return &m_continueWatching; }
 
     Q_INVOKABLE void load();
     Q_INVOKABLE void refresh();
@@ -73,7 +73,7 @@ public:
     // One row of a row model: identity "key" (media type and id) and what the tiles and cards show.
     static QVariantMap rowOf(const MediaListModel &item);
 
-    HomeBloc &bloc() const { return bloc_->holder(); }
+    HomeBloc &bloc() const { return m_bloc->holder(); }
 
 signals:
     // Every state the application-wide LibraryBloc emits, whatever its kind (continue watching is refreshed
@@ -85,13 +85,13 @@ private:
     void refreshRows(const HomeState &state);
     const QList<MediaListModel> *itemsOf(const QString &row) const;
 
-    KeyedListModel trending_;
-    KeyedListModel indiaTopMovies_;
-    KeyedListModel popularMovies_;
-    KeyedListModel popularSeries_;
-    KeyedListModel hero_;
-    KeyedListModel continueWatching_;
-    std::optional<HolderBinding<HomeBloc>> bloc_;
-    Subscription library_;
-    std::shared_ptr<WatchlistRepository> watchlist_;
+    KeyedListModel m_trending;
+    KeyedListModel m_indiaTopMovies;
+    KeyedListModel m_popularMovies;
+    KeyedListModel m_popularSeries;
+    KeyedListModel m_hero;
+    KeyedListModel m_continueWatching;
+    std::optional<HolderBinding<HomeBloc>> m_bloc;
+    Subscription m_library;
+    std::shared_ptr<WatchlistRepository> m_watchlist;
 };

@@ -1,5 +1,7 @@
 #include "features/home/presentation/home_view_rules.h"
 
+#include "core/models/media_list_model.h"
+
 #include <algorithm>
 
 namespace home_view {
@@ -61,3 +63,9 @@ QString HomeViewRules::ratingLine(const QString &rating, const QString &year) {
 }
 
 int HomeViewRules::mobileSideInset(double width, double height) { return home_view::mobileSideInset(width, height); }
+
+QVariant HomeViewRules::titleId(const QVariant &item) {
+    if (item.metaType() != QMetaType::fromType<MediaListModel>()) return {};
+    const qint64 id = item.value<MediaListModel>().id();
+    return id != 0 ? QVariant(id) : QVariant();
+}

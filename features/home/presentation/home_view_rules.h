@@ -54,4 +54,6 @@ public:
     Q_INVOKABLE static double scrollTarget(double offset, double delta, double maxExtent);
     Q_INVOKABLE static QString ratingLine(const QString &rating, const QString &year);
     Q_INVOKABLE static int mobileSideInset(double width, double height);
+    // The id of a mediaListModel value; undefined for anything else and for a title without one (id 0).
+    Q_INVOKABLE static QVariant titleId(const QVariant &item);
 };

@@ -8,9 +8,9 @@ import Zentaphor
 Item {
     id: layout
     objectName: "DesktopLibraryScreen"
-    // The page's shared actions (LibraryScreen).
-    property var actions
-    property LibraryFace face
+    // The page's shared actions.
+    required property LibraryActions actions
+    required property LibraryFace face
     readonly property int historyCount: face ? face.history.count : 0
     readonly property alias page: page
     readonly property real sideInset: 40

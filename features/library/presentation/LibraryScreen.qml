@@ -9,10 +9,8 @@ Item {
     objectName: "LibraryScreen"
 
     property RouteScope route: null
-    // The library face the layouts draw; the application-wide one unless one is given at creation.
-    property LibraryFace face: ownFace
-    // The application-wide holder's face, unless another is given at creation.
-    readonly property LibraryFace ownFace: LibraryFace {}
+    // The application-wide holder's face.
+    readonly property LibraryFace face: LibraryFace {}
     property alias layoutChooser: chooser
     readonly property int layout: chooser.layout
     readonly property QtObject content: loader.item
@@ -23,52 +21,38 @@ Item {
         width: screen.width
     }
 
-    // Resume: the source chooser with the title's own season and episode.
-    function resume(id) {
-        const item = face.media(id)
-        if (item === undefined)
-            return
-        ServerSelector.show(screen, item, item.seasonNumber, item.episodeNumber)
+    // What the layouts do with titles and folders.
+    readonly property LibraryActions actions: LibraryActions {
+        face: screen.face
+        host: screen
     }
-    function openTitle(id) {
-        const item = face.media(id)
-        if (item === undefined)
-            return
-        Routes.openTitle(item)
-    }
-    function removeItem(id) { face.removeItem(id) }
-    function openFolder(id) {
-        const folder = face.playlist(id)
-        if (folder !== undefined)
-            AppRouter.push("/playlist-details", folder)
-    }
-    function deleteFolder(id) { face.deletePlaylist(id) }
-    function createFolder() { CreatePlaylistBottomSheet.show(screen, true) }
-    function seeAll() { AppRouter.pushNamed("History") }
 
     Rectangle {
         anchors.fill: parent
         color: AppTheme.background
     }
 
+    // Each layout is made with the face and the actions as initial properties.
     Loader {
         id: loader
         anchors.fill: parent
-        sourceComponent: chooser.layout === LayoutChooser.Desktop ? desktopLayout
-                       : chooser.layout === LayoutChooser.Mobile ? mobileLayout
-                       : televisionLayout
+    }
+    property string loadedFile: ""
+
+    function loadLayout() {
+        const file = chooser.layout === LayoutChooser.Desktop ? "DesktopLibraryScreen.qml"
+                   : chooser.layout === LayoutChooser.Mobile ? "MobileLibraryScreen.qml"
+                   : "TvLibraryScreen.qml"
+        if (file === screen.loadedFile)
+            return
+        screen.loadedFile = file
+        loader.setSource(file, { actions: screen.actions, face: screen.face })
     }
 
-    Component {
-        id: desktopLayout
-        DesktopLibraryScreen { actions: screen; face: screen.face }
+    Connections {
+        target: chooser
+        function onLayoutChanged() { screen.loadLayout() }
     }
-    Component {
-        id: mobileLayout
-        MobileLibraryScreen { actions: screen; face: screen.face }
-    }
-    Component {
-        id: televisionLayout
-        TvLibraryScreen { actions: screen; face: screen.face }
-    }
+
+    Component.onCompleted: loadLayout()
 }

@@ -24,14 +24,14 @@ Item {
         font.weight: Font.Bold
     }
     AbstractButton {
+        id: seeAllButton
         objectName: heading.seeAllShown ? "seeAll" : ""
         visible: heading.seeAllShown
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
-        implicitWidth: seeAllText.implicitWidth + 16
+        implicitWidth: seeAllButton.implicitContentWidth + 16
         implicitHeight: 32
         contentItem: Text {
-            id: seeAllText
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
             textFormat: Text.PlainText

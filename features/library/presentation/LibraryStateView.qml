@@ -7,19 +7,19 @@ Item {
     property LibraryFace face
     property color spinnerColor: AppTheme.primary
     property color errorColor: AppTheme.textPrimary
-    readonly property string status: face ? face.status : "initial"
-    readonly property bool loaded: status === "loaded"
+    readonly property int status: face ? face.status : LoadStatus.Initial
+    readonly property bool loaded: status === LoadStatus.Loaded
 
     CircularIndicatorLoading {
         objectName: "libraryLoading"
         anchors.centerIn: parent
-        visible: view.status === "loading"
+        visible: view.status === LoadStatus.Loading
     }
     Text {
         objectName: "libraryError"
         anchors.centerIn: parent
         width: Math.min(parent.width - 48, 640)
-        visible: view.status === "error"
+        visible: view.status === LoadStatus.Error
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.WordWrap
         textFormat: Text.PlainText

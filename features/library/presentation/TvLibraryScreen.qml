@@ -8,11 +8,12 @@ import Zentaphor
 Rectangle {
     id: layout
     objectName: "TvLibraryScreen"
-    property var actions
-    property LibraryFace face
-    readonly property string status: face ? face.status : "initial"
+    // The page's shared actions.
+    required property LibraryActions actions
+    required property LibraryFace face
+    readonly property int status: face ? face.status : LoadStatus.Initial
     readonly property int historyCount: face ? face.history.count : 0
-    readonly property bool listShown: status !== "loading" && status !== "error" && historyCount > 0
+    readonly property bool listShown: status !== LoadStatus.Loading && status !== LoadStatus.Error && historyCount > 0
     color: AppTheme.background
 
     Item {
@@ -32,7 +33,7 @@ Rectangle {
         }
         Rectangle {
             objectName: "historyBadge"
-            visible: layout.status === "loaded" && layout.historyCount > 0
+            visible: layout.status === LoadStatus.Loaded && layout.historyCount > 0
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
             width: badgeText.implicitWidth + 24
@@ -54,12 +55,12 @@ Rectangle {
 
     CircularIndicatorLoading {
         anchors.centerIn: content
-        visible: layout.status === "loading"
+        visible: layout.status === LoadStatus.Loading
     }
     Text {
         objectName: "libraryError"
         anchors.centerIn: content
-        visible: layout.status === "error"
+        visible: layout.status === LoadStatus.Error
         textFormat: Text.PlainText
         color: Qt.rgba(1, 1, 1, 0.7)
         font.pixelSize: 16
@@ -68,7 +69,7 @@ Rectangle {
     Column {
         objectName: "tvLibraryEmpty"
         anchors.centerIn: content
-        visible: layout.status !== "loading" && layout.status !== "error" && layout.historyCount === 0
+        visible: layout.status !== LoadStatus.Loading && layout.status !== LoadStatus.Error && layout.historyCount === 0
         spacing: 12
         Rectangle {
             anchors.horizontalCenter: parent.horizontalCenter

@@ -10,9 +10,8 @@ Item {
     objectName: "WatchHistoryScreen"
 
     property RouteScope route: null
-    property LibraryFace face: ownFace
-    // The application-wide holder's face, unless another is given at creation.
-    readonly property LibraryFace ownFace: LibraryFace {}
+    // The application-wide holder's face.
+    readonly property LibraryFace face: LibraryFace {}
     property alias layoutChooser: chooser
     readonly property int layout: chooser.layout
     readonly property QtObject content: loader.item
@@ -55,23 +54,24 @@ Item {
 
     component ClearControlState: QtObject {
         required property LibraryFace face
-        readonly property bool shown: face !== null && face.status === "loaded" && face.history.count > 0
+        readonly property bool shown: face !== null && face.status === LoadStatus.Loaded && face.history.count > 0
     }
 
     component EmptyHistory: Column {
+        id: emptyHistory
         property string message
         property int iconSize: 44
         spacing: 10
         Rectangle {
             anchors.horizontalCenter: parent.horizontalCenter
-            width: parent.iconSize * 2
+            width: emptyHistory.iconSize * 2
             height: width
             radius: width / 2
             color: Qt.rgba(AppTheme.primary.r, AppTheme.primary.g, AppTheme.primary.b, 0.1)
             Text {
                 anchors.centerIn: parent
                 font.family: "Material Icons"
-                font.pixelSize: parent.parent.iconSize
+                font.pixelSize: emptyHistory.iconSize
                 color: AppTheme.primary
                 text: "history"
             }
@@ -101,7 +101,7 @@ Item {
             id: mobile
             objectName: "_MobileWatchHistoryScreen"
             readonly property ClearControlState clear: ClearControlState { face: screen.face }
-            readonly property string status: screen.face ? screen.face.status : "initial"
+            readonly property int status: screen.face ? screen.face.status : LoadStatus.Initial
 
             component GlassIconButton: LibraryIconButton {
                 objectName: "_GlassIconButton"
@@ -158,7 +158,7 @@ Item {
             EmptyHistory {
                 objectName: "emptyHistory"
                 anchors.centerIn: body
-                visible: mobile.status === "loaded" && screen.face.history.count === 0
+                visible: mobile.status === LoadStatus.Loaded && screen.face.history.count === 0
                 message: "Movies and TV series you start streaming will show up here."
             }
             ListView {
@@ -167,7 +167,7 @@ Item {
                 anchors.fill: body
                 anchors.leftMargin: 16
                 anchors.rightMargin: 16
-                visible: mobile.status === "loaded"
+                visible: mobile.status === LoadStatus.Loaded
                 spacing: 10
                 bottomMargin: 24
                 clip: true
@@ -192,7 +192,7 @@ Item {
             id: desktop
             objectName: "_DesktopWatchHistoryScreen"
             readonly property ClearControlState clear: ClearControlState { face: screen.face }
-            readonly property string status: screen.face ? screen.face.status : "initial"
+            readonly property int status: screen.face ? screen.face.status : LoadStatus.Initial
 
             Item {
                 id: header
@@ -247,7 +247,7 @@ Item {
             EmptyHistory {
                 objectName: "emptyHistory"
                 anchors.centerIn: body
-                visible: desktop.status === "loaded" && screen.face.history.count === 0
+                visible: desktop.status === LoadStatus.Loaded && screen.face.history.count === 0
                 iconSize: 60
                 message: "Movies and TV series you stream will appear here."
             }
@@ -255,7 +255,7 @@ Item {
                 id: grid
                 objectName: "historyGrid"
                 anchors.fill: body
-                visible: desktop.status === "loaded"
+                visible: desktop.status === LoadStatus.Loaded
                 maxCellExtent: 440
                 spacing: 22
                 childAspectRatio: 3.2
@@ -286,7 +286,7 @@ Item {
             id: tv
             objectName: "_TvWatchHistoryScreen"
             readonly property ClearControlState clear: ClearControlState { face: screen.face }
-            readonly property string status: screen.face ? screen.face.status : "initial"
+            readonly property int status: screen.face ? screen.face.status : LoadStatus.Initial
             // The title the information panel shows: the focused poster's, else the newest after each load.
             property var _focusedItem: null
 
@@ -297,11 +297,10 @@ Item {
             Connections {
                 target: screen.face
                 function onStateChanged() {
-                    if (screen.face.status !== "loaded")
+                    if (screen.face.status !== LoadStatus.Loaded)
                         return
                     // Every reload makes new records: the panel starts again from the newest title.
-                    tv._focusedItem = screen.face.history.count > 0 ? screen.face.media(screen.face.history.get(0).id)
-                                                                    : null
+                    tv._focusedItem = screen.face.history.count > 0 ? screen.face.latest() : null
                 }
             }
 
@@ -441,11 +440,11 @@ Item {
             }
             CircularIndicatorLoading {
                 anchors.centerIn: gridArea
-                visible: tv.status === "loading"
+                visible: tv.status === LoadStatus.Loading
             }
             Text {
                 anchors.centerIn: gridArea
-                visible: tv.status === "error"
+                visible: tv.status === LoadStatus.Error
                 textFormat: Text.PlainText
                 color: "white"
                 font.pixelSize: 16
@@ -454,7 +453,7 @@ Item {
             Column {
                 objectName: "emptyHistory"
                 anchors.centerIn: gridArea
-                visible: tv.status === "loaded" && screen.face.history.count === 0
+                visible: tv.status === LoadStatus.Loaded && screen.face.history.count === 0
                 spacing: 10
                 Text {
                     anchors.horizontalCenter: parent.horizontalCenter
@@ -487,7 +486,7 @@ Item {
                 y: gridArea.y
                 width: gridArea.width + 14
                 height: gridArea.height
-                visible: tv.status === "loaded"
+                visible: tv.status === LoadStatus.Loaded
                 readonly property real tileWidth: width / 8 - 14
                 cellWidth: width / 8
                 cellHeight: tileWidth / 0.7 + 20
@@ -584,7 +583,9 @@ Item {
             color: "#1c1c22"
             radius: 20
         }
-        contentItem: Column {
+        // The popup's one child: it sizes the popup.
+        Column {
+            width: parent.width
             spacing: 14
             Text {
                 anchors.horizontalCenter: parent.horizontalCenter

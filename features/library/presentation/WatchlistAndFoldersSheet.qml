@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import Zentaphor
@@ -170,25 +172,25 @@ AppBottomSheet {
             id: folderPart
             objectName: "folderPart"
             width: parent.width
-            readonly property string status: sheet.library.status
+            readonly property int status: sheet.library.status
             readonly property real available: Math.max(80, sheet.maxHeight - sheet.topPadding - sheet.bottomPadding
                                                         - watchlistRow.height - newFolderButton.implicitHeight - 2 * column.spacing)
-            implicitHeight: status === "loading" ? 64
-                            : status !== "loaded" ? 0
+            implicitHeight: status === LoadStatus.Loading ? 64
+                            : status !== LoadStatus.Loaded ? 0
                             : folders.count === 0 ? emptyText.implicitHeight + 24
                             : Math.min(folders.contentHeight, available)
 
             BusyIndicator {
                 objectName: "foldersLoading"
                 anchors.centerIn: parent
-                visible: folderPart.status === "loading"
+                visible: folderPart.status === LoadStatus.Loading
                 running: visible
             }
             Text {
                 id: emptyText
                 objectName: "noFolders"
                 anchors.centerIn: parent
-                visible: folderPart.status === "loaded" && folders.count === 0
+                visible: folderPart.status === LoadStatus.Loaded && folders.count === 0
                 color: AppTheme.textSecondary
                 font.pixelSize: 14
                 textFormat: Text.PlainText
@@ -198,7 +200,7 @@ AppBottomSheet {
                 id: folders
                 objectName: "folderList"
                 anchors.fill: parent
-                visible: folderPart.status === "loaded" && count > 0
+                visible: folderPart.status === LoadStatus.Loaded && count > 0
                 clip: true
                 spacing: 8
                 interactive: contentHeight > height

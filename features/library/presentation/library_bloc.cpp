@@ -10,8 +10,8 @@ LibraryState errorState(const char *message) { return LibraryError{QString::from
 LibraryBloc::LibraryBloc(std::shared_ptr<LibraryRepository> repository, std::shared_ptr<PlaylistRepository> playlists,
                          QObject *parent)
     : Bloc(LibraryInitial{}, parent),
-      _libraryRepository(std::move(repository)),
-      _playlistRepository(playlists ? std::move(playlists) : std::make_shared<PlaylistRepository>()) {
+      m_libraryRepository(std::move(repository)),
+      m_playlistRepository(playlists ? std::move(playlists) : std::make_shared<PlaylistRepository>()) {
     on<LibraryLoadRequested>(&LibraryBloc::_onLoadRequested);
     on<LibraryItemRemoved>(&LibraryBloc::_onItemRemoved);
     on<LibraryProgressUpdated>(&LibraryBloc::_onProgressUpdated);
@@ -23,8 +23,8 @@ LibraryBloc::LibraryBloc(std::shared_ptr<LibraryRepository> repository, std::sha
 }
 
 Handler LibraryBloc::_reload() {
-    QList<MediaListModel> history = co_await _libraryRepository->fetchLibraryItems();
-    QList<PlaylistModel> playlists = co_await _playlistRepository->fetchPlaylists();
+    QList<MediaListModel> history = co_await m_libraryRepository->fetchLibraryItems();
+    QList<PlaylistModel> playlists = co_await m_playlistRepository->fetchPlaylists();
     emit(LibraryLoaded{std::move(history), std::move(playlists)});
 }
 
@@ -56,13 +56,13 @@ Handler LibraryBloc::_onLoadRequested(LibraryLoadRequested) {
 }
 
 Handler LibraryBloc::_onItemRemoved(LibraryItemRemoved event) {
-    return _changeThenReload([repository = _libraryRepository, id = event.mediaId] {
+    return _changeThenReload([repository = m_libraryRepository, id = event.mediaId] {
         return repository->removeFromLibrary(id);
     }, "Failed to remove item.");
 }
 
 Handler LibraryBloc::_onProgressUpdated(LibraryProgressUpdated event) {
-    return _changeThenReload([repository = _libraryRepository, media = event.media] {
+    return _changeThenReload([repository = m_libraryRepository, media = event.media] {
         return repository->saveProgress(media);
     }, "Failed to update progress.");
 }
@@ -71,7 +71,7 @@ Handler LibraryBloc::_onProgressTick(LibraryProgressTick event) {
     const std::shared_ptr<SerialGate> gate = m_gate;
     const SerialGate::Pass pass = co_await gate->enter();
     try {
-        co_await _libraryRepository->updateProgressById(event.mediaId, event.progress, event.positionMs,
+        co_await m_libraryRepository->updateProgressById(event.mediaId, event.progress, event.positionMs,
                                                         event.seasonNumber, event.episodeNumber);
     } catch (...) {
         // A tick that fails is dropped; the next one carries the position on.
@@ -79,24 +79,24 @@ Handler LibraryBloc::_onProgressTick(LibraryProgressTick event) {
 }
 
 Handler LibraryBloc::_onHistoryCleared(LibraryHistoryCleared) {
-    return _changeThenReload([repository = _libraryRepository] { return repository->clearLibrary(); },
+    return _changeThenReload([repository = m_libraryRepository] { return repository->clearLibrary(); },
                                "Failed to clear history.");
 }
 
 Handler LibraryBloc::_onPlaylistCreated(PlaylistCreated event) {
-    return _changeThenReload([repository = _playlistRepository, title = event.title, icon = event.iconName] {
+    return _changeThenReload([repository = m_playlistRepository, title = event.title, icon = event.iconName] {
         return repository->createPlaylist(title, icon);
     }, "Failed to create playlist.");
 }
 
 Handler LibraryBloc::_onPlaylistMediaToggled(PlaylistMediaToggled event) {
-    return _changeThenReload([repository = _playlistRepository, id = event.playlistId, media = event.media] {
+    return _changeThenReload([repository = m_playlistRepository, id = event.playlistId, media = event.media] {
         return repository->toggleMediaInPlaylist(id, media);
     }, "Failed to update playlist.");
 }
 
 Handler LibraryBloc::_onPlaylistDeleted(PlaylistDeleted event) {
-    return _changeThenReload([repository = _playlistRepository, id = event.playlistId] {
+    return _changeThenReload([repository = m_playlistRepository, id = event.playlistId] {
         return repository->deletePlaylist(id);
     }, "Failed to delete playlist.");
 }

@@ -79,8 +79,8 @@ private:
     // Reads the history, then the folders, and emits them; raises what the stores raise.
     Handler _reload();
 
-    std::shared_ptr<LibraryRepository> _libraryRepository;
-    std::shared_ptr<PlaylistRepository> _playlistRepository;
+    std::shared_ptr<LibraryRepository> m_libraryRepository;
+    std::shared_ptr<PlaylistRepository> m_playlistRepository;
     // Shared with every running handler, so it outlives the holder while one of them still waits at it.
     std::shared_ptr<SerialGate> m_gate = std::make_shared<SerialGate>();
 };

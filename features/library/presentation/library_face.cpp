@@ -61,7 +61,7 @@ KeyedListModel *LibraryFace::history() {
     return &m_history;
 }
 
-QString LibraryFace::status() const { return m_bloc ? FaceStatus::text(m_bloc->state().index()) : FaceStatus::text(0); }
+LoadStatus::Status LibraryFace::status() const { return m_bloc ? FaceStatus::of(m_bloc->state().index()) : LoadStatus::Initial; }
 
 QString LibraryFace::errorMessage() const {
     return m_bloc ? FaceStatus::errorMessage<LibraryError>(m_bloc->state()) : QString();
@@ -96,6 +96,13 @@ QVariant LibraryFace::playlist(const QString &playlistId) const {
     for (const PlaylistModel &p : loaded->playlists)
         if (p.id() == playlistId) return QVariant::fromValue(p);
     return {};
+}
+
+QVariant LibraryFace::latest() const {
+    if (!m_bloc) return {};
+    const auto *loaded = std::get_if<LibraryLoaded>(&m_bloc->state());
+    if (!loaded || loaded->history.isEmpty()) return {};
+    return QVariant::fromValue(loaded->history.first());
 }
 
 QVariant LibraryFace::media(qint64 mediaId) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/bloc/face_status.h"
 #include "core/bloc/holder_face.h"
 #include "core/bloc/keyed_list_model.h"
 #include "features/library/presentation/library_bloc.h"
@@ -18,8 +19,7 @@
 class LibraryFace : public StateFace {
     Q_OBJECT
     QML_ELEMENT
-    // "initial", "loading", "loaded" or "error".
-    Q_PROPERTY(QString status READ status NOTIFY stateChanged)
+    Q_PROPERTY(LoadStatus::Status status READ status NOTIFY stateChanged)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY stateChanged)
     // Rows of the shared media row shape (media_row), latest watched first; the records come from media().
     Q_PROPERTY(KeyedListModel *history READ history CONSTANT)
@@ -31,7 +31,7 @@ public:
     // closesBloc: whether the face owns the holder and closes it when destroyed.
     explicit LibraryFace(std::shared_ptr<LibraryBloc> bloc, bool closesBloc = true, QObject *parent = nullptr);
 
-    QString status() const;
+    LoadStatus::Status status() const;
     QString errorMessage() const;
     // Filled from the first read on: a page that never shows the history builds none of its rows.
     KeyedListModel *history();
@@ -51,6 +51,8 @@ public:
     Q_INVOKABLE QVariant playlist(const QString &playlistId) const;
     // The history record of that title as a mediaListModel value; undefined when it is not in the history.
     Q_INVOKABLE QVariant media(qint64 mediaId) const;
+    // The latest watched record as a mediaListModel value; undefined when the history is empty or not loaded.
+    Q_INVOKABLE QVariant latest() const;
 
     static QVariantMap playlistRow(const PlaylistModel &playlist);
 

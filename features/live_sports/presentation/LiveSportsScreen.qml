@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Zentaphor
@@ -10,15 +11,15 @@ Item {
 
     property RouteScope route: null
     // The route's LiveSportsFace.
-    property var face: route ? route.face : null
+    property LiveSportsFace face: route ? route.face as LiveSportsFace : null
 
-    readonly property string status: face ? face.status : "initial"
+    readonly property int status: face ? face.status : LoadStatus.Initial
     readonly property string selectedSport: face ? face.selectedSport : ""
     readonly property int eventCount: face ? face.events.count : 0
     // "spinner", "empty", "grid" or "sections".
-    readonly property string contentMode: status === "loading" && eventCount === 0 ? "spinner"
+    readonly property string contentMode: status === LoadStatus.Loading && eventCount === 0 ? "spinner"
                                           : (eventCount === 0 ? "empty"
-                                          : (status === "loaded" && selectedSport !== "" ? "grid" : "sections"))
+                                          : (status === LoadStatus.Loaded && selectedSport !== "" ? "grid" : "sections"))
     readonly property alias streamSheet: sheet
     // "All Sports", then the ten sports: [{id, label, emoji}].
     readonly property var chipModel: {
@@ -137,8 +138,8 @@ Item {
                     id: chip
                     required property var modelData
                     readonly property bool selected: modelData.id === ""
-                        ? screen.status !== "loaded" || screen.selectedSport === ""
-                        : screen.status === "loaded" && screen.selectedSport === modelData.id
+                        ? screen.status !== LoadStatus.Loaded || screen.selectedSport === ""
+                        : screen.status === LoadStatus.Loaded && screen.selectedSport === modelData.id
                     objectName: "chip_" + (modelData.id === "" ? "all" : modelData.id)
                     width: chipLabel.implicitWidth + 28
                     height: 42
@@ -178,152 +179,22 @@ Item {
                 Loader {
                     id: loader
                     width: parent.width
-                    sourceComponent: screen.contentMode === "spinner" ? spinnerView
-                                     : screen.contentMode === "empty" ? emptyView
-                                     : screen.contentMode === "grid" ? gridView : sectionsView
-                }
-            }
-        }
-    }
-
-    Component {
-        id: spinnerView
-        Item {
-            height: screen.restHeight
-            CircularIndicatorLoading {
-                objectName: "liveSportsSpinner"
-                anchors.centerIn: parent
-            }
-        }
-    }
-
-    component EmptyView: Item {
-        objectName: "_EmptyView"
-        Column {
-            anchors.centerIn: parent
-            spacing: 12
-            Text {
-                anchors.horizontalCenter: parent.horizontalCenter
-                font.family: "Material Icons"
-                font.pixelSize: 56
-                color: Qt.alpha(AppTheme.textSecondary, 0.4)
-                text: "sports_score"
-            }
-            Text {
-                anchors.horizontalCenter: parent.horizontalCenter
-                color: AppTheme.textSecondary
-                font.pixelSize: 15
-                font.weight: Font.Medium
-                text: "No Events Available"
-            }
-        }
-    }
-
-    Component {
-        id: emptyView
-        EmptyView {
-            height: screen.restHeight
-        }
-    }
-
-    // The chosen sport's events: columns at most 340 wide, cells 240 high, 14 apart.
-    Component {
-        id: gridView
-        Item {
-            id: gridArea
-            readonly property real usable: width - 32
-            readonly property int columns: Math.max(1, Math.ceil(usable / (340 + 14)))
-            readonly property real cellWidth: (usable - 14 * (columns - 1)) / columns
-            height: grid.height + 100
-            Grid {
-                id: grid
-                objectName: "eventGrid"
-                x: 16
-                columns: gridArea.columns
-                spacing: 14
-                Repeater {
-                    model: screen.face ? screen.face.events : null
-                    delegate: LiveSportsEventCard {
-                        required property int index
-                        width: gridArea.cellWidth
-                        height: 240
-                        event: screen.face.events.get(index)
-                        onTapped: screen.openEventStreams(event)
+                    source: screen.contentMode === "spinner" ? "LiveSportsSpinnerView.qml"
+                            : screen.contentMode === "empty" ? "LiveSportsEmptyView.qml"
+                            : screen.contentMode === "grid" ? "LiveSportsEventGrid.qml" : "LiveSportsEventSections.qml"
+                    // The spinner and the empty view fill the rest of the page; the event views draw the face.
+                    onLoaded: {
+                        if ("face" in item)
+                            item.face = Qt.binding(() => screen.face)
+                        else
+                            item.height = Qt.binding(() => screen.restHeight)
                     }
                 }
-            }
-        }
-    }
-
-    // Live events first, then one section per sport; each a heading with its count over a row of cards.
-    Component {
-        id: sectionsView
-        Column {
-            objectName: "eventSections"
-            Repeater {
-                model: screen.face ? screen.face.sections : []
-                delegate: Column {
-                    id: section
-                    required property var modelData
-                    required property int index
-                    objectName: "section_" + index
-                    width: parent.width
-                    Item {
-                        width: parent.width
-                        height: heading.implicitHeight
-                        Text {
-                            id: heading
-                            objectName: "sectionTitle"
-                            anchors.left: parent.left
-                            anchors.leftMargin: 16
-                            color: AppTheme.textPrimary
-                            font.pixelSize: 18
-                            font.weight: Font.ExtraBold
-                            textFormat: Text.PlainText
-                            text: section.modelData.title
-                        }
-                        Text {
-                            objectName: "sectionCount"
-                            anchors.right: parent.right
-                            anchors.rightMargin: 16
-                            anchors.verticalCenter: heading.verticalCenter
-                            color: AppTheme.textSecondary
-                            font.pixelSize: 12
-                            textFormat: Text.PlainText
-                            text: section.modelData.events.length + " events"
-                        }
-                    }
-                    Item {
-                        width: 1
-                        height: 10
-                    }
-                    ListView {
-                        objectName: "sectionRow"
-                        width: parent.width
-                        height: 235
-                        orientation: ListView.Horizontal
-                        spacing: 12
-                        leftMargin: 16
-                        rightMargin: 16
-                        clip: true
-                        model: section.modelData.events
-                        delegate: LiveSportsEventCard {
-                            required property var modelData
-                            width: 260
-                            height: 235
-                            event: modelData
-                            onTapped: screen.openEventStreams(modelData)
-                        }
-                    }
-                    Item {
-                        width: 1
-                        height: 24
-                    }
+                Connections {
+                    target: loader.item
+                    ignoreUnknownSignals: true
+                    function onEventOpened(event) { screen.openEventStreams(event) }
                 }
-            }
-            Item {
-                width: 1
-                height: 100
             }
         }
     }

@@ -20,25 +20,24 @@ Rectangle {
     border.width: 1
     clip: true
 
-    Component {
-        id: initialView
-        Text {
-            objectName: "teamInitial"
-            horizontalAlignment: Text.AlignHCenter
-            verticalAlignment: Text.AlignVCenter
-            color: AppTheme.textPrimary
-            font.pixelSize: 11
-            font.bold: true
-            textFormat: Text.PlainText
-            text: badge.initial
-        }
-    }
-
     NetworkImage {
+        id: logo
         anchors.fill: parent
         anchors.margins: 2
         fillMode: Image.PreserveAspectFit
         url: badge.logoUrl
-        errorView: initialView
+    }
+
+    Text {
+        objectName: "teamInitial"
+        anchors.fill: logo
+        visible: logo.status === Image.Error
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        color: AppTheme.textPrimary
+        font.pixelSize: 11
+        font.bold: true
+        textFormat: Text.PlainText
+        text: badge.initial
     }
 }

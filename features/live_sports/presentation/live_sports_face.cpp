@@ -42,20 +42,15 @@ QList<QByteArray> eventRoles() {
 
 LiveSportsFace::LiveSportsFace(std::shared_ptr<LiveSportsBloc> bloc, QObject *parent)
     : StateFace(parent),
-      events_(eventRoles(), QByteArrayLiteral("key")),
-      bloc_(this, std::move(bloc), [this](const LiveSportsState &state) { apply(state); }) {
-    apply(bloc_.state());
+      m_events(eventRoles(), QByteArrayLiteral("key")),
+      m_bloc(this, std::move(bloc), [this](const LiveSportsState &state) { apply(state); }) {
+    apply(m_bloc.state());
 }
 
-QString LiveSportsFace::status() const {
-    if (std::holds_alternative<LiveSportsLoading>(shown_)) return QStringLiteral("loading");
-    if (std::holds_alternative<LiveSportsLoaded>(shown_)) return QStringLiteral("loaded");
-    if (std::holds_alternative<LiveSportsError>(shown_)) return QStringLiteral("error");
-    return QStringLiteral("initial");
-}
+LoadStatus::Status LiveSportsFace::status() const { return FaceStatus::of(m_shown.index()); }
 
 QString LiveSportsFace::selectedSport() const {
-    if (const auto *loaded = std::get_if<LiveSportsLoaded>(&shown_))
+    if (const auto *loaded = std::get_if<LiveSportsLoaded>(&m_shown))
         return loaded->selectedSport.value_or(QString());
     return {};
 }
@@ -88,20 +83,20 @@ QVariantMap LiveSportsFace::rowOf(const LiveEventModel &event, const QTimeZone &
     };
 }
 
-void LiveSportsFace::load() { bloc_.holder().add(LiveSportsLoadRequested{}); }
+void LiveSportsFace::load() { m_bloc.holder().add(LiveSportsLoadRequested{}); }
 
-void LiveSportsFace::refresh() { bloc_.holder().add(LiveSportsRefreshRequested{}); }
+void LiveSportsFace::refresh() { m_bloc.holder().add(LiveSportsRefreshRequested{}); }
 
-void LiveSportsFace::selectSport(const QString &sport) { bloc_.holder().add(LiveSportsSportSelected{sport}); }
+void LiveSportsFace::selectSport(const QString &sport) { m_bloc.holder().add(LiveSportsSportSelected{sport}); }
 
 void LiveSportsFace::apply(const LiveSportsState &state) {
-    shown_ = state;
+    m_shown = state;
     const QList<LiveEventModel> &events = eventsOf(state);
-    events_.setRows(rowsOf(events));
-    sections_.clear();
+    m_events.setRows(rowsOf(events));
+    m_sections.clear();
     for (const LiveSportsSection &section : buildSections(events)) {
         QVariantList rows;
         for (const QVariantMap &row : rowsOf(section.events)) rows.append(row);
-        sections_.append(QVariantMap{{QStringLiteral("title"), section.title}, {QStringLiteral("events"), rows}});
+        m_sections.append(QVariantMap{{QStringLiteral("title"), section.title}, {QStringLiteral("events"), rows}});
     }
 }

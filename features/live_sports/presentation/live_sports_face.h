@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/bloc/face_status.h"
 #include "core/bloc/holder_face.h"
 #include "core/bloc/keyed_list_model.h"
 #include "features/live_sports/presentation/bloc/live_sports_bloc.h"
@@ -19,7 +20,7 @@ class LiveSportsFace : public StateFace {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the live-sports route")
-    Q_PROPERTY(QString status READ status NOTIFY stateChanged)  // "initial", "loading", "loaded", "error"
+    Q_PROPERTY(LoadStatus::Status status READ status NOTIFY stateChanged)
     Q_PROPERTY(QString selectedSport READ selectedSport NOTIFY stateChanged)  // "" for all sports
     // Rows {key, id, sport, displayTitle, isLive, timeText, poster, leagueName, streamCount, streams, homeTeam,
     // awayTeam}, in the state's order; streams are rows {label, provider, quality, language, url, canOpen}, teams
@@ -33,10 +34,10 @@ class LiveSportsFace : public StateFace {
 public:
     explicit LiveSportsFace(std::shared_ptr<LiveSportsBloc> bloc, QObject *parent = nullptr);
 
-    QString status() const;
+    LoadStatus::Status status() const;
     QString selectedSport() const;
-    KeyedListModel *events() { return &events_; }
-    QVariantList sections() const { return sections_; }
+    KeyedListModel *events() { return &m_events; }
+    QVariantList sections() const { return m_sections; }
     static QVariantList categories();
 
     // One event's row; `zone` places its start time.
@@ -46,13 +47,13 @@ public:
     Q_INVOKABLE void refresh();
     Q_INVOKABLE void selectSport(const QString &sport);
 
-    LiveSportsBloc &bloc() const { return bloc_.holder(); }
+    LiveSportsBloc &bloc() const { return m_bloc.holder(); }
 
 private:
     void apply(const LiveSportsState &state);
 
-    KeyedListModel events_;
-    QVariantList sections_;
-    LiveSportsState shown_;  // the state the rows show
-    HolderBinding<LiveSportsBloc> bloc_;
+    KeyedListModel m_events;
+    QVariantList m_sections;
+    LiveSportsState m_shown;  // the state the rows show
+    HolderBinding<LiveSportsBloc> m_bloc;
 };

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import Zentaphor
@@ -56,7 +58,9 @@ Popup {
         }
     }
 
-    contentItem: Column {
+    // The popup's one child: it fills the popup, and its implicit size sizes it.
+    Column {
+        anchors.fill: parent
         id: body
         visible: titleFace.downloading
         topPadding: 10
@@ -157,6 +161,7 @@ Popup {
                     font.pixelSize: 13
                 }
                 ProgressBar {
+                    id: bar
                     objectName: "progressBar"
                     x: 16
                     y: 74
@@ -170,24 +175,23 @@ Popup {
                     contentItem: Item {
                         clip: true
                         Rectangle {
-                            visible: !parent.parent.indeterminate
+                            visible: !bar.indeterminate
                             width: parent.width * row.progress
                             height: parent.height
                             radius: 3
                             color: AppTheme.primary
                         }
                         Rectangle {
-                            id: runner
-                            visible: parent.parent.indeterminate
+                            visible: bar.indeterminate
                             width: parent.width * 0.3
                             height: parent.height
                             radius: 3
                             color: AppTheme.primary
                             NumberAnimation on x {
-                                running: runner.visible && sheet.visible
+                                running: bar.indeterminate && bar.visible && sheet.visible
                                 loops: Animation.Infinite
-                                from: -runner.width
-                                to: runner.parent.width
+                                from: -bar.availableWidth * 0.3
+                                to: bar.availableWidth
                                 duration: 1200
                             }
                         }

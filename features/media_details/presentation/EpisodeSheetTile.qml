@@ -2,7 +2,7 @@ import QtQuick
 import Zentaphor
 
 // One episode of the sheet: still with a play badge, "<n>. <name>", duration, overview; a download button only
-// when the sheet has a download action (it keeps the sheet open).
+// when the sheet offers downloads (it sends downloadRequested and keeps the sheet open).
 Rectangle {
     id: tile
     objectName: "EpisodeSheetTile"
@@ -13,8 +13,9 @@ Rectangle {
     required property string overview
     required property string stillUrl
     required property string durationText
-    property var downloadAction: null
+    property bool offersDownload: false
     signal tapped()
+    signal downloadRequested(int season, int episode)
 
     height: column.height + 24
     radius: 14
@@ -102,7 +103,7 @@ Rectangle {
             Rectangle {
                 id: download
                 objectName: "downloadButton"
-                visible: typeof tile.downloadAction === "function"
+                visible: tile.offersDownload
                 anchors.verticalCenter: parent.verticalCenter
                 width: 38
                 height: 38
@@ -115,7 +116,7 @@ Rectangle {
                     color: AppTheme.primary
                     text: "download"
                 }
-                TapHandler { onTapped: tile.downloadAction(tile.seasonNumber, tile.episodeNumber) }
+                TapHandler { onTapped: tile.downloadRequested(tile.seasonNumber, tile.episodeNumber) }
             }
         }
 

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import Zentaphor
@@ -15,7 +17,7 @@ Item {
     property real viewWidth: -1
 
     // What the open presentation shows.
-    property var seasons: null
+    property KeyedListModel seasons: null
     property string title
     property var seriesId
     property var episodeTapAction: null
@@ -50,6 +52,12 @@ Item {
         popup.close()
         if (typeof tap === "function")
             tap(season, episode)
+    }
+
+    function requestDownload(season: int, episode: int) {
+        const download = downloadTapAction
+        if (typeof download === "function")
+            download(season, episode)
     }
 
     function selectChip(seasonNumber) {
@@ -88,7 +96,9 @@ Item {
             }
         }
 
-        contentItem: Item {
+        // The popup's one child: it fills the popup, and its implicit size sizes it.
+        Item {
+            anchors.fill: parent
             Item {
                 id: sheetHeader
                 width: parent.width
@@ -235,7 +245,8 @@ Item {
                     model: visible ? chooser.face.episodes : null
                     delegate: EpisodeSheetTile {
                         width: sheetList.width
-                        downloadAction: chooser.downloadTapAction
+                        offersDownload: typeof chooser.downloadTapAction === "function"
+                        onDownloadRequested: (season, episode) => chooser.requestDownload(season, episode)
                         onTapped: chooser.choose(sheetPopup, seasonNumber, episodeNumber)
                     }
                 }
@@ -261,9 +272,14 @@ Item {
         onOpened: dialogContent.focusFirstChip()
         background: Item {}
 
-        contentItem: TvEpisodesDialogContent {
+        TvEpisodesDialogContent {
             id: dialogContent
-            chooser: chooser
+            anchors.fill: parent
+            face: chooser.face
+            title: chooser.title
+            seasons: chooser.seasons
+            showsEpisodes: chooser.showsEpisodes
+            onChipChosen: seasonNumber => chooser.selectChip(seasonNumber)
             onCloseRequested: dialogPopup.close()
             onEpisodeChosen: (season, episode) => chooser.choose(dialogPopup, season, episode)
         }

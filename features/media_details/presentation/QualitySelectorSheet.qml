@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import Zentaphor
@@ -56,7 +58,9 @@ Popup {
         }
     }
 
-    contentItem: Column {
+    // The popup's one child: it fills the popup, and its implicit size sizes it.
+    Column {
+        anchors.fill: parent
         id: body
         topPadding: 10
         bottomPadding: 24

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import Zentaphor
@@ -9,12 +11,15 @@ Rectangle {
     id: content
     objectName: "TvEpisodesDialogContent"
 
-    // The EpisodesBottomSheet that opened it.
-    property Item chooser
-    readonly property MediaDetailsFace face: chooser ? chooser.face : null
+    // What the chooser that opened it shows; a chip choice goes back to it as chipChosen.
+    property MediaDetailsFace face: null
+    property string title
+    property KeyedListModel seasons: null
+    property bool showsEpisodes: false
     readonly property alias chips: chipList
     readonly property alias list: episodeList
     signal closeRequested()
+    signal chipChosen(int seasonNumber)
     signal episodeChosen(int season, int episode)
 
     implicitWidth: 850
@@ -51,7 +56,7 @@ Rectangle {
             objectName: "dialogTitle"
             anchors.verticalCenter: parent.verticalCenter
             width: parent.width - closeButton.width - 16
-            text: content.chooser ? content.chooser.title : ""
+            text: content.title
             textFormat: Text.PlainText
             elide: Text.ElideRight
             maximumLineCount: 1
@@ -90,7 +95,7 @@ Rectangle {
         height: 48
         orientation: ListView.Horizontal
         spacing: 12
-        model: content.chooser ? content.chooser.seasons : null
+        model: content.seasons
         delegate: Rectangle {
             id: chip
             objectName: "seasonChip"
@@ -107,7 +112,7 @@ Rectangle {
             border.color: focused ? "white" : selected ? AppTheme.primary
                                                        : Qt.rgba(AppTheme.outline.r, AppTheme.outline.g, AppTheme.outline.b, 0.4)
             DpadFocus.focusable: true
-            DpadFocus.onSelected: content.chooser.selectChip(chip.seasonNumber)
+            DpadFocus.onSelected: content.chipChosen(chip.seasonNumber)
             Text {
                 id: chipText
                 anchors.centerIn: parent
@@ -117,7 +122,7 @@ Rectangle {
                 font.pixelSize: 15
                 font.bold: chip.selected || chip.focused
             }
-            TapHandler { onTapped: content.chooser.selectChip(chip.seasonNumber) }
+            TapHandler { onTapped: content.chipChosen(chip.seasonNumber) }
         }
     }
 
@@ -137,7 +142,7 @@ Rectangle {
         y: divider.y + 17
         width: parent.width - 56
         height: parent.height - y - 24
-        visible: content.chooser && content.chooser.showsEpisodes
+        visible: content.showsEpisodes
 
         BusyIndicator {
             objectName: "episodesSpinner"

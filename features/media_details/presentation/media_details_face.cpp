@@ -131,12 +131,11 @@ void MediaDetailsFace::toggleWatchlist() {
     Q_EMIT inWatchlistChanged();
 }
 
-QVariantMap MediaDetailsFace::watchNowTarget() const {
+EpisodeAction MediaDetailsFace::watchNowTarget() const {
     const auto target = media_details_view::watchNowTarget(isSeries(), m_bloc.state());
     const bool chooser = target.kind == media_details_view::WatchNowTarget::Kind::EpisodesChooser;
-    return {{QStringLiteral("kind"), chooser ? QStringLiteral("episodes") : QStringLiteral("play")},
-            {QStringLiteral("season"), optionalNumber(target.season)},
-            {QStringLiteral("episode"), optionalNumber(target.episode)}};
+    return EpisodeAction(chooser ? QStringLiteral("episodes") : QStringLiteral("play"), optionalNumber(target.season),
+                         optionalNumber(target.episode));
 }
 
 void MediaDetailsFace::requestLibrary() {

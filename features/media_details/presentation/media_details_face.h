@@ -4,6 +4,7 @@
 #include "core/bloc/keyed_list_model.h"
 #include "core/models/media_list_model.h"
 #include "features/media_details/presentation/bloc/media_details_bloc.h"
+#include "features/media_details/presentation/episode_action.h"
 #include "features/media_details/presentation/media_details_rules.h"
 
 #include <QObject>
@@ -38,6 +39,8 @@ class MediaDetailsFace : public StateFace {
     Q_PROPERTY(QString lengthText READ lengthText NOTIFY stateChanged)
     Q_PROPERTY(bool headPlaceholders READ headPlaceholders NOTIFY stateChanged)
     Q_PROPERTY(MediaListModel actionItem READ actionItem NOTIFY stateChanged)
+    // The action item's id, as a number QML knows.
+    Q_PROPERTY(double actionId READ actionId NOTIFY stateChanged)
     // The selected season of a loaded series (1 in any other state) and its episode flag.
     Q_PROPERTY(int selectedSeason READ selectedSeason NOTIFY stateChanged)
     Q_PROPERTY(bool isLoadingEpisodes READ isLoadingEpisodes NOTIFY stateChanged)
@@ -73,6 +76,7 @@ public:
     QString lengthText() const { return m_values.lengthText; }
     bool headPlaceholders() const { return m_values.headPlaceholders; }
     MediaListModel actionItem() const;
+    double actionId() const { return double(actionItem().id()); }
     int selectedSeason() const;
     bool isLoadingEpisodes() const;
     bool inWatchlist() const { return m_watchlist.value(); }
@@ -88,8 +92,8 @@ public:
     // Sends WatchlistToggleItem with the action item to the application-wide WatchlistBloc and flips the flag
     // at once.
     Q_INVOKABLE void toggleWatchlist();
-    // {kind: "episodes" | "play", season, episode}; numbers undefined when absent.
-    Q_INVOKABLE QVariantMap watchNowTarget() const;
+    // Kind "episodes" or "play", with the season and episode when known.
+    Q_INVOKABLE EpisodeAction watchNowTarget() const;
     // Sends LibraryLoadRequested to the application-wide LibraryBloc (before the folders sheet opens).
     Q_INVOKABLE void requestLibrary();
     // Shares the application (not the title).

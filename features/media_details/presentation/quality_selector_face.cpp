@@ -21,13 +21,6 @@ std::optional<QualitySelectorHooks> &testingHooks() {
     return hooks;
 }
 
-std::optional<qint64> numberOf(const QVariant &value) {
-    if (!value.isValid() || value.isNull()) return std::nullopt;
-    bool ok = false;
-    const qint64 n = value.toLongLong(&ok);
-    return ok ? std::optional<qint64>(n) : std::nullopt;
-}
-
 }  // namespace
 
 QualitySelectorHooks QualitySelectorHooks::defaults() {
@@ -71,7 +64,7 @@ QCoro::Task<void> requestNotificationPermissionIfNeeded() {
 }
 
 QualitySelectorFace::QualitySelectorFace(QObject *parent)
-    : QObject(parent), m_rows({"key", "source", "qualityLabel", "formatLine", "downloading"}, "key", this) {
+    : TitleTargetFace(parent), m_rows({"key", "source", "qualityLabel", "formatLine", "downloading"}, "key", this) {
     follow();
 }
 
@@ -104,42 +97,10 @@ void QualitySelectorFace::sendDownloadRequest(const MediaListModel &item, const 
 
 QualitySelectorFace::~QualitySelectorFace() = default;
 
-void QualitySelectorFace::setItem(const MediaListModel &item) {
-    m_item = item;
-    Q_EMIT itemChanged();
-    refreshRows();
-}
-
-QVariant QualitySelectorFace::seasonNumber() const { return m_season ? QVariant(*m_season) : QVariant(); }
-void QualitySelectorFace::setSeasonNumber(const QVariant &value) {
-    m_season = numberOf(value);
-    Q_EMIT itemChanged();
-    refreshRows();
-}
-QVariant QualitySelectorFace::episodeNumber() const { return m_episode ? QVariant(*m_episode) : QVariant(); }
-void QualitySelectorFace::setEpisodeNumber(const QVariant &value) {
-    m_episode = numberOf(value);
-    Q_EMIT itemChanged();
-    refreshRows();
-}
-
-std::optional<int> QualitySelectorFace::season() const {
-    return m_season ? std::optional<int>(int(*m_season)) : std::nullopt;
-}
-std::optional<int> QualitySelectorFace::episode() const {
-    return m_episode ? std::optional<int>(int(*m_episode)) : std::nullopt;
-}
-
 void QualitySelectorFace::setOpen(bool open) {
     if (open == m_open) return;
     m_open = open;
     Q_EMIT openChanged();
-}
-
-void QualitySelectorFace::setView(QObject *view) {
-    if (view == m_view) return;
-    m_view = view;
-    Q_EMIT viewChanged();
 }
 
 void QualitySelectorFace::setSelectedTabIndex(int index) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/bloc/keyed_list_model.h"
+#include "core/bloc/title_target_face.h"
 #include "core/di/view_context.h"
 #include "core/models/media_list_model.h"
 #include "features/media_details/presentation/download_rules.h"
@@ -44,16 +45,11 @@ struct QualitySelectorHooks {
 // The download source sheet of the mobile title page: the downloadable MovieBox sources of a film or an episode
 // from the application-wide downloads holder, grouped by provider, and the row tap that requests a download.
 // It keeps no download state: whether a row is running comes from the holder's running downloads.
-class QualitySelectorFace : public QObject {
+class QualitySelectorFace : public TitleTargetFace {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(MediaListModel item READ item WRITE setItem NOTIFY itemChanged)
-    Q_PROPERTY(QVariant seasonNumber READ seasonNumber WRITE setSeasonNumber NOTIFY itemChanged)
-    Q_PROPERTY(QVariant episodeNumber READ episodeNumber WRITE setEpisodeNumber NOTIFY itemChanged)
     // Whether the sheet is shown: a fetch or a row tap that finishes after it closed does nothing more.
     Q_PROPERTY(bool open READ open WRITE setOpen NOTIFY openChanged)
-    // The sheet's view; once it is gone, a tap waiting for the advertisement requests nothing.
-    Q_PROPERTY(QObject *view READ view WRITE setView NOTIFY viewChanged)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY sourcesChanged)
     Q_PROPERTY(QStringList providers READ providers NOTIFY sourcesChanged)
     Q_PROPERTY(int selectedTabIndex READ selectedTabIndex WRITE setSelectedTabIndex NOTIFY sourcesChanged)
@@ -64,16 +60,8 @@ public:
     explicit QualitySelectorFace(QObject *parent = nullptr);
     ~QualitySelectorFace() override;
 
-    MediaListModel item() const { return m_item; }
-    void setItem(const MediaListModel &item);
-    QVariant seasonNumber() const;
-    void setSeasonNumber(const QVariant &value);
-    QVariant episodeNumber() const;
-    void setEpisodeNumber(const QVariant &value);
     bool open() const { return m_open; }
     void setOpen(bool open);
-    QObject *view() const { return m_view; }
-    void setView(QObject *view);
     bool isLoading() const { return m_loading; }
     QStringList providers() const { return m_providers; }
     int selectedTabIndex() const { return m_selectedTab; }
@@ -89,9 +77,7 @@ public:
     QString keyOf(const MovieBoxSource &source) const;
 
 signals:
-    void itemChanged();
     void openChanged();
-    void viewChanged();
     void sourcesChanged();
     // The tapped quality is already downloading: the sheet stays open.
     void alreadyDownloading();
@@ -99,6 +85,10 @@ signals:
     void closeRequested();
     // The download was requested: the page shows its confirmation.
     void downloadStarted();
+
+protected:
+    // A new title, season or episode: the rows' running look is worked out again.
+    void targetChanged() override { refreshRows(); }
 
 private:
     QCoro::Task<void> fetch(int generation);
@@ -108,14 +98,8 @@ private:
     // Adds DownloadMovieRequested to the application-wide downloads holder (the sheet may be gone by then).
     static void sendDownloadRequest(const MediaListModel &item, const QString &title, const MovieBoxSource &source,
                                     std::optional<int> season, std::optional<int> episode);
-    std::optional<int> season() const;
-    std::optional<int> episode() const;
 
-    MediaListModel m_item;
-    std::optional<qint64> m_season;
-    std::optional<qint64> m_episode;
     bool m_open = false;
-    QPointer<QObject> m_view;
     bool m_loading = true;
     QList<MovieBoxSource> m_sources;
     QStringList m_providers;

@@ -86,25 +86,21 @@ void TitleDownloadsFace::refresh() {
     Q_EMIT rowsChanged();
 }
 
-QVariantMap TitleDownloadsFace::buttonTap(MediaDetailsFace *details) const {
+EpisodeAction TitleDownloadsFace::buttonTap(MediaDetailsFace *details) const {
     using Kind = media_details_downloads::DownloadTap::Kind;
-    if (!details) return {{QStringLiteral("kind"), QStringLiteral("nothing")}};
+    if (!details) return EpisodeAction(QStringLiteral("nothing"));
     const MediaDetailsState &state = details->bloc().state();
     const auto *series = std::get_if<SeriesDetailsLoaded>(&state);
     QList<int> numbered;
     for (const SeriesSeason &s : media_details_view::numberedSeasons(state)) numbered.append(int(s.seasonNumber));
     const auto tap = media_details_downloads::downloadTap(downloading(), details->isSeries(), series != nullptr,
                                                           series && !series->details.seasons.isEmpty(), numbered);
-    QVariantMap out;
     switch (tap.kind) {
-    case Kind::ProgressSheet: out[QStringLiteral("kind")] = QStringLiteral("progress"); break;
-    case Kind::SourceSheet: out[QStringLiteral("kind")] = QStringLiteral("sources"); break;
-    case Kind::EpisodesChooser:
-        out[QStringLiteral("kind")] = QStringLiteral("episodes");
-        out[QStringLiteral("season")] = *tap.season;
-        break;
-    case Kind::Nothing: out[QStringLiteral("kind")] = QStringLiteral("nothing"); break;
-    case Kind::StillLoading: out[QStringLiteral("kind")] = QStringLiteral("loading"); break;
+    case Kind::ProgressSheet: return EpisodeAction(QStringLiteral("progress"));
+    case Kind::SourceSheet: return EpisodeAction(QStringLiteral("sources"));
+    case Kind::EpisodesChooser: return EpisodeAction(QStringLiteral("episodes"), *tap.season);
+    case Kind::StillLoading: return EpisodeAction(QStringLiteral("loading"));
+    case Kind::Nothing: break;
     }
-    return out;
+    return EpisodeAction(QStringLiteral("nothing"));
 }

@@ -18,7 +18,8 @@ class DownloadsFace;
 class TitleDownloadsFace : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(qint64 titleId READ titleId WRITE setTitleId NOTIFY titleIdChanged)
+    // A number QML knows (ids stay far below 2^53).
+    Q_PROPERTY(double titleId READ titleId WRITE setTitleId NOTIFY titleIdChanged)
     Q_PROPERTY(bool downloading READ downloading NOTIFY rowsChanged)
     Q_PROPERTY(double averageProgress READ averageProgress NOTIFY rowsChanged)
     // Rows {key, title, progress, percent, completedText}.
@@ -40,7 +41,7 @@ public:
     Q_INVOKABLE void cancel(const QString &key);
     // What a tap on the page's download button does: {kind: "progress" | "sources" | "episodes" | "nothing" |
     // "loading", season} (season only for "episodes").
-    Q_INVOKABLE QVariantMap buttonTap(MediaDetailsFace *details) const;
+    Q_INVOKABLE EpisodeAction buttonTap(MediaDetailsFace *details) const;
 
     // A new state of the downloads holder: `loaded` when it is DownloadsLoaded, with its running downloads.
     void apply(bool loaded, const QList<media_details_downloads::RunningRow> &running, bool announce = true);

@@ -62,7 +62,6 @@ Item {
         isResolving: layer.face !== null && layer.face.resolving
         resolvingMessage: layer.face ? layer.face.statusMessage : ""
         hasNextEpisode: layer.core !== null && layer.core.hasNextEpisode
-        formatDuration: ms => PlayerControlRules.formatDuration(ms)
         dialogInputs: Object.assign({kind: "movieBox"}, layer.settingsInputs)
 
         onToggleControls: if (layer.core) layer.core._toggleControls()

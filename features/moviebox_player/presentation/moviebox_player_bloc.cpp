@@ -1,14 +1,10 @@
 #include "features/moviebox_player/presentation/moviebox_player_bloc.h"
 
-#include "core/models/variant_values.h"
-
 #include <QLoggingCategory>
 
 #include <exception>
 
 Q_LOGGING_CATEGORY(lcMovieBoxPlayerBloc, "zentaphor.moviebox_player.bloc")
-
-using variant_values::optionalInt;
 
 namespace {
 
@@ -17,17 +13,7 @@ QString pair(const MovieBoxSource &source) { return source.provider + QStringLit
 }  // namespace
 
 MovieBoxPlayerInitializeRequested MovieBoxPlayerInitializeRequested::fromRoute(const QVariantMap &values) {
-    MovieBoxPlayerInitializeRequested event;
-    event.id = values.value(QStringLiteral("mediaId")).toLongLong();
-    event.mediaType = values.value(QStringLiteral("mediaType")).toString();
-    event.title = values.value(QStringLiteral("title")).toString();
-    const QVariant subtitle = values.value(QStringLiteral("subtitle"));
-    if (subtitle.isValid() && !subtitle.isNull()) event.subtitle = subtitle.toString();
-    event.seasonNumber = optionalInt(values, QStringLiteral("seasonNumber"));
-    event.episodeNumber = optionalInt(values, QStringLiteral("episodeNumber"));
-    const QVariant start = values.value(QStringLiteral("startPositionMs"));
-    if (start.isValid() && !start.isNull()) event.startPositionMs = start.toLongLong();
-    return event;
+    return playEvent<MovieBoxPlayerInitializeRequested>(PlayRequest::fromRoute(values));
 }
 
 const MovieBoxPlayerBase &movieBoxPlayerBase(const MovieBoxPlayerState &state) {
@@ -35,7 +21,7 @@ const MovieBoxPlayerBase &movieBoxPlayerBase(const MovieBoxPlayerState &state) {
 }
 
 MovieBoxPlayerBloc::MovieBoxPlayerBloc(std::shared_ptr<MovieBoxStreamingRepository> repository, QObject *parent)
-    : Bloc(MovieBoxPlayerInitial{}, parent), _repository(std::move(repository)) {
+    : Bloc(MovieBoxPlayerInitial{}, parent), m_repository(std::move(repository)) {
     on<MovieBoxPlayerInitializeRequested>(&MovieBoxPlayerBloc::_onInitialize);
     on<MovieBoxPlayerChangeSourceRequested>(&MovieBoxPlayerBloc::_onChangeSource);
     on<MovieBoxPlayerPlaybackFailedRequested>(&MovieBoxPlayerBloc::_onPlaybackFailed);
@@ -47,7 +33,7 @@ bool MovieBoxPlayerBloc::_sameSource(const MovieBoxSource &a, const MovieBoxSour
 }
 
 bool MovieBoxPlayerBloc::_isCurrentOperation(quint64 operation) const {
-    return operation == _operation && !isClosed();
+    return operation == m_operation && !isClosed();
 }
 
 void MovieBoxPlayerBloc::_emitEmptyResolving() {
@@ -67,22 +53,16 @@ void MovieBoxPlayerBloc::_emitEmptyError() {
 }
 
 Handler MovieBoxPlayerBloc::_onInitialize(MovieBoxPlayerInitializeRequested event) {
-    const quint64 operation = ++_operation;
-    _sources.clear();
-    _subtitles.clear();
-    _seasonEpisodeCounts.clear();
-    _retriedUrls.clear();
-    _failedUrls.clear();
-    _id = event.id;
-    _mediaType = event.mediaType;
-    _title = event.title;
-    _subtitle = event.subtitle;
-    _seasonNumber = event.seasonNumber;
-    _episodeNumber = event.episodeNumber;
-    _initialStartPositionMs = event.startPositionMs;
+    const quint64 operation = ++m_operation;
+    m_sources.clear();
+    m_subtitles.clear();
+    m_seasonEpisodeCounts.clear();
+    m_retriedUrls.clear();
+    m_failedUrls.clear();
+    m_playing = static_cast<const PlayRequest &>(event);
     _emitEmptyResolving();
 
-    const std::shared_ptr<MovieBoxStreamingRepository> repository = _repository;
+    const std::shared_ptr<MovieBoxStreamingRepository> repository = m_repository;
     QString failure;
     try {
         // All three at once: the tasks start as they are made.
@@ -98,8 +78,8 @@ Handler MovieBoxPlayerBloc::_onInitialize(MovieBoxPlayerInitializeRequested even
         if (countsTask) counts = co_await std::move(*countsTask);
         if (!_isCurrentOperation(operation)) co_return;
 
-        _subtitles = subtitles;
-        _seasonEpisodeCounts = counts;
+        m_subtitles = subtitles;
+        m_seasonEpisodeCounts = counts;
         QStringList pairs;
         for (auto it = counts.cbegin(); it != counts.cend(); ++it)
             pairs.append(QStringLiteral("%1: %2").arg(it.key()).arg(it.value()));
@@ -116,14 +96,14 @@ Handler MovieBoxPlayerBloc::_onInitialize(MovieBoxPlayerInitializeRequested even
 
         const QList<MovieBoxSource> playable = repository->filterPlayableSources(streams);
         if (!_isCurrentOperation(operation)) co_return;
-        _sources = playable;
+        m_sources = playable;
         if (playable.isEmpty()) {
             MovieBoxPlayerError error;
             error.sources = streams;
             emit(error);
             co_return;
         }
-        _emitReady(playable.first(), _initialStartPositionMs);
+        _emitReady(playable.first(), m_playing->startPositionMs);
         co_return;
     } catch (const std::exception &e) {
         failure = QString::fromUtf8(e.what());
@@ -133,42 +113,38 @@ Handler MovieBoxPlayerBloc::_onInitialize(MovieBoxPlayerInitializeRequested even
     if (!_isCurrentOperation(operation)) co_return;
     qCDebug(lcMovieBoxPlayerBloc).noquote() << QStringLiteral("Failed to initialize MovieBox player: ") + failure;
     MovieBoxPlayerError error;
-    error.sources = _sources;
+    error.sources = m_sources;
     emit(error);
 }
 
 void MovieBoxPlayerBloc::_emitReady(const MovieBoxSource &source, std::optional<qint64> startPositionMs) {
     qCDebug(lcMovieBoxPlayerBloc).noquote() << QStringLiteral("Selected MovieBox stream: ") + pair(source);
     MovieBoxPlayerReady ready;
-    ready.sources = _sources;
+    ready.sources = m_sources;
     ready.currentSource = source;
-    ready.seasonEpisodeCounts = _seasonEpisodeCounts;
+    ready.seasonEpisodeCounts = m_seasonEpisodeCounts;
     ready.streamUrl = source.url;
     ready.headers = source.headers;
-    ready.title = _title;
-    ready.subtitle = _subtitle;
-    ready.id = _id.value_or(0);
-    ready.seasonNumber = _seasonNumber;
-    ready.episodeNumber = _episodeNumber;
+    if (m_playing) m_playing->describe(ready);
     ready.startPositionMs = startPositionMs;
-    ready.subtitles = _subtitles;
+    ready.subtitles = m_subtitles;
     emit(std::move(ready));
 }
 
 void MovieBoxPlayerBloc::_onPlaybackFailed(const MovieBoxPlayerPlaybackFailedRequested &event) {
-    if (!_id) return;
+    if (!m_playing) return;
     const std::optional<MovieBoxSource> current = movieBoxPlayerBase(state()).currentSource;
     if (!current) return;
     qCDebug(lcMovieBoxPlayerBloc).noquote() << QStringLiteral("MovieBox native playback failed: ") + pair(*current);
     // Resume where the screen last was; the request's own start while nothing has played.
-    const std::optional<qint64> start = event.positionMs ? event.positionMs : _initialStartPositionMs;
-    if (!_retriedUrls.contains(current->url)) {
-        _retriedUrls.insert(current->url);
+    const std::optional<qint64> start = event.positionMs ? event.positionMs : m_playing->startPositionMs;
+    if (!m_retriedUrls.contains(current->url)) {
+        m_retriedUrls.insert(current->url);
         qCDebug(lcMovieBoxPlayerBloc).noquote() << QStringLiteral("Retrying current MovieBox source: ") + pair(*current);
         _emitReady(*current, start);
         return;
     }
-    _failedUrls.insert(current->url);
+    m_failedUrls.insert(current->url);
     if (const std::optional<MovieBoxSource> next = _findNextPlayableSource()) {
         qCDebug(lcMovieBoxPlayerBloc).noquote()
             << QStringLiteral("Current MovieBox source failed after retry. Trying next source: ") + pair(*next);
@@ -176,7 +152,7 @@ void MovieBoxPlayerBloc::_onPlaybackFailed(const MovieBoxPlayerPlaybackFailedReq
         return;
     }
     MovieBoxPlayerError error;
-    error.sources = _sources;
+    error.sources = m_sources;
     error.currentSource = current;
     emit(error);
 }
@@ -184,10 +160,10 @@ void MovieBoxPlayerBloc::_onPlaybackFailed(const MovieBoxPlayerPlaybackFailedReq
 std::optional<MovieBoxSource> MovieBoxPlayerBloc::_findNextPlayableSource() const {
     const std::optional<MovieBoxSource> current = movieBoxPlayerBase(state()).currentSource;
     if (current) {
-        for (qsizetype i = 0; i < _sources.size(); ++i) {
-            if (!_sameSource(_sources[i], *current)) continue;
-            for (qsizetype j = i + 1; j < _sources.size(); ++j)
-                if (!_failedUrls.contains(_sources[j].url)) return _sources[j];
+        for (qsizetype i = 0; i < m_sources.size(); ++i) {
+            if (!_sameSource(m_sources[i], *current)) continue;
+            for (qsizetype j = i + 1; j < m_sources.size(); ++j)
+                if (!m_failedUrls.contains(m_sources[j].url)) return m_sources[j];
             return std::nullopt;
         }
     }
@@ -195,14 +171,14 @@ std::optional<MovieBoxSource> MovieBoxPlayerBloc::_findNextPlayableSource() cons
 }
 
 std::optional<MovieBoxSource> MovieBoxPlayerBloc::_findFirstPlayable() const {
-    for (const MovieBoxSource &source : _sources)
-        if (!_failedUrls.contains(source.url)) return source;
+    for (const MovieBoxSource &source : m_sources)
+        if (!m_failedUrls.contains(source.url)) return source;
     return std::nullopt;
 }
 
 void MovieBoxPlayerBloc::_onChangeSource(const MovieBoxPlayerChangeSourceRequested &event) {
-    if (!_id) return;
-    for (const MovieBoxSource &source : _sources) {
+    if (!m_playing) return;
+    for (const MovieBoxSource &source : m_sources) {
         if (!_sameSource(source, event.source)) continue;
         qCDebug(lcMovieBoxPlayerBloc).noquote() << QStringLiteral("Manually changing MovieBox source: ") + pair(source);
         _emitReady(source, event.positionMs);
@@ -212,4 +188,4 @@ void MovieBoxPlayerBloc::_onChangeSource(const MovieBoxPlayerChangeSourceRequest
         << QStringLiteral("Ignoring unknown MovieBox source: ") + event.source.label();
 }
 
-void MovieBoxPlayerBloc::_onClearRetries(const MovieBoxPlayerClearRetriesRequested &) { _retriedUrls.clear(); }
+void MovieBoxPlayerBloc::_onClearRetries(const MovieBoxPlayerClearRetriesRequested &) { m_retriedUrls.clear(); }

@@ -3,6 +3,7 @@
 #include "core/bloc/bloc.h"
 #include "features/moviebox_player/data/moviebox_source.h"
 #include "features/moviebox_player/data/moviebox_streaming_repository.h"
+#include "features/player/presentation/play_request.h"
 
 #include <QList>
 #include <QMap>
@@ -14,17 +15,8 @@
 #include <optional>
 #include <variant>
 
-struct MovieBoxPlayerInitializeRequested {
-    qint64 id = 0;
-    QString mediaType = QStringLiteral("movie");
-    QString title;
-    std::optional<QString> subtitle;
-    std::optional<int> seasonNumber;
-    std::optional<int> episodeNumber;
-    std::optional<qint64> startPositionMs;
-
-    // From the player parameter map of /moviebox-player (mediaId, mediaType, title, subtitle, seasonNumber,
-    // episodeNumber, startPositionMs; absent values stay absent).
+struct MovieBoxPlayerInitializeRequested : PlayRequest {
+    // From the player parameter map of /moviebox-player.
     static MovieBoxPlayerInitializeRequested fromRoute(const QVariantMap &values);
 };
 struct MovieBoxPlayerChangeSourceRequested {
@@ -91,18 +83,12 @@ private:
     std::optional<MovieBoxSource> _findFirstPlayable() const;
     bool _isCurrentOperation(quint64 operation) const;
 
-    std::shared_ptr<MovieBoxStreamingRepository> _repository;
-    quint64 _operation = 0;
-    std::optional<qint64> _id;
-    QString _mediaType = QStringLiteral("movie");
-    QString _title;
-    std::optional<QString> _subtitle;
-    std::optional<int> _seasonNumber;
-    std::optional<int> _episodeNumber;
-    std::optional<qint64> _initialStartPositionMs;
-    QList<MovieBoxSource> _sources;
-    QList<SubtitleSource> _subtitles;
-    QMap<int, int> _seasonEpisodeCounts;
-    QSet<QString> _retriedUrls;
-    QSet<QString> _failedUrls;
+    std::shared_ptr<MovieBoxStreamingRepository> m_repository;
+    quint64 m_operation = 0;
+    std::optional<PlayRequest> m_playing;  // none before the first start
+    QList<MovieBoxSource> m_sources;
+    QList<SubtitleSource> m_subtitles;
+    QMap<int, int> m_seasonEpisodeCounts;
+    QSet<QString> m_retriedUrls;
+    QSet<QString> m_failedUrls;
 };

@@ -1,13 +1,10 @@
 #include "features/moviebox_player/presentation/moviebox_player_screen_state.h"
 
-#include "core/models/variant_values.h"
 #include "core/time/app_clock.h"
 
 #include <QLoggingCategory>
 
 Q_LOGGING_CATEGORY(lcMovieBoxScreen, "zentaphor.moviebox_player.screen")
-
-using variant_values::optionalInt;
 
 MovieBoxPlayerScreenState::MovieBoxPlayerScreenState(std::shared_ptr<MovieBoxPlayerBloc> bloc,
                                                      const QVariantMap &params, QObject *parent)
@@ -16,13 +13,10 @@ MovieBoxPlayerScreenState::MovieBoxPlayerScreenState(std::shared_ptr<MovieBoxPla
                                   params.value(QStringLiteral("mediaType")).toString(), this)),
       m_graceTimer(new AppTimer(this)),
       m_binding(this, bloc, [this](const MovieBoxPlayerState &state) { _handleBlocState(state); }, false) {
-    const QVariant subtitle = params.value(QStringLiteral("subtitle"));
-    m_core->setEpisode(params.value(QStringLiteral("title")).toString(),
-                       subtitle.isNull() ? QString() : subtitle.toString(),
-                       optionalInt(params, QStringLiteral("seasonNumber")),
-                       optionalInt(params, QStringLiteral("episodeNumber")));
-    const qint64 start = params.value(QStringLiteral("startPositionMs")).toLongLong();
-    m_core->setReportsAllowed(start < 1);
+    const PlayRequest request = PlayRequest::fromRoute(params);
+    m_core->setEpisode(request.title, request.subtitle.value_or(QString()), request.seasonNumber,
+                       request.episodeNumber);
+    m_core->setReportsAllowed(request.startPositionMs.value_or(0) < 1);
     m_core->setNextEpisodeRequest([this](int season, int episode, const QString &line) {
         m_switchingEpisode = true;
         m_core->setBusy(true);
@@ -34,14 +28,7 @@ MovieBoxPlayerScreenState::MovieBoxPlayerScreenState(std::shared_ptr<MovieBoxPla
         m_core->setBuffer(0);
         m_core->setReportsAllowed(true);
         m_hasPlayed = false;
-        MovieBoxPlayerInitializeRequested next;
-        next.id = m_core->mediaId();
-        next.mediaType = m_core->mediaType();
-        next.title = m_core->currentTitle();
-        next.subtitle = line;
-        next.seasonNumber = season;
-        next.episodeNumber = episode;
-        m_bloc->add(next);
+        m_bloc->add(playEvent<MovieBoxPlayerInitializeRequested>(m_core->nextEpisodeRequest(season, episode, line)));
         Q_EMIT changed();
     });
     m_core->setPop([this] { Q_EMIT popRequested(); });

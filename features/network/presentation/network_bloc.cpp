@@ -22,7 +22,7 @@ NetworkBloc::NetworkBloc(QObject *parent) : NetworkBloc(Subscribe(subscribeToMon
 NetworkBloc::NetworkBloc(const Subscribe &subscribe, QObject *parent) : Bloc(NetworkInitial{}, parent) {
     on<NetworkChanged>(&NetworkBloc::_onNetworkChanged);
     try {
-        _subscription = subscribe([this](const QStringList &kinds) { _onReport(kinds); });
+        m_subscription = subscribe([this](const QStringList &kinds) { _onReport(kinds); });
     } catch (const PlatformError &error) {
         // Without a monitor the state stays online.
         qCDebug(lcNetwork).noquote() << "[NetworkBloc] No connectivity monitor:" << error.message();
@@ -33,11 +33,11 @@ bool NetworkBloc::isOfflineReport(const QStringList &kinds) {
     return kinds.isEmpty() || kinds.contains(QLatin1String("none"));
 }
 
-void NetworkBloc::onClose() { _subscription.cancel(); }
+void NetworkBloc::onClose() { m_subscription.cancel(); }
 
 void NetworkBloc::_onReport(const QStringList &kinds) {
-    if (isClosed() || _lastReport == kinds) return;
-    _lastReport = kinds;
+    if (isClosed() || m_lastReport == kinds) return;
+    m_lastReport = kinds;
     add(NetworkChanged{isOfflineReport(kinds)});
 }
 

@@ -32,6 +32,6 @@ private:
     void _onReport(const QStringList &kinds);
     void _onNetworkChanged(const NetworkChanged &event);
 
-    engine::Subscription _subscription;
-    std::optional<QStringList> _lastReport;
+    engine::Subscription m_subscription;
+    std::optional<QStringList> m_lastReport;
 };

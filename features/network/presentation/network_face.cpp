@@ -6,5 +6,5 @@ NetworkFace::NetworkFace(QObject *parent) : NetworkFace(AppProviders::read<Netwo
 
 NetworkFace::NetworkFace(std::shared_ptr<NetworkBloc> bloc, QObject *parent) : StateFace(parent) {
     // The root view owns the holder: the face only listens.
-    if (bloc) bloc_.emplace(this, std::move(bloc), std::function<void(const NetworkState &)>{}, false);
+    if (bloc) m_bloc.emplace(this, std::move(bloc), std::function<void(const NetworkState &)>{}, false);
 }

@@ -19,8 +19,8 @@ public:
     explicit NetworkFace(QObject *parent = nullptr);
     explicit NetworkFace(std::shared_ptr<NetworkBloc> bloc, QObject *parent = nullptr);
 
-    bool offline() const { return bloc_ && isOffline(bloc_->state()); }
+    bool offline() const { return m_bloc && isOffline(m_bloc->state()); }
 
 private:
-    std::optional<HolderBinding<NetworkBloc>> bloc_;
+    std::optional<HolderBinding<NetworkBloc>> m_bloc;
 };

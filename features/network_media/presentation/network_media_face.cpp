@@ -3,17 +3,17 @@
 NetworkMediaFace::NetworkMediaFace(std::shared_ptr<NetworkMediaBloc> bloc, QString networkName, QString title,
                                    QObject *parent)
     : MediaListingFace(parent),
-      bloc_(this, std::move(bloc),
+      m_bloc(this, std::move(bloc),
             [this](const NetworkMediaState &state) { apply(NetworkMediaBloc::viewOf(state)); }),
       m_networkName(std::move(networkName)),
       m_title(std::move(title)) {
-    apply(NetworkMediaBloc::viewOf(bloc_.state()));
+    apply(NetworkMediaBloc::viewOf(m_bloc.state()));
 }
 
-void NetworkMediaFace::fetchInitial() { bloc_.holder().add(NetworkMediaFetchInitial{m_networkName, m_title}); }
+void NetworkMediaFace::fetchInitial() { m_bloc.holder().add(NetworkMediaFetchInitial{m_networkName, m_title}); }
 
 void NetworkMediaFace::changeType(const QString &mediaType) {
-    bloc_.holder().add(NetworkMediaTypeChanged{mediaType});
+    m_bloc.holder().add(NetworkMediaTypeChanged{mediaType});
 }
 
-void NetworkMediaFace::loadMore() { bloc_.holder().add(NetworkMediaLoadMore{}); }
+void NetworkMediaFace::loadMore() { m_bloc.holder().add(NetworkMediaLoadMore{}); }

@@ -22,10 +22,10 @@ public:
     void changeType(const QString &mediaType) override;
     void loadMore() override;
 
-    NetworkMediaBloc &bloc() const { return bloc_.holder(); }
+    NetworkMediaBloc &bloc() const { return m_bloc.holder(); }
 
 private:
-    HolderBinding<NetworkMediaBloc> bloc_;
+    HolderBinding<NetworkMediaBloc> m_bloc;
     QString m_networkName;
     QString m_title;
 };

@@ -47,7 +47,9 @@ Popup {
         }
     }
 
-    contentItem: Column {
+    // The popup's one child: it fills the popup, and its implicit size sizes it.
+    Column {
+        anchors.fill: parent
         spacing: 0
 
         Rectangle {

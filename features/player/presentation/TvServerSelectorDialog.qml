@@ -51,7 +51,9 @@ Popup {
         }
     }
 
-    contentItem: Flickable {
+    // The popup's one child: it fills the popup, and its implicit size sizes it.
+    Flickable {
+        anchors.fill: parent
         implicitHeight: content.implicitHeight
         contentHeight: content.implicitHeight
         clip: false

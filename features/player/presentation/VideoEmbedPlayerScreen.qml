@@ -12,7 +12,7 @@ FocusScope {
 
     property RouteScope route: null
     // The page address: the route's, or one set directly.
-    property string pageUrl: route && route.arguments["url"] !== undefined ? String(route.arguments["url"]) : ""
+    property string pageUrl: route && route.argument("url") !== undefined ? String(route.argument("url")) : ""
     property bool loading: true
     // Set on a main-frame failure; shows the error view (the text itself is not shown).
     property string errorMessage: ""
@@ -70,17 +70,16 @@ FocusScope {
         controller.initVirtualMouse()
         tvFocus.forceActiveFocus()
     }
-    onWidthChanged: if (cursorPending) Qt.callLater(placeCursor)
-    onHeightChanged: if (cursorPending) Qt.callLater(placeCursor)
+    onWidthChanged: if (cursorPending) placeCursorLater.restart()
+    onHeightChanged: if (cursorPending) placeCursorLater.restart()
+    Timer {
+        id: placeCursorLater
+        interval: 0
+        onTriggered: screen.placeCursor()
+    }
 
-    function addUserScript(name, source) {
-        const script = WebEngine.script()
-        script.name = name
-        script.sourceCode = source
-        script.injectionPoint = WebEngineScript.DocumentCreation
-        script.worldId = WebEngineScript.MainWorld
-        script.runsOnSubFrames = true
-        web.userScripts.insert(script)
+    function addUserScript(name: string, source: string) {
+        WebPlayerPage.addUserScript(web, name, source)
     }
 
     VideoEmbedPlayerController {
@@ -91,7 +90,7 @@ FocusScope {
         onTelevisionChanged: {
             if (!television)
                 return
-            Qt.callLater(screen.placeCursor)
+            placeCursorLater.restart()
         }
         onMoveRequested: function(x, y) {
             screen.evaluate(WebPlayerPage.mouseMoveScript(x, y, screen.width, screen.height))

@@ -8,19 +8,10 @@
 
 Q_LOGGING_CATEGORY(lcPlayerBloc, "zentaphor.player.bloc")
 
-using variant_values::optionalInt;
 using variant_values::optionalText;
 
 PlayerInitializeRequested PlayerInitializeRequested::fromRoute(const QVariantMap &values) {
-    PlayerInitializeRequested event;
-    event.id = values.value(QStringLiteral("mediaId")).toLongLong();
-    event.mediaType = values.value(QStringLiteral("mediaType")).toString();
-    event.title = values.value(QStringLiteral("title")).toString();
-    event.subtitle = optionalText(values, QStringLiteral("subtitle"));
-    event.seasonNumber = optionalInt(values, QStringLiteral("seasonNumber"));
-    event.episodeNumber = optionalInt(values, QStringLiteral("episodeNumber"));
-    const QVariant start = values.value(QStringLiteral("startPositionMs"));
-    if (start.isValid() && !start.isNull()) event.startPositionMs = start.toLongLong();
+    auto event = playEvent<PlayerInitializeRequested>(PlayRequest::fromRoute(values));
     const QVariant offline = values.value(QStringLiteral("isOffline"));
     if (offline.isValid() && !offline.isNull()) event.isOffline = offline.toBool();
     event.streamUrl = optionalText(values, QStringLiteral("streamUrl"));
@@ -32,7 +23,7 @@ const PlayerBase &playerBase(const PlayerState &state) {
 }
 
 PlayerBloc::PlayerBloc(std::shared_ptr<StreamingRepository> repository, QObject *parent)
-    : Bloc(PlayerInitial{}, parent), _repository(std::move(repository)) {
+    : Bloc(PlayerInitial{}, parent), m_repository(std::move(repository)) {
     on<PlayerInitializeRequested>(&PlayerBloc::_onInitializeRequested);
     on<PlayerChangeServerRequested>(&PlayerBloc::_onChangeServerRequested);
     on<PlayerChangeSourceRequested>(&PlayerBloc::_onChangeSourceRequested);
@@ -48,11 +39,11 @@ bool PlayerBloc::_sameSource(const ScraperSource &a, const ScraperSource &b) {
     return a.id == b.id;
 }
 
-bool PlayerBloc::_isCurrentOperation(quint64 operation) const { return operation == _operation && !isClosed(); }
+bool PlayerBloc::_isCurrentOperation(quint64 operation) const { return operation == m_operation && !isClosed(); }
 
 QList<ScraperServer> PlayerBloc::_validatedServers() const {
     QList<ScraperServer> servers;
-    for (const ServerSourcesResult &result : _validatedResults) servers.append(result.server);
+    for (const ServerSourcesResult &result : m_validatedResults) servers.append(result.server);
     return servers;
 }
 
@@ -63,13 +54,9 @@ void PlayerBloc::_emitReady(const ScraperServer &server, const QList<ScraperSour
     ready.currentServer = server;
     ready.sources = sources;
     ready.currentSource = source;
-    ready.seasonEpisodeCounts = _seasonEpisodeCounts;
+    ready.seasonEpisodeCounts = m_seasonEpisodeCounts;
     ready.streamUrl = source.orgUri;
-    ready.title = _title;
-    ready.subtitle = _subtitle;
-    ready.id = _id.value_or(0);
-    ready.seasonNumber = _seasonNumber;
-    ready.episodeNumber = _episodeNumber;
+    if (m_playing) m_playing->describe(ready);
     emit(std::move(ready));
 }
 
@@ -77,7 +64,7 @@ QList<ServerSourcesResult> PlayerBloc::_validateAllSources(const QList<ServerSou
     QList<ServerSourcesResult> validated;
     for (const ServerSourcesResult &result : results) {
         try {
-            QList<ScraperSource> playable = _repository->filterPlayableSources(result.sources);
+            QList<ScraperSource> playable = m_repository->filterPlayableSources(result.sources);
             if (!playable.isEmpty()) validated.append(ServerSourcesResult{result.server, std::move(playable)});
         } catch (...) {
             // A server whose check fails is left out.
@@ -87,16 +74,11 @@ QList<ServerSourcesResult> PlayerBloc::_validateAllSources(const QList<ServerSou
 }
 
 Handler PlayerBloc::_onInitializeRequested(PlayerInitializeRequested event) {
-    const quint64 operation = ++_operation;
-    _validatedResults.clear();
-    _failedKeys.clear();
-    _seasonEpisodeCounts.clear();
-    _id = event.id;
-    _mediaType = event.mediaType;
-    _title = event.title;
-    _subtitle = event.subtitle;
-    _seasonNumber = event.seasonNumber;
-    _episodeNumber = event.episodeNumber;
+    const quint64 operation = ++m_operation;
+    m_validatedResults.clear();
+    m_failedKeys.clear();
+    m_seasonEpisodeCounts.clear();
+    m_playing = static_cast<const PlayRequest &>(event);
 
     if (event.isOffline.value_or(false)) {
         PlayerStreamReady ready;
@@ -108,16 +90,12 @@ Handler PlayerBloc::_onInitializeRequested(PlayerInitializeRequested event) {
         source.orgUri = event.streamUrl.value_or(QString());
         ready.currentSource = source;
         ready.streamUrl = source.orgUri;
-        ready.title = _title;
-        ready.subtitle = _subtitle;
-        ready.id = event.id;
-        ready.seasonNumber = _seasonNumber;
-        ready.episodeNumber = _episodeNumber;
+        m_playing->describe(ready);
         emit(std::move(ready));
         co_return;
     }
 
-    const std::shared_ptr<StreamingRepository> repository = _repository;
+    const std::shared_ptr<StreamingRepository> repository = m_repository;
     QString failure;
     try {
         PlayerResolvingStream fetching;
@@ -131,7 +109,7 @@ Handler PlayerBloc::_onInitializeRequested(PlayerInitializeRequested event) {
         QMap<int, int> counts;
         if (countsTask) counts = co_await std::move(*countsTask);
         if (!_isCurrentOperation(operation)) co_return;
-        _seasonEpisodeCounts = counts;
+        m_seasonEpisodeCounts = counts;
 
         if (allServers.isEmpty()) {
             PlayerStreamError error;
@@ -147,7 +125,7 @@ Handler PlayerBloc::_onInitializeRequested(PlayerInitializeRequested event) {
         PlayerResolvingStream finding;
         finding.message = QStringLiteral("Finding streams from %1 servers...").arg(servers.size());
         finding.servers = servers;
-        finding.seasonEpisodeCounts = _seasonEpisodeCounts;
+        finding.seasonEpisodeCounts = m_seasonEpisodeCounts;
         emit(finding);
 
         const QList<ServerSourcesResult> results = co_await repository->getSourcesFromServers(
@@ -157,7 +135,7 @@ Handler PlayerBloc::_onInitializeRequested(PlayerInitializeRequested event) {
             PlayerStreamError error;
             error.message = QStringLiteral("No stream sources found.");
             error.servers = servers;
-            error.seasonEpisodeCounts = _seasonEpisodeCounts;
+            error.seasonEpisodeCounts = m_seasonEpisodeCounts;
             emit(error);
             co_return;
         }
@@ -170,17 +148,17 @@ Handler PlayerBloc::_onInitializeRequested(PlayerInitializeRequested event) {
         PlayerResolvingStream checking;
         checking.message = QStringLiteral("Checking %1 stream links...").arg(total);
         checking.servers = giving;
-        checking.seasonEpisodeCounts = _seasonEpisodeCounts;
+        checking.seasonEpisodeCounts = m_seasonEpisodeCounts;
         emit(checking);
 
         const QList<ServerSourcesResult> validated = _validateAllSources(results);
         if (!_isCurrentOperation(operation)) co_return;
-        _validatedResults = validated;
+        m_validatedResults = validated;
         if (validated.isEmpty()) {
             PlayerStreamError error;
             error.message = QStringLiteral("No playable streams found.");
             error.servers = giving;
-            error.seasonEpisodeCounts = _seasonEpisodeCounts;
+            error.seasonEpisodeCounts = m_seasonEpisodeCounts;
             emit(error);
             co_return;
         }
@@ -198,19 +176,19 @@ Handler PlayerBloc::_onInitializeRequested(PlayerInitializeRequested event) {
 }
 
 void PlayerBloc::_onPlaybackFailedRequested(const PlayerPlaybackFailedRequested &) {
-    if (!_id) return;
+    if (!m_playing) return;
     const PlayerBase &base = playerBase(state());
     if (!base.currentServer || !base.currentSource) return;
     const ScraperServer server = *base.currentServer;
     const ScraperSource source = *base.currentSource;
     const QList<ScraperSource> sources = base.sources;
     const QString key = _sourceKey(server, source);
-    if (_failedKeys.contains(key)) {
+    if (m_failedKeys.contains(key)) {
         qCDebug(lcPlayerBloc).noquote()
             << QStringLiteral("Ignoring duplicate playback failure: ") + server.name + QStringLiteral(" → ") + source.label;
         return;
     }
-    _failedKeys.insert(key);
+    m_failedKeys.insert(key);
     if (const auto next = _findNextPlayableSource()) {
         _emitReady(next->first.server, next->first.sources, next->second);
         return;
@@ -227,39 +205,39 @@ void PlayerBloc::_onPlaybackFailedRequested(const PlayerPlaybackFailedRequested 
 std::optional<std::pair<ServerSourcesResult, ScraperSource>> PlayerBloc::_findNextPlayableSource() const {
     const PlayerBase &base = playerBase(state());
     auto notFailed = [this](const ServerSourcesResult &result, const ScraperSource &source) {
-        return !_failedKeys.contains(_sourceKey(result.server, source));
+        return !m_failedKeys.contains(_sourceKey(result.server, source));
     };
     if (base.currentServer && base.currentSource) {
         qsizetype serverIndex = -1;
-        for (qsizetype i = 0; i < _validatedResults.size(); ++i)
-            if (_validatedResults[i].server.id == base.currentServer->id) {
+        for (qsizetype i = 0; i < m_validatedResults.size(); ++i)
+            if (m_validatedResults[i].server.id == base.currentServer->id) {
                 serverIndex = i;
                 break;
             }
         if (serverIndex >= 0) {
-            const ServerSourcesResult &current = _validatedResults[serverIndex];
+            const ServerSourcesResult &current = m_validatedResults[serverIndex];
             for (qsizetype i = 0; i < current.sources.size(); ++i) {
                 if (!_sameSource(current.sources[i], *base.currentSource)) continue;
                 for (qsizetype j = i + 1; j < current.sources.size(); ++j)
                     if (notFailed(current, current.sources[j])) return std::pair{current, current.sources[j]};
                 break;
             }
-            for (qsizetype s = serverIndex + 1; s < _validatedResults.size(); ++s)
-                for (const ScraperSource &source : _validatedResults[s].sources)
-                    if (notFailed(_validatedResults[s], source)) return std::pair{_validatedResults[s], source};
+            for (qsizetype s = serverIndex + 1; s < m_validatedResults.size(); ++s)
+                for (const ScraperSource &source : m_validatedResults[s].sources)
+                    if (notFailed(m_validatedResults[s], source)) return std::pair{m_validatedResults[s], source};
             return std::nullopt;
         }
     }
-    for (const ServerSourcesResult &result : _validatedResults)
+    for (const ServerSourcesResult &result : m_validatedResults)
         for (const ScraperSource &source : result.sources)
             if (notFailed(result, source)) return std::pair{result, source};
     return std::nullopt;
 }
 
 Handler PlayerBloc::_onChangeServerRequested(PlayerChangeServerRequested event) {
-    if (!_id) co_return;
+    if (!m_playing) co_return;
     const ScraperServer server = event.server;
-    for (const ServerSourcesResult &result : _validatedResults)
+    for (const ServerSourcesResult &result : m_validatedResults)
         if (result.server.id == server.id && !result.sources.isEmpty()) {
             _emitReady(result.server, result.sources, result.sources.first());
             co_return;
@@ -281,11 +259,13 @@ Handler PlayerBloc::_onChangeServerRequested(PlayerChangeServerRequested event) 
         return error;
     };
     // A newer initialise makes this answer stale: it is dropped.
-    const quint64 operation = _operation;
+    const quint64 operation = m_operation;
     std::optional<QList<ScraperSource>> sources;
     bool failed = false;
     try {
-        sources = co_await _repository->getSources(*_id, _mediaType, server.scraper, _seasonNumber, _episodeNumber);
+        const PlayRequest &playing = *m_playing;
+        sources = co_await m_repository->getSources(playing.id, playing.mediaType, server.scraper, playing.seasonNumber,
+                                                    playing.episodeNumber);
     } catch (...) {
         failed = true;
     }
@@ -300,7 +280,7 @@ Handler PlayerBloc::_onChangeServerRequested(PlayerChangeServerRequested event) 
     }
     QList<ScraperSource> playable;
     try {
-        playable = _repository->filterPlayableSources(*sources);
+        playable = m_repository->filterPlayableSources(*sources);
     } catch (...) {
         emit(errorState(QStringLiteral("Could not resolve %1.").arg(server.name)));
         co_return;
@@ -311,21 +291,21 @@ Handler PlayerBloc::_onChangeServerRequested(PlayerChangeServerRequested event) 
     }
     const ServerSourcesResult result{server, playable};
     bool replaced = false;
-    for (ServerSourcesResult &entry : _validatedResults)
+    for (ServerSourcesResult &entry : m_validatedResults)
         if (entry.server.id == server.id) {
             entry = result;
             replaced = true;
             break;
         }
-    if (!replaced) _validatedResults.append(result);
+    if (!replaced) m_validatedResults.append(result);
     _emitReady(server, playable, playable.first());
 }
 
 void PlayerBloc::_onChangeSourceRequested(const PlayerChangeSourceRequested &event) {
-    if (!_id) return;
+    if (!m_playing) return;
     const PlayerBase &base = playerBase(state());
     if (!base.currentServer) return;
-    for (const ServerSourcesResult &result : _validatedResults) {
+    for (const ServerSourcesResult &result : m_validatedResults) {
         if (result.server.id != base.currentServer->id) continue;
         for (const ScraperSource &source : result.sources)
             if (_sameSource(source, event.source)) {

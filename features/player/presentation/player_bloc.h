@@ -3,6 +3,7 @@
 #include "core/bloc/bloc.h"
 #include "features/player/data/scraper_models.h"
 #include "features/player/data/streaming_repository.h"
+#include "features/player/presentation/play_request.h"
 
 #include <QList>
 #include <QMap>
@@ -14,14 +15,8 @@
 #include <optional>
 #include <variant>
 
-struct PlayerInitializeRequested {
-    qint64 id = 0;
-    QString mediaType = QStringLiteral("movie");
-    QString title;
-    std::optional<QString> subtitle;
-    std::optional<int> seasonNumber;
-    std::optional<int> episodeNumber;
-    std::optional<qint64> startPositionMs;  // for the screen; the holder does not use it
+// startPositionMs is for the screen; the holder does not use it.
+struct PlayerInitializeRequested : PlayRequest {
     std::optional<bool> isOffline;
     std::optional<QString> streamUrl;
 
@@ -89,15 +84,10 @@ private:
     QList<ScraperServer> _validatedServers() const;
     bool _isCurrentOperation(quint64 operation) const;
 
-    std::shared_ptr<StreamingRepository> _repository;
-    quint64 _operation = 0;
-    std::optional<qint64> _id;
-    QString _mediaType = QStringLiteral("movie");
-    QString _title;
-    std::optional<QString> _subtitle;
-    std::optional<int> _seasonNumber;
-    std::optional<int> _episodeNumber;
-    QMap<int, int> _seasonEpisodeCounts;
-    QList<ServerSourcesResult> _validatedResults;
-    QSet<QString> _failedKeys;
+    std::shared_ptr<StreamingRepository> m_repository;
+    quint64 m_operation = 0;
+    std::optional<PlayRequest> m_playing;  // none before the first start
+    QMap<int, int> m_seasonEpisodeCounts;
+    QList<ServerSourcesResult> m_validatedResults;
+    QSet<QString> m_failedKeys;
 };

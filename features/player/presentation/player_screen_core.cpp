@@ -93,6 +93,17 @@ double PlayerScreenCore::nextAspectRatio(double current) {
     return kAspectRatios[1];
 }
 
+PlayRequest PlayerScreenCore::nextEpisodeRequest(int season, int episode, const QString &line) const {
+    PlayRequest next;
+    next.id = m_mediaId;
+    next.mediaType = m_mediaType;
+    next.title = m_title;
+    next.subtitle = line;
+    next.seasonNumber = season;
+    next.episodeNumber = episode;
+    return next;
+}
+
 void PlayerScreenCore::setEpisode(const QString &title, const QString &subtitle, std::optional<int> season,
                                   std::optional<int> episode) {
     m_title = title;

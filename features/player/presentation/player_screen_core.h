@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/player/presentation/play_request.h"
+
 #include <QMap>
 #include <QObject>
 #include <QPointer>
@@ -57,9 +59,10 @@ class PlayerScreenCore : public QObject {
     Q_PROPERTY(bool countdownActive READ countdownActive NOTIFY changed)
     Q_PROPERTY(int countdownSeconds READ countdownSeconds NOTIFY changed)
     Q_PROPERTY(bool hasNextEpisode READ hasNextEpisode NOTIFY changed)
-    Q_PROPERTY(qint64 positionMs READ positionMs NOTIFY changed)
-    Q_PROPERTY(qint64 durationMs READ durationMs NOTIFY changed)
-    Q_PROPERTY(qint64 bufferMs READ bufferMs NOTIFY changed)
+    // Milliseconds as numbers QML knows (exact far beyond any duration).
+    Q_PROPERTY(double positionMs READ positionMs NOTIFY changed)
+    Q_PROPERTY(double durationMs READ durationMs NOTIFY changed)
+    Q_PROPERTY(double bufferMs READ bufferMs NOTIFY changed)
     Q_PROPERTY(bool playing READ playing NOTIFY changed)
     Q_PROPERTY(bool buffering READ buffering NOTIFY changed)
     Q_PROPERTY(QString positionText READ positionText NOTIFY changed)
@@ -85,6 +88,9 @@ public:
     void setReporter(std::function<void(const LibraryProgressTick &)> reporter) { m_reporter = std::move(reporter); }
     // Called with the next episode's season, episode and subtitle line when the screen should request it.
     void setNextEpisodeRequest(std::function<void(int, int, QString)> request) { m_nextEpisode = std::move(request); }
+    // What the screen asks its holder to play for the next episode: this title at (season, episode) with
+    // `line` as its subtitle.
+    PlayRequest nextEpisodeRequest(int season, int episode, const QString &line) const;
     // Called when the exit sequence ends and the page should pop.
     void setPop(std::function<void()> pop) { m_pop = std::move(pop); }
 

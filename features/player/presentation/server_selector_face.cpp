@@ -21,15 +21,6 @@ std::optional<ServerSelectorHooks> &replacedHooks() {
     return hooks;
 }
 
-std::optional<qint64> optionalNumber(const QVariant &value) {
-    if (!value.isValid() || value.isNull()) return std::nullopt;
-    bool ok = false;
-    const qint64 n = value.toLongLong(&ok);
-    return ok ? std::optional<qint64>(n) : std::nullopt;
-}
-
-QVariant toVariant(std::optional<qint64> n) { return n ? QVariant(*n) : QVariant(); }
-
 QCoro::Task<std::optional<bool>> defaultAdGate(ViewContext context) {
     co_return co_await AdHelper::show(std::move(context));
 }
@@ -90,7 +81,7 @@ MediaListModel TvServerSelectorDialog::_recordToHistory(const ViewContext &conte
 }
 
 ServerSelectorFace::ServerSelectorFace(QObject *parent)
-    : QObject(parent), m_webPlayers({"key", "name", "badge"}, "key") {}
+    : TitleTargetFace(parent), m_webPlayers({"key", "name", "badge"}, "key") {}
 
 ServerSelectorFace::~ServerSelectorFace() = default;
 
@@ -123,35 +114,10 @@ void ServerSelectorFace::follow(const std::shared_ptr<StreamingServerBloc> &bloc
     m_subscription = bloc->listen(apply);
 }
 
-void ServerSelectorFace::setItem(const MediaListModel &item) {
-    m_item = item;
-    Q_EMIT itemChanged();
-}
-
-QVariant ServerSelectorFace::seasonNumber() const { return toVariant(m_season); }
-
-void ServerSelectorFace::setSeasonNumber(const QVariant &value) {
-    m_season = optionalNumber(value);
-    Q_EMIT itemChanged();
-}
-
-QVariant ServerSelectorFace::episodeNumber() const { return toVariant(m_episode); }
-
-void ServerSelectorFace::setEpisodeNumber(const QVariant &value) {
-    m_episode = optionalNumber(value);
-    Q_EMIT itemChanged();
-}
-
 void ServerSelectorFace::setTelevision(bool television) {
     if (m_television == television) return;
     m_television = television;
     Q_EMIT televisionChanged();
-}
-
-void ServerSelectorFace::setView(QObject *view) {
-    if (m_view == view) return;
-    m_view = view;
-    Q_EMIT viewChanged();
 }
 
 void ServerSelectorFace::chooseNative() {
@@ -171,9 +137,7 @@ void ServerSelectorFace::chooseServer() {
 void ServerSelectorFace::chooseWebPlayer(int index) {
     if (index < 0 || index >= m_players.size()) return;
     const StreamingServer &player = m_players[index];
-    const std::optional<int> season = m_season ? std::optional<int>(int(*m_season)) : std::nullopt;
-    const std::optional<int> episode = m_episode ? std::optional<int>(int(*m_episode)) : std::nullopt;
-    const QString address = player.pageUrl(m_item.id(), m_item.mediaType(), season, episode);
+    const QString address = player.pageUrl(m_item.id(), m_item.mediaType(), season(), episode());
     static_cast<void>(choose(player.name, QStringLiteral("/embed-player"), address, false));
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/bloc/keyed_list_model.h"
 #include "core/bloc/state_holder.h"
+#include "core/bloc/title_target_face.h"
 #include "core/di/view_context.h"
 #include "core/models/media_list_model.h"
 #include "features/streaming_server/data/streaming_server.h"
@@ -46,16 +47,11 @@ struct TvServerSelectorDialog {
 
 // The source chooser's contract with its two views (ServerSelectorBottomSheet, TvServerSelectorDialog): the
 // rows to offer, the web players following the application-wide StreamingServerBloc, and the choice sequences.
-class ServerSelectorFace : public QObject, public QQmlParserStatus {
+class ServerSelectorFace : public TitleTargetFace, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
-    Q_PROPERTY(MediaListModel item READ item WRITE setItem NOTIFY itemChanged)
-    Q_PROPERTY(QVariant seasonNumber READ seasonNumber WRITE setSeasonNumber NOTIFY itemChanged)
-    Q_PROPERTY(QVariant episodeNumber READ episodeNumber WRITE setEpisodeNumber NOTIFY itemChanged)
     Q_PROPERTY(bool television READ television WRITE setTelevision NOTIFY televisionChanged)
-    // The chooser's view: once it is gone, a choice waiting for the advertisement gate does nothing more.
-    Q_PROPERTY(QObject *view READ view WRITE setView NOTIFY viewChanged)
     Q_PROPERTY(bool showNative READ showNative NOTIFY flagsChanged)
     Q_PROPERTY(bool showServer READ showServer NOTIFY flagsChanged)
     Q_PROPERTY(bool webPlayersLoading READ webPlayersLoading NOTIFY webPlayersChanged)
@@ -68,16 +64,8 @@ public:
     void classBegin() override {}
     void componentComplete() override;
 
-    MediaListModel item() const { return m_item; }
-    void setItem(const MediaListModel &item);
-    QVariant seasonNumber() const;
-    void setSeasonNumber(const QVariant &value);
-    QVariant episodeNumber() const;
-    void setEpisodeNumber(const QVariant &value);
     bool television() const { return m_television; }
     void setTelevision(bool television);
-    QObject *view() const { return m_view; }
-    void setView(QObject *view);
     bool showNative() const { return m_showNative; }
     bool showServer() const { return m_showServer; }
     bool webPlayersLoading() const { return m_loading; }
@@ -88,9 +76,7 @@ public:
     Q_INVOKABLE void chooseWebPlayer(int index);
 
 signals:
-    void itemChanged();
     void televisionChanged();
-    void viewChanged();
     void flagsChanged();
     void webPlayersChanged();
     // The chooser must close now (a choice passed the advertisement gate).
@@ -101,11 +87,7 @@ private:
     void follow(const std::shared_ptr<StreamingServerBloc> &bloc);
     ViewContext context() const { return ViewContext(m_view ? m_view.data() : const_cast<ServerSelectorFace *>(this)); }
 
-    MediaListModel m_item;
-    std::optional<qint64> m_season;
-    std::optional<qint64> m_episode;
     bool m_television = false;
-    QPointer<QObject> m_view;
     bool m_showNative = true;
     bool m_showServer = true;
     bool m_loading = false;

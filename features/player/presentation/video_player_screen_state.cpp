@@ -1,7 +1,6 @@
 #include "features/player/presentation/video_player_screen_state.h"
 
 #include "core/constants/env.h"
-#include "core/models/variant_values.h"
 #include "core/services/media_folder.h"
 #include "core/time/app_clock.h"
 
@@ -9,8 +8,6 @@
 #include <QLoggingCategory>
 
 Q_LOGGING_CATEGORY(lcVideoPlayerScreen, "zentaphor.player.video_screen")
-
-using variant_values::optionalInt;
 
 namespace {
 
@@ -46,23 +43,15 @@ VideoPlayerScreenState::VideoPlayerScreenState(std::shared_ptr<PlayerBloc> bloc,
     const QVariant stream = params.value(QStringLiteral("streamUrl"));
     m_currentStreamUrl = stream.isNull() ? QString() : stream.toString();
     m_offline = params.value(QStringLiteral("isOffline")).toBool();
-    m_core->setEpisode(params.value(QStringLiteral("title")).toString(), QString(),
-                       optionalInt(params, QStringLiteral("seasonNumber")),
-                       optionalInt(params, QStringLiteral("episodeNumber")));
-    m_startPositionMs = params.value(QStringLiteral("startPositionMs")).toLongLong();
+    const PlayRequest request = PlayRequest::fromRoute(params);
+    m_core->setEpisode(request.title, QString(), request.seasonNumber, request.episodeNumber);
+    m_startPositionMs = request.startPositionMs.value_or(0);
     m_initialSeekDone = m_startPositionMs < 1;
     m_core->setReportsAllowed(m_initialSeekDone);
     m_core->setEngine(m_engine.get());
     m_core->setPop([this] { Q_EMIT popRequested(); });
     m_core->setNextEpisodeRequest([this](int season, int episode, const QString &line) {
-        PlayerInitializeRequested next;
-        next.id = m_core->mediaId();
-        next.mediaType = m_core->mediaType();
-        next.title = m_core->currentTitle();
-        next.subtitle = line;
-        next.seasonNumber = season;
-        next.episodeNumber = episode;
-        m_bloc->add(next);
+        m_bloc->add(playEvent<PlayerInitializeRequested>(m_core->nextEpisodeRequest(season, episode, line)));
     });
     connect(m_core, &PlayerScreenCore::changed, this, &VideoPlayerScreenState::changed);
     m_watchdog->setSingleShot(true);

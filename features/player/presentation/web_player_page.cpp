@@ -11,6 +11,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QUrl>
+#include <QMetaObject>
 #include <QtWebEngineCore/QWebEngineLoadingInfo>
 
 Q_LOGGING_CATEGORY(lcWebPlayerPage, "zentaphor.player.web.page")
@@ -86,6 +87,26 @@ QString WebPlayerPage::loadStoppedScript() {
     static const QString script = lateAdBlocker() + QLatin1Char('\n') + downloadLinkStyleScript() +
                                   QLatin1Char('\n') + downloadLinkScript();
     return script;
+}
+
+QWebEngineScript WebPlayerPage::userScript(const QString &name, const QString &source) {
+    QWebEngineScript script;
+    script.setName(name);
+    script.setSourceCode(source);
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setWorldId(QWebEngineScript::MainWorld);
+    script.setRunsOnSubFrames(true);
+    return script;
+}
+
+bool WebPlayerPage::addUserScript(QObject *webView, const QString &name, const QString &source) {
+    // The view's script collection has no public C++ type: reached through its property and invokable insert.
+    QObject *scripts = webView ? webView->property("userScripts").value<QObject *>() : nullptr;
+    if (!scripts || !QMetaObject::invokeMethod(scripts, "insert", Q_ARG(QWebEngineScript, userScript(name, source)))) {
+        qCWarning(lcWebPlayerPage).noquote() << "[WebPlayer] No user scripts on the view for" << name;
+        return false;
+    }
+    return true;
 }
 
 QString WebPlayerPage::mouseMoveScript(qreal x, qreal y, qreal width, qreal height) {

@@ -27,6 +27,10 @@ void PlaylistDetailsFace::setLibrary(LibraryFace *library) {
     refresh();
 }
 
+QVariant PlaylistDetailsFace::folderOf(const RouteScope *route) {
+    return route ? route->arguments().value(QStringLiteral("playlist")) : QVariant();
+}
+
 QVariant PlaylistDetailsFace::playlist() const { return m_playlist ? QVariant::fromValue(*m_playlist) : QVariant(); }
 
 void PlaylistDetailsFace::setPlaylist(const QVariant &playlist) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/bloc/keyed_list_model.h"
+#include "core/router/route_scope.h"
 #include "features/library/presentation/library_face.h"
 #include "features/playlist/data/playlist_model.h"
 
@@ -35,6 +36,8 @@ public:
     QString title() const { return m_shown ? m_shown->title() : QString(); }
     KeyedListModel *items() { return &m_items; }
 
+    // The folder a route hands over (its "playlist" argument); undefined without a route.
+    Q_INVOKABLE static QVariant folderOf(const RouteScope *route);
     // The shown folder's title as a mediaListModel value; undefined when the folder does not hold it.
     Q_INVOKABLE QVariant media(qint64 mediaId) const;
     // Takes the title out of the shown folder (a PlaylistMediaToggled to the library holder).

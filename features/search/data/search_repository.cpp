@@ -91,7 +91,7 @@ QList<MediaListModel> readAnswers(const QList<ApiResponse> &answers, const QDate
 }  // namespace
 
 SearchRepository::SearchRepository(std::shared_ptr<ApiClient> client, Clock now)
-    : _client(std::move(client)), _now(now ? std::move(now) : Clock([] { return QDateTime::currentDateTime(); })) {}
+    : m_client(std::move(client)), m_now(now ? std::move(now) : Clock([] { return QDateTime::currentDateTime(); })) {}
 
 bool SearchRepository::accepts(const ValueMap &entry, const QDateTime &now) {
     const std::optional<QString> type = optText(entry, QStringLiteral("media_type"));
@@ -132,8 +132,8 @@ QCoro::Task<QList<MediaListModel>> SearchRepository::search(QString query) {
     logStart(query);
 
     // Nothing of the repository is touched after the first wait: it may be gone by then.
-    const std::shared_ptr<ApiClient> client = _client;
-    const Clock now = _now;
+    const std::shared_ptr<ApiClient> client = m_client;
+    const Clock now = m_now;
     // Both pages are in flight together; the answers are taken in page order whatever order they arrive in.
     QCoro::Task<ApiResponse> first = fetchPage(*client, query, 1);
     QCoro::Task<ApiResponse> second = fetchPage(*client, query, 2);

@@ -26,7 +26,7 @@ public:
 
     explicit SearchRepository(std::shared_ptr<ApiClient> client, Clock now = {});
     // The web-service client this holds (shared or its own, as the registry made it).
-    const std::shared_ptr<ApiClient> &client() const { return _client; }
+    const std::shared_ptr<ApiClient> &client() const { return m_client; }
 
     // Films, series and people matching `query`, page 1's entries before page 2's, in the service's order.
     // Never raises: a blank query, a failed request or an unreadable answer yields an empty list.
@@ -40,6 +40,6 @@ public:
     static MediaListModel toItem(const engine::ValueMap &entry);
 
 private:
-    std::shared_ptr<ApiClient> _client;
-    Clock _now;
+    std::shared_ptr<ApiClient> m_client;
+    Clock m_now;
 };

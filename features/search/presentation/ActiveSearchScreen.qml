@@ -13,9 +13,10 @@ Item {
     // Given by the router; its extra, when a text, is the initial query.
     property RouteScope route: null
     property string initialQuery: SearchNavigation.initialQueryOf(route)
-    // The SearchFace (or a stand-in with the same members).
-    property var face: SearchFace {}
-    readonly property string status: face ? face.status : "idle"
+    // The application-wide search face.
+    property SearchFace face: SearchFace {}
+    readonly property int status: face ? face.status : LoadStatus.Initial
+    readonly property bool nothingFound: face ? face.nothingFound : false
     readonly property alias field: field
     property bool _initialPending: false
 
@@ -68,6 +69,7 @@ Item {
         TextField {
             id: field
             objectName: "searchField"
+            cursorVisible: activeFocus && visible  // no blinking while its tab is hidden
             width: topRow.width - 54
             height: 50
             leftPadding: 46
@@ -122,7 +124,7 @@ Item {
 
         Column {
             objectName: "_SearchListShimmer"
-            visible: page.status === "loading"
+            visible: page.status === LoadStatus.Loading
             x: 16
             width: parent.width - 32
             spacing: 10
@@ -147,7 +149,7 @@ Item {
             anchors.fill: parent
             anchors.leftMargin: 16
             anchors.rightMargin: 16
-            visible: page.status === "success"
+            visible: page.status === LoadStatus.Loaded && !page.nothingFound
             model: visible && page.face ? page.face.results : null
             spacing: 10
             clip: true
@@ -170,7 +172,7 @@ Item {
         SearchNoResults {
             anchors.centerIn: parent
             width: parent.width - 48
-            visible: page.status === "empty"
+            visible: page.status === LoadStatus.Loaded && page.nothingFound
             message: "No results for \"" + (page.face ? page.face.query : "") + "\""
         }
     }

@@ -9,9 +9,11 @@ Item {
     id: page
     objectName: "desktopSearchScreen"
 
-    // The SearchFace (or a stand-in with the same members).
-    property var face: null
-    readonly property string status: face ? face.status : "idle"
+    required property SearchFace face
+    // What a tile shows once the face has gone.
+    property mediaListModel noItem
+    readonly property int status: face ? face.status : LoadStatus.Initial
+    readonly property bool nothingFound: face ? face.nothingFound : false
     readonly property var history: face ? face.history : []
     readonly property alias field: field
     readonly property bool searchFocused: field.activeFocus
@@ -97,6 +99,7 @@ Item {
             TextField {
                 id: field
                 objectName: "searchField"
+                cursorVisible: activeFocus && visible  // no blinking while its tab is hidden
                 anchors.left: searchIcon.right
                 anchors.leftMargin: 8
                 anchors.right: clearButton.visible ? clearButton.left : parent.right
@@ -146,7 +149,7 @@ Item {
             id: shimmer
             objectName: "_DesktopSearchGridShimmer"
             anchors.fill: parent
-            visible: page.status === "loading"
+            visible: page.status === LoadStatus.Loading
             maxCellExtent: 180
             spacing: 24
             childAspectRatio: 0.56
@@ -164,22 +167,23 @@ Item {
             id: results
             objectName: "searchResultsGrid"
             anchors.fill: parent
-            visible: page.status === "success"
+            visible: page.status === LoadStatus.Loaded && !page.nothingFound
             maxCellExtent: 180
             spacing: 24
             childAspectRatio: 0.56
             bottomPadding: 100
             model: visible && page.face ? page.face.results : null
-            delegate: SearchPosterTile {
+            delegate: MediaPosterTile {
+                id: resultTile
                 required property int index
-                required title
-                required posterUrl
-                required rating
-                required year
+                objectName: "searchPosterTile"
                 width: results.tileWidth
                 height: results.tileHeight
+                item: page.face ? page.face.resultAt(index) : page.noItem
+                isFocused: false
                 focusColor: AppTheme.primary
-                onClicked: page.face.openResult(index)
+                opensTitle: false
+                onTapped: page.face.openResult(resultTile.index)
             }
         }
 
@@ -187,7 +191,7 @@ Item {
             objectName: "_buildEmptyState"
             anchors.centerIn: parent
             width: Math.min(parent.width, 520)
-            visible: page.status === "empty"
+            visible: page.status === LoadStatus.Loaded && page.nothingFound
             message: "No results found for \"" + (page.face ? page.face.query : "") + "\""
             hint: "Try checking for spelling errors or using broader keywords."
         }
@@ -196,7 +200,7 @@ Item {
             id: explore
             objectName: "exploreContent"
             anchors.fill: parent
-            visible: page.status === "idle" || page.status === "error"
+            visible: page.status === LoadStatus.Initial || page.status === LoadStatus.Error
             contentWidth: width
             contentHeight: exploreColumn.implicitHeight
             boundsBehavior: Flickable.StopAtBounds

@@ -8,8 +8,7 @@ Flickable {
     id: landing
     objectName: "searchLandingScreen"
 
-    // The SearchFace (or a stand-in with the same members).
-    property var face: null
+    required property SearchFace face
     readonly property var history: face ? face.history : []
 
     contentWidth: width

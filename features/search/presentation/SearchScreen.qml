@@ -10,8 +10,8 @@ Item {
 
     // Given by the router.
     property RouteScope route: null
-    // The SearchFace (or a stand-in with the same members), shared by whichever layout is shown.
-    property var face: SearchFace {}
+    // The application-wide search face, shared by whichever layout is shown.
+    property SearchFace face: SearchFace {}
     readonly property int layout: chooser.layout
     readonly property QtObject layoutItem: loader.item
 
@@ -20,28 +20,37 @@ Item {
         width: screen.width
     }
 
-    Component {
-        id: desktop
-        DesktopSearchScreen {}
-    }
-
-    Component {
-        id: mobile
-        SearchLandingScreen {}
-    }
-
+    // The desktop or mobile layout, made anew when the layout changes.
     Loader {
         id: loader
         anchors.fill: parent
-        sourceComponent: chooser.layout === LayoutChooser.Desktop ? desktop : mobile
-        active: chooser.layout !== LayoutChooser.Television
-    }
 
-    // Every layout drives the one face.
-    Binding {
-        target: loader.item
-        property: "face"
-        value: screen.face
+        // The layout's file, once the page is complete; "" for none.
+        property string shown
+
+        function load() {
+            const file = chooser.layout === LayoutChooser.Television ? ""
+                : (chooser.layout === LayoutChooser.Desktop ? "DesktopSearchScreen.qml" : "SearchLandingScreen.qml")
+            if (file === shown)
+                return
+            shown = file
+            if (file === "")
+                source = ""
+            else
+                setSource(Qt.resolvedUrl(file), {face: screen.face})
+        }
+    }
+    property bool complete: false
+    Connections {
+        target: chooser
+        function onLayoutChanged() {
+            if (screen.complete)
+                loader.load()
+        }
+    }
+    Component.onCompleted: {
+        complete = true
+        loader.load()
     }
 
     // The television layout is its own page, loaded by address.

@@ -3,21 +3,21 @@
 #include <utility>
 
 QtDebounceTimer::QtDebounceTimer() {
-    _timer.setSingleShot(true);
-    QObject::connect(&_timer, &QTimer::timeout, [this] {
-        // The callback may start the timer again, which replaces _fired: call a copy.
-        const std::function<void()> fired = std::exchange(_fired, {});
+    m_timer.setSingleShot(true);
+    QObject::connect(&m_timer, &QTimer::timeout, [this] {
+        // The callback may start the timer again, which replaces m_fired: call a copy.
+        const std::function<void()> fired = std::exchange(m_fired, {});
         if (fired) fired();
     });
 }
 
 void QtDebounceTimer::start(std::chrono::milliseconds delay, std::function<void()> fired) {
-    _timer.stop();
-    _fired = std::move(fired);
-    _timer.start(delay);
+    m_timer.stop();
+    m_fired = std::move(fired);
+    m_timer.start(delay);
 }
 
 void QtDebounceTimer::cancel() {
-    _timer.stop();
-    _fired = {};
+    m_timer.stop();
+    m_fired = {};
 }

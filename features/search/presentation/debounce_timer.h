@@ -25,9 +25,9 @@ public:
     QtDebounceTimer();
     void start(std::chrono::milliseconds delay, std::function<void()> fired) override;
     void cancel() override;
-    bool isActive() const override { return _timer.isActive(); }
+    bool isActive() const override { return m_timer.isActive(); }
 
 private:
-    QTimer _timer;
-    std::function<void()> _fired;
+    QTimer m_timer;
+    std::function<void()> m_fired;
 };

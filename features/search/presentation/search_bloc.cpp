@@ -50,46 +50,46 @@ SearchBloc::SearchBloc(std::shared_ptr<SearchRepository> repository, QObject *pa
     : SearchBloc(std::move(repository), Options(), parent) {}
 
 SearchBloc::SearchBloc(std::shared_ptr<SearchRepository> repository, Options options, QObject *parent)
-    : Bloc(SearchIdle(), parent), _repository(std::move(repository)), _options(std::move(options)) {
-    if (!_options.isTv) _options.isTv = [] { return TvQuery::isTv(); };
-    if (!_options.reportSearch) _options.reportSearch = reportThroughRegistry;
-    _debounce = _options.makeTimer ? _options.makeTimer() : std::make_unique<QtDebounceTimer>();
+    : Bloc(SearchIdle(), parent), m_repository(std::move(repository)), m_options(std::move(options)) {
+    if (!m_options.isTv) m_options.isTv = [] { return TvQuery::isTv(); };
+    if (!m_options.reportSearch) m_options.reportSearch = reportThroughRegistry;
+    m_debounce = m_options.makeTimer ? m_options.makeTimer() : std::make_unique<QtDebounceTimer>();
 
-    on<SearchInitRequested>(&SearchBloc::_onInitRequested);
-    on<SearchQueryChanged>(&SearchBloc::_onQueryChanged);
-    on<SearchHistoryCleared>(&SearchBloc::_onHistoryCleared);
+    on<SearchInitRequested>(&SearchBloc::onInitRequested);
+    on<SearchQueryChanged>(&SearchBloc::onQueryChanged);
+    on<SearchHistoryCleared>(&SearchBloc::onHistoryCleared);
     add(SearchInitRequested());
     checkDeviceType();
 }
 
 void SearchBloc::checkDeviceType() {
     try {
-        _isTv = _options.isTv();
+        m_isTv = m_options.isTv();
     } catch (...) {
         logError("Television query failed:", std::current_exception());
     }
 }
 
-void SearchBloc::onClose() { _debounce->cancel(); }
+void SearchBloc::onClose() { m_debounce->cancel(); }
 
-void SearchBloc::_onInitRequested(const SearchInitRequested &) { emit(SearchIdle{_loadHistory()}); }
+void SearchBloc::onInitRequested(const SearchInitRequested &) { emit(SearchIdle{loadHistory()}); }
 
-void SearchBloc::_onQueryChanged(const SearchQueryChanged &event) {
+void SearchBloc::onQueryChanged(const SearchQueryChanged &event) {
     const QString query = event.query.trimmed();
     // Every change, the clearing one too, makes runs still waiting or searching stale.
-    const OperationCounter::Ticket ticket = _queries.next();
-    _debounce->cancel();
+    const OperationCounter::Ticket ticket = m_queries.next();
+    m_debounce->cancel();
     if (query.isEmpty()) {
-        emit(SearchIdle{_loadHistory()});
+        emit(SearchIdle{loadHistory()});
         return;
     }
     // The timer is set before the loading state goes out, so a listener's own edit replaces it.
-    _debounce->start(_isTv ? kTvDebounce : kDebounce,
-                     [this, query, ticket] { static_cast<void>(_runSearch(query, ticket)); });
-    emit(SearchLoading{_loadHistory()});
+    m_debounce->start(m_isTv ? kTvDebounce : kDebounce,
+                     [this, query, ticket] { static_cast<void>(runSearch(query, ticket)); });
+    emit(SearchLoading{loadHistory()});
 }
 
-Handler SearchBloc::_onHistoryCleared(SearchHistoryCleared) {
+Handler SearchBloc::onHistoryCleared(SearchHistoryCleared) {
     try {
         co_await historyBox()->clear();
     } catch (...) {
@@ -98,28 +98,28 @@ Handler SearchBloc::_onHistoryCleared(SearchHistoryCleared) {
     emit(SearchIdle());
 }
 
-Handler SearchBloc::_runSearch(QString query, OperationCounter::Ticket ticket) {
+Handler SearchBloc::runSearch(QString query, OperationCounter::Ticket ticket) {
     std::optional<SearchState> settled;
     try {
-        QList<MediaListModel> results = co_await _repository->search(query);
-        if (query.length() >= kReportedLength) _options.reportSearch(query);
-        if (!results.isEmpty()) co_await _saveQuery(query);
-        settled = _settledState(query, std::move(results));
+        QList<MediaListModel> results = co_await m_repository->search(query);
+        if (query.length() >= kReportedLength) m_options.reportSearch(query);
+        if (!results.isEmpty()) co_await saveQuery(query);
+        settled = settledState(query, std::move(results));
     } catch (...) {
         logError("Search failed:", std::current_exception());
     }
-    if (!_queries.isCurrent(ticket)) co_return;  // a newer query owns the screen
-    emit(settled ? std::move(*settled) : _errorState());
+    if (!m_queries.isCurrent(ticket)) co_return;  // a newer query owns the screen
+    emit(settled ? std::move(*settled) : errorState());
 }
 
-SearchState SearchBloc::_settledState(const QString &query, QList<MediaListModel> results) const {
-    if (results.isEmpty()) return SearchEmpty{query, _loadHistory()};
-    return SearchSuccess{query, std::move(results), _loadHistory()};
+SearchState SearchBloc::settledState(const QString &query, QList<MediaListModel> results) const {
+    if (results.isEmpty()) return SearchEmpty{query, loadHistory()};
+    return SearchSuccess{query, std::move(results), loadHistory()};
 }
 
-SearchState SearchBloc::_errorState() const { return SearchError{_loadHistory()}; }
+SearchState SearchBloc::errorState() const { return SearchError{loadHistory()}; }
 
-QStringList SearchBloc::_loadHistory() const {
+QStringList SearchBloc::loadHistory() const {
     QStringList history;
     try {
         const QList<engine::Value> values = historyBox()->values();
@@ -131,7 +131,7 @@ QStringList SearchBloc::_loadHistory() const {
     return history;
 }
 
-HolderTask<void> SearchBloc::_saveQuery(QString text) {
+HolderTask<void> SearchBloc::saveQuery(QString text) {
     const QString query = text.trimmed();
     if (query.isEmpty()) co_return;
     const std::shared_ptr<Box> box = historyBox();

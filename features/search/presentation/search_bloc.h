@@ -53,29 +53,29 @@ public:
 
     // Asks the television query; until it has answered, and when it fails, the short debounce applies.
     void checkDeviceType();
-    bool isTv() const { return _isTv; }
+    bool isTv() const { return m_isTv; }
 
 protected:
     void onClose() override;
 
 private:
-    void _onInitRequested(const SearchInitRequested &event);
-    void _onQueryChanged(const SearchQueryChanged &event);
-    Handler _onHistoryCleared(SearchHistoryCleared event);
+    void onInitRequested(const SearchInitRequested &event);
+    void onQueryChanged(const SearchQueryChanged &event);
+    Handler onHistoryCleared(SearchHistoryCleared event);
 
-    Handler _runSearch(QString query, OperationCounter::Ticket ticket);
-    SearchState _settledState(const QString &query, QList<MediaListModel> results) const;
-    SearchState _errorState() const;
+    Handler runSearch(QString query, OperationCounter::Ticket ticket);
+    SearchState settledState(const QString &query, QList<MediaListModel> results) const;
+    SearchState errorState() const;
 
     // The saved queries, newest first; empty when the box cannot be read.
-    QStringList _loadHistory() const;
+    QStringList loadHistory() const;
     // Adds the trimmed text as the newest entry, dropping an entry equal but for letter case and the oldest
     // beyond the limit. Raises when the box refuses.
-    HolderTask<void> _saveQuery(QString text);
+    HolderTask<void> saveQuery(QString text);
 
-    std::shared_ptr<SearchRepository> _repository;
-    Options _options;
-    std::unique_ptr<DebounceTimer> _debounce;
-    OperationCounter _queries;
-    bool _isTv = false;
+    std::shared_ptr<SearchRepository> m_repository;
+    Options m_options;
+    std::unique_ptr<DebounceTimer> m_debounce;
+    OperationCounter m_queries;
+    bool m_isTv = false;
 };

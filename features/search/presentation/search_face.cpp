@@ -29,46 +29,55 @@ const SearchState &idleState() {
 
 }  // namespace
 
-SearchFace::SearchFace(QObject *parent) : StateFace(parent), _results(media_row::roles(), "key") {
+SearchFace::SearchFace(QObject *parent) : StateFace(parent), m_results(media_row::roles(), "key") {
     // The root view owns the holder: the face only listens.
     if (std::shared_ptr<SearchBloc> bloc = providedBloc()) {
-        _bloc.emplace(this, std::move(bloc), [this](const SearchState &state) { _fill(state); }, false);
-        _fill(_bloc->state());
+        m_bloc.emplace(this, std::move(bloc), [this](const SearchState &state) { fill(state); }, false);
+        fill(m_bloc->state());
     }
 }
 
 SearchFace::SearchFace(std::shared_ptr<SearchBloc> bloc, bool closesBloc, QObject *parent)
-    : StateFace(parent), _results(media_row::roles(), "key") {
-    _bloc.emplace(this, std::move(bloc), [this](const SearchState &state) { _fill(state); }, closesBloc);
-    _fill(_bloc->state());
+    : StateFace(parent), m_results(media_row::roles(), "key") {
+    m_bloc.emplace(this, std::move(bloc), [this](const SearchState &state) { fill(state); }, closesBloc);
+    fill(m_bloc->state());
 }
 
-QString SearchFace::status() const { return statusOf(_state()); }
-QString SearchFace::query() const { return queryOf(_state()); }
-QStringList SearchFace::history() const { return historyOf(_state()); }
+LoadStatus::Status SearchFace::status() const {
+    const SearchState &state = currentState();
+    if (std::holds_alternative<SearchLoading>(state)) return LoadStatus::Loading;
+    if (std::holds_alternative<SearchSuccess>(state) || std::holds_alternative<SearchEmpty>(state))
+        return LoadStatus::Loaded;
+    if (std::holds_alternative<SearchError>(state)) return LoadStatus::Error;
+    return LoadStatus::Initial;
+}
 
-const SearchState &SearchFace::_state() const { return _bloc ? _bloc->state() : idleState(); }
+bool SearchFace::nothingFound() const { return std::holds_alternative<SearchEmpty>(currentState()); }
+QString SearchFace::query() const { return queryOf(currentState()); }
+QStringList SearchFace::history() const { return historyOf(currentState()); }
+
+const SearchState &SearchFace::currentState() const { return m_bloc ? m_bloc->state() : idleState(); }
 
 MediaListModel SearchFace::resultAt(int row) const {
-    if (row < 0 || row >= _items.size()) return {};
-    return _items.at(row);
+    if (row < 0 || row >= m_items.size()) return {};
+    return m_items.at(row);
 }
 
 void SearchFace::openResult(int row) const {
-    if (row < 0 || row >= _items.size()) return;
-    SearchNavigation::openResult(_items.at(row));
+    if (row < 0 || row >= m_items.size()) return;
+    SearchNavigation::openResult(m_items.at(row));
 }
 
 void SearchFace::changeQuery(const QString &text) {
-    if (_bloc) _bloc->holder().add(SearchQueryChanged{text});
+    if (m_bloc) m_bloc->holder().add(SearchQueryChanged{text});
 }
 
 void SearchFace::clearHistory() {
-    if (_bloc) _bloc->holder().add(SearchHistoryCleared());
+    if (m_bloc) m_bloc->holder().add(SearchHistoryCleared());
 }
 
-void SearchFace::_fill(const SearchState &state) {
+void SearchFace::fill(const SearchState &state) {
     if (std::holds_alternative<SearchLoading>(state)) return;
-    _items = resultsOf(state);
-    _results.setRows(media_row::of(_items));
+    m_items = resultsOf(state);
+    m_results.setRows(media_row::of(m_items));
 }

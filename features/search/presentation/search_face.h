@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/bloc/face_status.h"
 #include "core/bloc/holder_face.h"
 #include "core/bloc/keyed_list_model.h"
 #include "features/search/presentation/search_bloc.h"
@@ -19,8 +20,10 @@
 class SearchFace : public StateFace {
     Q_OBJECT
     QML_ELEMENT
-    // "idle", "loading", "success", "empty" or "error".
-    Q_PROPERTY(QString status READ status NOTIFY stateChanged)
+    // Initial while idle; Loaded once a search has settled, whether it found anything or not.
+    Q_PROPERTY(LoadStatus::Status status READ status NOTIFY stateChanged)
+    // Whether the settled search found nothing (the pages then show their no-results view).
+    Q_PROPERTY(bool nothingFound READ nothingFound NOTIFY stateChanged)
     // The searched text of a success or empty state, else "".
     Q_PROPERTY(QString query READ query NOTIFY stateChanged)
     // The recent searches, newest first.
@@ -34,10 +37,11 @@ public:
     // closesBloc: whether the face owns the holder and closes it when destroyed.
     explicit SearchFace(std::shared_ptr<SearchBloc> bloc, bool closesBloc = true, QObject *parent = nullptr);
 
-    QString status() const;
+    LoadStatus::Status status() const;
+    bool nothingFound() const;
     QString query() const;
     QStringList history() const;
-    QAbstractItemModel *results() { return &_results; }
+    QAbstractItemModel *results() { return &m_results; }
 
     // The item of a result row, to open its page; an empty item outside the list.
     Q_INVOKABLE MediaListModel resultAt(int row) const;
@@ -49,15 +53,14 @@ public:
     Q_INVOKABLE void clearHistory();
 
     // Whether a holder backs the face.
-    bool hasBloc() const { return _bloc.has_value(); }
-    SearchBloc &bloc() const { return _bloc->holder(); }
-
+    bool hasBloc() const { return m_bloc.has_value(); }
+    SearchBloc &bloc() const { return m_bloc->holder(); }
 
 private:
-    void _fill(const SearchState &state);
-    const SearchState &_state() const;
+    void fill(const SearchState &state);
+    const SearchState &currentState() const;
 
-    KeyedListModel _results;
-    QList<MediaListModel> _items;
-    std::optional<HolderBinding<SearchBloc>> _bloc;
+    KeyedListModel m_results;
+    QList<MediaListModel> m_items;
+    std::optional<HolderBinding<SearchBloc>> m_bloc;
 };

@@ -1,7 +1,7 @@
 #include "features/settings/presentation/settings_bloc.h"
 
 SettingsBloc::SettingsBloc(std::shared_ptr<SettingsRepository> repository, QObject *parent)
-    : Bloc(SettingsState::initial(), parent), _repository(std::move(repository)) {
+    : Bloc(SettingsState::initial(), parent), m_repository(std::move(repository)) {
     on<LoadSettings>(&SettingsBloc::_onLoadSettings);
     on<ChangeTheme>(&SettingsBloc::_onChangeTheme);
     on<ChangeAccentColor>(&SettingsBloc::_onChangeAccentColor);
@@ -9,22 +9,22 @@ SettingsBloc::SettingsBloc(std::shared_ptr<SettingsRepository> repository, QObje
 }
 
 void SettingsBloc::_onLoadSettings(const LoadSettings &) {
-    const QString accentName = _repository->getAccentColorName();
-    emit(state().copyWith(_repository->getTheme(), accentName, accentColorFor(accentName),
-                          _repository->getAutoDelete()));
+    const QString accentName = m_repository->getAccentColorName();
+    emit(state().copyWith(m_repository->getTheme(), accentName, accentColorFor(accentName),
+                          m_repository->getAutoDelete()));
 }
 
 Handler SettingsBloc::_onChangeTheme(ChangeTheme event) {
-    co_await _repository->saveTheme(event.theme);
+    co_await m_repository->saveTheme(event.theme);
     emit(state().copyWith(event.theme));
 }
 
 Handler SettingsBloc::_onChangeAccentColor(ChangeAccentColor event) {
-    co_await _repository->saveAccentColorName(event.name);
+    co_await m_repository->saveAccentColorName(event.name);
     emit(state().copyWith(std::nullopt, event.name, event.color));
 }
 
 Handler SettingsBloc::_onChangeAutoDelete(ChangeAutoDelete event) {
-    co_await _repository->saveAutoDelete(event.autoDelete);
+    co_await m_repository->saveAutoDelete(event.autoDelete);
     emit(state().copyWith(std::nullopt, std::nullopt, std::nullopt, event.autoDelete));
 }

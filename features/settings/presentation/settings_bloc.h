@@ -36,5 +36,5 @@ private:
     Handler _onChangeAccentColor(ChangeAccentColor event);
     Handler _onChangeAutoDelete(ChangeAutoDelete event);
 
-    std::shared_ptr<SettingsRepository> _repository;
+    std::shared_ptr<SettingsRepository> m_repository;
 };

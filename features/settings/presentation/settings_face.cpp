@@ -3,7 +3,7 @@
 #include <QVariantMap>
 
 SettingsFace::SettingsFace(std::shared_ptr<SettingsBloc> bloc, bool closesBloc, QObject *parent)
-    : StateFace(parent), bloc_(this, std::move(bloc), {}, closesBloc) {}
+    : StateFace(parent), m_bloc(this, std::move(bloc), {}, closesBloc) {}
 
 QVariantList SettingsFace::accentColorRows() {
     QVariantList rows;
@@ -12,12 +12,12 @@ QVariantList SettingsFace::accentColorRows() {
     return rows;
 }
 
-void SettingsFace::loadSettings() { bloc_.holder().add(LoadSettings{}); }
+void SettingsFace::loadSettings() { m_bloc.holder().add(LoadSettings{}); }
 
-void SettingsFace::changeTheme(const QString &theme) { bloc_.holder().add(ChangeTheme{theme}); }
+void SettingsFace::changeTheme(const QString &theme) { m_bloc.holder().add(ChangeTheme{theme}); }
 
 void SettingsFace::changeAccentColor(const QString &name, const QColor &color) {
-    bloc_.holder().add(ChangeAccentColor{name, color});
+    m_bloc.holder().add(ChangeAccentColor{name, color});
 }
 
-void SettingsFace::changeAutoDelete(const QString &choice) { bloc_.holder().add(ChangeAutoDelete{choice}); }
+void SettingsFace::changeAutoDelete(const QString &choice) { m_bloc.holder().add(ChangeAutoDelete{choice}); }

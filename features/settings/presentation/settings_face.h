@@ -27,10 +27,10 @@ public:
     // closesBloc: whether the face owns the holder and closes it when destroyed.
     explicit SettingsFace(std::shared_ptr<SettingsBloc> bloc, bool closesBloc = true, QObject *parent = nullptr);
 
-    QString theme() const { return bloc_.state().theme; }
-    QString accentColorName() const { return bloc_.state().accentColorName; }
-    QColor accentColorValue() const { return bloc_.state().accentColorValue; }
-    QString autoDelete() const { return bloc_.state().autoDelete; }
+    QString theme() const { return m_bloc.state().theme; }
+    QString accentColorName() const { return m_bloc.state().accentColorName; }
+    QColor accentColorValue() const { return m_bloc.state().accentColorValue; }
+    QString autoDelete() const { return m_bloc.state().autoDelete; }
     static QVariantList accentColorRows();
 
     Q_INVOKABLE void loadSettings();
@@ -38,8 +38,8 @@ public:
     Q_INVOKABLE void changeAccentColor(const QString &name, const QColor &color);
     Q_INVOKABLE void changeAutoDelete(const QString &choice);
 
-    SettingsBloc &bloc() const { return bloc_.holder(); }
+    SettingsBloc &bloc() const { return m_bloc.holder(); }
 
 private:
-    HolderBinding<SettingsBloc> bloc_;
+    HolderBinding<SettingsBloc> m_bloc;
 };

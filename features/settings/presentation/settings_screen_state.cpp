@@ -17,8 +17,12 @@ SettingsScreenState::SettingsScreenState(std::shared_ptr<SettingsBloc> settings,
     : QObject(parent), m_storage(std::move(storage)), m_appInfo(std::move(appInfo)) {
     // The holder belongs to the root view: the page's face never closes it.
     if (settings) m_settings = std::make_unique<SettingsFace>(std::move(settings), false);
-    calculateTotalStorage();
-    getAppInfo();
+    // Started from the event loop: a measurement that finishes at once would otherwise replace the first
+    // "Calculating..." before anyone could read it.
+    QMetaObject::invokeMethod(this, [this] {
+        calculateTotalStorage();
+        getAppInfo();
+    }, Qt::QueuedConnection);
 }
 
 SettingsScreenState::~SettingsScreenState() { *m_alive = false; }

@@ -3,7 +3,7 @@
 #include <exception>
 
 StreamingServerBloc::StreamingServerBloc(std::shared_ptr<StreamingServerRepository> repository, QObject *parent)
-    : Bloc(StreamingServerState{}, parent), _repository(std::move(repository)) {
+    : Bloc(StreamingServerState{}, parent), m_repository(std::move(repository)) {
     on<FetchStreamingServers>(&StreamingServerBloc::_onFetchServers);
 }
 
@@ -11,7 +11,7 @@ Handler StreamingServerBloc::_onFetchServers(FetchStreamingServers) {
     emit(state().copyWith(true));
     QString failure;
     try {
-        QList<StreamingServer> servers = co_await _repository->fetchServers();
+        QList<StreamingServer> servers = co_await m_repository->fetchServers();
         if (servers.isEmpty())
             emit(state().copyWith(false, std::nullopt, kNoPlayers));
         else

@@ -19,5 +19,5 @@ public:
 private:
     Handler _onFetchServers(FetchStreamingServers event);
 
-    std::shared_ptr<StreamingServerRepository> _repository;
+    std::shared_ptr<StreamingServerRepository> m_repository;
 };

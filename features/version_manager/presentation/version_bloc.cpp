@@ -12,12 +12,12 @@ VersionState outcome(const std::optional<AppVersionModel> &update) {
 }  // namespace
 
 VersionBloc::VersionBloc(std::shared_ptr<VersionManagerService> service, QObject *parent)
-    : Bloc(VersionInitial{}, parent), _service(std::move(service)) {
+    : Bloc(VersionInitial{}, parent), m_service(std::move(service)) {
     on<CheckForUpdatesEvent>(&VersionBloc::_onCheckForUpdates);
 }
 
 Handler VersionBloc::_onCheckForUpdates(CheckForUpdatesEvent) {
     emit(checking());
-    const std::optional<AppVersionModel> update = co_await _service->checkForUpdate();
+    const std::optional<AppVersionModel> update = co_await m_service->checkForUpdate();
     emit(outcome(update));
 }

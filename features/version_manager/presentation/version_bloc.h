@@ -14,5 +14,5 @@ public:
 private:
     Handler _onCheckForUpdates(CheckForUpdatesEvent event);
 
-    std::shared_ptr<VersionManagerService> _service;
+    std::shared_ptr<VersionManagerService> m_service;
 };

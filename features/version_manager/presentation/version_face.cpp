@@ -38,19 +38,19 @@ QCoro::Task<void> openWebsite(QString url) {
 VersionFace::VersionFace(QObject *parent) : VersionFace(makeOwnBloc(), parent) {}
 
 VersionFace::VersionFace(std::shared_ptr<VersionBloc> bloc, QObject *parent)
-    : StateFace(parent), bloc_(this, std::move(bloc)) {}
+    : StateFace(parent), m_bloc(this, std::move(bloc)) {}
 
 const AppVersionModel *VersionFace::update() const {
-    const auto *available = std::get_if<VersionUpdateAvailable>(&bloc_.state());
+    const auto *available = std::get_if<VersionUpdateAvailable>(&m_bloc.state());
     return available ? &available->version : nullptr;
 }
 
-bool VersionFace::checking() const { return std::holds_alternative<VersionChecking>(bloc_.state()); }
+bool VersionFace::checking() const { return std::holds_alternative<VersionChecking>(m_bloc.state()); }
 bool VersionFace::updateAvailable() const { return update() != nullptr; }
 QString VersionFace::version() const { return update() ? update()->version : QString(); }
 bool VersionFace::forceUpdate() const { return update() && update()->forceUpdate; }
 QString VersionFace::releaseNotes() const { return update() ? update()->releaseNotes : QString(); }
 
-void VersionFace::checkForUpdates() { bloc_.holder().add(CheckForUpdatesEvent{}); }
+void VersionFace::checkForUpdates() { m_bloc.holder().add(CheckForUpdatesEvent{}); }
 
 void VersionFace::openUpdatePage() { openWebsite(ApiConstants::productWebsite()); }

@@ -35,10 +35,10 @@ public:
     // Asks the URL opener to open the product's website with the desktop's handler.
     Q_INVOKABLE void openUpdatePage();
 
-    VersionBloc &bloc() const { return bloc_.holder(); }
+    VersionBloc &bloc() const { return m_bloc.holder(); }
 
 private:
     const AppVersionModel *update() const;
 
-    HolderBinding<VersionBloc> bloc_;
+    HolderBinding<VersionBloc> m_bloc;
 };

@@ -9,7 +9,7 @@ WatchlistState errorState(const char *message) { return WatchlistError{QString::
 }  // namespace
 
 WatchlistBloc::WatchlistBloc(std::shared_ptr<WatchlistRepository> repository, QObject *parent)
-    : Bloc(WatchlistInitial{}, parent), _watchlistRepository(std::move(repository)) {
+    : Bloc(WatchlistInitial{}, parent), m_watchlistRepository(std::move(repository)) {
     on<WatchlistLoadRequested>(&WatchlistBloc::_onLoadRequested);
     on<WatchlistToggleItem>(&WatchlistBloc::_onToggleItem);
 }
@@ -18,7 +18,7 @@ Handler WatchlistBloc::_onLoadRequested(WatchlistLoadRequested) {
     emit(loadingState());
     bool failed = false;
     try {
-        QList<MediaListModel> items = co_await _watchlistRepository->fetchWatchlist();
+        QList<MediaListModel> items = co_await m_watchlistRepository->fetchWatchlist();
         emit(loadedState(std::move(items)));
     } catch (...) {
         failed = true;
@@ -29,8 +29,8 @@ Handler WatchlistBloc::_onLoadRequested(WatchlistLoadRequested) {
 Handler WatchlistBloc::_onToggleItem(WatchlistToggleItem event) {
     bool failed = false;
     try {
-        co_await _watchlistRepository->toggleWatchlist(event.media);
-        QList<MediaListModel> items = co_await _watchlistRepository->fetchWatchlist();
+        co_await m_watchlistRepository->toggleWatchlist(event.media);
+        QList<MediaListModel> items = co_await m_watchlistRepository->fetchWatchlist();
         emit(loadedState(std::move(items)));
     } catch (...) {
         failed = true;

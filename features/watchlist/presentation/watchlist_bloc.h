@@ -34,5 +34,5 @@ private:
     Handler _onLoadRequested(WatchlistLoadRequested event);
     Handler _onToggleItem(WatchlistToggleItem event);
 
-    std::shared_ptr<WatchlistRepository> _watchlistRepository;
+    std::shared_ptr<WatchlistRepository> m_watchlistRepository;
 };

@@ -20,7 +20,7 @@ void WatchlistFace::refreshRows(const WatchlistState &state) {
     m_items.setRows(media_row::of(loaded->items));
 }
 
-QString WatchlistFace::status() const { return m_bloc ? FaceStatus::text(m_bloc->state().index()) : FaceStatus::text(0); }
+LoadStatus::Status WatchlistFace::status() const { return m_bloc ? FaceStatus::of(m_bloc->state().index()) : LoadStatus::Initial; }
 
 QString WatchlistFace::errorMessage() const {
     return m_bloc ? FaceStatus::errorMessage<WatchlistError>(m_bloc->state()) : QString();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/bloc/face_status.h"
 #include "core/bloc/holder_face.h"
 #include "core/bloc/keyed_list_model.h"
 #include "features/watchlist/presentation/watchlist_bloc.h"
@@ -18,8 +19,7 @@
 class WatchlistFace : public StateFace {
     Q_OBJECT
     QML_ELEMENT
-    // "initial", "loading", "loaded" or "error".
-    Q_PROPERTY(QString status READ status NOTIFY stateChanged)
+    Q_PROPERTY(LoadStatus::Status status READ status NOTIFY stateChanged)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY stateChanged)
     // Rows of the shared media row shape (media_row), most popular first; the records come from media().
     Q_PROPERTY(KeyedListModel *items READ items CONSTANT)
@@ -29,7 +29,7 @@ public:
     // closesBloc: whether the face owns the holder and closes it when destroyed.
     explicit WatchlistFace(std::shared_ptr<WatchlistBloc> bloc, bool closesBloc = true, QObject *parent = nullptr);
 
-    QString status() const;
+    LoadStatus::Status status() const;
     QString errorMessage() const;
     KeyedListModel *items() { return &m_items; }
 

@@ -2,6 +2,7 @@
 #include "api_test_support.h"
 
 #include "core/api/certificate_pins.h"
+#include "fakes/test_certificates.h"
 
 #include <QTcpServer>
 
@@ -31,6 +32,48 @@ TEST(CertificatePinsTest, FingerprintsAreComparedWithoutColonsInLowerCase) {
     };
     for (const auto &c : cases)
         EXPECT_EQ(CertificatePins::normaliseFingerprint(QString::fromLatin1(c.in)), QByteArray(c.out)) << c.in;
+}
+
+// The certificates of kept-alive connections are remembered once accepted; what is remembered never widens what
+// a full check would accept.
+TEST(AcceptedCertificatesTest, ARememberedCertificateAnswersAsTheFullCheck) {
+    const fakes::TestCertificateAuthority authority;
+    const QSslCertificate a = authority.issue(QStringLiteral("a"), {QStringLiteral("127.0.0.2")}).certificate;
+    const QSslCertificate b = authority.issue(QStringLiteral("b"), {QStringLiteral("127.0.0.3")}).certificate;
+    const QByteArray pinA = CertificatePins::fingerprintOf(a);
+    const QByteArray pinB = CertificatePins::fingerprintOf(b);
+    const QString hostA = QStringLiteral("a.example.test");
+    const QString hostB = QStringLiteral("b.example.test");
+    struct Case {
+        const char *name;
+        QString host;
+        QByteArray pin;
+        QSslCertificate certificate;
+        bool accepted;
+    };
+    const std::vector<Case> cases = {
+        {"first check", hostA, pinA, a, true},
+        {"the same certificate again", hostA, pinA, a, true},
+        {"a copy of it", hostA, pinA, QSslCertificate(a), true},
+        {"the same certificate after a pin change", hostA, pinB, a, false},
+        {"another certificate under the remembered pin", hostA, pinA, b, false},
+        {"the remembered certificate for another host with another pin", hostB, pinB, a, false},
+        {"the remembered certificate for another host pinned to it", hostB, pinA, a, true},
+        {"the same certificate read anew from its encoding", hostA, pinA, QSslCertificate(a.toDer(), QSsl::Der), true},
+        {"no certificate", hostA, pinA, QSslCertificate(), false},
+        {"no pin", hostA, QByteArray(), a, false},
+        {"the second certificate under its own pin", hostB, pinB, b, true},
+    };
+    AcceptedCertificates accepted;
+    for (int round = 0; round < 2; ++round)
+        for (const auto &c : cases) EXPECT_EQ(accepted.accepts(c.host, c.pin, c.certificate), c.accepted) << c.name;
+
+    // Beyond the remembered number the oldest are checked in full again, with the same answers.
+    for (std::size_t i = 0; i < AcceptedCertificates::kMaxKept + 2; ++i) {
+        const QSslCertificate other = authority.issue(QStringLiteral("o%1").arg(i), {QStringLiteral("127.0.0.4")}).certificate;
+        EXPECT_TRUE(accepted.accepts(hostB, CertificatePins::fingerprintOf(other), other)) << i;
+    }
+    for (const auto &c : cases) EXPECT_EQ(accepted.accepts(c.host, c.pin, c.certificate), c.accepted) << c.name;
 }
 
 class PinTableTest : public ::testing::Test {

@@ -28,12 +28,12 @@ TYPED_TEST(ListingFaceTest, PagingAppendsRowsInPlace) {
     const auto made = TypeParam::face(this->bloc, QStringLiteral("Action"));
     auto &face = *made;
     KeyedListModel &rows = *face.items();
-    EXPECT_EQ(face.status(), QStringLiteral("initial"));
+    EXPECT_EQ(face.status(), LoadStatus::Initial);
 
     face.fetchInitial();
-    EXPECT_EQ(face.status(), QStringLiteral("loading"));
+    EXPECT_EQ(face.status(), LoadStatus::Loading);
     this->script->requests.last()->reply(items({1, 2}));
-    EXPECT_EQ(face.status(), QStringLiteral("loaded"));
+    EXPECT_EQ(face.status(), LoadStatus::Loaded);
     EXPECT_EQ(face.mediaType(), TypeParam::defaultType);
     EXPECT_EQ(rowIds(rows), (QList<qint64>{1, 2}));
 
@@ -58,8 +58,9 @@ TYPED_TEST(ListingFaceTest, PagingAppendsRowsInPlace) {
 
     const QVariantMap row = rows.get(3);
     EXPECT_EQ(row.value(QStringLiteral("title")).toString(), QStringLiteral("Title 3"));
-    EXPECT_EQ(face.itemAt(3).template value<MediaListModel>().id(), 3);
-    EXPECT_FALSE(face.itemAt(4).isValid());
+    EXPECT_EQ(face.itemAt(3).id(), 3);
+    // Outside the list: an empty item, which opens nothing.
+    EXPECT_EQ(face.itemAt(4).id(), 0);
 }
 
 TYPED_TEST(ListingFaceTest, SwitchingTypeEmptiesTheRowsUntilTheNewPageArrives) {
@@ -69,7 +70,7 @@ TYPED_TEST(ListingFaceTest, SwitchingTypeEmptiesTheRowsUntilTheNewPageArrives) {
     this->script->requests.last()->reply(items({1, 2}));
 
     face.changeType(TypeParam::otherType);
-    EXPECT_EQ(face.status(), QStringLiteral("loading"));
+    EXPECT_EQ(face.status(), LoadStatus::Loading);
     EXPECT_EQ(face.items()->count(), 0);
     this->script->requests.last()->reply(items({5}));
     EXPECT_EQ(face.mediaType(), TypeParam::otherType);
@@ -82,7 +83,7 @@ TYPED_TEST(ListingFaceTest, ErrorTextAndClosingTheHolder) {
         auto &face = *made;
         face.fetchInitial();
         this->script->requests.last()->fail();
-        EXPECT_EQ(face.status(), QStringLiteral("error"));
+        EXPECT_EQ(face.status(), LoadStatus::Error);
         EXPECT_EQ(face.errorMessage(), QStringLiteral("Failed to load Drama titles."));
     }
     EXPECT_TRUE(this->bloc->isClosed());

@@ -8,7 +8,7 @@
 #include "features/network_media/presentation/network_media_bloc.h"
 #include "features/network_media/presentation/network_media_face.h"
 
-#include "engine/value.h"
+#include "support/catalogue.h"
 
 #include <QCoroTask>
 
@@ -20,18 +20,13 @@
 
 namespace listingtest {
 
+// "Title <id>" with a poster path of its own.
 inline MediaListModel item(qint64 id, const QString &type = QStringLiteral("movie")) {
-    return MediaListModel::fromJson(
-        engine::ValueMap{{QStringLiteral("id"), id},
-                         {QStringLiteral("title"), QStringLiteral("Title %1").arg(id)},
-                         {QStringLiteral("poster_path"), QStringLiteral("/p%1.jpg").arg(id)}},
-        type);
+    return testsupport::CatalogueEntry(id).type(type).poster(QStringLiteral("/p%1.jpg").arg(id));
 }
 
 inline QList<MediaListModel> items(std::initializer_list<qint64> ids) {
-    QList<MediaListModel> out;
-    for (qint64 id : ids) out.append(item(id));
-    return out;
+    return testsupport::titles(ids, [](qint64 id) { return item(id); });
 }
 
 inline QList<qint64> idsOf(const QList<MediaListModel> &list) {

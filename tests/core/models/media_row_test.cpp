@@ -2,17 +2,14 @@
 // that compare equal exactly when what they show is the same.
 #include "core/models/media_row.h"
 
+#include "support/catalogue.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
 MediaListModel title(qint64 id, const QString &type, std::optional<qint64> season = std::nullopt) {
-    MediaListModel::Fields f;
-    f.id = id;
-    f.mediaType = type;
-    f.title = QStringLiteral("T%1").arg(id);
-    f.seasonNumber = season;
-    return MediaListModel(f);
+    return testsupport::CatalogueEntry(id).type(type).named(QStringLiteral("T%1").arg(id)).season(season);
 }
 
 TEST(MediaRow, KeysTellTypesApartAndEveryRoleIsFilled) {

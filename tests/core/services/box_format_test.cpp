@@ -11,6 +11,7 @@
 #include <QtEndian>
 
 #include <cmath>
+#include <cstdlib>
 
 using namespace storagetest;
 using engine::Value;
@@ -312,6 +313,52 @@ TEST(BoxCodec, MalformedValuesAreRejected) {
     }
 }
 
+// Values accepted by the opening's quick check are kept encoded and decoded later: the check must never accept
+// bytes that the decoder refuses, and must accept the kinds the application writes.
+TEST(BoxCodec, TheQuickCheckNeverAcceptsWhatTheDecoderRefuses) {
+    const QByteArray goodText = QByteArray("\x04") + u32le(2) + "ok";
+    const QByteArray mapKey = QByteArray("\x04") + u32le(1) + "k";
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        bool decodes;
+        bool quick;  // accepted by the quick check
+    };
+    std::vector<Case> cases = {
+        {"invalid UTF-8 in a map value", QByteArray("\x0b") + u32le(1) + mapKey + QByteArray("\x04") + u32le(2) + "\xC3\x28",
+         false, false},
+        {"invalid UTF-8 in a map key", QByteArray("\x0b") + u32le(1) + QByteArray("\x04") + u32le(1) + "\xFF" + goodText,
+         false, false},
+        {"integer not finite in an integer list", QByteArray("\x06") + u32le(1) + f64le(INFINITY), false, false},
+        {"integer beyond 64 bits", QByteArray(1, 1) + f64le(1e19), false, false},
+        {"text list cut short", QByteArray("\x09") + u32le(2) + u32le(1) + "a", false, false},
+        {"map cut short", QByteArray("\x0b") + u32le(2) + mapKey + goodText, false, false},
+        {"map value of unknown type", QByteArray("\x0b") + u32le(1) + mapKey + QByteArray(1, char(13)), false, false},
+        {"bytes after a map", QByteArray("\x0b") + u32le(1) + mapKey + goodText + QByteArray(1, 0), false, false},
+        {"double list", QByteArray("\x07") + u32le(2) + f64le(0.5) + f64le(NAN), true, true},
+        {"boolean list", QByteArray("\x08") + u32le(2) + QByteArray("\x01\x00", 2), true, true},
+        {"map with an integer key", QByteArray("\x0b") + u32le(1) + QByteArray(1, 1) + f64le(3) + goodText, true, false},
+        {"date-time", QByteArray(1, char(18)) + f64le(1700000000123.0) + QByteArray(1, 1), true, false},
+        {"big integer", QByteArray("\x11\x03-42", 5), true, false},
+    };
+    for (const auto &g : goldenFrames()) {
+        QByteArray bytes;
+        boxformat::encodeValue(g.value, bytes);
+        const bool other = g.value.isBytes() || (g.value.isInt() && std::llabs(g.value.toInt()) > boxformat::kMaxExactInt);
+        cases.push_back({g.name, bytes, true, !other});
+    }
+    for (const auto &c : cases) {
+        bool decodes = true;
+        try {
+            decode(c.bytes);
+        } catch (const boxformat::DecodeError &) {
+            decodes = false;
+        }
+        EXPECT_EQ(decodes, c.decodes) << c.name;
+        EXPECT_EQ(boxformat::isPlainRecord(c.bytes.constData(), c.bytes.size()), c.quick) << c.name;
+    }
+}
+
 // A frame whose check value is right but whose content does not decode makes the opening fail.
 TEST_F(BoxGoldenBytes, GoodCheckValueWithUndecodableContentFailsTheOpen) {
     struct Case {
@@ -323,6 +370,9 @@ TEST_F(BoxGoldenBytes, GoodCheckValueWithUndecodableContentFailsTheOpen) {
         {"reserved references type", QByteArray("\x00\x01\x00\x00\x00\x0c", 6) + u32le(0)},
         {"unknown key kind", QByteArray("\x02\x01\x00\x00\x00\x00", 6)},
         {"text key longer than the frame", QByteArray("\x01\x09" "ab", 4)},
+        {"invalid UTF-8 deep in a record",
+         QByteArray("\x00\x01\x00\x00\x00\x0b", 6) + u32le(1) + QByteArray("\x04") + u32le(1) + "t" +
+             QByteArray("\x0a") + u32le(1) + QByteArray("\x04") + u32le(1) + "\xFF"},
     };
     for (const auto &c : cases) {
         const QByteArray good = rawFrame(QByteArray("\x00\x00\x00\x00\x00\x04", 6) + u32le(2) + "ok");

@@ -4,6 +4,7 @@
 
 #include "core/services/box_cipher.h"
 #include "core/services/box_frame.h"
+#include "core/services/crc32.h"
 
 #include <QFileInfo>
 #include <QSet>
@@ -356,6 +357,54 @@ TEST_F(BoxRegistry, TheSameValueEncryptedTwiceDiffersAndBothDecode) {
     box = reopen(box, encrypted());
     EXPECT_EQ(box->get(1), Value("secret"));
     EXPECT_EQ(box->get(2), Value("secret"));
+}
+
+// Values of every kind come back after reopening, whichever is read first and however often.
+TEST_P(BoxBasics, ValuesOfEveryKindReadBackAfterReopening) {
+    const QList<std::pair<BoxKey, Value>> entries = {
+        {1, record(1, QStringLiteral("One"))},
+        {2, Value(QByteArray("\x00\x01\xff", 3))},
+        {3, Value(std::int64_t(1152921504606846977LL))},
+        {4, Value(ValueList{1, "a", Value(), ValueMap{{"k", ValueList{true, false}}}})},
+        {5, record(5, QStringLiteral("Five"))},
+        {"t", Value(QStringLiteral("text"))},
+    };
+    auto box = open(QStringLiteral("kinds"), options());
+    BoxEntries all;
+    for (const auto &e : entries) all.append(e);
+    run(box->putAll(all));
+    for (int order = 0; order < 2; ++order) {
+        box = reopen(box, options());
+        if (order == 0) {
+            for (auto it = entries.crbegin(); it != entries.crend(); ++it) EXPECT_EQ(box->get(it->first), it->second);
+        }
+        QList<Value> expected;
+        for (const auto &e : entries) expected.append(e.second);
+        EXPECT_EQ(box->values(), expected);
+        EXPECT_EQ(box->get(5), entries[4].second);
+    }
+}
+
+// Every frame is checked at opening, also where its value would only be decoded when first read.
+TEST_F(BoxRegistry, AnEncryptedRecordThatDoesNotDecodeFailsTheOpen) {
+    auto box = open(QStringLiteral("sealed"), encrypted());
+    run(box->put(1, record(1, QStringLiteral("One"))));
+    run(box->close());
+    // A map record whose one text holds invalid UTF-8, encrypted and framed under the box's key.
+    QByteArray plain = QByteArray("\x0b\x01\x00\x00\x00\x04\x01\x00\x00\x00t\x04\x01\x00\x00\x00\xff", 17);
+    QByteArray frame(4, '\0');
+    frame += QByteArray("\x00\x02\x00\x00\x00", 5);
+    cipherOf('k')->encrypt(plain.constData(), plain.size(), frame);
+    const quint32 length = quint32(frame.size() + 4);
+    for (int i = 0; i < 4; ++i) frame[i] = char((length >> (8 * i)) & 0xff);
+    const quint32 check = boxformat::crc32(frame.constData(), std::size_t(frame.size()), cipherOf('k')->keyCheck());
+    for (int i = 0; i < 4; ++i) frame.append(char((check >> (8 * i)) & 0xff));
+    const QByteArray file = readFile(boxPath(QStringLiteral("sealed"))) + frame;
+    writeFile(boxPath(QStringLiteral("sealed")), file);
+    const QString error = boxErrorOf([&] { open(QStringLiteral("sealed"), encrypted()); });
+    EXPECT_TRUE(error.contains(QStringLiteral("cannot be decoded"))) << error.toStdString();
+    EXPECT_FALSE(Boxes::isOpen(QStringLiteral("sealed")));
+    EXPECT_EQ(readFile(boxPath(QStringLiteral("sealed"))), file);
 }
 
 // ---------------------------------------------------------------------------------------------------------------

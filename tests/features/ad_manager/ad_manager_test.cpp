@@ -13,9 +13,9 @@
 #include "core/models/model_read_error.h"
 #include "core/services/box.h"
 #include "support/storage_test_support.h"
+#include "support/test_home.h"
 #include "engine/json.h"
 
-#include <QTemporaryDir>
 
 #include <stdexcept>
 
@@ -41,7 +41,7 @@ protected:
     void SetUp() override {
         ApiFixture::SetUp();
         ASSERT_TRUE(m_home.isValid());
-        Boxes::init(m_home.path());
+        m_home.openBoxesIn();
         adsBox = storagetest::run(Boxes::open(AdRepository::boxName));
         flagsBox = storagetest::run(Boxes::open(FeatureFlagRepository::boxName));
         backend().route("GET", kAdsPath, FakeReply::drop());
@@ -56,7 +56,7 @@ protected:
         AppProviders::clear();
         if (flagBloc) flagBloc->close();
         sl.reset();
-        storagetest::run(Boxes::closeAll());
+        m_home.leave();
         ApiFixture::TearDown();
     }
 
@@ -102,7 +102,7 @@ protected:
     int cubitsCreated = 0;
 
 private:
-    QTemporaryDir m_home;
+    testsupport::TestHome m_home;
     AdPageOpener m_previousOpener;
 };
 

@@ -4,16 +4,14 @@
 
 #include "core/platform/engine_host.h"
 #include "engine/view_controller.h"
+#include "fakes/page_server.h"
 #include "support/event_loop.h"
 
 #include <QDir>
-#include <QHostAddress>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTest>
 #include <QtWebEngineCore/QWebEngineDownloadRequest>
 #include <QtWebEngineQuick/QQuickWebEngineProfile>
@@ -29,52 +27,6 @@ constexpr char kAdPage[] = R"HTML(<!doctype html>
 <script>localStorage.setItem('seen', '1'); document.title = 'Ad page: ' + localStorage.getItem('seen');</script>
 </body></html>)HTML";
 
-// Serves /ad as a page and /file as an attachment on 127.0.0.1; records the paths asked for.
-class TinyHttpServer : public QObject {
-public:
-    TinyHttpServer() {
-        connect(&m_server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket *socket = m_server.nextPendingConnection()) {
-                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { serve(socket); });
-                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            }
-        });
-        m_server.listen(QHostAddress::LocalHost, 0);
-    }
-
-    QUrl url(const QString &path) const {
-        return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(path));
-    }
-    QStringList paths;
-
-private:
-    void serve(QTcpSocket *socket) {
-        QByteArray &buffer = m_buffers[socket];
-        buffer += socket->readAll();
-        if (!buffer.contains("\r\n\r\n")) return;
-        const QList<QByteArray> requestLine = buffer.left(buffer.indexOf("\r\n")).split(' ');
-        m_buffers.remove(socket);
-        const QString path = requestLine.size() > 1 ? QString::fromLatin1(requestLine[1]) : QString();
-        paths.append(path);
-        QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\n";
-        QByteArray body = kAdPage;
-        if (path == QLatin1String("/file")) {
-            head = "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\n"
-                   "Content-Disposition: attachment; filename=\"ad-payload.bin\"\r\n";
-            body = QByteArray(4096, 'x');
-        } else if (path != QLatin1String("/ad") && path != QLatin1String("/ad2")) {
-            head = "HTTP/1.1 404 Not Found\r\nContent-Type: text/plain\r\n";
-            body = "not found";
-        }
-        socket->write(head + "Content-Length: " + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" +
-                      body);
-        socket->disconnectFromHost();
-    }
-
-    QTcpServer m_server;
-    QHash<QTcpSocket *, QByteArray> m_buffers;
-};
-
 QQuickItem *findIn(QQuickItem *item, const QString &name) {
     if (item->objectName() == name) return item;
     for (QQuickItem *child : item->childItems())
@@ -88,6 +40,13 @@ QQuickItem *findItem(QQuickWindow *window, const char *name) {
 
 class AdWindowTest : public ::testing::Test {
 protected:
+    // /ad and /ad2 are the ad page, /file an attachment.
+    void SetUp() override {
+        server.page(QStringLiteral("/ad"), fakes::PageReply::html(kAdPage));
+        server.page(QStringLiteral("/ad2"), fakes::PageReply::html(kAdPage));
+        server.page(QStringLiteral("/file"), fakes::PageReply::attachment("ad-payload.bin", QByteArray(4096, 'x')));
+        ASSERT_TRUE(server.start());
+    }
     void TearDown() override {
         AdWindowOpener::close();
         testsupport::spinFor(50);
@@ -105,7 +64,7 @@ protected:
         return window;
     }
 
-    TinyHttpServer server;
+    fakes::PageServer server;
     QQmlEngine engine;
 };
 

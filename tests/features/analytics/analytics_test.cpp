@@ -5,9 +5,9 @@
 #include "core/api/api_test_support.h"
 #include "core/services/box.h"
 #include "support/storage_test_support.h"
+#include "support/test_home.h"
 
 #include <QRegularExpression>
-#include <QTemporaryDir>
 
 #include <coroutine>
 #include <stdexcept>
@@ -52,11 +52,11 @@ protected:
     void SetUp() override {
         ApiFixture::SetUp();
         ASSERT_TRUE(m_home.isValid());
-        Boxes::init(m_home.path());
+        m_home.openBoxesIn();
         backend().route("POST", kPath, FakeReply::json(QByteArray("{}")));
     }
     void TearDown() override {
-        storagetest::run(Boxes::closeAll());
+        m_home.leave();
         ApiFixture::TearDown();
     }
 
@@ -92,7 +92,7 @@ protected:
     Latch *versionLatch = nullptr;
 
 private:
-    QTemporaryDir m_home;
+    testsupport::TestHome m_home;
 };
 
 TEST(AnalyticsEventNames, WireNames) {

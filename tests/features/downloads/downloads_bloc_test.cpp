@@ -13,6 +13,7 @@
 #include "features/downloads/presentation/downloads_face.h"
 #include "features/moviebox_player/data/moviebox_streaming_repository.h"
 #include "support/storage_test_support.h"
+#include "support/test_home.h"
 #include "notification_channel.h"
 
 #include <QJsonArray>
@@ -73,9 +74,8 @@ protected:
         ApiFixture::SetUp();
         notifications = std::make_unique<NotificationChannel>();
         ASSERT_TRUE(m_home.isValid());
-        m_oldDataHome = qgetenv("XDG_DATA_HOME");
-        qputenv("XDG_DATA_HOME", QFile::encodeName(m_home.filePath(QStringLiteral("data"))));
-        Boxes::init(m_home.filePath(QStringLiteral("boxes")));
+        m_home.useAsDataHome();
+        m_home.openBoxesIn(m_home.filePath(QStringLiteral("boxes")));
         downloader = std::make_shared<ScriptedDownloader>();
         repository = std::make_shared<DownloadsRepository>();
         DownloadsBloc::Parts parts;
@@ -89,12 +89,8 @@ protected:
         recorder.reset();
         bloc->close();
         bloc.reset();
-        run(Boxes::closeAll());
+        m_home.leave();
         notifications.reset();
-        if (m_oldDataHome.isNull())
-            qunsetenv("XDG_DATA_HOME");
-        else
-            qputenv("XDG_DATA_HOME", m_oldDataHome);
         ApiFixture::TearDown();
     }
 
@@ -127,8 +123,7 @@ protected:
     std::unique_ptr<StateRecorder<DownloadsBloc>> recorder;
 
 private:
-    QTemporaryDir m_home;
-    QByteArray m_oldDataHome;
+    testsupport::TestHome m_home;
 };
 
 TEST(DownloadKey, TitleQualitySeasonEpisodeJoinedWithZeroForAbsent) {

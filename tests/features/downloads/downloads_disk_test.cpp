@@ -11,6 +11,7 @@
 #include "features/downloads/presentation/downloads_bloc.h"
 #include "notification_channel.h"
 #include "support/storage_test_support.h"
+#include "support/test_home.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -39,13 +40,12 @@ protected:
                             "read-only media folder cases need one to mount a small tmpfs.";
         ApiFixture::SetUp();
         ASSERT_TRUE(m_home.isValid());
-        m_data = m_home.filePath(QStringLiteral("data"));
+        m_data = m_home.dataPath();
         QDir().mkpath(m_data);
         ASSERT_TRUE(sh(QStringLiteral("mount -t tmpfs -o size=4m tmpfs '%1'").arg(m_data)));
         m_mounted = true;
-        m_oldDataHome = qgetenv("XDG_DATA_HOME");
-        qputenv("XDG_DATA_HOME", QFile::encodeName(m_data));
-        Boxes::init(PlatformDirectories::documentsPath());
+        m_home.useAsDataHome();
+        m_home.openBoxesIn(PlatformDirectories::documentsPath());
         media = MediaFolder::path();
         notifications = std::make_unique<NotificationChannel>();
         BackgroundDownloadManager::Settings settings;
@@ -66,12 +66,8 @@ protected:
         bloc.reset();
         manager.reset();
         notifications.reset();
-        run(Boxes::closeAll());
+        m_home.leave();
         sh(QStringLiteral("umount -R '%1'").arg(m_data));
-        if (m_oldDataHome.isNull())
-            qunsetenv("XDG_DATA_HOME");
-        else
-            qputenv("XDG_DATA_HOME", m_oldDataHome);
         ApiFixture::TearDown();
     }
 
@@ -117,10 +113,9 @@ protected:
     std::unique_ptr<StateRecorder<DownloadsBloc>> recorder;
 
 private:
-    QTemporaryDir m_home;
+    testsupport::TestHome m_home;
     QString m_data;
     bool m_mounted = false;
-    QByteArray m_oldDataHome;
 };
 
 TEST_F(DownloadsOnAFullDisk, AnAnnouncedSizeThatDoesNotFitFailsBeforeWriting) {

@@ -17,6 +17,7 @@
 #include "features/downloads/presentation/downloads_bloc.h"
 #include "services/local_notifications.h"
 #include "support/storage_test_support.h"
+#include "support/test_home.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -52,9 +53,8 @@ protected:
         s_services->reset();
         Env::loadFromString(s_services->envText());
         ASSERT_TRUE(m_home.isValid());
-        m_oldDataHome = qgetenv("XDG_DATA_HOME");
-        qputenv("XDG_DATA_HOME", QFile::encodeName(m_home.filePath(QStringLiteral("data"))));
-        Boxes::init(PlatformDirectories::documentsPath());
+        m_home.useAsDataHome();
+        m_home.openBoxesIn(PlatformDirectories::documentsPath());
         media = MediaFolder::path();
         DownloadsBloc::Parts parts;
         parts.downloader = std::make_shared<DirectFileDownloaderService>(nullptr, kSite);
@@ -67,12 +67,8 @@ protected:
         recorder.reset();
         if (bloc) bloc->close();
         bloc.reset();
-        storagetest::run(Boxes::closeAll());
+        m_home.leave();
         Env::reset();
-        if (m_oldDataHome.isNull())
-            qunsetenv("XDG_DATA_HOME");
-        else
-            qputenv("XDG_DATA_HOME", m_oldDataHome);
     }
 
     QString serve(const QString &name, const FakeFile &file) {
@@ -105,8 +101,7 @@ protected:
     std::unique_ptr<StateRecorder<DownloadsBloc>> recorder;
 
 private:
-    QTemporaryDir m_home;
-    QByteArray m_oldDataHome;
+    testsupport::TestHome m_home;
 };
 
 TEST_F(DownloadsEndToEnd, SixteenMegabytesBecomeARecordAndAByteIdenticalFileWithNotificationsInStep) {

@@ -6,6 +6,7 @@
 #include "core/di/service_locator.h"
 #include "core/services/media_folder.h"
 #include "support/storage_test_support.h"
+#include "support/test_home.h"
 
 #include <QDir>
 #include <QFile>
@@ -62,16 +63,12 @@ protected:
     void SetUp() override {
         BoxTestBase::SetUp();
         ASSERT_TRUE(m_home.isValid());
-        m_oldDataHome = qgetenv("XDG_DATA_HOME");
-        qputenv("XDG_DATA_HOME", QFile::encodeName(m_home.filePath(QStringLiteral("data"))));
+        m_home.useAsDataHome();
         media = MediaFolder::path();
     }
     void TearDown() override {
         BoxTestBase::TearDown();
-        if (m_oldDataHome.isNull())
-            qunsetenv("XDG_DATA_HOME");
-        else
-            qputenv("XDG_DATA_HOME", m_oldDataHome);
+        m_home.leave();
     }
 
     // A file of `bytes` bytes (sparse) in `folder`, default the media folder.
@@ -101,8 +98,7 @@ protected:
     DownloadsRepository repository;
 
 private:
-    QTemporaryDir m_home;
-    QByteArray m_oldDataHome;
+    testsupport::TestHome m_home;
 };
 
 TEST_F(DownloadsStore, AnEmptyBoxGivesNoDownloadsAndZeroMegabytes) {

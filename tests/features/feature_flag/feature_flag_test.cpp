@@ -9,9 +9,9 @@
 #include "core/models/model_read_error.h"
 #include "core/services/box.h"
 #include "support/storage_test_support.h"
+#include "support/test_home.h"
 #include "engine/json.h"
 
-#include <QTemporaryDir>
 
 namespace {
 
@@ -40,12 +40,12 @@ protected:
     void SetUp() override {
         ApiFixture::SetUp();
         ASSERT_TRUE(m_home.isValid());
-        Boxes::init(m_home.path());
+        m_home.openBoxesIn();
         box = storagetest::run(Boxes::open(FeatureFlagRepository::boxName));
     }
     void TearDown() override {
         AppProviders::clear();
-        storagetest::run(Boxes::closeAll());
+        m_home.leave();
         ApiFixture::TearDown();
     }
 
@@ -63,7 +63,7 @@ protected:
     std::shared_ptr<Box> box;
 
 private:
-    QTemporaryDir m_home;
+    testsupport::TestHome m_home;
 };
 
 // --- Reading one flag object ---

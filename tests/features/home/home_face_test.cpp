@@ -16,9 +16,9 @@ TEST_F(HomeFaceTest, RowsFollowTheStateAndUpdateInPlace) {
     serveRows({item(1, {28}, "movie"), item(2, {35}, "tv")}, {item(11, {18}), item(12, {27})}, {item(21)}, {item(31)});
     remember(historyItem(500, 0.4, 10));
     HomeFace face(std::make_shared<HomeBloc>(repository, library));
-    EXPECT_EQ(face.status(), QStringLiteral("initial"));
+    EXPECT_EQ(face.status(), LoadStatus::Initial);
     face.load();
-    ASSERT_TRUE(testsupport::spinUntil([&] { return face.status() == QLatin1String("loaded"); }, 30000));
+    ASSERT_TRUE(testsupport::spinUntil([&] { return face.status() == LoadStatus::Loaded; }, 30000));
 
     ASSERT_EQ(face.trending()->count(), 2);
     EXPECT_EQ(face.trending()->get(1).value(QStringLiteral("key")).toString(), QStringLiteral("tv/2"));
@@ -65,7 +65,7 @@ TEST_F(HomeFaceTest, GenreChipsAndErrorText) {
     tmdb().route("GET", kTrendingPath, fakes::FakeReply::empty(500));
     HomeFace face(std::make_shared<HomeBloc>(repository, library));
     face.load();
-    ASSERT_TRUE(testsupport::spinUntil([&] { return face.status() == QLatin1String("error"); }, 30000));
+    ASSERT_TRUE(testsupport::spinUntil([&] { return face.status() == LoadStatus::Error; }, 30000));
     EXPECT_EQ(face.errorMessage(), QStringLiteral("Failed to fetch trending content"));
 }
 
@@ -74,10 +74,10 @@ TEST_F(HomeFaceTest, MadeInQmlItReadsTheProvidedHoldersAndLeavesThemOpen) {
     AppProviders::clear();
     {
         HomeFace lonely;
-        EXPECT_EQ(lonely.status(), QStringLiteral("initial"));
+        EXPECT_EQ(lonely.status(), LoadStatus::Initial);
         lonely.load();
         lonely.selectGenre(QVariant(28));
-        EXPECT_EQ(lonely.status(), QStringLiteral("initial"));
+        EXPECT_EQ(lonely.status(), LoadStatus::Initial);
     }
 
     serveRows({item(1, {28}, "movie")}, {item(11), item(12), item(13), item(14), item(15), item(16)}, {}, {});
@@ -89,7 +89,7 @@ TEST_F(HomeFaceTest, MadeInQmlItReadsTheProvidedHoldersAndLeavesThemOpen) {
         HomeFace face;
         QSignalSpy libraryStates(&face, &HomeFace::libraryStateChanged);
         face.load();
-        ASSERT_TRUE(testsupport::spinUntil([&] { return face.status() == QLatin1String("loaded"); }, 30000));
+        ASSERT_TRUE(testsupport::spinUntil([&] { return face.status() == LoadStatus::Loaded; }, 30000));
         // The hero holds the first five top films of India.
         EXPECT_EQ(face.hero()->count(), HomeFace::kHeroTitles);
         EXPECT_EQ(face.indiaTopMovies()->count(), 6);

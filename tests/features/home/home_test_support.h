@@ -5,11 +5,11 @@
 #include "core/api/api_test_support.h"
 #include "core/services/box.h"
 #include "support/storage_test_support.h"
+#include "support/test_home.h"
 #include "features/home/data/home_repository.h"
 #include "features/library/data/library_repository.h"
 
 #include <QDateTime>
-#include <QTemporaryDir>
 
 #include <initializer_list>
 
@@ -63,7 +63,7 @@ protected:
     void SetUp() override {
         ApiFixture::SetUp();
         ASSERT_TRUE(m_home.isValid());
-        Boxes::init(m_home.path());
+        m_home.openBoxesIn();
         BoxOpenOptions options;
         options.valueType = BoxValueType::Map;
         m_history = storagetest::run(Boxes::open(QString::fromLatin1(LibraryRepository::kBoxName), options));
@@ -73,7 +73,7 @@ protected:
     void TearDown() override {
         repository.reset();
         m_client.reset();
-        storagetest::run(Boxes::closeAll());
+        m_home.leave();
         ApiFixture::TearDown();
     }
 
@@ -97,7 +97,7 @@ protected:
     std::shared_ptr<LibraryRepository> library = std::make_shared<LibraryRepository>();
 
 private:
-    QTemporaryDir m_home;
+    testsupport::TestHome m_home;
     std::shared_ptr<Box> m_history;
     std::shared_ptr<ApiClient> m_client;
 };

@@ -1,5 +1,7 @@
 #include "features/home/presentation/home_view_rules.h"
 
+#include "core/models/media_list_model.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -80,6 +82,24 @@ TEST(HomeViewRulesTest, ArrowFlagsAndScrollStep) {
         {0, 500, 0, 0},       {0, -500, 1000, 0},
     };
     for (const auto &s : steps) EXPECT_DOUBLE_EQ(home_view::scrollTarget(s.offset, s.delta, s.max), s.target);
+}
+
+TEST(HomeViewRulesTest, TitleIdOfAnItemOnly) {
+    MediaListModel::Fields titled;
+    titled.id = 77;
+    struct Case {
+        const char *name;
+        QVariant item;
+        QVariant id;
+    };
+    const Case cases[] = {
+        {"a title", QVariant::fromValue(MediaListModel(titled)), QVariant(qint64(77))},
+        {"a title without an id", QVariant::fromValue(MediaListModel(MediaListModel::Fields{})), QVariant()},
+        {"undefined", QVariant(), QVariant()},
+        {"a number", QVariant(77), QVariant()},
+        {"a map with an id", QVariantMap{{QStringLiteral("id"), 77}}, QVariant()},
+    };
+    for (const auto &c : cases) EXPECT_EQ(HomeViewRules::titleId(c.item), c.id) << c.name;
 }
 
 TEST(HomeViewRulesTest, RatingLineAndSideInset) {

@@ -34,9 +34,9 @@ TEST_F(LibraryFaceTest, AFolderToggleWithFiftyHistoryRowsChangesRowsAndNeverRese
     LibraryRepository history;
     for (int id = 1; id <= 50; ++id) run(history.saveProgress(record(id, id)));
     LibraryFace face(std::make_shared<LibraryBloc>(std::make_shared<LibraryRepository>()));
-    EXPECT_EQ(face.status(), QStringLiteral("initial"));
+    EXPECT_EQ(face.status(), LoadStatus::Initial);
     face.load();
-    ASSERT_TRUE(testsupport::spinUntil([&] { return face.status() == QLatin1String("loaded"); }));
+    ASSERT_TRUE(testsupport::spinUntil([&] { return face.status() == LoadStatus::Loaded; }));
     ASSERT_EQ(face.history()->count(), 50);
     EXPECT_EQ(face.history()->get(0).value(QStringLiteral("id")).toLongLong(), 50);
     ASSERT_EQ(face.playlists()->count(), 3);
@@ -90,7 +90,7 @@ TEST_F(LibraryFaceTest, TheFolderPageFaceChangesOneRowPerToggleAndKeepsTheRoutes
     EXPECT_EQ(folder.title(), QStringLiteral("Sci-Fi Masterpieces"));
 
     library.load();
-    ASSERT_TRUE(testsupport::spinUntil([&] { return library.status() == QLatin1String("loaded"); }));
+    ASSERT_TRUE(testsupport::spinUntil([&] { return library.status() == LoadStatus::Loaded; }));
     EXPECT_EQ(folder.items()->count(), 0);  // the live folder is empty
     for (qint64 id : {11, 12, 13}) {
         library.togglePlaylistMedia(QStringLiteral("2"), record(id));
@@ -140,14 +140,14 @@ TEST_F(LibraryFaceTest, TheWatchlistFaceFollowsTogglesInPlace) {
     face.toggle(record(1, 0, 10));
     ASSERT_TRUE(testsupport::spinUntil([&] { return face.items()->count() == 1; }));
     EXPECT_EQ(reset.count(), 0);
-    EXPECT_EQ(face.status(), QStringLiteral("loaded"));
+    EXPECT_EQ(face.status(), LoadStatus::Loaded);
 }
 
 TEST(LibraryFaceWithoutHolder, StaysInitialAndIgnoresRequests) {
     LibraryFace face;
     face.load();
     face.createPlaylist(QStringLiteral("x"), QStringLiteral("favorite"));
-    EXPECT_EQ(face.status(), QStringLiteral("initial"));
+    EXPECT_EQ(face.status(), LoadStatus::Initial);
     EXPECT_EQ(face.playlists()->count(), 0);
 }
 

@@ -205,11 +205,11 @@ TEST_F(LiveSportsTest, FaceRowsSectionsAndFeedRule) {
     auto holder = std::make_shared<LiveSportsBloc>(repository());
     LiveSportsFace face(holder);
     QSignalSpy changed(&face, &StateFace::stateChanged);
-    EXPECT_EQ(face.status(), QStringLiteral("initial"));
+    EXPECT_EQ(face.status(), LoadStatus::Initial);
     EXPECT_EQ(face.categories().size(), 10);
 
     face.load();
-    ASSERT_TRUE(testsupport::spinUntil([&] { return face.status() == QStringLiteral("loaded"); }, 15000));
+    ASSERT_TRUE(testsupport::spinUntil([&] { return face.status() == LoadStatus::Loaded; }, 15000));
     EXPECT_EQ(face.events()->count(), 3);
     const QVariantMap first = face.events()->get(0);
     EXPECT_EQ(first.value(QStringLiteral("displayTitle")).toString(), QStringLiteral("A"));

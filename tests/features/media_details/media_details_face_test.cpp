@@ -75,8 +75,8 @@ TEST_F(MediaDetailsFaceTest, RowsFollowTheStateInPlace) {
 }
 
 TEST_F(MediaDetailsFaceTest, WatchNowTargetAndWatchlistFlag) {
-    EXPECT_EQ(face->watchNowTarget().value("kind").toString(), "play");
-    EXPECT_EQ(face->watchNowTarget().value("season").toInt(), 1);
+    EXPECT_EQ(face->watchNowTarget().kind(), "play");
+    EXPECT_EQ(face->watchNowTarget().season().toInt(), 1);
     QSignalSpy flips(face.get(), &MediaDetailsFace::inWatchlistChanged);
     face->toggleWatchlist();
     EXPECT_TRUE(face->inWatchlist());

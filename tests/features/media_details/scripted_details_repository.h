@@ -4,6 +4,8 @@
 
 #include "features/media_details/data/repositories/media_details_repository.h"
 
+#include "support/catalogue.h"
+
 #include <QCoroTimer>
 
 #include <chrono>
@@ -76,19 +78,8 @@ public:
     std::vector<SimilarCall> similars;
 };
 
-inline MediaListModel title(qint64 id, const QString &type = QStringLiteral("movie")) {
-    MediaListModel::Fields f;
-    f.id = id;
-    f.mediaType = type;
-    f.title = QStringLiteral("Title %1").arg(id);
-    return MediaListModel(f);
-}
-
-inline QList<MediaListModel> titles(std::initializer_list<qint64> ids) {
-    QList<MediaListModel> out;
-    for (qint64 id : ids) out.append(title(id));
-    return out;
-}
+using testsupport::title;
+using testsupport::titles;
 
 inline QList<EpisodeModel> episodesOf(qint64 season, int count) {
     QList<EpisodeModel> out;

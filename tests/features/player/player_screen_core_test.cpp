@@ -3,10 +3,12 @@
 #include "core/time/app_clock.h"
 #include "features/library/presentation/library_bloc.h"
 #include "features/player/presentation/player_screen_core.h"
+#include "features/player/presentation/play_request.h"
 
 #include <gtest/gtest.h>
 
 #include <QStringList>
+#include <QVariantMap>
 
 namespace {
 
@@ -83,6 +85,59 @@ TEST_F(PlayerScreenCoreTest, CountdownStartsInTheLastTenSecondsAndRequestsTheNex
     EXPECT_EQ(requests, QStringList{"3/1 Season 3 • Episode 1"});
     EXPECT_FALSE(core->countdownActive());
     EXPECT_EQ(core->currentSubtitle(), QStringLiteral("Season 3 • Episode 1"));
+}
+
+TEST_F(PlayerScreenCoreTest, TheNextEpisodeIsAskedForAsThisTitleWithTheNewSubtitleAndNoStartPosition) {
+    auto core = make(PlayerScreenPolicy::server());
+    const PlayRequest next = core->nextEpisodeRequest(3, 1, QStringLiteral("Season 3 • Episode 1"));
+    EXPECT_EQ(next.id, 77);
+    EXPECT_EQ(next.mediaType, QStringLiteral("tv"));
+    EXPECT_EQ(next.title, QStringLiteral("Show"));
+    EXPECT_EQ(next.subtitle, std::optional<QString>(QStringLiteral("Season 3 • Episode 1")));
+    EXPECT_EQ(next.seasonNumber, std::optional<int>(3));
+    EXPECT_EQ(next.episodeNumber, std::optional<int>(1));
+    EXPECT_EQ(next.startPositionMs, std::nullopt) << "the next episode starts from its beginning";
+}
+
+// The player parameter map of both player routes, read into the play request both holders start from.
+TEST(PlayRequest, ReadsThePlayerParameterMap) {
+    const QVariant null = QVariant::fromValue(nullptr);
+    struct Case {
+        const char *name;
+        QVariantMap values;
+        PlayRequest expected;
+    };
+    PlayRequest episode;
+    episode.id = 6001;
+    episode.mediaType = QStringLiteral("tv");
+    episode.title = QStringLiteral("Show");
+    episode.subtitle = QStringLiteral("S1 E2");
+    episode.seasonNumber = 1;
+    episode.episodeNumber = 2;
+    episode.startPositionMs = 0;  // a start at 0 is a start, not an absent one
+    PlayRequest nulls;
+    nulls.id = 5;
+    nulls.title = QStringLiteral("Film");
+    const Case cases[] = {
+        {"an episode with every value",
+         {{"mediaId", 6001}, {"mediaType", "tv"}, {"title", "Show"}, {"subtitle", "S1 E2"}, {"seasonNumber", 1},
+          {"episodeNumber", 2}, {"startPositionMs", 0}},
+         episode},
+        {"nulls stay absent",
+         {{"mediaId", 5}, {"mediaType", "movie"}, {"title", "Film"}, {"subtitle", null}, {"seasonNumber", null},
+          {"episodeNumber", null}, {"startPositionMs", null}},
+         nulls},
+    };
+    for (const Case &c : cases) {
+        const PlayRequest r = PlayRequest::fromRoute(c.values);
+        EXPECT_EQ(r.id, c.expected.id) << c.name;
+        EXPECT_EQ(r.mediaType, c.expected.mediaType) << c.name;
+        EXPECT_EQ(r.title, c.expected.title) << c.name;
+        EXPECT_EQ(r.subtitle, c.expected.subtitle) << c.name;
+        EXPECT_EQ(r.seasonNumber, c.expected.seasonNumber) << c.name;
+        EXPECT_EQ(r.episodeNumber, c.expected.episodeNumber) << c.name;
+        EXPECT_EQ(r.startPositionMs, c.expected.startPositionMs) << c.name;
+    }
 }
 
 TEST_F(PlayerScreenCoreTest, ASeekBackDismissesTheCountdownOnlyOnTheMovieBoxScreen) {

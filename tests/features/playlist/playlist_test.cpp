@@ -4,6 +4,7 @@
 
 #include "core/models/model_read_error.h"
 #include "core/services/box_cipher.h"
+#include "support/catalogue.h"
 #include "support/storage_test_support.h"
 
 #include <functional>
@@ -12,13 +13,7 @@ namespace {
 
 using storagetest::run;
 
-MediaListModel title(qint64 id, const QString &type = QStringLiteral("movie")) {
-    MediaListModel::Fields f;
-    f.id = id;
-    f.title = QStringLiteral("Title %1").arg(id);
-    f.mediaType = type;
-    return MediaListModel(f);
-}
+using testsupport::title;
 
 QStringList titlesOf(const QList<PlaylistModel> &playlists) {
     QStringList titles;

@@ -22,26 +22,26 @@ public:
         std::vector<std::chrono::milliseconds> starts;  // the delay of every start
     };
 
-    explicit ManualTimer(Log *log) : _log(log) {}
+    explicit ManualTimer(Log *log) : m_log(log) {}
 
     void start(std::chrono::milliseconds delay, std::function<void()> fired) override {
-        _log->starts.push_back(delay);
-        _fired = std::move(fired);
+        m_log->starts.push_back(delay);
+        m_fired = std::move(fired);
     }
-    void cancel() override { _fired = {}; }
-    bool isActive() const override { return bool(_fired); }
+    void cancel() override { m_fired = {}; }
+    bool isActive() const override { return bool(m_fired); }
 
     // Runs the pending callback as the timer would; false when nothing is pending.
     bool fire() {
-        const std::function<void()> fired = std::exchange(_fired, {});
+        const std::function<void()> fired = std::exchange(m_fired, {});
         if (!fired) return false;
         fired();
         return true;
     }
 
 private:
-    Log *_log;
-    std::function<void()> _fired;
+    Log *m_log;
+    std::function<void()> m_fired;
 };
 
 class SearchBlocFixture : public SearchApiFixture {

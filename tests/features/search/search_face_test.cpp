@@ -19,7 +19,7 @@ protected:
         return ids;
     }
     bool settle(SearchFace &face) {
-        return testsupport::spinUntil([&] { return face.status() != QStringLiteral("loading"); });
+        return testsupport::spinUntil([&] { return face.status() != LoadStatus::Loading; });
     }
 };
 
@@ -27,16 +27,16 @@ TEST_F(SearchFaceTest, PropertiesFollowTheStatesAndInvokablesDriveTheHolder) {
     saveHistory({"alien"});
     answers[QStringLiteral("dune")] = {{1, 2}};
     SearchFace face(makeBloc());
-    EXPECT_EQ(face.status(), QStringLiteral("idle"));
+    EXPECT_EQ(face.status(), LoadStatus::Initial);
     EXPECT_EQ(face.history(), QStringList{"alien"});
     EXPECT_EQ(face.results()->rowCount(), 0);
 
     QSignalSpy changes(&face, &StateFace::stateChanged);
     face.changeQuery(QStringLiteral("dune "));
-    EXPECT_EQ(face.status(), QStringLiteral("loading"));
+    EXPECT_EQ(face.status(), LoadStatus::Loading);
     ASSERT_TRUE(timer->fire());
     ASSERT_TRUE(settle(face));
-    EXPECT_EQ(face.status(), QStringLiteral("success"));
+    EXPECT_EQ(face.status(), LoadStatus::Loaded);
     EXPECT_EQ(face.query(), QStringLiteral("dune"));
     EXPECT_EQ(face.history(), (QStringList{"dune", "alien"}));
     EXPECT_EQ(rowIds(face.results()), (QList<qint64>{1, 2}));
@@ -45,10 +45,21 @@ TEST_F(SearchFaceTest, PropertiesFollowTheStatesAndInvokablesDriveTheHolder) {
     EXPECT_EQ(cell(face.results(), 0, "year").toString(), QStringLiteral("2020"));
     EXPECT_EQ(face.resultAt(1).id(), 2);
     EXPECT_EQ(face.resultAt(2).id(), 0);
+    EXPECT_FALSE(face.nothingFound());
     EXPECT_EQ(changes.count(), 2);
 
+    // A search that finds nothing has settled too: loaded, with nothing found and no rows.
+    face.changeQuery(QStringLiteral("zzz"));
+    ASSERT_TRUE(timer->fire());
+    ASSERT_TRUE(settle(face));
+    EXPECT_EQ(face.status(), LoadStatus::Loaded);
+    EXPECT_TRUE(face.nothingFound());
+    EXPECT_EQ(face.query(), QStringLiteral("zzz"));
+    EXPECT_EQ(face.results()->rowCount(), 0);
+
     face.changeQuery(QString());
-    EXPECT_EQ(face.status(), QStringLiteral("idle"));
+    EXPECT_EQ(face.status(), LoadStatus::Initial);
+    EXPECT_FALSE(face.nothingFound());
     EXPECT_EQ(face.results()->rowCount(), 0);
     face.clearHistory();
     EXPECT_TRUE(face.history().isEmpty());

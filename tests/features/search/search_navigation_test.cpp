@@ -139,7 +139,7 @@ TEST_F(SearchFaceNavigationTest, FaceMadeInQmlReadsTheProvidedHolderAndLeavesItO
     {
         SearchFace idle;
         EXPECT_FALSE(idle.hasBloc());
-        EXPECT_EQ(idle.status(), QStringLiteral("idle"));
+        EXPECT_EQ(idle.status(), LoadStatus::Initial);
         idle.changeQuery(QStringLiteral("dune"));
         idle.clearHistory();
         idle.openResult(0);
@@ -151,9 +151,9 @@ TEST_F(SearchFaceNavigationTest, FaceMadeInQmlReadsTheProvidedHolderAndLeavesItO
         SearchFace face;
         ASSERT_TRUE(face.hasBloc());
         face.changeQuery(QStringLiteral("dune"));
-        EXPECT_EQ(face.status(), QStringLiteral("loading"));
+        EXPECT_EQ(face.status(), LoadStatus::Loading);
         ASSERT_TRUE(timer->fire());
-        ASSERT_TRUE(testsupport::spinUntil([&] { return face.status() == QStringLiteral("success"); }));
+        ASSERT_TRUE(testsupport::spinUntil([&] { return face.status() == LoadStatus::Loaded; }));
 
         QObject pages;
         QList<QPointer<RouteScope>> pushed;

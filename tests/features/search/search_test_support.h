@@ -5,9 +5,9 @@
 #include "core/api/api_test_support.h"
 #include "core/models/media_list_model.h"
 #include "support/storage_test_support.h"
+#include "support/test_home.h"
 #include "engine/value.h"
 
-#include <QTemporaryDir>
 
 namespace searchtest {
 
@@ -57,10 +57,10 @@ protected:
     void SetUp() override {
         ApiFixture::SetUp();
         ASSERT_TRUE(m_home.isValid());
-        Boxes::init(m_home.path());
+        m_home.openBoxesIn();
     }
     void TearDown() override {
-        storagetest::run(Boxes::closeAll());
+        m_home.leave();
         ApiFixture::TearDown();
     }
 
@@ -77,7 +77,7 @@ protected:
     QString home() const { return m_home.path(); }
 
 private:
-    QTemporaryDir m_home;
+    testsupport::TestHome m_home;
 };
 
 }  // namespace searchtest

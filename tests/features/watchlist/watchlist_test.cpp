@@ -2,6 +2,7 @@
 #include "features/watchlist/presentation/watchlist_bloc.h"
 
 #include "core/bloc/state_recorder.h"
+#include "support/catalogue.h"
 #include "support/storage_test_support.h"
 
 #include <QFile>
@@ -11,12 +12,7 @@ namespace {
 using storagetest::run;
 
 MediaListModel title(qint64 id, double popularity = 1.0, const QString &type = QStringLiteral("movie")) {
-    MediaListModel::Fields f;
-    f.id = id;
-    f.title = QStringLiteral("Saved %1").arg(id);
-    f.popularity = popularity;
-    f.mediaType = type;
-    return MediaListModel(f);
+    return testsupport::CatalogueEntry(id).named(QStringLiteral("Saved %1").arg(id)).popularity(popularity).type(type);
 }
 
 QList<qint64> idsOf(const QList<MediaListModel> &items) {

@@ -3,12 +3,10 @@
 #include "service_harness.h"
 #include "url_recorder.h"
 
+#include "fakes/page_server.h"
+
 #include "core/platform/url_launcher_client.h"
 #include "services/url_launcher.h"
-
-#include <QHostAddress>
-#include <QTcpServer>
-#include <QTcpSocket>
 
 #include <gtest/gtest.h>
 
@@ -42,51 +40,12 @@ constexpr char kLinksPage[] = R"HTML(<!doctype html>
 <a href="mailto:ads@example.com" style="top: 50%">mail</a>
 </body></html>)HTML";
 
-// Serves the pages above on 127.0.0.1 and records every path asked for.
-class TinyHttpServer : public QObject {
-public:
-    TinyHttpServer() {
-        connect(&m_server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket *socket = m_server.nextPendingConnection()) {
-                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { serve(socket); });
-                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            }
-        });
-        m_server.listen(QHostAddress::LocalHost, 0);
-    }
-
-    QUrl url(const QString &path) const {
-        return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(path));
-    }
-    QStringList paths;
-
-private:
-    void serve(QTcpSocket *socket) {
-        QByteArray &buffer = m_buffers[socket];
-        buffer += socket->readAll();
-        if (!buffer.contains("\r\n\r\n")) return;
-        const QList<QByteArray> requestLine = buffer.left(buffer.indexOf("\r\n")).split(' ');
-        m_buffers.remove(socket);
-        const QString path = requestLine.size() > 1 ? QString::fromLatin1(requestLine[1]) : QString();
-        paths.append(path);
-        const QByteArray page = path == QLatin1String("/ad")      ? QByteArray(kAdPage)
-                                : path == QLatin1String("/links") ? QByteArray(kLinksPage)
-                                                                  : QByteArray();
-        const bool found = !page.isEmpty();
-        const QByteArray body = found ? page : QByteArray("not found");
-        socket->write((found ? "HTTP/1.1 200 OK\r\n" : "HTTP/1.1 404 Not Found\r\n") +
-                      QByteArray("Content-Type: text/html; charset=utf-8\r\nContent-Length: ") +
-                      QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
-        socket->disconnectFromHost();
-    }
-
-    QTcpServer m_server;
-    QHash<QTcpSocket *, QByteArray> m_buffers;
-};
-
 class InAppWebViewTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        server.page(QStringLiteral("/ad"), fakes::PageReply::html(kAdPage));
+        server.page(QStringLiteral("/links"), fakes::PageReply::html(kLinksPage));
+        ASSERT_TRUE(server.start());
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&harness.mainWindow));
     }
 
@@ -121,7 +80,7 @@ protected:
         return testsupport::spinUntil([] { return findWindow("inAppWebView") == nullptr; }, 10000);
     }
 
-    TinyHttpServer server;
+    fakes::PageServer server;
     misctest::UrlRecorder desktop{{"http", "https", "mailto", "zentaphor-test"}};
     misctest::ServiceHarness harness{QStringLiteral("url_launcher"), &host::registerUrlLauncher};
 };
@@ -138,8 +97,8 @@ TEST_F(InAppWebViewTest, OpensTheAdPageInASeparateTopLevelWindowWithPopupsDenied
     QQuickItem *web = findItem(window, "webView");
     ASSERT_NE(web, nullptr);
     EXPECT_EQ(web->property("title").toString(), "Ad page: popup blocked");
-    EXPECT_TRUE(server.paths.contains("/ad"));
-    EXPECT_FALSE(server.paths.contains("/popup"));
+    EXPECT_TRUE(server.paths().contains("/ad"));
+    EXPECT_FALSE(server.paths().contains("/popup"));
     EXPECT_TRUE(desktop.urls.isEmpty()) << "the page went to the desktop instead";
     // The launch stays open until the user closes the window.
     EXPECT_FALSE(pending.answered());

@@ -43,7 +43,7 @@ const QList<LiveEventModel> &eventsOf(const LiveSportsState &state) {
 }
 
 LiveSportsBloc::LiveSportsBloc(std::shared_ptr<LiveSportsRepository> repository, QObject *parent)
-    : Bloc(LiveSportsInitial{}, parent), _repository(std::move(repository)) {
+    : Bloc(LiveSportsInitial{}, parent), m_repository(std::move(repository)) {
     on<LiveSportsLoadRequested>(&LiveSportsBloc::_onLoadRequested);
     on<LiveSportsRefreshRequested>(&LiveSportsBloc::_onRefreshRequested);
     on<LiveSportsSportSelected>(&LiveSportsBloc::_onSportSelected);
@@ -58,35 +58,35 @@ QList<LiveEventModel> LiveSportsBloc::eventsOfSport(const QList<LiveEventModel> 
 }
 
 Handler LiveSportsBloc::_onLoadRequested(LiveSportsLoadRequested) {
-    emit(loading(_cachedEvents));
-    const Events events = co_await fetchEvents(_repository);
+    emit(loading(m_cachedEvents));
+    const Events events = co_await fetchEvents(m_repository);
     if (events) {
-        _cachedEvents = *events;
-        emit(loaded(_cachedEvents, std::nullopt));
+        m_cachedEvents = *events;
+        emit(loaded(m_cachedEvents, std::nullopt));
     } else {
-        emit(failed(_cachedEvents));
+        emit(failed(m_cachedEvents));
     }
 }
 
 Handler LiveSportsBloc::_onRefreshRequested(LiveSportsRefreshRequested) {
-    const Events events = co_await fetchEvents(_repository);
+    const Events events = co_await fetchEvents(m_repository);
     if (!events) {
         // The error state carries no filter: a later refresh starts again from all sports.
-        emit(failed(_cachedEvents));
+        emit(failed(m_cachedEvents));
         co_return;
     }
-    _cachedEvents = *events;
+    m_cachedEvents = *events;
     std::optional<QString> sport;
     if (const auto *current = std::get_if<LiveSportsLoaded>(&state())) sport = current->selectedSport;
     if (sport && !sport->isEmpty())
-        emit(loaded(eventsOfSport(_cachedEvents, *sport), sport));
+        emit(loaded(eventsOfSport(m_cachedEvents, *sport), sport));
     else
-        emit(loaded(_cachedEvents, std::nullopt));
+        emit(loaded(m_cachedEvents, std::nullopt));
 }
 
 void LiveSportsBloc::_onSportSelected(const LiveSportsSportSelected &event) {
     if (event.sport.isEmpty())
-        emit(loaded(_cachedEvents, std::nullopt));
+        emit(loaded(m_cachedEvents, std::nullopt));
     else
-        emit(loaded(eventsOfSport(_cachedEvents, event.sport), event.sport));
+        emit(loaded(eventsOfSport(m_cachedEvents, event.sport), event.sport));
 }

@@ -21,6 +21,6 @@ private:
     Handler _onRefreshRequested(LiveSportsRefreshRequested event);
     void _onSportSelected(const LiveSportsSportSelected &event);
 
-    std::shared_ptr<LiveSportsRepository> _repository;
-    QList<LiveEventModel> _cachedEvents;  // the complete list of the last successful fetch
+    std::shared_ptr<LiveSportsRepository> m_repository;
+    QList<LiveEventModel> m_cachedEvents;  // the complete list of the last successful fetch
 };

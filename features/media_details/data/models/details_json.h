@@ -43,4 +43,52 @@ QList<Record> readCast(const engine::ValueMap &json, const char *model, int limi
     return out;
 }
 
+// Records the film and the series answers carry field for field. `Tag::kName` names the record in read errors,
+// so each family keeps its own type and its own message.
+template<typename Tag>
+struct GenreRecord {
+    qint64 id = 0;
+    QString name;
+
+    static GenreRecord fromJson(const engine::ValueMap &json) {
+        return {jsonfield::truncatedInteger(json, QStringLiteral("id"), Tag::kName),
+                jsonfield::text(json, QStringLiteral("name"), Tag::kName)};
+    }
+    engine::ValueMap toJson() const { return {{QStringLiteral("id"), id}, {QStringLiteral("name"), name}}; }
+};
+
+template<typename Tag>
+struct ProductionCountryRecord {
+    QString iso31661;
+    QString name;
+
+    static ProductionCountryRecord fromJson(const engine::ValueMap &json) {
+        return {jsonfield::text(json, QStringLiteral("iso_3166_1"), Tag::kName),
+                jsonfield::text(json, QStringLiteral("name"), Tag::kName)};
+    }
+    engine::ValueMap toJson() const {
+        return {{QStringLiteral("iso_3166_1"), iso31661}, {QStringLiteral("name"), name}};
+    }
+};
+
+template<typename Tag>
+struct CastMemberRecord {
+    qint64 id = 0;
+    QString name;
+    QString character;
+    std::optional<QString> profilePath;
+
+    static CastMemberRecord fromJson(const engine::ValueMap &json) {
+        return {jsonfield::truncatedInteger(json, QStringLiteral("id"), Tag::kName),
+                jsonfield::text(json, QStringLiteral("name"), Tag::kName),
+                jsonfield::text(json, QStringLiteral("character"), Tag::kName),
+                jsonfield::optionalText(json, QStringLiteral("profile_path"), Tag::kName)};
+    }
+    engine::ValueMap toJson() const {
+        return {{QStringLiteral("id"), id}, {QStringLiteral("name"), name}, {QStringLiteral("character"), character},
+                {QStringLiteral("profile_path"), optionalValue(profilePath)}};
+    }
+    QString profileUrl() const { return imageUrl(profilePath, QStringLiteral("w185")); }
+};
+
 }  // namespace details_json

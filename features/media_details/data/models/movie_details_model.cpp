@@ -6,21 +6,12 @@ using namespace jsonfield;
 using details_json::optionalValue;
 
 namespace {
-constexpr const char *kGenre = "MovieGenre";
 constexpr const char *kCompany = "MovieProductionCompany";
-constexpr const char *kCountry = "MovieProductionCountry";
 constexpr const char *kLanguage = "MovieSpokenLanguage";
-constexpr const char *kCast = "MovieCastMember";
 constexpr const char *kMovie = "MovieDetailsModel";
 
 QString key(const char *k) { return QString::fromLatin1(k); }
 }  // namespace
-
-MovieGenre MovieGenre::fromJson(const engine::ValueMap &json) {
-    return {truncatedInteger(json, key("id"), kGenre), text(json, key("name"), kGenre)};
-}
-
-engine::ValueMap MovieGenre::toJson() const { return {{key("id"), id}, {key("name"), name}}; }
 
 MovieProductionCompany MovieProductionCompany::fromJson(const engine::ValueMap &json) {
     return {truncatedInteger(json, key("id"), kCompany), optionalText(json, key("logo_path"), kCompany),
@@ -32,14 +23,6 @@ engine::ValueMap MovieProductionCompany::toJson() const {
             {key("origin_country"), originCountry}};
 }
 
-MovieProductionCountry MovieProductionCountry::fromJson(const engine::ValueMap &json) {
-    return {text(json, key("iso_3166_1"), kCountry), text(json, key("name"), kCountry)};
-}
-
-engine::ValueMap MovieProductionCountry::toJson() const {
-    return {{key("iso_3166_1"), iso31661}, {key("name"), name}};
-}
-
 MovieSpokenLanguage MovieSpokenLanguage::fromJson(const engine::ValueMap &json) {
     return {text(json, key("english_name"), kLanguage), text(json, key("iso_639_1"), kLanguage),
             text(json, key("name"), kLanguage)};
@@ -48,18 +31,6 @@ MovieSpokenLanguage MovieSpokenLanguage::fromJson(const engine::ValueMap &json) 
 engine::ValueMap MovieSpokenLanguage::toJson() const {
     return {{key("english_name"), englishName}, {key("iso_639_1"), iso6391}, {key("name"), name}};
 }
-
-MovieCastMember MovieCastMember::fromJson(const engine::ValueMap &json) {
-    return {truncatedInteger(json, key("id"), kCast), text(json, key("name"), kCast),
-            text(json, key("character"), kCast), optionalText(json, key("profile_path"), kCast)};
-}
-
-engine::ValueMap MovieCastMember::toJson() const {
-    return {{key("id"), id}, {key("name"), name}, {key("character"), character},
-            {key("profile_path"), optionalValue(profilePath)}};
-}
-
-QString MovieCastMember::profileUrl() const { return details_json::imageUrl(profilePath, QStringLiteral("w185")); }
 
 MovieDetailsModel MovieDetailsModel::fromJson(const engine::ValueMap &json) {
     MovieDetailsModel m;

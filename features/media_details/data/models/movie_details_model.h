@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/value.h"
+#include "features/media_details/data/models/details_json.h"
 
 #include <QList>
 #include <QString>
@@ -11,13 +12,10 @@
 // The film record of the title page, read from the film-details answer with its credits. Immutable values;
 // readers raise ModelReadError on a value of the wrong kind.
 
-struct MovieGenre {
-    qint64 id = 0;
-    QString name;
-
-    static MovieGenre fromJson(const engine::ValueMap &json);
-    engine::ValueMap toJson() const;
+struct MovieGenreTag {
+    static constexpr const char *kName = "MovieGenre";
 };
+using MovieGenre = details_json::GenreRecord<MovieGenreTag>;
 
 struct MovieProductionCompany {
     qint64 id = 0;
@@ -29,13 +27,10 @@ struct MovieProductionCompany {
     engine::ValueMap toJson() const;
 };
 
-struct MovieProductionCountry {
-    QString iso31661;
-    QString name;
-
-    static MovieProductionCountry fromJson(const engine::ValueMap &json);
-    engine::ValueMap toJson() const;
+struct MovieProductionCountryTag {
+    static constexpr const char *kName = "MovieProductionCountry";
 };
+using MovieProductionCountry = details_json::ProductionCountryRecord<MovieProductionCountryTag>;
 
 struct MovieSpokenLanguage {
     QString englishName;
@@ -46,16 +41,10 @@ struct MovieSpokenLanguage {
     engine::ValueMap toJson() const;
 };
 
-struct MovieCastMember {
-    qint64 id = 0;
-    QString name;
-    QString character;
-    std::optional<QString> profilePath;
-
-    static MovieCastMember fromJson(const engine::ValueMap &json);
-    engine::ValueMap toJson() const;
-    QString profileUrl() const;  // "/t/p/w185"
+struct MovieCastMemberTag {
+    static constexpr const char *kName = "MovieCastMember";
 };
+using MovieCastMember = details_json::CastMemberRecord<MovieCastMemberTag>;  // profileUrl(): "/t/p/w185"
 
 struct MovieDetailsModel {
     static constexpr int kCastLimit = 15;

@@ -8,14 +8,11 @@ using details_json::optionalValue;
 
 namespace {
 constexpr const char *kCreatedBy = "SeriesCreatedBy";
-constexpr const char *kGenre = "SeriesGenre";
 constexpr const char *kLast = "SeriesLastEpisodeToAir";
 constexpr const char *kNetwork = "SeriesNetwork";
 constexpr const char *kCompany = "SeriesProductionCompany";
-constexpr const char *kCountry = "SeriesProductionCountry";
 constexpr const char *kSeason = "SeriesSeason";
 constexpr const char *kLanguage = "SeriesSpokenLanguage";
-constexpr const char *kCast = "SeriesCastMember";
 constexpr const char *kSeries = "SeriesDetailsModel";
 constexpr const char *kEpisode = "EpisodeModel";
 
@@ -38,12 +35,6 @@ engine::ValueMap SeriesCreatedBy::toJson() const {
     return {{key("id"), id}, {key("credit_id"), optionalValue(creditId)}, {key("name"), name},
             {key("gender"), gender}, {key("profile_path"), optionalValue(profilePath)}};
 }
-
-SeriesGenre SeriesGenre::fromJson(const engine::ValueMap &json) {
-    return {truncatedInteger(json, key("id"), kGenre), text(json, key("name"), kGenre)};
-}
-
-engine::ValueMap SeriesGenre::toJson() const { return {{key("id"), id}, {key("name"), name}}; }
 
 SeriesLastEpisodeToAir SeriesLastEpisodeToAir::fromJson(const engine::ValueMap &json) {
     SeriesLastEpisodeToAir e;
@@ -103,14 +94,6 @@ engine::ValueMap SeriesProductionCompany::toJson() const {
             {key("origin_country"), optionalValue(originCountry)}};
 }
 
-SeriesProductionCountry SeriesProductionCountry::fromJson(const engine::ValueMap &json) {
-    return {text(json, key("iso_3166_1"), kCountry), text(json, key("name"), kCountry)};
-}
-
-engine::ValueMap SeriesProductionCountry::toJson() const {
-    return {{key("iso_3166_1"), iso31661}, {key("name"), name}};
-}
-
 SeriesSeason SeriesSeason::fromJson(const engine::ValueMap &json) {
     SeriesSeason s;
     s.airDate = optionalText(json, key("air_date"), kSeason);
@@ -141,18 +124,6 @@ engine::ValueMap SeriesSpokenLanguage::toJson() const {
     return {{key("english_name"), optionalValue(englishName)}, {key("iso_639_1"), optionalValue(iso6391)},
             {key("name"), name}};
 }
-
-SeriesCastMember SeriesCastMember::fromJson(const engine::ValueMap &json) {
-    return {truncatedInteger(json, key("id"), kCast), text(json, key("name"), kCast),
-            text(json, key("character"), kCast), optionalText(json, key("profile_path"), kCast)};
-}
-
-engine::ValueMap SeriesCastMember::toJson() const {
-    return {{key("id"), id}, {key("name"), name}, {key("character"), character},
-            {key("profile_path"), optionalValue(profilePath)}};
-}
-
-QString SeriesCastMember::profileUrl() const { return details_json::imageUrl(profilePath, QStringLiteral("w185")); }
 
 SeriesDetailsModel SeriesDetailsModel::fromJson(const engine::ValueMap &json) {
     SeriesDetailsModel m;

@@ -24,13 +24,10 @@ struct SeriesCreatedBy {
     engine::ValueMap toJson() const;
 };
 
-struct SeriesGenre {
-    qint64 id = 0;
-    QString name;
-
-    static SeriesGenre fromJson(const engine::ValueMap &json);
-    engine::ValueMap toJson() const;
+struct SeriesGenreTag {
+    static constexpr const char *kName = "SeriesGenre";
 };
+using SeriesGenre = details_json::GenreRecord<SeriesGenreTag>;
 
 struct SeriesLastEpisodeToAir {
     qint64 id = 0;
@@ -73,13 +70,10 @@ struct SeriesProductionCompany {
     engine::ValueMap toJson() const;
 };
 
-struct SeriesProductionCountry {
-    QString iso31661;
-    QString name;
-
-    static SeriesProductionCountry fromJson(const engine::ValueMap &json);
-    engine::ValueMap toJson() const;
+struct SeriesProductionCountryTag {
+    static constexpr const char *kName = "SeriesProductionCountry";
 };
+using SeriesProductionCountry = details_json::ProductionCountryRecord<SeriesProductionCountryTag>;
 
 struct SeriesSeason {
     std::optional<QString> airDate;
@@ -106,16 +100,10 @@ struct SeriesSpokenLanguage {
     engine::ValueMap toJson() const;
 };
 
-struct SeriesCastMember {
-    qint64 id = 0;
-    QString name;
-    QString character;
-    std::optional<QString> profilePath;
-
-    static SeriesCastMember fromJson(const engine::ValueMap &json);
-    engine::ValueMap toJson() const;
-    QString profileUrl() const;  // "/t/p/w185"
+struct SeriesCastMemberTag {
+    static constexpr const char *kName = "SeriesCastMember";
 };
+using SeriesCastMember = details_json::CastMemberRecord<SeriesCastMemberTag>;  // profileUrl(): "/t/p/w185"
 
 struct SeriesDetailsModel {
     static constexpr int kCastLimit = 15;

@@ -192,19 +192,20 @@ Item {
                                 return parts
                             }
                             delegate: Row {
+                                id: fact
                                 required property string modelData
                                 required property int index
                                 spacing: 12
                                 anchors.verticalCenter: parent ? parent.verticalCenter : undefined
                                 Text {
-                                    visible: index > 0
+                                    visible: fact.index > 0
                                     text: "•"
                                     color: AppTheme.textSecondary
                                     font.pixelSize: 16
                                 }
                                 Text {
                                     objectName: "fact"
-                                    text: modelData
+                                    text: fact.modelData
                                     textFormat: Text.PlainText
                                     color: AppTheme.textSecondary
                                     font.pixelSize: 16
@@ -228,6 +229,7 @@ Item {
                         Repeater {
                             model: page.face.genreNames
                             delegate: Rectangle {
+                                id: genreChip
                                 required property string modelData
                                 width: genreText.implicitWidth + 24
                                 height: 30
@@ -238,7 +240,7 @@ Item {
                                 Text {
                                     id: genreText
                                     anchors.centerIn: parent
-                                    text: modelData
+                                    text: genreChip.modelData
                                     textFormat: Text.PlainText
                                     color: AppTheme.textPrimary
                                     font.pixelSize: 13
@@ -317,24 +319,27 @@ Item {
             Item { width: 1; height: 56 }
 
             // Seasons (series only).
-            Loader {
+            DetailsSectionLoader {
                 width: parent.width
                 active: page.face.isSeries && page.loading
                 visible: active
+                animation: shimmer
                 sourceComponent: Component {
                     DetailsShimmerRow {
                         width: parent.width
                         heading: "Seasons"
                         rowHeight: 250
                         kind: "season"
-                        animation: shimmer
+                        animation: (parent as DetailsSectionLoader).animation
                     }
                 }
             }
-            Loader {
+            DetailsSectionLoader {
                 width: parent.width
                 active: page.face.isSeries && page.face.status === MediaDetailsFace.SeriesLoaded && page.face.seasons.count > 0
                 visible: active
+                face: page.face
+                pageActions: actions
                 sourceComponent: Component {
                     DesktopHorizontalSection {
                         objectName: "seasonsRow"
@@ -342,13 +347,15 @@ Item {
                         title: "Seasons"
                         rowHeight: 250
                         arrowTop: 85
-                        model: page.face.seasons
+                        model: (parent as DetailsSectionLoader).face.seasons
                         delegate: Item {
                             id: seasonTile
                             objectName: "seasonTile"
                             required property int seasonNumber
                             required property string name
                             required property string posterUrl
+                            // A tile reaches the page's actions through its list, its section and the section's loader.
+                            readonly property DetailsSectionLoader slot: ListView.view ? ListView.view.parent.parent as DetailsSectionLoader : null
                             width: 135
                             height: 250
                             RoundedNetworkImage {
@@ -370,31 +377,34 @@ Item {
                                 font.weight: Font.DemiBold
                             }
                             HoverHandler { cursorShape: Qt.PointingHandCursor }
-                            TapHandler { onTapped: actions.openEpisodes(seasonTile.seasonNumber) }
+                            TapHandler { onTapped: seasonTile.slot.pageActions.openEpisodes(seasonTile.seasonNumber) }
                         }
                     }
                 }
             }
 
             // Top Cast.
-            Loader {
+            DetailsSectionLoader {
                 width: parent.width
                 active: page.loading
                 visible: active
+                animation: shimmer
                 sourceComponent: Component {
                     DetailsShimmerRow {
                         width: parent.width
                         heading: "Top Cast"
                         rowHeight: 140
                         kind: "cast"
-                        animation: shimmer
+                        animation: (parent as DetailsSectionLoader).animation
                     }
                 }
             }
-            Loader {
+            DetailsSectionLoader {
                 width: parent.width
                 active: page.loaded && page.face.cast.count > 0
                 visible: active
+                face: page.face
+                pageActions: actions
                 sourceComponent: Component {
                     DesktopHorizontalSection {
                         objectName: "castRow"
@@ -402,7 +412,7 @@ Item {
                         title: "Top Cast"
                         rowHeight: 140
                         arrowTop: 35
-                        model: page.face.cast
+                        model: (parent as DetailsSectionLoader).face.cast
                         delegate: Item {
                             id: castTile
                             objectName: "castTile"
@@ -410,6 +420,8 @@ Item {
                             required property string name
                             required property string character
                             required property string profileUrl
+                            // A tile reaches the page's actions through its list, its section and the section's loader.
+                            readonly property DetailsSectionLoader slot: ListView.view ? ListView.view.parent.parent as DetailsSectionLoader : null
                             width: 105
                             height: 140
                             Rectangle {
@@ -458,31 +470,34 @@ Item {
                                 font.pixelSize: 11
                             }
                             HoverHandler { cursorShape: Qt.PointingHandCursor }
-                            TapHandler { onTapped: actions.openPerson(castTile.id, castTile.name, castTile.profileUrl) }
+                            TapHandler { onTapped: castTile.slot.pageActions.openPerson(castTile.id, castTile.name, castTile.profileUrl) }
                         }
                     }
                 }
             }
 
             // Similar Titles.
-            Loader {
+            DetailsSectionLoader {
                 width: parent.width
                 active: page.loading
                 visible: active
+                animation: shimmer
                 sourceComponent: Component {
                     DetailsShimmerRow {
                         width: parent.width
                         heading: "Similar Titles"
                         rowHeight: 290
                         kind: "similar"
-                        animation: shimmer
+                        animation: (parent as DetailsSectionLoader).animation
                     }
                 }
             }
-            Loader {
+            DetailsSectionLoader {
                 width: parent.width
                 active: page.loaded && page.face.similarTitles.count > 0
                 visible: active
+                face: page.face
+                pageActions: actions
                 sourceComponent: Component {
                     DesktopHorizontalSection {
                         objectName: "similarRow"
@@ -490,7 +505,7 @@ Item {
                         title: "Similar Titles"
                         rowHeight: 290
                         arrowTop: 120
-                        model: page.face.similarTitles
+                        model: (parent as DetailsSectionLoader).face.similarTitles
                         delegate: MediaPosterTile {
                             required property var item
                             width: 160

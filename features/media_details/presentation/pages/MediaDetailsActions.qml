@@ -19,7 +19,7 @@ QtObject {
 
     function openEpisodes(seasonNumber) {
         const title = face.title !== "" ? face.title : "Episodes"
-        episodes.show(view, seasonNumber, (s, e) => actions.play(s, e), face.seasons, face.actionItem.id, title,
+        episodes.show(view, seasonNumber, (s, e) => actions.play(s, e), face.seasons, face.actionId, title,
                       actions.downloadTapAction)
     }
 

@@ -12,7 +12,7 @@ Item {
     property RouteScope route: null
     property MediaDetailsFace face: route ? route.face as MediaDetailsFace : null
     // The title the page was opened with: the route's extra, or the router's placeholder.
-    property var card: route ? route.arguments.item : undefined
+    property var card: route ? route.argument("item") : undefined
     property alias layoutChooser: chooser
     readonly property int layout: chooser.layout
     readonly property QtObject content: loader.item
@@ -50,16 +50,28 @@ Item {
 
     Component {
         id: tvLayout
-        TvMediaDetailsScreen { face: screen.face }
+        TvMediaDetailsScreen {
+            // A loaded layout reaches this page through its loader.
+            readonly property MediaDetailsScreen host: parent ? parent.parent as MediaDetailsScreen : null
+            face: host ? host.face : null
+        }
     }
 
     Component {
         id: desktopLayout
-        DesktopMediaDetailsScreen { face: screen.face }
+        DesktopMediaDetailsScreen {
+            // A loaded layout reaches this page through its loader.
+            readonly property MediaDetailsScreen host: parent ? parent.parent as MediaDetailsScreen : null
+            face: host ? host.face : null
+        }
     }
 
     Component {
         id: mobileLayout
-        MobileMediaDetailsScreen { face: screen.face }
+        MobileMediaDetailsScreen {
+            // A loaded layout reaches this page through its loader.
+            readonly property MediaDetailsScreen host: parent ? parent.parent as MediaDetailsScreen : null
+            face: host ? host.face : null
+        }
     }
 }

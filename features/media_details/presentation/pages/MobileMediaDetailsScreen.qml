@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import Zentaphor
@@ -47,7 +49,7 @@ Item {
     function downloadTapped() {
         const tap = titleDownloads.buttonTap(face)
         if (tap.kind === "progress")
-            progressSheet.show(page, face.actionItem.id)
+            progressSheet.show(page, face.actionId)
         else if (tap.kind === "sources")
             handleDownloadRequest(undefined, undefined)
         else if (tap.kind === "episodes")
@@ -58,7 +60,7 @@ Item {
 
     TitleDownloadsFace {
         id: titleDownloads
-        titleId: page.face ? page.face.actionItem.id : 0
+        titleId: page.face ? page.face.actionId : 0
     }
 
     QualitySelectorSheet {
@@ -206,6 +208,7 @@ Item {
                     Repeater {
                         model: page.face.genreNames
                         delegate: Rectangle {
+                            id: genreChip
                             required property string modelData
                             width: genreLabel.implicitWidth + 20
                             height: 26
@@ -216,7 +219,7 @@ Item {
                             Text {
                                 id: genreLabel
                                 anchors.centerIn: parent
-                                text: modelData
+                                text: genreChip.modelData
                                 textFormat: Text.PlainText
                                 color: AppTheme.textSecondary
                                 font.pixelSize: 12

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Zentaphor
 
@@ -43,21 +45,34 @@ Item {
 
     // Back to the top once the current frame is done.
     function scrollToTop() {
-        Qt.callLater(() => {
+        toTopLater.restart()
+    }
+    Timer {
+        id: toTopLater
+        interval: 0
+        onTriggered: {
             toTop.stop()
             if (scroll.contentY === scroll.originY)
                 return
             toTop.from = scroll.contentY
             toTop.to = scroll.originY
             toTop.start()
-        })
+        }
     }
     // A cell of the first row shown brings the head back too (the row fits below it), so the actions stay in
     // view right above it; a cell of a later row ends a scroll to the top still under way.
-    function rowFocused(row) {
+    function rowFocused(row: Item) {
         toTop.stop()
-        if (row === firstRow)
-            Qt.callLater(() => { if (firstRow === row) scroll.contentY = scroll.originY })
+        if (row === firstRow) {
+            headBackLater.row = row
+            headBackLater.restart()
+        }
+    }
+    Timer {
+        id: headBackLater
+        property Item row: null
+        interval: 0
+        onTriggered: if (page.firstRow === headBackLater.row) scroll.contentY = scroll.originY
     }
     readonly property Item firstRow: seasonsRegion.visible ? seasonsRegion : castRegion.visible ? castRegion
                                    : similarRegion.visible ? similarRegion : null
@@ -232,6 +247,7 @@ Item {
                         Repeater {
                             model: page.face.genreNames
                             delegate: Rectangle {
+                                id: genreChip
                                 required property string modelData
                                 width: genreLabel.implicitWidth + 22
                                 height: 28
@@ -242,7 +258,7 @@ Item {
                                 Text {
                                     id: genreLabel
                                     anchors.centerIn: parent
-                                    text: modelData
+                                    text: genreChip.modelData
                                     textFormat: Text.PlainText
                                     color: Qt.rgba(1, 1, 1, 0.85)
                                     font.pixelSize: 13
@@ -509,7 +525,6 @@ Item {
                             focusColor: "white"
                             isFocused: similarCell.DpadFocus.focused
                             // A click reaches the tile's own tap, a select key the cell.
-                            tapAction: () => Routes.openTitle(similarCell.item)
                         }
                     }
                 }

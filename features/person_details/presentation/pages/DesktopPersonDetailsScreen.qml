@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import Qt5Compat.GraphicalEffects
 import Zentaphor
 
 // The person page in a wide window: a large picture beside the name, the fact badges and the biography, the
@@ -176,198 +175,39 @@ Item {
                 contentY = originY - topMargin
         }
         onContentYChanged: atTop = contentY <= originY - topMargin + 0.5
+        Timer {
+            id: keepTopLater
+            interval: 0
+            onTriggered: grid.keepTop()
+        }
         Connections {
             target: grid.headerItem
-            function onHeightChanged() { Qt.callLater(grid.keepTop) }
+            function onHeightChanged() { keepTopLater.restart() }
         }
 
-            header: Column {
-                id: header
-                width: layout.usableWidth
-                topPadding: 24
-                bottomPadding: 20
-                spacing: 40
-
-                Row {
-                    spacing: 32
-                    Item {
-                        width: 200
-                        height: 295
-                        Rectangle {
-                            id: shadowShape
-                            anchors.fill: parent
-                            radius: 20
-                            color: "black"
-                            visible: false
-                        }
-                        DropShadow {
-                            anchors.fill: parent
-                            source: shadowShape
-                            color: Qt.rgba(0, 0, 0, 0.6)
-                            radius: 20
-                            samples: 41
-                            verticalOffset: 8
-                        }
-                        PersonProfilePicture {
-                            anchors.fill: parent
-                            radius: 20
-                            url: layout.face ? layout.face.profileUrl : ""
-                        }
-                    }
-
-                    Column {
-                        width: header.width - 232
-                        spacing: 18
-
-                        Text {
-                            objectName: "personName"
-                            width: parent.width
-                            textFormat: Text.PlainText
-                            wrapMode: Text.Wrap
-                            maximumLineCount: 2
-                            elide: Text.ElideRight
-                            color: AppTheme.textPrimary
-                            font.pixelSize: 44
-                            font.weight: Font.Black
-                            text: layout.face ? layout.face.name : ""
-                        }
-
-                        Flow {
-                            objectName: "badges"
-                            width: parent.width
-                            spacing: 10
-                            Repeater {
-                                model: layout.face ? PersonDetailsRules.badges(layout.face.knownForDepartment,
-                                                                              layout.face.birthday,
-                                                                              layout.face.placeOfBirth) : []
-                                delegate: Item {
-                                    required property var modelData
-                                    width: badge.width + 2
-                                    height: badge.height
-                                    PersonFactBadge {
-                                        id: badge
-                                        label: parent.modelData.label
-                                        value: parent.modelData.value
-                                        maximumWidth: 420
-                                    }
-                                }
-                            }
-                        }
-
-                        Column {
-                            objectName: "biography"
-                            width: parent.width
-                            spacing: 8
-                            visible: layout.face !== null && layout.face.biography !== ""
-                            Text {
-                                objectName: "biographyHeading"
-                                textFormat: Text.PlainText
-                                color: AppTheme.textPrimary
-                                font.pixelSize: 20
-                                font.weight: Font.Bold
-                                text: "Biography"
-                            }
-                            Text {
-                                objectName: "biographyText"
-                                width: parent.width
-                                textFormat: Text.PlainText
-                                wrapMode: Text.Wrap
-                                maximumLineCount: layout.biographyExpanded ? 100000 : 4
-                                elide: Text.ElideRight
-                                lineHeight: 1.3
-                                color: AppTheme.textSecondary
-                                font.pixelSize: 15
-                                text: layout.face ? layout.face.biography : ""
-                            }
-                            Text {
-                                objectName: "biographyToggle"
-                                textFormat: Text.PlainText
-                                color: AppTheme.primary
-                                font.pixelSize: 14
-                                font.weight: Font.Bold
-                                text: layout.biographyExpanded ? "Show Less" : "Read More"
-                                HoverHandler { cursorShape: Qt.PointingHandCursor }
-                                TapHandler { onTapped: layout.biographyExpanded = !layout.biographyExpanded }
-                            }
-                        }
-                    }
-                }
-
-                Column {
-                    objectName: "knownForSection"
-                    width: parent.width
-                    spacing: 14
-                    visible: layout.face !== null && layout.face.knownFor.count > 0
-                    Text {
-                        textFormat: Text.PlainText
-                        color: AppTheme.textPrimary
-                        font.pixelSize: 22
-                        font.weight: Font.Bold
-                        text: "Known For"
-                    }
-                    ListView {
-                        objectName: "knownForRow"
-                        width: parent.width
-                        height: 290
-                        orientation: ListView.Horizontal
-                        spacing: 16
-                        clip: true
-                        boundsBehavior: Flickable.StopAtBounds
-                        model: layout.face ? layout.face.knownFor : null
-                        delegate: MediaPosterTile {
-                            required property var model
-                            objectName: "knownForTile"
-                            width: 160
-                            item: model.item
-                            focusColor: AppTheme.primary
-                        }
-                    }
-                }
-
-                Item {
-                    width: parent.width
-                    height: 40
-                    Text {
-                        anchors.verticalCenter: parent.verticalCenter
-                        textFormat: Text.PlainText
-                        color: AppTheme.textPrimary
-                        font.pixelSize: 24
-                        font.weight: Font.Bold
-                        text: "Filmography"
-                    }
-                    Row {
-                        objectName: "filterChips"
-                        anchors.right: parent.right
-                        anchors.verticalCenter: parent.verticalCenter
-                        spacing: 10
-                        Repeater {
-                            model: layout.face ? [
-                                {filter: "all", label: PersonDetailsRules.chipLabel("All", layout.face.allCount)},
-                                {filter: "movies", label: PersonDetailsRules.chipLabel("Movies", layout.face.movieCount)},
-                                {filter: "tv", label: PersonDetailsRules.chipLabel("TV Series", layout.face.tvCount)}
-                            ] : []
-                            delegate: PersonFilterChip {
-                                required property var modelData
-                                objectName: "chip_" + modelData.filter
-                                desktop: true
-                                label: modelData.label
-                                selected: layout.filter === modelData.filter
-                                onClicked: layout.selectFilter(modelData.filter)
-                            }
-                        }
-                    }
-                }
+            header: DesktopPersonHeader {
+                id: head
+                // A view's header reaches the page through its view.
+                readonly property DesktopPersonDetailsScreen page: GridView.view ? GridView.view.parent.parent as DesktopPersonDetailsScreen : null
+                width: page ? page.usableWidth : 0
+                face: page ? page.face : null
+                filter: page ? page.filter : "all"
+                biographyExpanded: page ? page.biographyExpanded : false
+                onBiographyToggled: head.page.biographyExpanded = !head.page.biographyExpanded
+                onFilterChosen: filter => head.page.selectFilter(filter)
             }
 
             delegate: Item {
                 id: cell
                 required property var model
-                width: grid.cellWidth
-                height: grid.cellHeight
+                // A cell reaches the page through its view.
+                readonly property DesktopPersonDetailsScreen page: GridView.view ? GridView.view.parent.parent as DesktopPersonDetailsScreen : null
+                width: page ? page.grid.cellWidth : 0
+                height: page ? page.grid.cellHeight : 0
                 MediaPosterTile {
                     objectName: "creditTile"
-                    width: grid.tileWidth
-                    height: grid.tileHeight
+                    width: cell.page ? cell.page.grid.tileWidth : 0
+                    height: cell.page ? cell.page.grid.tileHeight : 0
                     item: cell.model.item
                     focusColor: AppTheme.primary
                 }

@@ -168,152 +168,39 @@ Item {
                 contentY = originY - topMargin
         }
         onContentYChanged: atTop = contentY <= originY - topMargin + 0.5
+        Timer {
+            id: keepTopLater
+            interval: 0
+            onTriggered: grid.keepTop()
+        }
         Connections {
             target: grid.headerItem
-            function onHeightChanged() { Qt.callLater(grid.keepTop) }
+            function onHeightChanged() { keepTopLater.restart() }
         }
 
-            header: Column {
-                id: header
-                width: layout.usableWidth
-                topPadding: 12
-                bottomPadding: 16
-                spacing: 24
-
-                Row {
-                    spacing: 16
-                    PersonProfilePicture {
-                        width: 110
-                        height: 150
-                        radius: 16
-                        url: layout.face ? layout.face.profileUrl : ""
-                    }
-                    Column {
-                        width: header.width - 126
-                        spacing: 6
-                        Text {
-                            objectName: "personName"
-                            width: parent.width
-                            bottomPadding: 6
-                            textFormat: Text.PlainText
-                            wrapMode: Text.Wrap
-                            maximumLineCount: 2
-                            elide: Text.ElideRight
-                            color: AppTheme.textPrimary
-                            font.pixelSize: 20
-                            font.weight: Font.ExtraBold
-                            text: layout.face ? layout.face.name : ""
-                        }
-                        Repeater {
-                            objectName: "badges"
-                            model: layout.face ? PersonDetailsRules.badges(layout.face.knownForDepartment,
-                                                                          layout.face.birthday,
-                                                                          layout.face.placeOfBirth) : []
-                            delegate: PersonFactBadge {
-                                required property var modelData
-                                label: modelData.label
-                                value: modelData.value
-                                maximumWidth: header.width - 126
-                            }
-                        }
-                    }
-                }
-
-                Column {
-                    objectName: "biography"
-                    width: parent.width
-                    spacing: 8
-                    visible: layout.face !== null && layout.face.biography !== ""
-                    Text {
-                        objectName: "biographyHeading"
-                        textFormat: Text.PlainText
-                        color: AppTheme.textPrimary
-                        font.pixelSize: 18
-                        font.weight: Font.Bold
-                        text: "Biography"
-                    }
-                    Text {
-                        objectName: "biographyText"
-                        width: parent.width
-                        textFormat: Text.PlainText
-                        wrapMode: Text.Wrap
-                        maximumLineCount: layout.biographyExpanded ? 100000 : 4
-                        elide: Text.ElideRight
-                        lineHeight: 1.25
-                        color: AppTheme.textSecondary
-                        font.pixelSize: 14
-                        text: layout.face ? layout.face.biography : ""
-                    }
-                    Text {
-                        objectName: "biographyToggle"
-                        textFormat: Text.PlainText
-                        color: AppTheme.primary
-                        font.pixelSize: 13
-                        font.weight: Font.Bold
-                        text: layout.biographyExpanded ? "Show Less" : "Read More"
-                    }
-                    TapHandler { onTapped: layout.biographyExpanded = !layout.biographyExpanded }
-                }
-
-                Column {
-                    objectName: "knownForSection"
-                    width: parent.width
-                    spacing: 12
-                    visible: layout.face !== null && layout.face.knownFor.count > 0
-                    Text {
-                        textFormat: Text.PlainText
-                        color: AppTheme.textPrimary
-                        font.pixelSize: 18
-                        font.weight: Font.Bold
-                        text: "Known For"
-                    }
-                    ListView {
-                        objectName: "knownForRow"
-                        width: parent.width
-                        height: 230
-                        orientation: ListView.Horizontal
-                        spacing: 12
-                        clip: true
-                        boundsBehavior: Flickable.DragAndOvershootBounds
-                        model: layout.face ? layout.face.knownFor : null
-                        delegate: MediaPosterTile {
-                            required property var model
-                            objectName: "knownForTile"
-                            width: 120
-                            item: model.item
-                        }
-                    }
-                }
-
-                Row {
-                    objectName: "filterChips"
-                    spacing: 8
-                    Repeater {
-                        model: layout.face ? [
-                            {filter: "all", label: PersonDetailsRules.chipLabel("All", layout.face.allCount)},
-                            {filter: "movies", label: PersonDetailsRules.chipLabel("Movies", layout.face.movieCount)},
-                            {filter: "tv", label: PersonDetailsRules.chipLabel("TV", layout.face.tvCount)}
-                        ] : []
-                        delegate: PersonFilterChip {
-                            required property var modelData
-                            objectName: "chip_" + modelData.filter
-                            label: modelData.label
-                            selected: layout.filter === modelData.filter
-                            onClicked: layout.selectFilter(modelData.filter)
-                        }
-                    }
-                }
+            header: MobilePersonHeader {
+                id: head
+                // A view's header reaches the page through its view.
+                readonly property MobilePersonDetailsScreen page: GridView.view ? GridView.view.parent.parent as MobilePersonDetailsScreen : null
+                width: page ? page.usableWidth : 0
+                face: page ? page.face : null
+                filter: page ? page.filter : "all"
+                biographyExpanded: page ? page.biographyExpanded : false
+                onBiographyToggled: head.page.biographyExpanded = !head.page.biographyExpanded
+                onFilterChosen: filter => head.page.selectFilter(filter)
             }
 
             delegate: Item {
                 id: cell
                 required property var model
-                width: grid.cellWidth
-                height: grid.cellHeight
+                // A cell reaches the page through its view.
+                readonly property MobilePersonDetailsScreen page: GridView.view ? GridView.view.parent.parent as MobilePersonDetailsScreen : null
+                width: page ? page.grid.cellWidth : 0
+                height: page ? page.grid.cellHeight : 0
                 MediaPosterTile {
                     objectName: "creditTile"
-                    width: grid.tileWidth
-                    height: grid.tileHeight
+                    width: cell.page ? cell.page.grid.tileWidth : 0
+                    height: cell.page ? cell.page.grid.tileHeight : 0
                     item: cell.model.item
                 }
             }

@@ -36,24 +36,30 @@ Item {
     Component {
         id: mobile
         MobilePersonDetailsScreen {
-            face: screen.face
-            personId: screen.personId
-            name: screen.name
+            // A loaded layout reaches this page through its loader.
+            readonly property PersonDetailsScreen host: parent ? parent.parent as PersonDetailsScreen : null
+            face: host ? host.face : null
+            personId: host ? host.personId : 0
+            name: host ? host.name : "Cast Member"
         }
     }
     Component {
         id: desktop
         DesktopPersonDetailsScreen {
-            face: screen.face
-            personId: screen.personId
-            name: screen.name
+            // A loaded layout reaches this page through its loader.
+            readonly property PersonDetailsScreen host: parent ? parent.parent as PersonDetailsScreen : null
+            face: host ? host.face : null
+            personId: host ? host.personId : 0
+            name: host ? host.name : "Cast Member"
         }
     }
     Component {
         id: television
         TvPersonDetailsScreen {
-            face: screen.face
-            personId: screen.personId
+            // A loaded layout reaches this page through its loader.
+            readonly property PersonDetailsScreen host: parent ? parent.parent as PersonDetailsScreen : null
+            face: host ? host.face : null
+            personId: host ? host.personId : 0
         }
     }
 }

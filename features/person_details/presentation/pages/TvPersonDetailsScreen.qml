@@ -32,12 +32,17 @@ Rectangle {
     }
     // Back to the top of the page, once the current frame is done.
     function scrollToTop() {
-        Qt.callLater(() => {
+        toTopLater.restart()
+    }
+    Timer {
+        id: toTopLater
+        interval: 0
+        onTriggered: {
             toTop.stop()
             toTop.from = grid.contentY
             toTop.to = grid.originY - grid.topMargin
             toTop.start()
-        })
+        }
     }
 
     Component.onCompleted: request()
@@ -58,7 +63,12 @@ Rectangle {
         visible: layout.status === PersonDetailsFace.Loading
         DpadFocus.focusable: true
         DpadFocus.autoFocus: true
-        onVisibleChanged: if (visible) Qt.callLater(() => loadingHolder.DpadFocus.requestFocus())
+        onVisibleChanged: if (visible) loadingFocusLater.restart()
+        Timer {
+            id: loadingFocusLater
+            interval: 0
+            onTriggered: loadingHolder.DpadFocus.requestFocus()
+        }
 
         readonly property color boxColor: Qt.alpha(AppTheme.surfaceContainer, 0.5)
 
@@ -117,7 +127,12 @@ Rectangle {
             color: DpadFocus.focused ? "white" : AppTheme.primary
             DpadFocus.focusable: true
             DpadFocus.onSelected: layout.request()
-            onVisibleChanged: if (visible) Qt.callLater(() => retry.DpadFocus.requestFocus())
+            onVisibleChanged: if (visible) retryFocusLater.restart()
+            Timer {
+                id: retryFocusLater
+                interval: 0
+                onTriggered: retry.DpadFocus.requestFocus()
+            }
             Text {
                 id: retryText
                 anchors.centerIn: parent
@@ -159,202 +174,43 @@ Rectangle {
                 contentY = originY - topMargin
         }
         onContentYChanged: atTop = contentY <= originY - topMargin + 0.5
+        Timer {
+            id: keepTopLater
+            interval: 0
+            onTriggered: grid.keepTop()
+        }
         Connections {
             target: grid.headerItem
-            function onHeightChanged() { Qt.callLater(grid.keepTop) }
+            function onHeightChanged() { keepTopLater.restart() }
         }
 
-        header: Column {
-            id: header
-            width: layout.usableWidth
-            topPadding: 24
-            bottomPadding: 24
-            spacing: 28
-
-            Row {
-                spacing: 24
-                PersonProfilePicture {
-                    width: 120
-                    height: 175
-                    radius: 14
-                    television: true
-                    url: layout.face ? layout.face.profileUrl : ""
-                }
-                Column {
-                    width: header.width - 144
-                    spacing: 6
-                    Text {
-                        objectName: "personName"
-                        width: parent.width
-                        bottomPadding: 6
-                        textFormat: Text.PlainText
-                        elide: Text.ElideRight
-                        maximumLineCount: 1
-                        color: "white"
-                        font.pixelSize: 34
-                        font.weight: Font.ExtraBold
-                        text: layout.face ? layout.face.name : ""
-                    }
-                    Repeater {
-                        model: layout.face ? PersonDetailsRules.badges(layout.face.knownForDepartment,
-                                                                      layout.face.birthday,
-                                                                      layout.face.placeOfBirth) : []
-                        delegate: PersonFactBadge {
-                            required property var modelData
-                            television: true
-                            label: modelData.label
-                            value: modelData.value
-                            maximumWidth: header.width - 144
-                        }
-                    }
-                }
-            }
-
-            Rectangle {
-                id: biographyCard
-                objectName: "biographyCard"
-                readonly property bool focused: DpadFocus.focused
-                readonly property bool pageLoaded: layout.status === PersonDetailsFace.Loaded
-                width: parent.width
-                height: biographyColumn.implicitHeight + 32
-                radius: 16
-                visible: layout.face !== null && layout.face.biography !== ""
-                color: focused ? AppTheme.surfaceContainer : AppTheme.surface
-                border.width: focused ? 2 : 1
-                border.color: focused ? AppTheme.primary : Qt.rgba(1, 1, 1, 0.24)
-                DpadFocus.focusable: true
-                DpadFocus.onSelected: layout.biographyExpanded = !layout.biographyExpanded
-                DpadFocus.onFocusedChanged: if (DpadFocus.focused) layout.scrollToTop()
-
-                function takeFocus() {
-                    if (pageLoaded && visible)
-                        DpadFocus.requestFocus()
-                }
-                onPageLoadedChanged: if (pageLoaded) Qt.callLater(biographyCard.takeFocus)
-                Component.onCompleted: if (pageLoaded) Qt.callLater(biographyCard.takeFocus)
-
-                Column {
-                    id: biographyColumn
-                    x: 16
-                    y: 16
-                    width: parent.width - 32
-                    spacing: 8
-                    Text {
-                        objectName: "biographyHeading"
-                        textFormat: Text.PlainText
-                        color: "white"
-                        font.pixelSize: 20
-                        font.weight: Font.Bold
-                        text: "Biography"
-                    }
-                    Text {
-                        objectName: "biographyText"
-                        width: parent.width
-                        textFormat: Text.PlainText
-                        wrapMode: Text.Wrap
-                        maximumLineCount: layout.biographyExpanded ? 100000 : 3
-                        elide: Text.ElideRight
-                        lineHeight: 1.3
-                        color: Qt.rgba(1, 1, 1, 0.75)
-                        font.pixelSize: 16
-                        text: layout.face ? layout.face.biography : ""
-                    }
-                    Text {
-                        objectName: "biographyToggle"
-                        textFormat: Text.PlainText
-                        color: AppTheme.primary
-                        font.pixelSize: 15
-                        font.weight: Font.Bold
-                        text: layout.biographyExpanded ? "Show Less" : "Read More"
-                    }
-                }
-            }
-
-            Column {
-                objectName: "knownForSection"
-                width: parent.width
-                spacing: 12
-                visible: layout.face !== null && layout.face.knownFor.count > 0
-                Text {
-                    textFormat: Text.PlainText
-                    color: "white"
-                    font.pixelSize: 22
-                    font.weight: Font.ExtraBold
-                    text: "Known For"
-                }
-                ListView {
-                    objectName: "knownForRow"
-                    width: parent.width
-                    height: 260
-                    orientation: ListView.Horizontal
-                    spacing: 16
-                    boundsBehavior: Flickable.StopAtBounds
-                    model: layout.face ? layout.face.knownFor : null
-                    delegate: MediaPosterTile {
-                        id: knownForTile
-                        required property var model
-                        required property int index
-                        objectName: "knownForTile_" + index
-                        width: 140
-                        television: true
-                        item: model.item
-                        isFocused: DpadFocus.focused
-                        DpadFocus.focusable: true
-                        DpadFocus.onSelected: knownForTile.open()
-                    }
-                }
-            }
-
-            Row {
-                objectName: "tv_person_filters"
-                spacing: 12
-                DpadFocus.region: "tv_person_filters"
-                Repeater {
-                    model: layout.face ? [
-                        {filter: "all", label: PersonDetailsRules.chipLabel("All", layout.face.allCount)},
-                        {filter: "movies", label: PersonDetailsRules.chipLabel("Movies", layout.face.movieCount)},
-                        {filter: "tv", label: PersonDetailsRules.chipLabel("TV", layout.face.tvCount)}
-                    ] : []
-                    delegate: Rectangle {
-                        id: chip
-                        required property var modelData
-                        readonly property bool focused: DpadFocus.focused
-                        readonly property bool selected: layout.filter === modelData.filter
-                        objectName: "chip_" + modelData.filter
-                        width: chipText.implicitWidth + 36
-                        height: 40
-                        radius: 20
-                        color: focused ? "white" : selected ? AppTheme.primary : AppTheme.surface
-                        border.width: 1.5
-                        border.color: focused ? "white" : Qt.rgba(1, 1, 1, 0.24)
-                        DpadFocus.focusable: true
-                        DpadFocus.onSelected: layout.selectFilter(modelData.filter)
-                        Text {
-                            id: chipText
-                            objectName: "chipText"
-                            anchors.centerIn: parent
-                            textFormat: Text.PlainText
-                            font.pixelSize: 15
-                            font.weight: chip.selected || chip.focused ? Font.Bold : Font.Medium
-                            color: chip.focused ? "black" : chip.selected ? AppTheme.onPrimary : "white"
-                            text: chip.modelData.label
-                        }
-                    }
-                }
-            }
+        header: TvPersonHeader {
+            id: head
+            // A view's header reaches the page through its view.
+            readonly property TvPersonDetailsScreen page: GridView.view ? GridView.view.parent as TvPersonDetailsScreen : null
+            width: page ? page.usableWidth : 0
+            face: page ? page.face : null
+            status: page ? page.status : PersonDetailsFace.Initial
+            filter: page ? page.filter : "all"
+            biographyExpanded: page ? page.biographyExpanded : false
+            onBiographyToggled: head.page.biographyExpanded = !head.page.biographyExpanded
+            onFilterChosen: filter => head.page.selectFilter(filter)
+            onBiographyFocused: head.page.scrollToTop()
         }
 
         delegate: Item {
             id: cell
             required property var model
             required property int index
-            width: grid.cellWidth
-            height: grid.cellHeight
+            // A cell reaches the page through its view.
+            readonly property TvPersonDetailsScreen page: GridView.view ? GridView.view.parent as TvPersonDetailsScreen : null
+            width: page ? page.grid.cellWidth : 0
+            height: page ? page.grid.cellHeight : 0
             MediaPosterTile {
                 id: creditTile
                 objectName: "creditTile_" + cell.index
-                width: grid.tileWidth
-                height: grid.tileHeight
+                width: cell.page ? cell.page.grid.tileWidth : 0
+                height: cell.page ? cell.page.grid.tileHeight : 0
                 television: true
                 item: cell.model.item
                 isFocused: DpadFocus.focused

@@ -11,7 +11,7 @@ FocusScope {
                                               : "desktopVideoPlayerUiOverlayContent"
     focus: true
 
-    required property Item contract  // the PlayerUiOverlayContract that made it
+    required property PlayerUiOverlayValues contract  // the overlay that made it
     property real _volumeBeforeMute: 0.5
     readonly property alias activity: activity
     readonly property bool controlsShown: contract.showControls && !contract.isExiting
@@ -194,7 +194,7 @@ FocusScope {
             Text {
                 objectName: "playerPositionText"
                 anchors.verticalCenter: parent.verticalCenter
-                text: content.contract.formatDuration(content.contract.position)
+                text: PlayerControlRules.formatDuration(content.contract.position)
                 textFormat: Text.PlainText
                 color: "white"
                 font.pixelSize: 13
@@ -251,7 +251,7 @@ FocusScope {
                 id: durationText
                 objectName: "playerDurationText"
                 anchors.verticalCenter: parent.verticalCenter
-                text: content.contract.formatDuration(content.contract.duration)
+                text: PlayerControlRules.formatDuration(content.contract.duration)
                 textFormat: Text.PlainText
                 color: "white"
                 font.pixelSize: 13

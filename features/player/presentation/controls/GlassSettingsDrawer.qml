@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import Zentaphor
@@ -35,7 +37,9 @@ Drawer {
         }
     }
 
-    contentItem: Item {
+    // The popup's one child: it fills the popup, and its implicit size sizes it.
+    Item {
+        anchors.fill: parent
         Item {
             objectName: "drawerMainPage"
             anchors { fill: parent; margins: 14 }

@@ -9,7 +9,7 @@ Item {
     id: content
     objectName: contract && contract.movieBox ? "tvMovieBoxPlayerUiOverlayContent" : "tvVideoPlayerUiOverlayContent"
 
-    required property Item contract  // the PlayerUiOverlayContract that made it
+    required property PlayerUiOverlayValues contract  // the overlay that made it
     readonly property bool movieBox: contract.movieBox
     // MovieBox layer only: the settings dialog is open.
     property bool dialogOpen: false
@@ -23,23 +23,26 @@ Item {
     function _showTvSettingsDialog() {
         if (movieBox) dialogOpen = true
         contract.openSettings()
-        dialog = dialogComponent.createObject(content, {inputs: contract.dialogInputs})
+        const made = dialogComponent.createObject(content, {inputs: contract.dialogInputs}) as TvSettingsDialogWidget
         // The rows follow the screen's values while the dialog is open.
-        dialog.inputs = Qt.binding(() => content.contract.dialogInputs)
-        dialog.open()
+        made.inputs = Qt.binding(() => content.contract.dialogInputs)
+        made.chosen.connect((category, row) => content.contract.settingChosen(category, row))
+        made.closed.connect(() => {
+            // A dialog closed while this content is torn down has nobody left to tell.
+            if (!content)
+                return
+            if (content.movieBox) content.dialogOpen = false
+            content.contract.settingsClosed()
+            content.dialog = null
+            made.destroy()
+        })
+        dialog = made
+        made.open()
     }
 
     Component {
         id: dialogComponent
-        TvSettingsDialogWidget {
-            onChosen: (category, row) => content.contract.settingChosen(category, row)
-            onClosed: {
-                if (content.movieBox) content.dialogOpen = false
-                content.contract.settingsClosed()
-                content.dialog = null
-                destroy()
-            }
-        }
+        TvSettingsDialogWidget {}
     }
 
     // 1. Tap target, with the key catcher while the controls are hidden.
@@ -193,7 +196,7 @@ Item {
                     id: positionText
                     objectName: "tvPositionText"
                     anchors.verticalCenter: parent.verticalCenter
-                    text: content.contract.formatDuration(content.contract.position)
+                    text: PlayerControlRules.formatDuration(content.contract.position)
                     textFormat: Text.PlainText
                     color: "white"
                     font.pointSize: 14
@@ -214,7 +217,7 @@ Item {
                     id: durationText
                     objectName: "tvDurationText"
                     anchors.verticalCenter: parent.verticalCenter
-                    text: content.contract.formatDuration(content.contract.duration)
+                    text: PlayerControlRules.formatDuration(content.contract.duration)
                     textFormat: Text.PlainText
                     color: Qt.rgba(1, 1, 1, 0.6)
                     font.pointSize: 14

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import Zentaphor
@@ -44,6 +46,10 @@ Popup {
 
     onSelectedCategoryChanged: if (shownCategory !== selectedCategory) crossFade.restart()
 
+    // The pane shows the selected category (halfway through the cross-fade).
+    function showSelectedCategory() {
+        shownCategory = selectedCategory
+    }
     function choose(category, row) {
         close()
         chosen(category, row)
@@ -71,7 +77,9 @@ Popup {
         }
     }
 
-    contentItem: Item {
+    // The popup's one child: it fills the popup, and its implicit size sizes it.
+    Item {
+        anchors.fill: parent
         id: panel
         objectName: "tvSettingsPanel"
         DpadFocus.region: "tv_settings_dialog_region"
@@ -228,7 +236,7 @@ Popup {
         SequentialAnimation {
             id: crossFade
             NumberAnimation { target: rightPane; property: "opacity"; to: 0; duration: 75 }
-            ScriptAction { script: dialog.shownCategory = dialog.selectedCategory }
+            ScriptAction { script: dialog.showSelectedCategory() }
             NumberAnimation { target: rightPane; property: "opacity"; to: 1; duration: 75 }
         }
     }

@@ -91,7 +91,6 @@ Item {
         isResolving: layer.face !== null && layer.face.isResolving
         resolvingMessage: layer.face ? layer.face.resolvingMessage : ""
         hasNextEpisode: layer.core !== null && layer.core.hasNextEpisode
-        formatDuration: ms => PlayerControlRules.formatDuration(ms)
         dialogInputs: Object.assign({kind: "server", qualityOptions: layer.qualityOptions,
                                      currentQuality: layer.overlayQuality}, layer.settingsInputs)
 

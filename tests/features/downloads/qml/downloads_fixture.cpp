@@ -1,6 +1,7 @@
 #include "downloads_fixture.h"
 
 #include "core/constants/env.h"
+#include "core/di/app_providers.h"
 #include "core/downloads/background_download_manager.h"
 #include "core/services/box.h"
 #include "core/services/media_folder.h"
@@ -31,26 +32,28 @@ std::optional<qint64> number(int n) { return n < 0 ? std::nullopt : std::optiona
 }  // namespace
 
 DownloadsFixture::DownloadsFixture(QObject *parent) : QObject(parent) {
-    m_oldDataHome = qgetenv("XDG_DATA_HOME");
-    qputenv("XDG_DATA_HOME", QFile::encodeName(m_home.filePath(QStringLiteral("data"))));
+    m_home.useAsDataHome();
     if (!Env::isLoaded()) Env::loadFromString(QStringLiteral("TMDB_BASE_URL=https://127.0.0.1:9/3\n"));
-    Boxes::init(PlatformDirectories::documentsPath());
+    m_home.openBoxesIn(PlatformDirectories::documentsPath());
     m_manager = std::make_unique<BackgroundDownloadManager>();
     DownloadsBloc::Parts parts;
     parts.downloader = std::make_shared<AcceptingDownloader>();
     parts.manager = m_manager.get();
     m_bloc = std::make_shared<DownloadsBloc>(std::make_shared<DownloadsRepository>(), parts);
     m_face = new DownloadsFace(m_bloc, false, this);
+    // The screen's own face reads the holder as the root view provides it.
+    AppProviders::provide<DownloadsBloc>(m_bloc);
 }
 
 DownloadsFixture::~DownloadsFixture() {
+    AppProviders::remove<DownloadsBloc>();
     delete m_face;
     m_bloc->close();
-    static_cast<void>(Boxes::closeAll());
-    if (m_oldDataHome.isNull())
-        qunsetenv("XDG_DATA_HOME");
-    else
-        qputenv("XDG_DATA_HOME", m_oldDataHome);
+    try {
+        m_home.leave();
+    } catch (const std::exception &e) {
+        qWarning("the fixture's boxes did not close: %s", e.what());
+    }
 }
 
 void DownloadsFixture::start(qint64 id, const QString &title, const QString &quality, const QString &posterUrl,

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "support/test_home.h"
+
 #include "features/downloads/presentation/downloads_face.h"
 
 #include <QObject>
-#include <QTemporaryDir>
 #include <QtQml/qqml.h>
 
 #include <memory>
@@ -36,8 +37,7 @@ public:
     Q_INVOKABLE QString mediaPath(const QString &fileName) const;
 
 private:
-    QTemporaryDir m_home;
-    QByteArray m_oldDataHome;
+    testsupport::TestHome m_home;
     std::unique_ptr<BackgroundDownloadManager> m_manager;
     std::shared_ptr<DownloadsBloc> m_bloc;
     DownloadsFace *m_face = nullptr;

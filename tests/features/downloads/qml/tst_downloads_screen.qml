@@ -30,8 +30,8 @@ TestCase {
 
     function open() {
         const fixture = createTemporaryObject(fixtureComponent, testCase)
-        const screen = createTemporaryObject(screenComponent, testCase, {face: fixture.face})
-        tryCompare(screen, "status", "loaded", 5000)
+        const screen = createTemporaryObject(screenComponent, testCase)
+        tryCompare(screen, "status", LoadStatus.Loaded, 5000)
         return {fixture: fixture, screen: screen}
     }
 

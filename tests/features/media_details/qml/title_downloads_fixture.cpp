@@ -62,10 +62,8 @@ const DownloadsLoaded *loadedOf(const std::shared_ptr<DownloadsBloc> &bloc) {
 }  // namespace
 
 TitleDownloadsFixture::TitleDownloadsFixture(QObject *parent) : QObject(parent) {
-    m_oldDataHome = qgetenv("XDG_DATA_HOME");
-    qputenv("XDG_DATA_HOME", QFile::encodeName(m_home.filePath(QStringLiteral("data"))));
-    m_oldBoxHome = Boxes::homeDirectory();
-    Boxes::init(PlatformDirectories::documentsPath());
+    m_home.useAsDataHome();
+    m_home.openBoxesIn(PlatformDirectories::documentsPath());
 }
 
 TitleDownloadsFixture::~TitleDownloadsFixture() {
@@ -74,17 +72,11 @@ TitleDownloadsFixture::~TitleDownloadsFixture() {
     if (AppProviders::read<DownloadsBloc>() == m_bloc) AppProviders::remove<DownloadsBloc>();
     if (m_bloc) m_bloc->close();
     m_bloc.reset();
-    bool closed = false;
-    [](bool *done) -> QCoro::Task<void> {
-        co_await Boxes::closeAll();
-        *done = true;
-    }(&closed);
-    testsupport::spinUntil([&closed] { return closed; }, 5000);
-    Boxes::init(m_oldBoxHome);
-    if (m_oldDataHome.isNull())
-        qunsetenv("XDG_DATA_HOME");
-    else
-        qputenv("XDG_DATA_HOME", m_oldDataHome);
+    try {
+        m_home.leave();
+    } catch (const std::exception &e) {
+        qWarning("the fixture's boxes did not close: %s", e.what());
+    }
 }
 
 void TitleDownloadsFixture::provide(std::shared_ptr<DownloadsBloc> bloc) {

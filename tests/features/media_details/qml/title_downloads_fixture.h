@@ -1,11 +1,12 @@
 #pragma once
 
+#include "support/test_home.h"
+
 #include "core/bloc/state_holder.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqml.h>
@@ -83,9 +84,7 @@ signals:
 private:
     void provide(std::shared_ptr<DownloadsBloc> bloc);
 
-    QTemporaryDir m_home;
-    QByteArray m_oldDataHome;
-    QString m_oldBoxHome;
+    testsupport::TestHome m_home;
     std::unique_ptr<fakes::FakeServices> m_services;
     std::shared_ptr<detailstest::RecordingDownloader> m_downloader;
     std::shared_ptr<DownloadsBloc> m_bloc;

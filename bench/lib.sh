@@ -1,0 +1,54 @@
+# Shared pieces of the benchmark scripts; sourced by them after they set `root` (the checkout) and `build` (the
+# build folder). Needs bash.
+
+# Configures the build folder when it has no build yet (RelWithDebInfo unless BUILD_TYPE says otherwise) and
+# builds the given targets.
+bench_build() {
+  if [ ! -f "$build/build.ninja" ]; then
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" >/dev/null
+  fi
+  cmake --build "$build" --target "$@" -j"${BENCH_JOBS:-2}" >/dev/null
+}
+
+# Waits for a line matching $2 in file $1 (at most $3 seconds); prints the line.
+wait_line() {
+  local deadline=$((SECONDS + $3))
+  while [ $SECONDS -lt $deadline ]; do
+    if grep -m1 "$2" "$1" 2>/dev/null; then return 0; fi
+    sleep 0.02
+  done
+  return 1
+}
+
+# Starts the loopback fakes of every web service (zen_demo_services) with their configuration, data and
+# certificate authority in folder $1, and waits until they are ready. Sets demo_pid, demo_ready (their ready line,
+# which names the addresses) and demo_ca (the authority's PEM file). The caller stops them (its EXIT trap).
+start_demo_services() {
+  local dir="$1"
+  mkdir -p "$dir"
+  "$build/bin/zen_demo_services" "$dir" >"$dir/services.log" 2>&1 &
+  demo_pid=$!
+  demo_ready=$(wait_line "$dir/services.log" "zen_demo_services ready" 30) || {
+    cat "$dir/services.log" >&2
+    echo "The demo services did not get ready." >&2
+    return 1
+  }
+  demo_ca="$dir/ca.pem"
+}
+
+# A value of the demo services' configuration (.env in folder $1).
+demo_setting() { grep "^$2=" "$1/.env" | cut -d= -f2-; }
+
+# User and system CPU seconds of a process so far.
+cpu_seconds() {
+  awk -v tck="$(getconf CLK_TCK)" '{ sub(/.*\) /, ""); split($0, f, " "); printf "%.3f\n", (f[12] + f[13]) / tck }' \
+    /proc/"$1"/stat
+}
+
+# The median of the arguments (the upper one of an even count).
+median() { printf '%s\n' "$@" | sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+
+# Replaces the script with COMMAND... on a virtual display, a private session bus and a throw-away keyring.
+run_under_display() {
+  exec dbus-run-session -- "$root/scripts/with-keyring" xvfb-run -a -s "-screen 0 1280x800x24" "$@"
+}

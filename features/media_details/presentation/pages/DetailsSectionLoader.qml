@@ -1,0 +1,10 @@
+import QtQuick
+import Zentaphor
+
+// A section of the wide title page made only while it shows. A loaded component cannot name the page's ids:
+// what it needs comes through these typed properties (its parent is this loader).
+Loader {
+    property MediaDetailsFace face: null
+    property ShimmerAnimation animation: null
+    property MediaDetailsActions pageActions: null
+}
