@@ -286,5 +286,10 @@ TestCase {
         })
         tryVerify(() => done.saved)
         compare(ShotFacts.faults(root.screen, done.image, ["Watch Now", "Continue Watching"]), "")
+        // The first continue-watching card shows its picture (the test pictures are light), not the dark fallback.
+        const card = ShotFacts.boxIn(item(root, "continueWatching_0"), root.screen)
+        verify(card.width > 0 && card.y + card.height <= root.screen.height, "the first card is on the page")
+        const picture = ShotFacts.colourAt(done.image, Qt.point(card.x + 12, card.y + 12))
+        verify(picture.hslLightness > 0.25, "the card's picture shows: " + picture)
     }
 }

@@ -211,6 +211,14 @@ TestCase {
         })
         tryVerify(() => done.saved)
         compare(ShotFacts.faults(root.screen, done.image, ["Netflix", "tv 1"]), "")
+        // The selected tab is drawn lighter than the other one (inside its rounded left end, beside the label).
+        const tabColour = (name) => {
+            const box = ShotFacts.boxIn(findChild(root, name), root.screen)
+            return ShotFacts.colourAt(done.image, Qt.point(box.x + 8, box.y + box.height / 2))
+        }
+        const selectedTab = tabColour("tab_tv")
+        const otherTab = tabColour("tab_movie")
+        verify(selectedTab.hslLightness > otherTab.hslLightness + 0.05, selectedTab + " against " + otherTab)
         const genre = makePage(genreScene, {status: "loaded", items: 20})
         genre.alwaysShowFocus = true
         focusCell(genre, 9)

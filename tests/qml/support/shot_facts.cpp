@@ -65,6 +65,12 @@ int ShotFacts::colourCount(const QImage &image, const QRectF &area, int limit) {
     return int(colours.size());
 }
 
+QColor ShotFacts::colourAt(const QImage &image, const QPointF &point) {
+    const QPoint at = point.toPoint();
+    if (!image.valid(at)) return {};
+    return image.pixelColor(at);
+}
+
 QString ShotFacts::faults(QQuickItem *root, const QImage &image, const QStringList &texts) {
     if (!root) return QStringLiteral("no item");
     QStringList out;

@@ -3,6 +3,7 @@
 // What a page's screenshot shows, read from the grabbed picture and the item tree, so that a picture test fails
 // when the page draws nothing (import ZentaphorTest; compare(ShotFacts.faults(page, grab.image, texts), "")).
 
+#include <QColor>
 #include <QImage>
 #include <QObject>
 #include <QRectF>
@@ -28,6 +29,8 @@ public:
     // The number of different colours in `area` of the picture (the whole picture when `area` is empty), counted
     // up to `limit`. One means a flat fill.
     Q_INVOKABLE static int colourCount(const QImage &image, const QRectF &area = QRectF(), int limit = 64);
+    // The colour of the picture at `point` (invalid outside it).
+    Q_INVOKABLE static QColor colourAt(const QImage &image, const QPointF &point);
     // What is wrong with `image`, a grab of `root` that should show `texts`: a picture of another size, a flat or
     // nearly flat fill (fewer than eight colours), texts not shown. Empty when nothing is.
     Q_INVOKABLE static QString faults(QQuickItem *root, const QImage &image, const QStringList &texts);
