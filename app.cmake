@@ -41,3 +41,9 @@ target_link_libraries(App PUBLIC engine
   QCoro6::Core QCoro6::Network QCoro6::Qml
   OpenSSL::Crypto ZLIB::ZLIB SQLite::SQLite3 ${CMAKE_DL_LIBS})
 zen_warnings(App)
+zen_app_pch(App)
+# The Debug (test) build compiles the QML to byte code only: the C++ that qmlcachegen makes of the bindings, for
+# speed, is most of the module's compile time, and the tests check behaviour, not speed.
+if(CMAKE_BUILD_TYPE STREQUAL "Debug")
+  set_property(TARGET App APPEND PROPERTY QT_QMLCACHEGEN_ARGUMENTS --only-bytecode)
+endif()

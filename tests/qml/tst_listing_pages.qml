@@ -268,9 +268,13 @@ TestCase {
         const page = openPage("/genre/28", {title: "Action"}, 1280)
         waitForCount(page, 20)
         waitForRendering(page)
-        let saved = false
+        const shot = {saved: false, image: undefined}
         const path = fixture.artifactsDir + "/genre_listing_desktop.png"
-        verify(page.grabToImage(result => { saved = result.saveToFile(path) }))
-        tryVerify(() => saved, 3000, "saved " + path)
+        verify(page.grabToImage(result => {
+            shot.image = result.image
+            shot.saved = result.saveToFile(path)
+        }))
+        tryVerify(() => shot.saved, 3000, "saved " + path)
+        compare(ShotFacts.faults(page, shot.image, ["Action"]), "")
     }
 }

@@ -186,9 +186,13 @@ TestCase {
     function test_screenshot_of_live_sports() {
         const opened = openScreen()
         waitForRendering(opened.screen)
-        let saved = false
+        const shot = {saved: false, image: undefined}
         const path = opened.fixture.artifactsDir + "/live_sports.png"
-        verify(opened.screen.grabToImage(result => { saved = result.saveToFile(path) }))
-        tryVerify(() => saved, 3000, "saved " + path)
+        verify(opened.screen.grabToImage(result => {
+            shot.image = result.image
+            shot.saved = result.saveToFile(path)
+        }))
+        tryVerify(() => shot.saved, 3000, "saved " + path)
+        compare(ShotFacts.faults(opened.screen, shot.image, ["Harbour City"]), "")
     }
 }

@@ -361,13 +361,16 @@ TestCase {
 
     // --- pictures of the desktop page -----------------------------------------------------------------------
 
-    function shoot(item, file) {
+    // Run from the build folder: the pictures go to artifacts/ below it.
+    function shoot(item, file, texts) {
         waitForRendering(item)
-        let saved = false
+        const shot = {saved: false, image: undefined}
         item.grabToImage(function(result) {
-            saved = result.saveToFile(Qt.resolvedUrl("../../build/artifacts/" + file).toString().replace("file://", ""))
+            shot.image = result.image
+            shot.saved = result.saveToFile("artifacts/" + file)
         })
-        tryVerify(() => saved, 5000, file)
+        tryVerify(() => shot.saved, 5000, file)
+        compare(ShotFacts.faults(item, shot.image, texts), "", file)
     }
 
     function test_screenshots_of_the_desktop_page() {
@@ -375,8 +378,9 @@ TestCase {
                                  [row(1, "movie", "Dune"), row(2, "tv", "Dune: Prophecy"),
                                   row(3, "movie", "Dune: Part Two"), row(4, "person", "Denis Villeneuve"),
                                   row(5, "movie", "Jodorowsky's Dune")])
-        shoot(make(framedDesktopComponent, results), "search_desktop_results.png")
+        shoot(make(framedDesktopComponent, results), "search_desktop_results.png",
+              ["Dune: Prophecy", "Dune: Part Two", "Denis Villeneuve"])
         const explore = makeFace({kind: "idle", history: ["dune", "the bear", "severance"]})
-        shoot(make(framedDesktopComponent, explore), "search_desktop_explore.png")
+        shoot(make(framedDesktopComponent, explore), "search_desktop_explore.png", ["the bear", "severance"])
     }
 }

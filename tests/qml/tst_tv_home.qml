@@ -279,8 +279,17 @@ TestCase {
         tryVerify(() => ImageFake.requestCount() >= requests + 4, 10000, "the pictures are asked for")
         wait(1000)
         waitForRendering(root)
-        const done = {saved: false}
-        root.screen.grabToImage((result) => { done.saved = result.saveToFile("artifacts/tv_home_screen.png") })
+        const done = {saved: false, image: undefined}
+        root.screen.grabToImage((result) => {
+            done.image = result.image
+            done.saved = result.saveToFile("artifacts/tv_home_screen.png")
+        })
         tryVerify(() => done.saved)
+        compare(ShotFacts.faults(root.screen, done.image, ["Watch Now", "Continue Watching"]), "")
+        // The first continue-watching card shows its picture (the test pictures are light), not the dark fallback.
+        const card = ShotFacts.boxIn(item(root, "continueWatching_0"), root.screen)
+        verify(card.width > 0 && card.y + card.height <= root.screen.height, "the first card is on the page")
+        const picture = ShotFacts.colourAt(done.image, Qt.point(card.x + 12, card.y + 12))
+        verify(picture.hslLightness > 0.25, "the card's picture shows: " + picture)
     }
 }

@@ -204,15 +204,31 @@ TestCase {
         root.alwaysShowFocus = true
         focusCell(root, 1)
         waitForRendering(root)
-        const done = {saved: false}
-        root.screen.grabToImage((result) => { done.saved = result.saveToFile("artifacts/tv_network_media_screen.png") })
+        const done = {saved: false, image: undefined}
+        root.screen.grabToImage((result) => {
+            done.image = result.image
+            done.saved = result.saveToFile("artifacts/tv_network_media_screen.png")
+        })
         tryVerify(() => done.saved)
+        compare(ShotFacts.faults(root.screen, done.image, ["Netflix", "tv 1"]), "")
+        // The selected tab is drawn lighter than the other one (inside its rounded left end, beside the label).
+        const tabColour = (name) => {
+            const box = ShotFacts.boxIn(findChild(root, name), root.screen)
+            return ShotFacts.colourAt(done.image, Qt.point(box.x + 8, box.y + box.height / 2))
+        }
+        const selectedTab = tabColour("tab_tv")
+        const otherTab = tabColour("tab_movie")
+        verify(selectedTab.hslLightness > otherTab.hslLightness + 0.05, selectedTab + " against " + otherTab)
         const genre = makePage(genreScene, {status: "loaded", items: 20})
         genre.alwaysShowFocus = true
         focusCell(genre, 9)
         waitForRendering(genre)
-        const genreDone = {saved: false}
-        genre.screen.grabToImage((result) => { genreDone.saved = result.saveToFile("artifacts/tv_genre_media_screen.png") })
+        const genreDone = {saved: false, image: undefined}
+        genre.screen.grabToImage((result) => {
+            genreDone.image = result.image
+            genreDone.saved = result.saveToFile("artifacts/tv_genre_media_screen.png")
+        })
         tryVerify(() => genreDone.saved)
+        compare(ShotFacts.faults(genre.screen, genreDone.image, ["Action", "movie 9"]), "")
     }
 }

@@ -229,9 +229,13 @@ TestCase {
         focusOn(root, "key_U")
         root.alwaysShowFocus = true
         waitForRendering(root)
-        const done = {saved: false}
-        root.screen.grabToImage((result) => { done.saved = result.saveToFile("artifacts/tv_search_screen.png") })
+        const done = {saved: false, image: undefined}
+        root.screen.grabToImage((result) => {
+            done.image = result.image
+            done.saved = result.saveToFile("artifacts/tv_search_screen.png")
+        })
         tryVerify(() => done.saved)
+        compare(ShotFacts.faults(root.screen, done.image, ["dune", "alien"]), "")
     }
 
     // The results as a television shows them: posters from the picture server, the focused one framed.

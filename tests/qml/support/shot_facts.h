@@ -1,0 +1,39 @@
+#pragma once
+
+// What a page's screenshot shows, read from the grabbed picture and the item tree, so that a picture test fails
+// when the page draws nothing (import ZentaphorTest; compare(ShotFacts.faults(page, grab.image, texts), "")).
+
+#include <QColor>
+#include <QImage>
+#include <QObject>
+#include <QRectF>
+#include <QStringList>
+#include <QtQml/qqml.h>
+
+class QQuickItem;
+
+class ShotFacts : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    using QObject::QObject;
+
+    // The entries of `wanted` that no text item under `root` shows: each must be the text of (or in the text of)
+    // an effectively visible, not transparent text item whose whole box lies inside `root`, its window and every
+    // clipping item above it.
+    Q_INVOKABLE static QStringList missingTexts(QQuickItem *root, const QStringList &wanted);
+    // The texts of the text items under `root` shown as missingTexts counts them.
+    Q_INVOKABLE static QStringList shownTexts(QQuickItem *root);
+    // The number of different colours in `area` of the picture (the whole picture when `area` is empty), counted
+    // up to `limit`. One means a flat fill.
+    Q_INVOKABLE static int colourCount(const QImage &image, const QRectF &area = QRectF(), int limit = 64);
+    // The colour of the picture at `point` (invalid outside it).
+    Q_INVOKABLE static QColor colourAt(const QImage &image, const QPointF &point);
+    // What is wrong with `image`, a grab of `root` that should show `texts`: a picture of another size, a flat or
+    // nearly flat fill (fewer than eight colours), texts not shown. Empty when nothing is.
+    Q_INVOKABLE static QString faults(QQuickItem *root, const QImage &image, const QStringList &texts);
+    // `item`'s box in the coordinates of a grab of `root`.
+    Q_INVOKABLE static QRectF boxIn(QQuickItem *item, QQuickItem *root);
+};

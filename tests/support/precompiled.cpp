@@ -1,0 +1,1 @@
+// Carries the test programs' shared precompiled header (tests/CMakeLists.txt); it has no code of its own.
