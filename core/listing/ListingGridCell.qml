@@ -7,6 +7,7 @@ Item {
     id: cell
 
     required property int index
+    // The grid attaches itself once it has made the cell: null before that.
     readonly property ListingGrid grid: GridView.view as ListingGrid
     readonly property bool tile: cell.grid !== null && cell.grid.gridMode === "items"
     // No title: the tile's item until the cell is in its grid.

@@ -6,6 +6,7 @@ import Zentaphor
 Item {
     id: footer
 
+    // The grid attaches itself once it has made the footer: null before that.
     readonly property ListingGrid grid: GridView.view as ListingGrid
 
     width: footer.grid ? footer.grid.width : 0

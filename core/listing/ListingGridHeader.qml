@@ -5,6 +5,7 @@ import Zentaphor
 Item {
     id: header
 
+    // The grid attaches itself once it has made the header: null before that.
     readonly property ListingGrid grid: GridView.view as ListingGrid
 
     width: header.grid ? header.grid.width : 0
