@@ -1,27 +1,23 @@
 import QtQuick
 import Zentaphor
 
-// What follows a listing's grid: the next page's spinner, or in place of the grid the empty view or the error
-// view with Retry. The owner sizes it.
+// What follows a listing grid's rows: the next page's spinner, or in place of the rows the empty view or the
+// error view with Retry.
 Item {
     id: footer
 
-    property ListingMetrics metrics
-    property string title
-    property string emptyIcon
-    property bool loadingMore
-    property bool showsEmpty
-    property bool showsError
-    property string errorMessage
+    // The grid attaches itself once it has made the footer: null before that.
+    readonly property ListingGrid grid: GridView.view as ListingGrid
 
-    signal retry()
+    width: footer.grid ? footer.grid.width : 0
+    height: footer.grid ? footer.grid.footerSpace : 0
 
     CircularIndicatorLoading {
         objectName: "loadingMoreIndicator"
         anchors.centerIn: parent
         width: 32
         height: 32
-        visible: footer.loadingMore
+        visible: footer.grid !== null && footer.grid.loadingMore
     }
 
     Column {
@@ -29,14 +25,14 @@ Item {
         anchors.centerIn: parent
         width: parent.width - 32
         spacing: 12
-        visible: footer.showsEmpty
+        visible: footer.grid !== null && footer.grid.showsEmpty
 
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
             font.family: "Material Icons"
-            font.pixelSize: footer.metrics.emptyIconSize
+            font.pixelSize: footer.grid ? footer.grid.metrics.emptyIconSize : 1
             color: Qt.alpha(AppTheme.textSecondary, 0.3)
-            text: footer.emptyIcon
+            text: footer.grid ? footer.grid.emptyIcon : ""
         }
         Text {
             objectName: "emptyText"
@@ -44,10 +40,10 @@ Item {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             color: AppTheme.textSecondary
-            font.pixelSize: footer.metrics.emptyTextSize
-            font.weight: footer.metrics.emptyTextWeight
+            font.pixelSize: footer.grid ? footer.grid.metrics.emptyTextSize : 1
+            font.weight: footer.grid ? footer.grid.metrics.emptyTextWeight : Font.Normal
             textFormat: Text.PlainText
-            text: "No titles available in " + footer.title
+            text: "No titles available in " + (footer.grid ? footer.grid.title : "")
         }
     }
 
@@ -56,7 +52,7 @@ Item {
         anchors.centerIn: parent
         width: parent.width - 32
         spacing: 12
-        visible: footer.showsError
+        visible: footer.grid !== null && footer.grid.showsError
 
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
@@ -71,15 +67,15 @@ Item {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             color: AppTheme.textPrimary
-            font.pixelSize: footer.metrics.errorTextSize
+            font.pixelSize: footer.grid ? footer.grid.metrics.errorTextSize : 1
             textFormat: Text.PlainText
-            text: footer.errorMessage
+            text: footer.grid ? footer.grid.errorMessage : ""
         }
         FilledButton {
             objectName: "retryButton"
             anchors.horizontalCenter: parent.horizontalCenter
             text: "Retry"
-            onClicked: footer.retry()
+            onClicked: if (footer.grid) footer.grid.retry()
         }
     }
 }

@@ -87,92 +87,29 @@ Item {
         color: AppTheme.background
     }
 
-    GridView {
+    ListingGrid {
         id: grid
-        objectName: "listingGrid"
-
-        readonly property real inset: layout.metrics.sidePadding - layout.metrics.columnSpacing / 2
-        readonly property real usable: layout.width - 2 * layout.metrics.sidePadding
-        readonly property int columns: layout.desktop
-            ? Math.max(1, Math.ceil(usable / (180 + layout.metrics.columnSpacing)))
-            : 3
-        readonly property real tileWidth: Math.max(1, (usable - layout.metrics.columnSpacing * (columns - 1)) / columns)
-        readonly property real tileHeight: tileWidth / layout.metrics.aspectRatio
-
-        // The largest scroll offset, from the rows: contentHeight catches up with appended rows only later.
-        function maxExtent() {
-            const rows = Math.ceil(count / columns)
-            const footer = footerItem ? footerItem.height : 0
-            return layout.metrics.headerExpanded + layout.metrics.switchHeight + rows * cellHeight + footer - height
-        }
-
-        x: inset
-        width: layout.width - 2 * inset
+        x: grid.inset
+        width: layout.width - 2 * grid.inset
         height: layout.height
-        flickableDirection: Flickable.VerticalFlick
-        boundsBehavior: Flickable.DragAndOvershootBounds
-        cellWidth: tileWidth + layout.metrics.columnSpacing
-        cellHeight: tileHeight + layout.metrics.rowSpacing
-        cacheBuffer: 400
-        model: layout.gridMode === "items" ? layout.face.items
-               : (layout.gridMode === "skeleton" ? layout.metrics.skeletonCells : 0)
+        face: layout.face
+        metrics: layout.metrics
+        desktop: layout.desktop
+        title: layout.title
+        emptyIcon: layout.emptyIcon
+        status: layout.status
+        gridMode: layout.gridMode
+        shimmer: layout.shimmer
+        header: ListingGridHeader {}
+        delegate: ListingGridCell {}
+        footer: ListingGridFooter {}
 
         onContentYChanged: layout.onScroll()
         onDragEnded: {
-            if (contentY - originY < -80)
+            if (grid.contentY - grid.originY < -80)
                 layout.fetchInitial()
         }
-
-        header: Item {
-            width: grid.width
-            height: layout.metrics.headerExpanded + layout.metrics.switchHeight
-        }
-
-        delegate: Item {
-            id: cell
-            required property int index
-            width: grid.cellWidth
-            height: grid.cellHeight
-
-            // A delegate is made for one mode: the grid's model changes with it.
-            readonly property bool tile: layout.gridMode === "items"
-
-            MediaPosterTile {
-                objectName: "posterTile"
-                x: layout.metrics.columnSpacing / 2
-                width: grid.tileWidth
-                height: grid.tileHeight
-                visible: cell.tile
-                item: cell.tile ? layout.face.itemAt(cell.index) : layout.face.itemAt(-1)
-                isFocused: false
-                focusColor: layout.desktop ? AppTheme.primary : "white"
-            }
-            ListingShimmerCell {
-                objectName: "skeletonCell"
-                x: layout.metrics.columnSpacing / 2
-                width: grid.tileWidth
-                height: grid.tileHeight
-                visible: !cell.tile
-                shimmer: visible ? layout.shimmer : 0
-                firstBar: layout.metrics.firstBar
-                secondBar: layout.metrics.secondBar
-            }
-        }
-
-        footer: ListingGridFooter {
-            width: grid.width
-            height: layout.gridMode === "items" ? layout.metrics.bottomSpace
-                  : (layout.gridMode === "none" && layout.status !== LoadStatus.Initial
-                     ? Math.max(240, grid.height - layout.metrics.headerExpanded - layout.metrics.switchHeight) : 0)
-            metrics: layout.metrics
-            title: layout.title
-            emptyIcon: layout.emptyIcon
-            loadingMore: layout.gridMode === "items" && layout.face.isLoadingMore
-            showsEmpty: layout.status === LoadStatus.Loaded && layout.itemCount === 0
-            showsError: layout.status === LoadStatus.Error
-            errorMessage: layout.face ? layout.face.errorMessage : ""
-            onRetry: layout.fetchInitial()
-        }
+        onRetry: layout.fetchInitial()
     }
 
     ListingHero {
