@@ -403,6 +403,17 @@ TEST(BoxCodec, TheQuickCheckNeverAcceptsWhatTheDecoderRefuses) {
         {"date-time", QByteArray(1, char(18)) + f64le(1700000000123.0) + QByteArray(1, 1), true, false},
         {"big integer", QByteArray("\x11\x03-42", 5), true, false},
     };
+    // Texts whose first non-ASCII byte falls before, on and after the boundaries of the ASCII walk.
+    for (int at : {0, 7, 8, 9, 15, 16, 17, 40}) {
+        const QByteArray ascii(at, 'a');
+        auto text = [](const QByteArray &utf8) { return QByteArray("\x04") + u32le(quint32(utf8.size())) + utf8; };
+        cases.push_back({"ASCII then a stray continuation byte", text(ascii + "\x80" + "tail"), false, false});
+        cases.push_back({"ASCII then a cut-off two-byte sequence", text(ascii + "\xC3"), false, false});
+        cases.push_back({"ASCII then an overlong encoding", text(ascii + "\xC0\xAF" + "abcdefgh"), false, false});
+        cases.push_back({"ASCII then a surrogate", text(ascii + "\xED\xA0\x80"), false, false});
+        cases.push_back({"ASCII then valid multi-byte text", text(ascii + "\xC3\xA9t\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8E\xAC" + ascii),
+                         true, true});
+    }
     for (const auto &g : goldenFrames()) {
         QByteArray bytes;
         boxformat::encodeValue(g.value, bytes);
