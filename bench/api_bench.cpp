@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace {
@@ -251,9 +252,18 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run> &runs) override {
         ConsoleReporter::ReportRuns(runs);
+        // With repetitions the medians stand for their benchmark; the other aggregates are left out.
         for (const Run &run : runs) {
             if (run.error_occurred) continue;
-            times[run.benchmark_name()] = run.GetAdjustedRealTime();
+            std::string name = run.benchmark_name();
+            if (run.run_type == Run::RT_Aggregate) {
+                if (run.aggregate_name != "median") continue;
+                name.resize(name.size() - std::string("_median").size());
+                medians.insert(name);
+            } else if (medians.count(name)) {
+                continue;
+            }
+            times[name] = run.GetAdjustedRealTime();
             if (const auto c = run.counters.find("ratio"); c != run.counters.end()) inTurnRatio = c->second;
         }
     }
@@ -270,13 +280,16 @@ public:
         std::printf("pinned / unpinned client request on a kept-alive connection: %.3fx (goal <= 1.05x)\n",
                     ratio("BM_PinnedRequestKeptAlive/real_time", "BM_ClientUnpinnedRequestKeptAlive/real_time"));
         if (inTurnRatio > 0)
-            std::printf("pinned / unpinned client request, taking turns:              %.3fx\n", inTurnRatio);
+            std::printf("pinned / unpinned client request, taking turns:              %.3fx (the steadier figure on a "
+                        "shared machine)\n",
+                        inTurnRatio);
         std::printf("unpinned client / bare QNetworkAccessManager request:        %.3fx (the client's own path)\n",
                     ratio("BM_ClientUnpinnedRequestKeptAlive/real_time", "BM_BareRequestKeptAlive/real_time"));
         std::printf("pinned client / bare QNetworkAccessManager request:          %.3fx\n",
                     ratio("BM_PinnedRequestKeptAlive/real_time", "BM_BareRequestKeptAlive/real_time"));
     }
     std::map<std::string, double> times;
+    std::set<std::string> medians;
     double inTurnRatio = -1;
 };
 
