@@ -1,9 +1,10 @@
 // Web-service client benchmarks:
 // - a cache hit of a stored 50 KB JSON answer against parsing the same JSON from memory (ratio printed; goal
 //   at most 1.5x), for the memory store and the box store, and with the decoded body not remembered;
-// - pinned GET requests on a kept-alive loopback HTTPS connection against the same requests through a bare
-//   QNetworkAccessManager without pin checks; the TLS handshakes per run are counted (one means no extra round
-//   trip per request).
+// - GET requests on a kept-alive loopback HTTPS connection: the client with pins against the same client without
+//   (the pin check's cost; goal at most 1.05x), measured apart and taking turns, and the client against a bare
+//   QNetworkAccessManager (the client's own request path); the TLS handshakes per run are counted (one per
+//   connection means no extra round trip per request).
 #include "core/api/api_client.h"
 #include "core/api/box_cache_store.h"
 #include "core/constants/env.h"
@@ -20,9 +21,12 @@
 #include <QSslConfiguration>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace {
@@ -137,30 +141,86 @@ fakes::FakeServices &services() {
 
 const QString kSmallPath = QStringLiteral("/3/bench/small");
 
-void BM_PinnedRequestKeptAlive(benchmark::State &state) {
+// A client on a kept-alive connection to the movie database's fake; `pinned` false lists the host as unpinned, so
+// the pair differs only in the pin check.
+struct KeptAliveClient {
+    explicit KeptAliveClient(fakes::FakeServices &fakes, bool pinned) {
+        ApiClientSettings settings;
+        settings.extraCaCertificates = fakes.caCertificates();
+        settings.cacheOptions = CacheOptions::clientWide(std::make_shared<MemoryCacheStore>());
+        if (!pinned) settings.unpinnedHosts << fakes.movieDatabase().host();
+        api = std::make_unique<ApiClient>(settings);
+        options.cache = CacheOptions::bypass();
+        address = fakes.movieDatabase().origin() + kSmallPath;
+        once();  // opens the connection
+    }
+    void once() {
+        ApiResponse r = await(api->get(address, {}, options));
+        if (r.statusCode != 200) std::fprintf(stderr, "unexpected status %d\n", r.statusCode);
+        benchmark::DoNotOptimize(r);
+    }
+    std::unique_ptr<ApiClient> api;
+    ApiRequestOptions options;
+    QString address;
+};
+
+fakes::FakeServices &smallAnswerServices() {
     fakes::FakeServices &fakes = services();
     fakes.reset();
     fakes.movieDatabase().route("GET", kSmallPath, fakes::FakeReply::json(QByteArray(R"({"ok":true})")));
     Env::loadFromString(fakes.envText());
-    ApiClientSettings settings;
-    settings.extraCaCertificates = fakes.caCertificates();
-    settings.cacheOptions = CacheOptions::clientWide(std::make_shared<MemoryCacheStore>());
-    ApiClient api(settings);
-    ApiRequestOptions options;
-    options.cache = CacheOptions::bypass();
-    const QString address = fakes.movieDatabase().origin() + kSmallPath;
-    await(api.get(address, {}, options));  // opens the connection
-    for (auto _ : state) {
-        ApiResponse r = await(api.get(address, {}, options));
-        benchmark::DoNotOptimize(r);
+    return fakes;
+}
+
+void clientRequests(benchmark::State &state, bool pinned) {
+    fakes::FakeServices &fakes = smallAnswerServices();
+    {
+        KeptAliveClient client(fakes, pinned);
+        for (auto _ : state) client.once();
     }
     state.counters["tls_handshakes"] = fakes.movieDatabase().handshakeCount();
     state.counters["requests"] = double(fakes.movieDatabase().requests().size());
     Env::reset();
 }
+
+void BM_PinnedRequestKeptAlive(benchmark::State &state) { clientRequests(state, true); }
 BENCHMARK(BM_PinnedRequestKeptAlive)->UseRealTime();
 
-void BM_UnpinnedRequestKeptAlive(benchmark::State &state) {
+void BM_ClientUnpinnedRequestKeptAlive(benchmark::State &state) { clientRequests(state, false); }
+BENCHMARK(BM_ClientUnpinnedRequestKeptAlive)->UseRealTime();
+
+// The two clients above taking turns, each request timed on its own, so that a busy machine weighs on both alike.
+// Counters: microseconds per pinned and per unpinned request, and their ratio.
+void BM_PinnedAndUnpinnedInTurn(benchmark::State &state) {
+    using Clock = std::chrono::steady_clock;
+    fakes::FakeServices &fakes = smallAnswerServices();
+    Clock::duration pinnedTime{}, unpinnedTime{};
+    {
+        KeptAliveClient pinned(fakes, true), unpinned(fakes, false);
+        bool pinnedFirst = true;
+        for (auto _ : state) {
+            for (int turn = 0; turn < 2; ++turn) {
+                const bool isPinned = (turn == 0) == pinnedFirst;
+                const auto start = Clock::now();
+                (isPinned ? pinned : unpinned).once();
+                (isPinned ? pinnedTime : unpinnedTime) += Clock::now() - start;
+            }
+            pinnedFirst = !pinnedFirst;
+        }
+    }
+    const double n = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    const double pinnedUs = std::chrono::duration<double, std::micro>(pinnedTime).count() / n;
+    const double unpinnedUs = std::chrono::duration<double, std::micro>(unpinnedTime).count() / n;
+    state.counters["pinned_us"] = pinnedUs;
+    state.counters["unpinned_us"] = unpinnedUs;
+    state.counters["ratio"] = unpinnedUs > 0 ? pinnedUs / unpinnedUs : -1;
+    state.counters["tls_handshakes"] = fakes.movieDatabase().handshakeCount();
+    Env::reset();
+}
+BENCHMARK(BM_PinnedAndUnpinnedInTurn)->UseRealTime();
+
+// The same requests through a bare QNetworkAccessManager: no client, no interceptors, no pin check.
+void BM_BareRequestKeptAlive(benchmark::State &state) {
     fakes::FakeServices &fakes = services();
     fakes.reset();
     fakes.movieDatabase().route("GET", kSmallPath, fakes::FakeReply::json(QByteArray(R"({"ok":true})")));
@@ -185,15 +245,27 @@ void BM_UnpinnedRequestKeptAlive(benchmark::State &state) {
     state.counters["tls_handshakes"] = fakes.movieDatabase().handshakeCount();
     state.counters["requests"] = double(fakes.movieDatabase().requests().size());
 }
-BENCHMARK(BM_UnpinnedRequestKeptAlive)->UseRealTime();
+BENCHMARK(BM_BareRequestKeptAlive)->UseRealTime();
 
 // Prints the usual table, then the ratios the goals are stated in.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run> &runs) override {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs)
-            if (!run.error_occurred) times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        // With repetitions the medians stand for their benchmark; the other aggregates are left out.
+        for (const Run &run : runs) {
+            if (run.error_occurred) continue;
+            std::string name = run.benchmark_name();
+            if (run.run_type == Run::RT_Aggregate) {
+                if (run.aggregate_name != "median") continue;
+                name.resize(name.size() - std::string("_median").size());
+                medians.insert(name);
+            } else if (medians.count(name)) {
+                continue;
+            }
+            times[name] = run.GetAdjustedRealTime();
+            if (const auto c = run.counters.find("ratio"); c != run.counters.end()) inTurnRatio = c->second;
+        }
     }
     void printRatios() const {
         auto ratio = [&](const char *a, const char *b) -> double {
@@ -205,10 +277,20 @@ public:
         std::printf("cache hit / parse, box store:    %.2fx (goal <= 1.5x)\n", ratio("BM_CacheHit50KB_Box", "BM_ParseJson50KB"));
         std::printf("cache hit / parse, memory store, decoded body not remembered: %.2fx\n",
                     ratio("BM_CacheHit50KB_MemoryUnremembered", "BM_ParseJson50KB"));
-        std::printf("pinned / unpinned request on a kept-alive connection: %.2fx\n",
-                    ratio("BM_PinnedRequestKeptAlive/real_time", "BM_UnpinnedRequestKeptAlive/real_time"));
+        std::printf("pinned / unpinned client request on a kept-alive connection: %.3fx (goal <= 1.05x)\n",
+                    ratio("BM_PinnedRequestKeptAlive/real_time", "BM_ClientUnpinnedRequestKeptAlive/real_time"));
+        if (inTurnRatio > 0)
+            std::printf("pinned / unpinned client request, taking turns:              %.3fx (the steadier figure on a "
+                        "shared machine)\n",
+                        inTurnRatio);
+        std::printf("unpinned client / bare QNetworkAccessManager request:        %.3fx (the client's own path)\n",
+                    ratio("BM_ClientUnpinnedRequestKeptAlive/real_time", "BM_BareRequestKeptAlive/real_time"));
+        std::printf("pinned client / bare QNetworkAccessManager request:          %.3fx\n",
+                    ratio("BM_PinnedRequestKeptAlive/real_time", "BM_BareRequestKeptAlive/real_time"));
     }
     std::map<std::string, double> times;
+    std::set<std::string> medians;
+    double inTurnRatio = -1;
 };
 
 }  // namespace

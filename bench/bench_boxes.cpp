@@ -1,6 +1,6 @@
 // The encrypted watch history at scale: opening a library_box of 10,000 records, putting one record, compacting.
 // The floor is what no opening can avoid: reading the file and AES-decrypting every value, without decoding.
-// Run: bench_boxes [--benchmark_filter=...]; the last line prints open time / floor.
+// Run: bench_boxes [--benchmark_filter=...] [--benchmark_repetitions=N]; the last line prints open time / floor.
 #include "core/services/box.h"
 #include "core/services/box_cipher.h"
 
@@ -15,6 +15,7 @@
 
 #include <cstdio>
 #include <map>
+#include <set>
 #include <memory>
 
 namespace {
@@ -148,15 +149,29 @@ BENCHMARK(BM_FloorReadAndDecrypt)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PutOneRecord)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Compact)->Unit(benchmark::kMillisecond);
 
-// Console output, plus the mean time per iteration of each benchmark for the ratio.
+// Console output, plus each benchmark's time per iteration for the ratio: the median when repetitions were asked
+// for, else the single run. Real time and this thread's processor time both: on a shared machine the processor
+// time is the steadier of the two.
 class Reporter : public benchmark::ConsoleReporter {
 public:
+    struct Times {
+        double real = 0;
+        double cpu = 0;
+    };
     void ReportRuns(const std::vector<Run> &runs) override {
-        for (const auto &run : runs)
-            if (run.iterations > 0) times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        for (const auto &run : runs) {
+            if (run.iterations <= 0 || run.error_occurred) continue;
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.run_type == Run::RT_Aggregate && !median) continue;
+            const std::string &name = run.run_name.function_name;
+            if (!median && medians.count(name)) continue;
+            times[name] = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
+            if (median) medians.insert(name);
+        }
         ConsoleReporter::ReportRuns(runs);
     }
-    std::map<std::string, double> times;
+    std::map<std::string, Times> times;
+    std::set<std::string> medians;
 };
 
 }  // namespace
@@ -172,8 +187,9 @@ int main(int argc, char **argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto open = reporter.times.find("BM_OpenLibraryBox");
     const auto floor = reporter.times.find("BM_FloorReadAndDecrypt");
-    if (open != reporter.times.end() && floor != reporter.times.end() && floor->second > 0)
-        std::printf("open / floor = %.2f (goal: at most 3)\n", open->second / floor->second);
+    if (open != reporter.times.end() && floor != reporter.times.end() && floor->second.real > 0 && floor->second.cpu > 0)
+        std::printf("open / floor = %.2f real time, %.2f processor time (goal: at most 3)\n",
+                    open->second.real / floor->second.real, open->second.cpu / floor->second.cpu);
     benchmark::Shutdown();
     return 0;
 }

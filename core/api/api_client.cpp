@@ -51,11 +51,11 @@ using ReplyPtr = std::unique_ptr<QNetworkReply, DeleteLater>;
 // follows the cancel token. A child of the reply, so its connections end with it.
 class ReplyWatch : public QObject {
 public:
-    // `pin` is the normalised pin of the request's host; `accepted` outlives the reply.
+    // `pin` is the normalised pin of the request's host; `accepted` and `unpinned` outlive the reply.
     ReplyWatch(QNetworkReply *reply, const ApiTimeouts &timeouts, ApiCancelToken *token, QByteArray pin,
-               AcceptedCertificates *accepted)
+               AcceptedCertificates *accepted, const QStringList *unpinned)
         : QObject(reply), m_reply(reply), m_timeouts(timeouts), m_host(reply->url().host()), m_pin(std::move(pin)),
-          m_accepted(accepted) {
+          m_accepted(accepted), m_unpinned(unpinned) {
         m_timer.setSingleShot(true);
         connect(&m_timer, &QTimer::timeout, this, [this] { abortWith(timeoutKind()); });
         connect(reply, &QNetworkReply::encrypted, this, [this] {
@@ -93,6 +93,7 @@ private:
         try {
             // A followed redirection may lead to another host, with a pin of its own.
             const QString host = m_reply->url().host();
+            if (m_unpinned->contains(host)) return true;
             const QByteArray pin = host == m_host ? m_pin : CertificatePins::pinFor(host).value_or(QByteArray());
             accepted = m_accepted->accepts(host, pin, m_reply->sslConfiguration().peerCertificate());
         } catch (...) {
@@ -125,6 +126,7 @@ private:
     QString m_host;
     QByteArray m_pin;
     AcceptedCertificates *m_accepted;
+    const QStringList *m_unpinned;
     QTimer m_timer;
     Phase m_phase = Phase::Connecting;
     std::optional<Kind> m_reason;
@@ -364,7 +366,8 @@ QCoro::Task<ApiClient::Core::Outcome> ApiClient::Core::transport(std::shared_ptr
         co_return out;
     }
     // Refused before connecting: a host that is not configured, or whose pin is missing, is never reached.
-    const std::optional<QByteArray> pin = CertificatePins::pinFor(host);
+    const bool pinned = !d->settings.unpinnedHosts.contains(host);
+    const std::optional<QByteArray> pin = pinned ? CertificatePins::pinFor(host) : QByteArray();
     if (!pin) {
         out.failure = failure(Kind::BadCertificate, QStringLiteral("The host has no certificate pin."));
         co_return out;
@@ -379,7 +382,8 @@ QCoro::Task<ApiClient::Core::Outcome> ApiClient::Core::transport(std::shared_ptr
     nr.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
 
     ReplyPtr reply(request.method == "POST" ? d->nam->post(nr, request.body) : d->nam->get(nr));
-    auto *watch = new ReplyWatch(reply.get(), request.timeouts, token.get(), *pin, &d->acceptedCertificates);
+    auto *watch = new ReplyWatch(reply.get(), request.timeouts, token.get(), *pin, &d->acceptedCertificates,
+                                 &d->settings.unpinnedHosts);
     d->inFlight.insert(watch);
     co_await ReplyFinished{reply.get(), d->nam.get()};
     d->inFlight.remove(watch);

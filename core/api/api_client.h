@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QSslCertificate>
+#include <QStringList>
 
 #include <QCoroTask>
 
@@ -52,6 +53,9 @@ struct ApiClientSettings {
     ApiClock clock;  // none: the system clock
     // The client's time-outs; each one unset is the standard 15 seconds (sending: none).
     ApiTimeouts timeouts;
+    // Hosts reached without a certificate pin (system trust and host-name validation still apply). Only for
+    // measuring what the pin check costs; fromBuild() leaves it empty and the application never sets it.
+    QStringList unpinnedHosts;
 
     static ApiClientSettings fromBuild();
 };

@@ -13,6 +13,20 @@ namespace {
 
 constexpr int kMaxDepth = 256;
 
+// UTF-8 validity with a fast walk over the ASCII run that most stored texts are: eight bytes at a time until one
+// has its high bit set, the rest through Qt's validator.
+bool isValidUtf8(const char *data, qsizetype size) {
+    qsizetype i = 0;
+    for (; i + 8 <= size; i += 8) {
+        quint64 word;
+        std::memcpy(&word, data + i, 8);
+        if (word & 0x8080808080808080ull) break;
+    }
+    for (; i < size; ++i)
+        if (quint8(data[i]) & 0x80u) return QByteArrayView(data + i, size - i).isValidUtf8();
+    return true;
+}
+
 void putU32(QByteArray &out, quint32 v) {
     char b[4];
     qToLittleEndian(v, b);
@@ -127,8 +141,8 @@ void encodeValue(const engine::Value &value, QByteArray &out) {
 }
 
 QString textFromUtf8(const char *data, qsizetype size) {
+    if (!isValidUtf8(data, size)) throw DecodeError("A text is not valid UTF-8.");
     const QByteArrayView view(data, size);
-    if (!view.isValidUtf8()) throw DecodeError("A text is not valid UTF-8.");
     if (!view.startsWith("\xEF\xBB\xBF")) return QString::fromUtf8(view);
     // QString::fromUtf8 drops a leading byte-order mark; it is part of the stored text.
     QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
@@ -230,9 +244,9 @@ private:
     bool text() {
         quint32 n;
         if (!u32(n) || qsizetype(n) > left()) return false;
-        const QByteArrayView view(m_p, qsizetype(n));
+        const char *start = m_p;
         m_p += n;
-        return view.isValidUtf8();
+        return isValidUtf8(start, qsizetype(n));
     }
     bool value(int depth) {
         if (depth > kMaxDepth || left() < 1) return false;

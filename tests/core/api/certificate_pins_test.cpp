@@ -217,3 +217,28 @@ TEST_F(PinningTest, EachServiceIsCheckedAgainstItsOwnPin) {
         EXPECT_TRUE(o.response->data["ok"].toBool());
     }
 }
+
+TEST_F(PinningTest, AnUnpinnedHostSkipsOnlyItsOwnPinAndKeepsTrustAndNameChecks) {
+    // Both pins point at the wrong certificate; the movie database is listed as unpinned, the backend is not.
+    loadEnv({{QStringLiteral("TMDB_FINGERPRINT"), QString::fromLatin1(backend().fingerprint())},
+             {QStringLiteral("SERVER_FINGERPRINT"), QString::fromLatin1(tmdb().fingerprint())}});
+    ApiClientSettings s = settings();
+    s.unpinnedHosts << tmdb().host();
+    {
+        ApiClient api(s);
+        const Outcome unpinned = run(api.get(tmdbUrl(QStringLiteral("/trending/movie/day"))));
+        ASSERT_TRUE(unpinned.response) << (unpinned.error ? unpinned.error->what() : "");
+        EXPECT_EQ(unpinned.response->statusCode, 200);
+        const Outcome pinned = run(api.get(backendUrl(QStringLiteral("/api/app/ping"))));
+        ASSERT_TRUE(pinned.error);
+        EXPECT_EQ(pinned.kind(), Kind::BadCertificate);
+        EXPECT_TRUE(backend().requests().isEmpty());
+    }
+    // Without the test authority the unpinned host's certificate is not trusted.
+    s.extraCaCertificates.clear();
+    ApiClient untrusting(s);
+    const Outcome untrusted = run(untrusting.get(tmdbUrl(QStringLiteral("/trending/movie/day"))));
+    ASSERT_TRUE(untrusted.error);
+    EXPECT_EQ(untrusted.kind(), Kind::BadCertificate);
+    EXPECT_TRUE(ApiClientSettings::fromBuild().unpinnedHosts.isEmpty());
+}

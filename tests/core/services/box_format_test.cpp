@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 using namespace storagetest;
 using engine::Value;
@@ -163,6 +164,67 @@ TEST(BoxCrc, KnownVectorsAndSeedChaining) {
     EXPECT_EQ(boxformat::crc32(check.constData(), 0), 0u);
     // The seed is a running CRC: two halves give the CRC of the whole.
     EXPECT_EQ(boxformat::crc32(check.constData() + 4, 5, boxformat::crc32(check.constData(), 4)), 0xCBF43926u);
+}
+
+// Bit by bit, straight from the definition: the reference the fast paths are held to.
+static quint32 bitwiseCrc32(const unsigned char *p, std::size_t n, quint32 seed) {
+    quint32 reg = ~seed;
+    for (std::size_t i = 0; i < n; ++i) {
+        reg ^= p[i];
+        for (int k = 0; k < 8; ++k) reg = (reg & 1u) ? (reg >> 1) ^ 0xEDB88320u : reg >> 1;
+    }
+    return ~reg;
+}
+
+static QByteArray allByteValues() {
+    QByteArray b(256, '\0');
+    for (int i = 0; i < 256; ++i) b[i] = char(i);
+    return b;
+}
+
+TEST(BoxCrc, KnownValuesOfShortAndLongInputs) {
+    struct Case {
+        QByteArray bytes;
+        quint32 crc;
+    };
+    const Case cases[] = {
+        {QByteArray("a"), 0xE8B7BE43u},
+        {QByteArray("abc"), 0x352441C2u},
+        {QByteArray("The quick brown fox jumps over the lazy dog"), 0x414FA339u},
+        {QByteArray("123456789").repeated(8), 0x8811A440u},
+        {QByteArray(1000, 'a'), 0x9A38DA03u},
+        {allByteValues().repeated(4), 0xB70B4C26u},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(boxformat::crc32(c.bytes.constData(), std::size_t(c.bytes.size())), c.crc) << c.bytes.left(20).constData();
+}
+
+TEST(BoxCrc, EveryLengthAlignmentAndSeedMatchesTheBitwiseDefinition) {
+    std::vector<unsigned char> bytes(70000);
+    quint32 state = 0x9E3779B9u;
+    for (auto &b : bytes) {
+        state = state * 1664525u + 1013904223u;
+        b = static_cast<unsigned char>(state >> 24);
+    }
+    // Every length around the block sizes of the fast paths, at odd offsets, plus frames of a box's typical size
+    // and one long run.
+    std::vector<std::size_t> lengths;
+    for (std::size_t n = 0; n <= 200; ++n) lengths.push_back(n);
+    for (std::size_t n : {255u, 256u, 257u, 716u, 720u, 1023u, 4096u, 4111u, 65536u, 69999u}) lengths.push_back(n);
+    for (std::size_t n : lengths)
+        for (std::size_t offset : {0u, 1u, 7u}) {
+            if (offset + n > bytes.size()) continue;
+            for (quint32 seed : {0u, 0xFFFFFFFFu, 0x12345678u}) {
+                ASSERT_EQ(boxformat::crc32(bytes.data() + offset, n, seed), bitwiseCrc32(bytes.data() + offset, n, seed))
+                    << "length " << n << ", offset " << offset << ", seed " << seed;
+            }
+        }
+    // Chaining across a split anywhere gives the CRC of the whole.
+    for (std::size_t split : {0u, 1u, 63u, 64u, 65u, 500u, 1000u}) {
+        const quint32 first = boxformat::crc32(bytes.data(), split);
+        EXPECT_EQ(boxformat::crc32(bytes.data() + split, 1000 - split, first), bitwiseCrc32(bytes.data(), 1000, 0))
+            << split;
+    }
 }
 
 TEST(BoxCipherTest, EncryptedLengthFollowsTheFormula) {
@@ -341,6 +403,17 @@ TEST(BoxCodec, TheQuickCheckNeverAcceptsWhatTheDecoderRefuses) {
         {"date-time", QByteArray(1, char(18)) + f64le(1700000000123.0) + QByteArray(1, 1), true, false},
         {"big integer", QByteArray("\x11\x03-42", 5), true, false},
     };
+    // Texts whose first non-ASCII byte falls before, on and after the boundaries of the ASCII walk.
+    for (int at : {0, 7, 8, 9, 15, 16, 17, 40}) {
+        const QByteArray ascii(at, 'a');
+        auto text = [](const QByteArray &utf8) { return QByteArray("\x04") + u32le(quint32(utf8.size())) + utf8; };
+        cases.push_back({"ASCII then a stray continuation byte", text(ascii + "\x80" + "tail"), false, false});
+        cases.push_back({"ASCII then a cut-off two-byte sequence", text(ascii + "\xC3"), false, false});
+        cases.push_back({"ASCII then an overlong encoding", text(ascii + "\xC0\xAF" + "abcdefgh"), false, false});
+        cases.push_back({"ASCII then a surrogate", text(ascii + "\xED\xA0\x80"), false, false});
+        cases.push_back({"ASCII then valid multi-byte text", text(ascii + "\xC3\xA9t\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8E\xAC" + ascii),
+                         true, true});
+    }
     for (const auto &g : goldenFrames()) {
         QByteArray bytes;
         boxformat::encodeValue(g.value, bytes);
