@@ -4,7 +4,8 @@ import Zentaphor
 import ZentaphorTest
 
 // Nothing keeps ticking where nothing is seen: the home hero's timer and the loading shimmers run only while
-// their page is shown (and the shimmer only while it loads), so an idle window draws no frames.
+// their page is shown (and the shimmer only while it loads), so an idle window draws no frames; the glass of the
+// rail copies the page behind it again only when what lies under the glass changes.
 TestCase {
     id: testCase
     name: "IdleAnimations"
@@ -63,5 +64,112 @@ TestCase {
         home.release()
         tryCompare(face, "status", LoadStatus.Loaded)
         verify(!mobile.shimmer.animation.running)
+    }
+
+    // A page beside a glass strip (its left 100 px), with a text field, a fill and a picture beside the strip and
+    // a fill that can be moved under it.
+    Component {
+        id: glassPage
+        Item {
+            id: root
+            width: 600
+            height: 300
+            readonly property alias glass: glass
+            readonly property alias field: field
+            readonly property alias beside: beside
+            readonly property alias mover: mover
+            readonly property alias picture: picture
+            readonly property alias label: label
+            readonly property alias under: under
+            Item {
+                id: page
+                x: 100
+                width: 500
+                height: 300
+                TextInput { id: field; x: 20; y: 20; width: 200; height: 30; text: "the" }
+                Rectangle { id: beside; x: 20; y: 80; width: 60; height: 60; color: "red" }
+                Rectangle { id: mover; x: 300; y: 80; width: 60; height: 60; color: "blue" }
+                Image { id: picture; x: 100; y: 160; width: 60; height: 60 }
+                Text { id: label; x: 200; y: 160; text: "beside" }
+                // Sticks out to the left of the page, under the glass.
+                Rectangle { id: under; x: -60; y: 240; width: 40; height: 40; color: "green" }
+            }
+            GlassBackdrop { id: glass; width: 100; height: 300; backdrop: page }
+        }
+    }
+
+    property int frames: 0
+    Connections {
+        target: testCase.Window.window
+        function onFrameSwapped() { testCase.frames++ }
+    }
+
+    // Asks for a frame and waits until the window has drawn `count` more.
+    function waitFrames(count) {
+        const until = frames + count
+        testCase.Window.window.update()
+        tryVerify(() => testCase.frames >= until, 5000, "frames drawn")
+    }
+
+    function test_the_glass_copies_the_page_again_only_for_changes_under_it_data() {
+        return [
+            {tag: "cursor blink beside", change: p => { p.field.cursorVisible = !p.field.cursorVisible }, under: false},
+            {tag: "text typed beside", change: p => { p.field.text = "them" }, under: false},
+            {tag: "fill colour beside", change: p => { p.beside.color = "yellow" }, under: false},
+            {tag: "move beside", change: p => { p.mover.x = 320 }, under: false},
+            {tag: "picture beside", change: p => { p.picture.source = "qrc:/qt/qml/Zentaphor/assets/logo.png" }, under: false},
+            {tag: "label beside", change: p => { p.label.text = "changed" }, under: false},
+            {tag: "move under the glass", change: p => { p.mover.x = -80 }, under: true},
+            {tag: "colour under the glass", change: p => { p.under.color = "white" }, under: true},
+            {tag: "hidden under the glass", change: p => { p.under.visible = false }, under: true},
+            {tag: "move within the page under the glass", change: p => { p.under.y = 100 }, under: true},
+        ]
+    }
+
+    function test_the_glass_copies_the_page_again_only_for_changes_under_it(data) {
+        const p = createTemporaryObject(glassPage, testCase)
+        verify(p)
+        waitFrames(2)
+        const before = p.glass.refreshes
+        for (let i = 0; i < 4; ++i) {
+            data.change(p)
+            waitFrames(1)
+        }
+        waitFrames(1)
+        if (data.under)
+            verify(p.glass.refreshes > before, "the glass copied the page again")
+        else
+            compare(p.glass.refreshes, before, "no new copy of the page")
+    }
+
+    Component {
+        id: railShell
+        ScaffoldWithNavBar {
+            layout: "desktop"
+            width: 1100
+            height: 400
+            Item {
+                anchors.fill: parent
+                TextInput { objectName: "pageField"; x: 40; y: 40; width: 300; height: 30; text: "the" }
+            }
+        }
+    }
+
+    // In the desktop shell the rail's glass lies beside the page: typing and the cursor in the page do not make
+    // it copy the page again.
+    function test_the_rail_glass_ignores_the_page_field() {
+        const shell = createTemporaryObject(railShell, testCase)
+        verify(shell)
+        const glass = findChild(shell, "glassBackdrop")
+        verify(glass)
+        const field = findChild(shell, "pageField")
+        waitFrames(2)
+        const before = glass.refreshes
+        for (let i = 0; i < 4; ++i) {
+            field.cursorVisible = !field.cursorVisible
+            field.text += "m"
+            waitFrames(1)
+        }
+        compare(glass.refreshes, before)
     }
 }

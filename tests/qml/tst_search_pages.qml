@@ -287,6 +287,29 @@ TestCase {
         compare(visibleNamed(page, "clearButton").length, 0)
     }
 
+    // After a while without typing the caret stops blinking and stays drawn; the next key wakes the blink.
+    function test_desktop_caret_rests_after_a_while_without_typing() {
+        const face = makeFace({})
+        const page = make(desktopComponent, face)
+        waitForRendering(page)
+        page.caretRestMs = 50
+        page.field.forceActiveFocus()
+        verify(page.field.cursorVisible)
+        compare(visibleNamed(page, "restingCaret").length, 0)
+        tryVerify(() => page.caretResting, 5000, "the caret rests")
+        verify(!page.field.cursorVisible)
+        const caret = one(page, "restingCaret")
+        verify(caret.height > 0)
+        keyClick(Qt.Key_A)
+        compare(page.field.text, "a")
+        verify(!page.caretResting)
+        verify(page.field.cursorVisible)
+        compare(visibleNamed(page, "restingCaret").length, 0)
+        page.field.focus = false
+        verify(!page.field.cursorVisible)
+        compare(visibleNamed(page, "restingCaret").length, 0)
+    }
+
     function test_clear_all_removes_the_recent_searches_data() {
         return [
             {tag: "mobile", component: landingComponent, width: 420},

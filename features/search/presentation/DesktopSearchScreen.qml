@@ -17,6 +17,22 @@ Item {
     readonly property var history: face ? face.history : []
     readonly property alias field: field
     readonly property bool searchFocused: field.activeFocus
+    // As desktop toolkits do, the caret stops blinking after this long without typing.
+    property int caretRestMs: 10000
+    property bool caretResting: false
+
+    function wakeCaret() {
+        page.caretResting = false
+        caretRest.restart()
+    }
+
+    Timer {
+        id: caretRest
+        objectName: "caretRest"
+        interval: page.caretRestMs
+        running: field.activeFocus && field.visible
+        onTriggered: page.caretResting = true
+    }
 
     function _clearSearch() {
         field.clear()
@@ -99,7 +115,8 @@ Item {
             TextField {
                 id: field
                 objectName: "searchField"
-                cursorVisible: activeFocus && visible  // no blinking while its tab is hidden
+                // No blinking while its tab is hidden, nor after a while without typing (a steady caret then).
+                cursorVisible: activeFocus && visible && !page.caretResting
                 anchors.left: searchIcon.right
                 anchors.leftMargin: 8
                 anchors.right: clearButton.visible ? clearButton.left : parent.right
@@ -113,6 +130,19 @@ Item {
                 font.pixelSize: 16
                 background: null
                 onTextEdited: page.face.changeQuery(text)
+                onCursorPositionChanged: page.wakeCaret()
+                onActiveFocusChanged: page.wakeCaret()
+            }
+
+            // The caret once it rests: drawn once, so the window draws nothing more until the next key.
+            Rectangle {
+                objectName: "restingCaret"
+                visible: page.caretResting && field.activeFocus && field.visible
+                x: field.x + field.cursorRectangle.x
+                y: field.y + field.cursorRectangle.y
+                width: Math.max(1, field.cursorRectangle.width)
+                height: field.cursorRectangle.height
+                color: field.color
             }
 
             Text {
