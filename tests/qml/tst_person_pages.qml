@@ -422,8 +422,11 @@ TestCase {
         const at = part.mapToItem(root, x === undefined ? part.width / 2 : x, y === undefined ? part.height / 2 : y)
         return image.pixel(Math.round(at.x), Math.round(at.y))
     }
+    // Equal within what edge smoothing of the renderer moves a channel.
     function sameColour(actual, expected, what) {
-        verify(Qt.colorEqual(actual, expected), what + ": " + actual + " is not " + expected)
+        const a = Qt.color(actual), e = Qt.color(expected)
+        const near = Math.abs(a.r - e.r) <= 0.08 && Math.abs(a.g - e.g) <= 0.08 && Math.abs(a.b - e.b) <= 0.08
+        verify(near, what + ": " + actual + " is not " + expected)
     }
 
     property string fixtureDir: ""
