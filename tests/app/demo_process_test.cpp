@@ -249,7 +249,8 @@ TEST_F(DemoProcessTest, HomePicturesArriveFromTheImageServerAndComeFromTheCacheN
     const QString heroSpec = QStringLiteral("_DesktopHeroSlider/heroPicture");
     const QList<QPair<QString, QString>> env = {
         {QStringLiteral("PROBE_WAIT_FOR"), QStringLiteral("row_trending")},
-        {QStringLiteral("PROBE_SETTLE_MS"), QStringLiteral("300")},
+        // Time for a late picture to finish its fade-in on a busy machine.
+        {QStringLiteral("PROBE_SETTLE_MS"), QStringLiteral("1500")},
         // Tall enough for the hero and the trending row.
         {QStringLiteral("PROBE_RESIZE"), QStringLiteral("1280x1000")},
         {QStringLiteral("PROBE_PICTURES"), tileSpec + QLatin1Char(';') + heroSpec}};

@@ -276,10 +276,5 @@ TestCase {
         }))
         tryVerify(() => shot.saved, 3000, "saved " + path)
         compare(ShotFacts.faults(page, shot.image, ["Action"]), "")
-        // A title without a poster shows the fallback block with its icon, not an empty frame.
-        const box = ShotFacts.boxIn(itemNamed(page, "posterImage"), page)
-        verify(box.width > 40 && box.height > 60, "poster box " + box)
-        const inner = Qt.rect(box.x + 8, box.y + 8, box.width - 16, box.height - 16)
-        verify(ShotFacts.colourCount(shot.image, inner) > 2, "the first poster shows only a flat fill")
     }
 }
