@@ -193,7 +193,9 @@ TEST_F(DownloadManagerTest, TransferTable) {
         const DownloadTask t = task(QStringLiteral("file_%1").arg(n), url, name);
         EXPECT_EQ(download(t), c.expected);
         const QList<FakeRequest> sent = requestsFor(name);
-        if (c.answers >= 0) EXPECT_EQ(sent.size(), c.answers);
+        if (c.answers >= 0) {
+            EXPECT_EQ(sent.size(), c.answers);
+        }
         bool ranged = false;
         for (qsizetype i = 1; i < sent.size(); ++i)
             if (sent[i].header("Range").startsWith("bytes=") && sent[i].header("If-Range") == file.effectiveEtag())

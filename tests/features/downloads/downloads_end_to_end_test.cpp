@@ -149,8 +149,11 @@ TEST_F(DownloadsEndToEnd, SixteenMegabytesBecomeARecordAndAByteIdenticalFileWith
     EXPECT_EQ(sent[0].header("User-Agent"), QByteArray(DirectFileDownloaderService::kUserAgent));
     EXPECT_EQ(sent[0].header("Referer"), QByteArray("https://moviebox.example/"));
     EXPECT_EQ(sent[0].header("Origin"), QByteArray("https://moviebox.example"));
-    for (const auto &[name, value] : fakes::movieBoxMediaHeaders())
-        if (name != "User-Agent" && name != "Referer" && name != "Origin") EXPECT_FALSE(sent[0].hasHeader(name)) << name.constData();
+    for (const auto &[name, value] : fakes::movieBoxMediaHeaders()) {
+        if (name != "User-Agent" && name != "Referer" && name != "Origin") {
+            EXPECT_FALSE(sent[0].hasHeader(name)) << name.constData();
+        }
+    }
 
     // One progress notification, replaced in place, then closed; "Download Complete" with urgency 1.
     ASSERT_TRUE(testsupport::spinUntil([&] { return !calls("Notify").isEmpty() &&
@@ -207,7 +210,9 @@ TEST_F(DownloadsEndToEnd, CancellingFromTheCardTheNotificationOrTheEvent) {
             notifyd->control(QStringLiteral("EmitAction"), {uint(serverId), QStringLiteral("cancel_download")});
         else
             bloc->add(DownloadCancelled{key});
-        if (way != Way::Notification) EXPECT_FALSE(running(key));  // at once
+        if (way != Way::Notification) {
+            EXPECT_FALSE(running(key));  // at once
+        }
         ASSERT_TRUE(testsupport::spinUntil([&] {
             return !running(key) && BackgroundDownloadManager::instance().status(QStringLiteral("file_") + key) ==
                                         std::optional<TaskStatus>(TaskStatus::canceled);

@@ -198,7 +198,9 @@ TEST_F(MediaDetailsRepositoryTest, ShortCastAnswerIsFollowedByOneWithoutTheCast)
         EXPECT_EQ(idsOf(*similar.value), c.expected);
         const auto requests = discoverRequests("movie");
         ASSERT_EQ(requests.size(), c.requests);
-        if (c.requests == 2) EXPECT_FALSE(requests[1].query.hasQueryItem("with_cast"));
+        if (c.requests == 2) {
+            EXPECT_FALSE(requests[1].query.hasQueryItem("with_cast"));
+        }
         for (const MediaListModel &m : *similar.value) EXPECT_EQ(m.mediaType(), "movie");
     }
 }
