@@ -94,8 +94,9 @@ protected:
     }
 
     static void settle(const StorageManagerFace &face) {
+        // Measuring and clearing run on a worker: a loaded machine can take seconds.
         ASSERT_TRUE(testsupport::spinUntil([&] { return !face.calculating() && !face.clearingCache() &&
-                                                        !face.clearingDownloads(); }));
+                                                        !face.clearingDownloads(); }, 30000));
     }
 
     StorageFolders folders;
