@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Zentaphor
 
 // The frosted fill of the bar and the rail: a blurred copy of what lies behind, under a translucent surface.
@@ -46,13 +45,12 @@ Item {
         objectName: "glassFrost"
         anchors.fill: parent
         active: glass.frosted
-        sourceComponent: GlassBlur {
-            backdrop: glass.backdrop
-            area: glass
-            radius: glass.radius
-            blurRadius: glass.blurRadius
-        }
+        sourceComponent: GlassBlur {}
     }
+    Binding { target: frost.item; property: "backdrop"; value: glass.backdrop; when: frost.item !== null }
+    Binding { target: frost.item; property: "area"; value: glass; when: frost.item !== null }
+    Binding { target: frost.item; property: "radius"; value: glass.radius; when: frost.item !== null }
+    Binding { target: frost.item; property: "blurRadius"; value: glass.blurRadius; when: frost.item !== null }
 
     Rectangle {
         anchors.fill: parent

@@ -74,7 +74,7 @@ TestCase {
         } else {
             compare(blur, null)
         }
-        waitFrames(2)
+        waitFrames(1)
         compare(blurOf(p.glass) !== null, data.withPage)
     }
 
