@@ -102,7 +102,9 @@ Item {
                                 text: item.modelData.icon
                                 font.family: "Material Icons"
                                 font.pixelSize: item.selected ? 28 : 24
-                                Behavior on font.pixelSize { NumberAnimation { duration: 250; easing.type: Easing.OutBack } }
+                                Behavior on font.pixelSize {
+                                    NumberAnimation { duration: 250; easing.type: Easing.OutBack }
+                                }
                                 color: item.selected ? AppTheme.primaryForeground
                                                      : Qt.rgba(AppTheme.textSecondary.r, AppTheme.textSecondary.g,
                                                                AppTheme.textSecondary.b, 0.7)
