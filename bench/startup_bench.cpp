@@ -4,7 +4,10 @@
 // watched by the same preloaded probe, which reports the first frame of the root view, the peak resident memory
 // and whether a web-engine helper process was started. Both are timed from the moment their own program is
 // started (a stamp printed just before it), so the trusted-authority helper's set-up is not counted.
-// Usage: bench_startup [runs]   (run it through bench/startup.sh)
+// With "second", every run is a user's second start instead: the boxes and the key are new as before, but the
+// cache folder (the graphics driver's and Qt's compiled shaders) is the one an untimed first start filled; the
+// bare window is warmed up the same way.
+// Usage: bench_startup [runs] [home] [second]   (run it through bench/startup.sh or bench/home.sh)
 #include "fakes/fake_services.h"
 
 #include <QCoreApplication>
@@ -105,7 +108,12 @@ int main(int argc, char **argv) {
     QGuiApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
     // "home": time Zentaphor to its desktop home with the first row painted instead of the root view's first frame.
-    const bool homeTarget = argc > 2 && QByteArray(argv[2]) == "home";
+    bool homeTarget = false;
+    bool secondStart = false;
+    for (int i = 2; i < argc; ++i) {
+        homeTarget = homeTarget || QByteArray(argv[i]) == "home";
+        secondStart = secondStart || QByteArray(argv[i]) == "second";
+    }
     const double goal = homeTarget ? 3.0 : 2.0;
 
     fakes::FakeServices services;
@@ -124,13 +132,17 @@ int main(int argc, char **argv) {
     base.insert(QStringLiteral("PROBE_SETTLE_MS"), QStringLiteral("200"));
     base.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("zentaphor.*.debug=false"));
 
+    // The cache folder every second start shares.
+    const QString warmCache = work.filePath(QStringLiteral("warm-cache"));
     QList<double> appMs, bareMs;
     long appPeak = 0, barePeak = 0;
     bool webEngine = false;
-    for (int i = 0; i < runs; ++i) {
-        // Zentaphor: empty boxes and a new key name each run, so every run is a first start.
-        const QString home = work.filePath(QStringLiteral("run%1").arg(i));
+    // In the second-start mode run 0 is the untimed first start that fills the caches.
+    for (int i = secondStart ? -1 : 0; i < runs; ++i) {
+        // Zentaphor: empty boxes and a new key name each run.
+        const QString home = work.filePath(QStringLiteral("run%1").arg(i + 1));
         for (const char *folder : {"data", "cache", "runtime"}) QDir().mkpath(home + QLatin1Char('/') + QLatin1String(folder));
+        QDir().mkpath(warmCache);
         QFile::setPermissions(home + QStringLiteral("/runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         services.writeEnvFile(assets, {{QStringLiteral("HIVE_KEY"), QStringLiteral("zentaphor_bench_%1_%2")
                                                                         .arg(QCoreApplication::applicationPid())
@@ -138,7 +150,7 @@ int main(int argc, char **argv) {
         QProcessEnvironment env = base;
         env.insert(QStringLiteral("ZENTAPHOR_ASSET_DIR"), assets);
         env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
-        env.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/cache"));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), secondStart ? warmCache : home + QStringLiteral("/cache"));
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/runtime"));
         // The rows come from the fakes over TLS: their authority is trusted for this one process through the
         // system's certificate folder, as the demo does; the probe is preloaded into the program only.
@@ -147,6 +159,7 @@ int main(int argc, char **argv) {
                                QStringList{ca, QStringLiteral("sh")} + stamped(probed(QStringLiteral("Zentaphor"))));
         const auto b = runOnce(QStringLiteral("sh"), base, stamped(probed(QStringLiteral("bench_bare_window"))));
         if (!a || !b) return 1;
+        if (i < 0) continue;
         appMs << a->firstFrameMs;
         bareMs << b->firstFrameMs;
         appPeak = std::max(appPeak, a->peakKiB);
@@ -155,8 +168,9 @@ int main(int argc, char **argv) {
         std::printf("run %d: Zentaphor %.0f ms, bare window %.0f ms\n", i + 1, a->firstFrameMs, b->firstFrameMs);
     }
     const double ratio = median(appMs) / median(bareMs);
-    std::printf("%s (median of %d): Zentaphor %.0f ms, bare window %.0f ms, ratio %.2f (goal <= %.2f: %s)\n",
-                homeTarget ? "home rows painted" : "first frame", runs, median(appMs), median(bareMs), ratio, goal,
+    std::printf("%s, %s (median of %d): Zentaphor %.0f ms, bare window %.0f ms, ratio %.2f (goal <= %.2f: %s)\n",
+                homeTarget ? "home rows painted" : "first frame", secondStart ? "second start" : "first start", runs,
+                median(appMs), median(bareMs), ratio, goal,
                 ratio <= goal ? "met" : "missed");
     std::printf("peak memory: Zentaphor %.1f MiB, bare window %.1f MiB\n", appPeak / 1024.0, barePeak / 1024.0);
     std::printf("QtWebEngineProcess started: %s\n", webEngine ? "yes" : "no");

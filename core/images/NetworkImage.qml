@@ -15,6 +15,8 @@ Item {
     property int fadeDuration: 200
     readonly property bool fetchable: NetworkImages.isFetchable(root.url)
     readonly property int status: root.fetchable ? picture.status : Image.Error
+    // The picture itself, for items that draw its texture in their own way.
+    readonly property alias image: picture
 
     Image {
         id: picture

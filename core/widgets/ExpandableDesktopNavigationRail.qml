@@ -91,15 +91,24 @@ Item {
                         anchors.verticalCenter: parent.verticalCenter
                         x: rail.expanded ? 18 : (parent.width - 24) / 2
                         spacing: 14
-                        Text {
-                            text: item.modelData.icon
-                            font.family: "Material Icons"
-                            font.pixelSize: 24
-                            scale: item.selected ? 1.15 : 1.0
-                            Behavior on scale { NumberAnimation { duration: 250; easing.type: Easing.OutBack } }
-                            color: item.selected ? AppTheme.primaryForeground
-                                                 : Qt.rgba(AppTheme.textSecondary.r, AppTheme.textSecondary.g,
-                                                           AppTheme.textSecondary.b, 0.7)
+                        // The selected icon grows by its font size around its centre rather than by a scale,
+                        // so that it is drawn in one batch with the other texts.
+                        Item {
+                            implicitWidth: 24
+                            implicitHeight: 24
+                            Text {
+                                objectName: "railIcon"
+                                anchors.centerIn: parent
+                                text: item.modelData.icon
+                                font.family: "Material Icons"
+                                font.pixelSize: item.selected ? 28 : 24
+                                Behavior on font.pixelSize {
+                                    NumberAnimation { duration: 250; easing.type: Easing.OutBack }
+                                }
+                                color: item.selected ? AppTheme.primaryForeground
+                                                     : Qt.rgba(AppTheme.textSecondary.r, AppTheme.textSecondary.g,
+                                                               AppTheme.textSecondary.b, 0.7)
+                            }
                         }
                         Text {
                             visible: rail.expanded

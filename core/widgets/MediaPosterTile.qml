@@ -66,7 +66,10 @@ Item {
             anchors.margins: 1
             radius: 15
             url: tile.item.posterUrl
-            decodeWidth: tile.television ? 200 : 0
+            // Decoded near the size it is shown at (in steps of 100 pixels, so resizing does not decode again at
+            // every step), not at the full size of the picture.
+            decodeWidth: tile.television
+                ? 200 : Math.max(100, Math.ceil(tile.width * Screen.devicePixelRatio / 100) * 100)
             fallbackIcon: tile.isPerson ? "person" : "movie_filter"
         }
 

@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Zentaphor
 
 // A network picture clipped to rounded corners; an empty or failing address shows a surface block with an icon.
@@ -14,48 +13,40 @@ Item {
     property real fallbackIconOffset: 0
     readonly property bool failed: image.status === Image.Error
 
-    Item {
-        id: content
+    NetworkImage {
+        id: image
+        objectName: "picture"
         anchors.fill: parent
+        // With rounded corners the picture's texture is drawn by the rounded picture below instead.
         visible: root.radius <= 0
+        url: root.url
+        decodeWidth: root.decodeWidth
+    }
 
-        NetworkImage {
-            id: image
-            objectName: "picture"
-            anchors.fill: parent
-            url: root.url
-            decodeWidth: root.decodeWidth
-        }
-
-        Rectangle {
-            objectName: "pictureFallback"
-            anchors.fill: parent
-            visible: root.failed
-            color: AppTheme.surfaceElevated
-
-            Text {
-                anchors.centerIn: parent
-                anchors.verticalCenterOffset: root.fallbackIconOffset
-                visible: root.fallbackIcon !== ""
-                font.family: "Material Icons"
-                font.pixelSize: root.fallbackIconSize
-                color: AppTheme.textSecondary
-                text: root.fallbackIcon
-            }
-        }
+    RoundedPicture {
+        objectName: "roundedPicture"
+        anchors.fill: parent
+        visible: root.radius > 0 && image.status === Image.Ready
+        opacity: image.image.opacity
+        radius: root.radius
+        source: image.image
     }
 
     Rectangle {
-        id: mask
+        objectName: "pictureFallback"
         anchors.fill: parent
+        visible: root.failed
         radius: root.radius
-        visible: false
-    }
+        color: AppTheme.surfaceElevated
 
-    OpacityMask {
-        anchors.fill: parent
-        visible: root.radius > 0
-        source: content
-        maskSource: mask
+        Text {
+            anchors.centerIn: parent
+            anchors.verticalCenterOffset: root.fallbackIconOffset
+            visible: root.fallbackIcon !== ""
+            font.family: "Material Icons"
+            font.pixelSize: root.fallbackIconSize
+            color: AppTheme.textSecondary
+            text: root.fallbackIcon
+        }
     }
 }

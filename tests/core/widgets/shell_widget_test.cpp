@@ -1,8 +1,9 @@
 // The shell's frame: which navigation control each layout gets, the rail's collapse toggle, and the title bar's
-// calls to the window manager (drag, maximise/restore, buttons, resize grips).
+// calls to the window manager (drag, maximise/restore, buttons, resize grips); rounded pictures.
 #include "core/platform/engine_host.h"
 #include "core/platform/window_manager_client.h"
 #include "core/theme/app_theme.h"
+#include "core/widgets/rounded_picture.h"
 #include "support/event_loop.h"
 
 #include "engine/channels.h"
@@ -13,8 +14,11 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QLineF>
+#include <QTemporaryDir>
 #include <QTest>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -267,4 +271,105 @@ TEST_F(ShellWidgetTest, DesktopShellScreenshots) {
         EXPECT_TRUE(image.save(QStringLiteral(ZEN_ARTIFACTS_DIR "/") + QString::fromLatin1(shot.file)));
     }
     AppTheme::updateThemeColors(true, QColor(0x69, 0xF0, 0xAE));
+}
+
+// A rounded picture shows the middle of its picture with the item's proportions, as a crop fill does.
+TEST(RoundedPictureRules, CroppedPartIsTheMiddleWithTheItemsProportions) {
+    const struct {
+        QSizeF picture;
+        QSizeF item;
+        QRectF part;
+    } cases[] = {
+        {{200, 100}, {100, 100}, {0.25, 0, 0.5, 1}},   // wider picture: sides cut
+        {{100, 200}, {100, 100}, {0, 0.25, 1, 0.5}},   // taller picture: top and bottom cut
+        {{200, 300}, {152, 228}, {0, 0, 1, 1}},        // same proportions: all of it
+        {{0, 0}, {100, 100}, {0, 0, 1, 1}},            // no picture yet
+        {{200, 100}, {0, 50}, {0, 0, 1, 1}},           // no size yet
+    };
+    for (const auto &c : cases) {
+        const QRectF part = RoundedPicture::croppedPart(c.picture, c.item);
+        EXPECT_NEAR(part.x(), c.part.x(), 1e-9);
+        EXPECT_NEAR(part.y(), c.part.y(), 1e-9);
+        EXPECT_NEAR(part.width(), c.part.width(), 1e-9);
+        EXPECT_NEAR(part.height(), c.part.height(), 1e-9);
+    }
+}
+
+TEST(RoundedPictureRules, OutlineStaysInsideAndCutsTheCorners) {
+    const struct {
+        QSizeF size;
+        qreal radius;
+        qreal usedRadius;  // after the clamp to half the shorter side
+    } cases[] = {{{160, 240}, 15, 15}, {{100, 40}, 30, 20}, {{100, 100}, 0, 0}, {{100, 100}, -4, 0}};
+    for (const auto &c : cases) {
+        const QList<QPointF> points = RoundedPicture::outline(c.size, c.radius, 8);
+        ASSERT_EQ(points.size(), c.usedRadius > 0 ? 4 * 9 : 4);
+        for (const QPointF &p : points) {
+            EXPECT_GE(p.x(), -1e-9);
+            EXPECT_LE(p.x(), c.size.width() + 1e-9);
+            EXPECT_GE(p.y(), -1e-9);
+            EXPECT_LE(p.y(), c.size.height() + 1e-9);
+            // Nothing of the outline lies in a corner's cut-off square beyond its arc.
+            const qreal r = c.usedRadius;
+            for (const QPointF centre : {QPointF(r, r), QPointF(c.size.width() - r, r),
+                                         QPointF(c.size.width() - r, c.size.height() - r),
+                                         QPointF(r, c.size.height() - r)}) {
+                const bool inCornerSquare = std::abs(p.x() - centre.x()) <= r && std::abs(p.y() - centre.y()) <= r &&
+                                            (p.x() < r || p.x() > c.size.width() - r) &&
+                                            (p.y() < r || p.y() > c.size.height() - r);
+                if (inCornerSquare) EXPECT_LE(QLineF(p, centre).length(), r + 1e-6);
+            }
+        }
+    }
+}
+
+// Drawn in a window: the middle of a picture whose left half is red and right half blue, with the window's
+// colour in the cut corners, straight from the hidden picture's texture.
+TEST_F(ShellWidgetTest, RoundedPictureDrawsTheCroppedPictureWithRoundCorners) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QImage picture(200, 100, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x) picture.setPixel(x, y, qRgb(255, 0, 0));
+    const QString file = dir.filePath(QStringLiteral("picture.png"));
+    ASSERT_TRUE(picture.save(file));
+    QQuickItem *root = load("Rectangle { color: \"white\"\n"
+                            "  Image { id: source; visible: false; source: \"" + QUrl::fromLocalFile(file).toEncoded() +
+                                "\" }\n"
+                                "  RoundedPicture { objectName: \"rounded\"; x: 10; y: 10; width: 100; height: 100;"
+                                " radius: 30; source: source } }",
+                            {200, 200});
+    ASSERT_TRUE(root);
+    QImage shot;
+    const bool drawn = QTest::qWaitFor([&] {
+        shot = window->grabWindow();
+        return !shot.isNull() && shot.pixelColor(60, 60) != QColor(Qt::white);
+    });
+    ASSERT_TRUE(drawn) << "the picture was never drawn";
+    const auto near = [](QColor a, QColor b) {
+        return std::abs(a.red() - b.red()) < 40 && std::abs(a.green() - b.green()) < 40 &&
+               std::abs(a.blue() - b.blue()) < 40;
+    };
+    EXPECT_TRUE(near(shot.pixelColor(35, 60), Qt::red));    // the left of the middle part
+    EXPECT_TRUE(near(shot.pixelColor(85, 60), Qt::blue));   // its right
+    EXPECT_TRUE(near(shot.pixelColor(60, 12), Qt::red) || near(shot.pixelColor(60, 12), Qt::blue));  // top edge
+    EXPECT_TRUE(near(shot.pixelColor(11, 11), Qt::white));   // the cut top-left corner
+    EXPECT_TRUE(near(shot.pixelColor(108, 108), Qt::white));  // the cut bottom-right corner
+    EXPECT_TRUE(near(shot.pixelColor(150, 60), Qt::white));   // beside the item
+
+    // Another picture in the hidden source replaces the drawn one.
+    QImage green(60, 60, QImage::Format_RGB32);
+    green.fill(Qt::green);
+    const QString other = dir.filePath(QStringLiteral("other.png"));
+    ASSERT_TRUE(green.save(other));
+    QQuickItem *source = root->childItems().value(0);
+    ASSERT_TRUE(source);
+    source->setProperty("source", QUrl::fromLocalFile(other));
+    const bool replaced = QTest::qWaitFor([&] {
+        shot = window->grabWindow();
+        return near(shot.pixelColor(35, 60), Qt::green) && near(shot.pixelColor(85, 60), Qt::green);
+    });
+    EXPECT_TRUE(replaced) << "the new picture was not drawn";
+    EXPECT_TRUE(near(shot.pixelColor(11, 11), Qt::white));
 }
