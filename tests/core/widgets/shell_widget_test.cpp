@@ -317,7 +317,9 @@ TEST(RoundedPictureRules, OutlineStaysInsideAndCutsTheCorners) {
                 const bool inCornerSquare = std::abs(p.x() - centre.x()) <= r && std::abs(p.y() - centre.y()) <= r &&
                                             (p.x() < r || p.x() > c.size.width() - r) &&
                                             (p.y() < r || p.y() > c.size.height() - r);
-                if (inCornerSquare) EXPECT_LE(QLineF(p, centre).length(), r + 1e-6);
+                if (inCornerSquare) {
+                    EXPECT_LE(QLineF(p, centre).length(), r + 1e-6);
+                }
             }
         }
     }
