@@ -66,6 +66,36 @@ TestCase {
         verify(!mobile.shimmer.animation.running)
     }
 
+    // Every item in the subtree of `item` whose class name starts with `prefix`.
+    function itemsOfClass(item, prefix) {
+        let found = String(item).startsWith(prefix) ? [item] : []
+        for (let i = 0; i < item.children.length; ++i)
+            found = found.concat(itemsOfClass(item.children[i], prefix))
+        return found
+    }
+
+    // A slide moves the hero's pictures and nothing more: they are drawn straight, no page of the hero feeds an
+    // effect (a mask over a full-bleed picture kept the page on an effect's source for every slide frame).
+    function test_hero_pages_draw_their_pictures_without_effects_data() {
+        return [
+            {tag: "desktop", component: desktopComponent},
+            {tag: "mobile", component: mobileComponent},
+        ]
+    }
+
+    function test_hero_pages_draw_their_pictures_without_effects(data) {
+        const screen = createTemporaryObject(data.component, testCase, {face: makeFace("loaded")})
+        verify(screen)
+        const slider = findChild(screen, data.tag === "desktop" ? "_DesktopHeroSlider" : "_MobileHeroSlider")
+        verify(slider, "the hero slider")
+        tryVerify(() => findChild(slider, "heroPicture") !== null, 5000, "a hero picture")
+        compare(itemsOfClass(slider, "QQuickShaderEffect").length, 0)
+        compare(itemsOfClass(slider, "QGfx").length, 0)
+        // The test films have no pictures: the page shows the surface block instead.
+        tryVerify(() => findChild(findChild(slider, "heroPicture"), "pictureFallback") !== null, 5000,
+                  "the fallback block")
+    }
+
     // A page beside a glass strip (its left 100 px), with a text field, a fill and a picture beside the strip and
     // a fill that can be moved under it.
     Component {
