@@ -92,7 +92,7 @@ TestCase {
         compare(itemsOfClass(slider, "QQuickShaderEffect").length, 0)
         compare(itemsOfClass(slider, "QGfx").length, 0)
         // The test films have no pictures: the page shows the surface block instead.
-        tryVerify(() => findChild(findChild(slider, "heroPicture"), "pictureFallback") !== null, 5000,
+        tryVerify(() => findChild(findChild(slider, "heroPicture"), "pictureFallback").visible, 5000,
                   "the fallback block")
     }
 

@@ -13,21 +13,25 @@ Item {
     property int fallbackIconSize: 32
 
     NetworkImage {
+        id: picture
         objectName: "picture"
         anchors.fill: parent
         url: root.url
-        errorView: Rectangle {
-            objectName: "pictureFallback"
-            color: AppTheme.surfaceElevated
+    }
 
-            Text {
-                anchors.centerIn: parent
-                visible: root.fallbackIcon !== ""
-                font.family: "Material Icons"
-                font.pixelSize: root.fallbackIconSize
-                color: AppTheme.textSecondary
-                text: root.fallbackIcon
-            }
+    Rectangle {
+        objectName: "pictureFallback"
+        anchors.fill: parent
+        visible: picture.status === Image.Error
+        color: AppTheme.surfaceElevated
+
+        Text {
+            anchors.centerIn: parent
+            visible: root.fallbackIcon !== ""
+            font.family: "Material Icons"
+            font.pixelSize: root.fallbackIconSize
+            color: AppTheme.textSecondary
+            text: root.fallbackIcon
         }
     }
 }
