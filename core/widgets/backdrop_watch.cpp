@@ -2,8 +2,8 @@
 
 #include <QColor>
 #include <QQmlListProperty>
-#include <QTransform>
 #include <QQuickWindow>
+#include <QTransform>
 #include <QUrl>
 
 #include <cstring>
@@ -57,8 +57,7 @@ QTransform toScene(const QQuickItem *item, const QTransform &parentToScene) {
     if (item->rotation() == 0 && item->scale() == 1 && transforms.count(&transforms) == 0)
         return QTransform::fromTranslate(item->x(), item->y()) * parentToScene;
     bool ok = false;
-    const QTransform full = item->itemTransform(nullptr, &ok);
-    return ok ? full : QTransform::fromTranslate(item->x(), item->y()) * parentToScene;
+    return item->itemTransform(nullptr, &ok);
 }
 
 // Mixes in `item` and its subtree where it lies under `under`; `itemToScene` maps the item's coordinates to the
