@@ -1,7 +1,9 @@
 #include "core/widgets/backdrop_watch.h"
 
 #include <QColor>
+#include <QQmlListProperty>
 #include <QQuickWindow>
+#include <QTransform>
 #include <QUrl>
 
 #include <cstring>
@@ -47,14 +49,28 @@ void addContent(const QQuickItem *item, Fingerprint &print) {
     }
 }
 
-void walk(const QQuickItem *item, const QRectF &under, Fingerprint &print) {
-    const QRectF rect = item->mapRectToScene(item->boundingRect());
-    const bool covered = rect.intersects(under);
+// The map from `item`'s coordinates to the scene, from its parent's: a translation by its place unless it is
+// scaled, rotated or transformed, which few items are (those ask the item, at the cost of a walk to the root).
+QTransform toScene(const QQuickItem *item, const QTransform &parentToScene) {
+    auto *mutableItem = const_cast<QQuickItem *>(item);
+    QQmlListProperty<QQuickTransform> transforms = mutableItem->transform();
+    if (item->rotation() == 0 && item->scale() == 1 && transforms.count(&transforms) == 0)
+        return QTransform::fromTranslate(item->x(), item->y()) * parentToScene;
+    bool ok = false;
+    return item->itemTransform(nullptr, &ok);
+}
+
+// Mixes in `item` and its subtree where it lies under `under`; `itemToScene` maps the item's coordinates to the
+// scene. A clipping item beside the area ends the walk there: nothing of its subtree is drawn under the area.
+void walk(const QQuickItem *item, const QTransform &itemToScene, const QRectF &under, Fingerprint &print) {
     if (!item->isVisible() || item->opacity() <= 0) {
         // A hidden picture may still be drawn through an effect (a rounded picture's mask).
-        if (covered && item->inherits("QQuickImageBase")) addContent(item, print);
+        if (item->inherits("QQuickImageBase") && itemToScene.mapRect(item->boundingRect()).intersects(under))
+            addContent(item, print);
         return;
     }
+    const QRectF rect = itemToScene.mapRect(item->boundingRect());
+    const bool covered = rect.intersects(under);
     if (covered) {
         print.add(item);
         print.add(rect);
@@ -62,10 +78,10 @@ void walk(const QQuickItem *item, const QRectF &under, Fingerprint &print) {
         print.add(item->z());
         addContent(item, print);
     } else if (item->clip()) {
-        return;  // nothing of it is drawn under the area
+        return;
     }
     const auto children = item->childItems();
-    for (const QQuickItem *child : children) walk(child, under, print);
+    for (const QQuickItem *child : children) walk(child, toScene(child, itemToScene), under, print);
 }
 
 }  // namespace
@@ -114,7 +130,9 @@ quint64 BackdropWatch::fingerprint() const {
     const QRectF under = m_area->mapRectToScene(QRectF(0, 0, m_area->width(), m_area->height()));
     print.add(under);
     print.add(m_backdrop->mapRectToScene(QRectF(0, 0, m_backdrop->width(), m_backdrop->height())));
-    walk(m_backdrop, under, print);
+    bool ok = false;
+    const QTransform backdropToScene = m_backdrop->itemTransform(nullptr, &ok);
+    walk(m_backdrop, backdropToScene, under, print);
     return print.value;
 }
 

@@ -66,6 +66,36 @@ TestCase {
         verify(!mobile.shimmer.animation.running)
     }
 
+    // Every item in the subtree of `item` whose class name starts with `prefix`.
+    function itemsOfClass(item, prefix) {
+        let found = String(item).startsWith(prefix) ? [item] : []
+        for (let i = 0; i < item.children.length; ++i)
+            found = found.concat(itemsOfClass(item.children[i], prefix))
+        return found
+    }
+
+    // A slide moves the hero's pictures and nothing more: they are drawn straight, no page of the hero feeds an
+    // effect (a mask over a full-bleed picture kept the page on an effect's source for every slide frame).
+    function test_hero_pages_draw_their_pictures_without_effects_data() {
+        return [
+            {tag: "desktop", component: desktopComponent},
+            {tag: "mobile", component: mobileComponent},
+        ]
+    }
+
+    function test_hero_pages_draw_their_pictures_without_effects(data) {
+        const screen = createTemporaryObject(data.component, testCase, {face: makeFace("loaded")})
+        verify(screen)
+        const slider = findChild(screen, data.tag === "desktop" ? "_DesktopHeroSlider" : "_MobileHeroSlider")
+        verify(slider, "the hero slider")
+        tryVerify(() => findChild(slider, "heroPicture") !== null, 5000, "a hero picture")
+        compare(itemsOfClass(slider, "QQuickShaderEffect").length, 0)
+        compare(itemsOfClass(slider, "QGfx").length, 0)
+        // The test films have no pictures: the page shows the surface block instead.
+        tryVerify(() => findChild(findChild(slider, "heroPicture"), "pictureFallback").visible, 5000,
+                  "the fallback block")
+    }
+
     // A page beside a glass strip (its left 100 px), with a text field, a fill and a picture beside the strip and
     // a fill that can be moved under it.
     Component {
@@ -81,6 +111,9 @@ TestCase {
             readonly property alias picture: picture
             readonly property alias label: label
             readonly property alias under: under
+            readonly property alias clippedAway: clippedAway
+            readonly property alias farChild: farChild
+            readonly property alias scaledChild: scaledChild
             Item {
                 id: page
                 x: 100
@@ -93,6 +126,24 @@ TestCase {
                 Text { id: label; x: 200; y: 160; text: "beside" }
                 // Sticks out to the left of the page, under the glass.
                 Rectangle { id: under; x: -60; y: 240; width: 40; height: 40; color: "green" }
+                // A clipping box beside the glass whose child lies where the glass is, clipped away.
+                Item {
+                    x: 300; y: 230; width: 100; height: 60; clip: true
+                    Rectangle { id: clippedAway; x: -350; width: 40; height: 40; color: "green" }
+                }
+                // A grandchild drawn far outside its unclipped parents, under the glass.
+                Item {
+                    x: 400; y: 10; width: 50; height: 50
+                    Item {
+                        x: 20; width: 20; height: 20
+                        Rectangle { id: farChild; x: -480; width: 40; height: 40; color: "green" }
+                    }
+                }
+                // A child of a doubled item, beside the glass until it moves 40 px left (80 px on the scene).
+                Item {
+                    x: 150; y: 250; width: 20; height: 20; scale: 2; transformOrigin: Item.TopLeft
+                    Rectangle { id: scaledChild; x: -60; width: 10; height: 10; color: "green" }
+                }
             }
             GlassBackdrop { id: glass; width: 100; height: 300; backdrop: page }
         }
@@ -123,6 +174,12 @@ TestCase {
             {tag: "colour under the glass", change: p => { p.under.color = "white" }, under: true},
             {tag: "hidden under the glass", change: p => { p.under.visible = false }, under: true},
             {tag: "move within the page under the glass", change: p => { p.under.y = 100 }, under: true},
+            {tag: "colour in a clipped box beside", change: p => { p.clippedAway.color = "white" }, under: false},
+            {tag: "move in a clipped box beside", change: p => { p.clippedAway.y += 1 }, under: false},
+            {tag: "colour of a grandchild under the glass", change: p => { p.farChild.color = "white" }, under: true},
+            {tag: "move of a grandchild under the glass", change: p => { p.farChild.y += 1 }, under: true},
+            {tag: "scaled child beside", change: p => { p.scaledChild.y += 1 }, under: false},
+            {tag: "scaled child moved under the glass", change: p => { p.scaledChild.x = -100 }, under: true},
         ]
     }
 

@@ -14,11 +14,9 @@ Item {
             Routes.openTitle(item)
     }
 
-    RoundedNetworkImage {
-        objectName: "heroPicture"
+    HeroPicture {
         anchors.fill: parent
         url: HomeViewRules.pictureOf(hero.item.backdropUrl, hero.item.posterUrl)
-        fallbackIcon: ""
     }
 
     Rectangle {

@@ -48,8 +48,7 @@ Item {
         }
     }
 
-    RoundedNetworkImage {
-        objectName: "heroPicture"
+    HeroPicture {
         anchors.fill: parent
         url: HomeViewRules.pictureOf(hero.item.backdropUrl, hero.item.posterUrl)
         fallbackIcon: "movie"

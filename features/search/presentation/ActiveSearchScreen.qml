@@ -69,7 +69,8 @@ Item {
         TextField {
             id: field
             objectName: "searchField"
-            cursorVisible: activeFocus && visible  // no blinking while its tab is hidden
+            // No blinking while its tab is hidden, nor after a while without typing (a steady caret then).
+            cursorVisible: caret.blinking
             width: topRow.width - 54
             height: 50
             leftPadding: 46
@@ -87,6 +88,10 @@ Item {
             }
             onTextEdited: page.face.changeQuery(text)
 
+            RestingCaret {
+                id: caret
+                input: field
+            }
             Text {
                 anchors.left: parent.left
                 anchors.leftMargin: 14

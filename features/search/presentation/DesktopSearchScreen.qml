@@ -17,22 +17,9 @@ Item {
     readonly property var history: face ? face.history : []
     readonly property alias field: field
     readonly property bool searchFocused: field.activeFocus
-    // As desktop toolkits do, the caret stops blinking after this long without typing.
-    property int caretRestMs: 10000
-    property bool caretResting: false
-
-    function wakeCaret() {
-        page.caretResting = false
-        caretRest.restart()
-    }
-
-    Timer {
-        id: caretRest
-        objectName: "caretRest"
-        interval: page.caretRestMs
-        running: field.activeFocus && field.visible
-        onTriggered: page.caretResting = true
-    }
+    // After this long without typing the caret stops blinking and stays drawn steady.
+    property alias caretRestMs: caret.restMs
+    readonly property alias caretResting: caret.resting
 
     function _clearSearch() {
         field.clear()
@@ -116,7 +103,7 @@ Item {
                 id: field
                 objectName: "searchField"
                 // No blinking while its tab is hidden, nor after a while without typing (a steady caret then).
-                cursorVisible: activeFocus && visible && !page.caretResting
+                cursorVisible: caret.blinking
                 anchors.left: searchIcon.right
                 anchors.leftMargin: 8
                 anchors.right: clearButton.visible ? clearButton.left : parent.right
@@ -130,19 +117,11 @@ Item {
                 font.pixelSize: 16
                 background: null
                 onTextEdited: page.face.changeQuery(text)
-                onCursorPositionChanged: page.wakeCaret()
-                onActiveFocusChanged: page.wakeCaret()
-            }
 
-            // The caret once it rests: drawn once, so the window draws nothing more until the next key.
-            Rectangle {
-                objectName: "restingCaret"
-                visible: page.caretResting && field.activeFocus && field.visible
-                x: field.x + field.cursorRectangle.x
-                y: field.y + field.cursorRectangle.y
-                width: Math.max(1, field.cursorRectangle.width)
-                height: field.cursorRectangle.height
-                color: field.color
+                RestingCaret {
+                    id: caret
+                    input: field
+                }
             }
 
             Text {

@@ -4,6 +4,7 @@
 #include "core/platform/window_manager_client.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/rounded_picture.h"
+#include "core/time/app_clock.h"
 #include "support/event_loop.h"
 
 #include "engine/channels.h"
@@ -19,6 +20,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -78,6 +80,7 @@ protected:
     }
 
     void TearDown() override {
+        if (AppClock::isManual()) AppClock::useSystemClock();
         window.reset();
         engine.reset();
     }
@@ -374,4 +377,94 @@ TEST_F(ShellWidgetTest, RoundedPictureDrawsTheCroppedPictureWithRoundCorners) {
     });
     EXPECT_TRUE(replaced) << "the new picture was not drawn";
     EXPECT_TRUE(near(shot.pixelColor(11, 11), Qt::white));
+}
+
+namespace {
+
+// A form with the shared text field (its rest time left at the default) and a second field to take the focus.
+const QByteArray kTwoFields = R"(
+Column {
+    property alias field: field
+    property alias other: other
+    AppTextField { id: field; objectName: "field"; width: 400; text: "dune" }
+    AppTextField { id: other; width: 400 }
+}
+)";
+
+struct CaretView {
+    QQuickItem *field;
+    QQuickItem *caret;
+
+    bool blinking() const { return field->property("cursorVisible").toBool(); }
+    bool steady() const { return caret->isVisible(); }
+};
+
+}  // namespace
+
+// A focused field blinks for ten seconds after the last key, then shows a steady caret in the caret's place and
+// no longer blinks; a key, a caret move or the focus coming back wakes the blink; a hidden or unfocused field
+// shows neither.
+TEST_F(ShellWidgetTest, TextFieldCaretRestsAfterTenSecondsWithoutTyping) {
+    AppClock::useManualClock(1'700'000'000'000);
+    QQuickItem *form = load(kTwoFields);
+    ASSERT_TRUE(form);
+    auto *field = form->property("field").value<QQuickItem *>();
+    auto *other = form->property("other").value<QQuickItem *>();
+    ASSERT_TRUE(field && other);
+    const CaretView view{field, findNamed(field, QStringLiteral("restingCaret"))};
+    ASSERT_TRUE(view.caret);
+
+    field->forceActiveFocus();
+    ASSERT_TRUE(field->hasActiveFocus());
+    struct Step {
+        const char *what;
+        std::function<void()> act;
+        bool blinking;
+        bool steady;
+    };
+    const Step steps[] = {
+        {"focused", [] {}, true, false},
+        {"just before the rest", [] { AppClock::advance(9'999); }, true, false},
+        {"at rest", [] { AppClock::advance(1); }, false, true},
+        {"a key wakes it", [&] { QTest::keyClick(window.get(), Qt::Key_S); }, true, false},
+        {"the rest counts from the key", [] { AppClock::advance(9'999); }, true, false},
+        {"at rest again", [] { AppClock::advance(1); }, false, true},
+        {"a caret move wakes it", [&] { QTest::keyClick(window.get(), Qt::Key_Left); }, true, false},
+        {"resting once more", [] { AppClock::advance(10'000); }, false, true},
+        {"focus elsewhere", [&] { other->forceActiveFocus(); }, false, false},
+        {"no rest without the focus", [] { AppClock::advance(20'000); }, false, false},
+        {"focus back", [&] { field->forceActiveFocus(); }, true, false},
+        {"hidden", [&] { field->setVisible(false); }, false, false},
+        {"shown again", [&] { field->setVisible(true); }, true, false},
+        {"rests when shown", [] { AppClock::advance(10'000); }, false, true},
+    };
+    for (const Step &step : steps) {
+        step.act();
+        EXPECT_EQ(view.blinking(), step.blinking) << step.what;
+        EXPECT_EQ(view.steady(), step.steady) << step.what;
+    }
+    EXPECT_EQ(field->property("text").toString(), QStringLiteral("dunes"));
+
+    // The steady caret stands where the field's caret is.
+    const QRectF place = field->property("cursorRectangle").toRectF();
+    EXPECT_EQ(view.caret->position(), place.topLeft());
+    EXPECT_EQ(view.caret->height(), place.height());
+    EXPECT_GT(view.caret->height(), 0);
+}
+
+// The rest time is the field's to set.
+TEST_F(ShellWidgetTest, TextFieldCaretRestTimeIsInjectable) {
+    AppClock::useManualClock(1'700'000'000'000);
+    QQuickItem *form = load(kTwoFields);
+    ASSERT_TRUE(form);
+    auto *field = form->property("field").value<QQuickItem *>();
+    ASSERT_TRUE(field);
+    field->setProperty("caretRestMs", 300);
+    field->forceActiveFocus();
+    AppClock::advance(299);
+    EXPECT_FALSE(field->property("caretResting").toBool());
+    EXPECT_TRUE(field->property("cursorVisible").toBool());
+    AppClock::advance(1);
+    EXPECT_TRUE(field->property("caretResting").toBool());
+    EXPECT_FALSE(field->property("cursorVisible").toBool());
 }
