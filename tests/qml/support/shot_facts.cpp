@@ -1,10 +1,14 @@
 #include "shot_facts.h"
 
+#include "fakes/fake_services.h"
+
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSet>
+#include <QUrl>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -25,6 +29,26 @@ bool showsWholly(QQuickItem *item, QQuickItem *root) {
         if (p == root) break;
     }
     return true;
+}
+
+void collectPicturesInFlight(QQuickItem *item, QStringList &out) {
+    // Hidden items count too: a rounded picture draws its hidden content through a mask.
+    if (item->inherits("QQuickImage")) {
+        const QUrl source = item->property("source").toUrl();
+        const int status = item->property("status").toInt();
+        constexpr int kReady = 1, kLoading = 2;
+        if (!source.isEmpty() && (status == kLoading || (status == kReady && item->opacity() < 1.0)))
+            out.append(source.toString());
+    }
+    for (QQuickItem *child : item->childItems()) collectPicturesInFlight(child, out);
+}
+
+// `item` or the first item under it with a picture address.
+QQuickItem *withAddress(QQuickItem *item) {
+    if (!item->property("url").toString().isEmpty()) return item;
+    for (QQuickItem *child : item->childItems())
+        if (QQuickItem *found = withAddress(child)) return found;
+    return nullptr;
 }
 
 void collectTexts(QQuickItem *item, QQuickItem *root, QStringList &out) {
@@ -89,4 +113,45 @@ QString ShotFacts::faults(QQuickItem *root, const QImage &image, const QStringLi
 QRectF ShotFacts::boxIn(QQuickItem *item, QQuickItem *root) {
     if (!item || !root) return {};
     return item->mapRectToItem(root, QRectF(0, 0, item->width(), item->height()));
+}
+
+QStringList ShotFacts::picturesInFlight(QQuickItem *root) {
+    QStringList inFlight;
+    if (root) collectPicturesInFlight(root, inFlight);
+    return inFlight;
+}
+
+QString ShotFacts::pictureFaults(const QImage &image, QQuickItem *item, QQuickItem *root) {
+    if (!item || !root) return QStringLiteral("no item");
+    QQuickItem *picture = withAddress(item);
+    if (!picture) return QStringLiteral("no picture with an address under %1").arg(item->objectName());
+    const QString url = picture->property("url").toString();
+    const QRectF box = boxIn(picture, root);
+    if (box.width() < 20 || box.height() < 20)
+        return QStringLiteral("the picture's box is %1x%2").arg(box.width()).arg(box.height());
+    // The server's pictures are plain down to the initials (below 28 % of their height). The band lies below the
+    // shade some pages lay over the top edge of their content, and clear of the rounded corners.
+    const QRectF band(box.x() + box.width() * 0.2, box.y() + box.height() * 0.17, box.width() * 0.6,
+                      box.height() * 0.08);
+    const QColor expected = QColor::fromRgb(fakes::generatedPictureColour(QUrl(url).path()));
+    const QRect pixels = band.toAlignedRect().intersected(image.rect());
+    if (pixels.isEmpty()) return QStringLiteral("the picture's box lies outside the grab");
+    constexpr int kTolerance = 12;  // scaling and edge smoothing move a channel a little
+    int matching = 0;
+    QColor sample;
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y)
+        for (int x = pixels.left(); x <= pixels.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            const bool near = std::abs(c.red() - expected.red()) <= kTolerance &&
+                              std::abs(c.green() - expected.green()) <= kTolerance &&
+                              std::abs(c.blue() - expected.blue()) <= kTolerance;
+            if (near)
+                ++matching;
+            else if (!sample.isValid())
+                sample = c;
+        }
+    const int all = pixels.width() * pixels.height();
+    if (matching * 10 >= all * 9) return {};
+    return QStringLiteral("%1 shows %2 in place of its picture's %3 (%4 of %5 pixels match)")
+        .arg(url, sample.name(), expected.name()).arg(matching).arg(all);
 }
