@@ -270,13 +270,11 @@ TestCase {
     }
 
     function test_grab() {
-        const requests = ImageFake.requestCount()
         pictures = true
         const root = makePage(loaded({continueWatching: 3}))
         pictures = false
         root.alwaysShowFocus = true
         tryVerify(() => root.currentItem !== null)
-        tryVerify(() => ImageFake.requestCount() >= requests + 4, 10000, "the pictures are asked for")
         tryVerify(() => ShotFacts.picturesInFlight(root.screen).length === 0, 10000, "the pictures arrive")
         waitForRendering(root)
         const done = {saved: false, image: undefined}

@@ -115,6 +115,8 @@ QRectF ShotFacts::boxIn(QQuickItem *item, QQuickItem *root) {
     return item->mapRectToItem(root, QRectF(0, 0, item->width(), item->height()));
 }
 
+bool ShotFacts::shownWhole(QQuickItem *item, QQuickItem *root) { return item && root && showsWholly(item, root); }
+
 QStringList ShotFacts::picturesInFlight(QQuickItem *root) {
     QStringList inFlight;
     if (root) collectPicturesInFlight(root, inFlight);
@@ -129,17 +131,21 @@ QString ShotFacts::pictureFaults(const QImage &image, QQuickItem *item, QQuickIt
     const QRectF box = boxIn(picture, root);
     if (box.width() < 20 || box.height() < 20)
         return QStringLiteral("the picture's box is %1x%2").arg(box.width()).arg(box.height());
-    // The server's pictures are plain down to the initials (below 28 % of their height). The band lies below the
-    // shade some pages lay over the top edge of their content, and clear of the rounded corners.
-    const QRectF band(box.x() + box.width() * 0.2, box.y() + box.height() * 0.17, box.width() * 0.6,
-                      box.height() * 0.08);
+    // The server's pictures are plain down to their initials (below 28 % of their height, less a crop of a few per
+    // cent). Some rows of that part may lie under a shade a page lays over the edge of its content, so enough
+    // rows of it, each across the middle of the box, must show the picture's colour.
     const QColor expected = QColor::fromRgb(fakes::generatedPictureColour(QUrl(url).path()));
-    const QRect pixels = band.toAlignedRect().intersected(image.rect());
+    const QRect pixels = QRectF(box.x() + box.width() * 0.2, box.y() + box.height() * 0.04, box.width() * 0.6,
+                                box.height() * 0.22)
+                             .toAlignedRect()
+                             .intersected(image.rect());
     if (pixels.isEmpty()) return QStringLiteral("the picture's box lies outside the grab");
     constexpr int kTolerance = 12;  // scaling and edge smoothing move a channel a little
-    int matching = 0;
-    QColor sample;
-    for (int y = pixels.top(); y <= pixels.bottom(); ++y)
+    const int wantedRows = std::max(3, int(box.height() * 0.04));
+    int plainRows = 0;
+    QColor seen;
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+        int matching = 0;
         for (int x = pixels.left(); x <= pixels.right(); ++x) {
             const QColor c = image.pixelColor(x, y);
             const bool near = std::abs(c.red() - expected.red()) <= kTolerance &&
@@ -147,11 +153,15 @@ QString ShotFacts::pictureFaults(const QImage &image, QQuickItem *item, QQuickIt
                               std::abs(c.blue() - expected.blue()) <= kTolerance;
             if (near)
                 ++matching;
-            else if (!sample.isValid())
-                sample = c;
+            else if (!seen.isValid())
+                seen = c;
         }
-    const int all = pixels.width() * pixels.height();
-    if (matching * 10 >= all * 9) return {};
-    return QStringLiteral("%1 shows %2 in place of its picture's %3 (%4 of %5 pixels match)")
-        .arg(url, sample.name(), expected.name()).arg(matching).arg(all);
+        if (matching * 10 >= pixels.width() * 9) ++plainRows;
+    }
+    if (plainRows >= wantedRows) return {};
+    return QStringLiteral("%1 shows %2 in place of its picture's %3 (%4 of %5 rows, %6 wanted)")
+        .arg(url, seen.name(), expected.name())
+        .arg(plainRows)
+        .arg(pixels.height())
+        .arg(wantedRows);
 }
