@@ -37,7 +37,9 @@ void collectPicturesInFlight(QQuickItem *item, QStringList &out) {
         const QUrl source = item->property("source").toUrl();
         const int status = item->property("status").toInt();
         constexpr int kReady = 1, kLoading = 2;
-        if (!source.isEmpty() && (status == kLoading || (status == kReady && item->opacity() < 1.0)))
+        // A network picture fades in once ready; another picture may be half transparent for good.
+        const bool fades = item->parentItem() && item->parentItem()->property("fadeDuration").isValid();
+        if (!source.isEmpty() && (status == kLoading || (fades && status == kReady && item->opacity() < 1.0)))
             out.append(source.toString());
     }
     for (QQuickItem *child : item->childItems()) collectPicturesInFlight(child, out);
