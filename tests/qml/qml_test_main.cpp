@@ -7,7 +7,10 @@
 #include "core/platform/engine_host.h"
 #include "support/image_fake.h"
 
+#include <QCursor>
+#include <QGuiApplication>
 #include <QQmlEngine>
+#include <QScreen>
 #include <QStringList>
 #include <QtQuickTest>
 
@@ -47,6 +50,10 @@ public slots:
         // The pages open through the application's routes, as under the root view.
         AppRoutes::install();
         ImageFake::installOn(engine);
+        // The pointer of a real display rests in a corner, outside the test window, so that it hovers over nothing;
+        // the tests move their own pointer.
+        if (QScreen *screen = QGuiApplication::primaryScreen())
+            QCursor::setPos(screen, screen->geometry().bottomRight());
         // Wraps the test logger's handler, which is in place by now.
         const QtMessageHandler previous = qInstallMessageHandler(watchWarnings);
         if (previous != watchWarnings) g_previousHandler = previous;

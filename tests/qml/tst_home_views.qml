@@ -55,17 +55,25 @@ TestCase {
     // The rows the repository answers.
     property var rows: ({})
 
+    // Whether the titles made next have pictures on the tests' image server.
+    property bool pictures: false
+
     function init() {
         pushes = []
         shown = []
         rows = {}
+        pictures = false
         home.start()
     }
 
-    // Movie-database-style maps of action titles; no picture addresses, so nothing is fetched.
+    // Movie-database-style maps of action titles; no picture addresses, so nothing is fetched, unless `pictures`.
     function film(id, extra) {
         const m = {id: id, title: "Film " + id, media_type: "movie", vote_average: 7.25, release_date: "2024-03-01",
                    genre_ids: [28]}
+        if (pictures) {
+            m.poster_path = ImageFake.url("/t/p/w500/fx_p_" + (5001 + id % 24) + ".png")
+            m.backdrop_path = ImageFake.url("/t/p/original/fx_b_" + (5001 + id % 24) + ".png")
+        }
         for (const k in extra) m[k] = extra[k]
         return m
     }
@@ -557,13 +565,38 @@ TestCase {
 
     // --- screenshots ---------------------------------------------------------------------------------------
 
+    // Saves the grab of `item` once its pictures have arrived, and answers it.
     function saveShot(item, file) {
-        let saved = false
-        item.grabToImage(function(result) { saved = result.saveToFile("artifacts/" + file) })
-        tryVerify(() => saved, 5000, "could not save artifacts/" + file + " (run from the build folder)")
+        tryVerify(() => ShotFacts.picturesInFlight(item).length === 0, 10000, "the pictures arrive")
+        waitForRendering(item)
+        const shot = {saved: false, image: undefined}
+        item.grabToImage(function(result) {
+            shot.image = result.image
+            shot.saved = result.saveToFile("artifacts/" + file)
+        })
+        tryVerify(() => shot.saved, 5000, "could not save artifacts/" + file + " (run from the build folder)")
+        return shot.image
+    }
+
+    // The items named `name` that the grab of `root` shows whole show their pictures; `least` of them at least.
+    function verifyPictures(image, root, name, least) {
+        const found = []
+        const walk = item => {
+            for (let i = 0; i < item.children.length; ++i) {
+                const child = item.children[i]
+                if (child.objectName === name && ShotFacts.shownWhole(child, root))
+                    found.push(child)
+                walk(child)
+            }
+        }
+        walk(root)
+        verify(found.length >= least, name + " shown whole: " + found.length)
+        for (const item of found)
+            compare(ShotFacts.pictureFaults(image, item, root), "", name + " " + (item.item ? item.item.title : ""))
     }
 
     function test_zz_desktop_screenshots() {
+        pictures = true
         const face = loadedFace({
             indiaTopMovies: films(1, 3, {overview: "A retired cartographer is pulled back into the field when a "
                                          + "map she never drew turns up at the scene of a disappearance."}),
@@ -576,7 +609,7 @@ TestCase {
         saveShot(loaded, "desktop_home_loaded.png")
         loaded.page.contentY = 560
         waitForRendering(loaded)
-        saveShot(loaded, "desktop_home_rows.png")
+        verifyPictures(saveShot(loaded, "desktop_home_rows.png"), loaded, "mediaPosterTile", 6)
         const mobile = createTemporaryObject(mobileComponent, testCase, {face: face})
         mobile.heroSlider.autoAdvance = false
         waitForRendering(mobile)

@@ -609,19 +609,32 @@ TestCase {
 
     // --- screenshots ---------------------------------------------------------------------------------------
 
+    // Saves the grab of `item` and checks that the pictures it shows whole show what the server sent.
     function saveShot(item, file) {
-        let saved = false
-        item.grabToImage(function(result) { saved = result.saveToFile("artifacts/" + file) })
-        tryVerify(() => saved, 5000, "could not save artifacts/" + file + " (run from the build folder)")
+        const shot = {saved: false, image: undefined}
+        item.grabToImage(function(result) {
+            shot.image = result.image
+            shot.saved = result.saveToFile("artifacts/" + file)
+        })
+        tryVerify(() => shot.saved, 5000, "could not save artifacts/" + file + " (run from the build folder)")
+        // Square pictures, and rounded ones (whose own picture is drawn through a mask). The very wide cards of a
+        // narrow window crop their picture to its middle, which has no plain part to compare.
+        const pictures = children(item, "picture").concat(children(item, "posterImage"))
+                                                  .filter(p => p.url !== "" && ShotFacts.shownWhole(p, item)
+                                                          && p.width < p.height * 3)
+        verify(pictures.length > 0, "no picture shown whole in " + file)
+        for (const picture of pictures)
+            compare(ShotFacts.pictureFaults(shot.image, picture, item), "", file)
     }
 
-    // Waits until every picture of that view has loaded.
+    // Waits until every picture of that view has loaded and faded in.
     function waitForPictures(root) {
         tryVerify(() => {
             const pictures = children(root, "picture")
             return pictures.length > 0 && pictures.every(p => p.status === Image.Ready || p.url === "")
         }, 10000, "pictures load")
-        wait(300)
+        tryVerify(() => ShotFacts.picturesInFlight(root).length === 0, 10000, "pictures fade in")
+        waitForRendering(root)
     }
 
     function shootLibraryPages(width, suffix) {

@@ -264,9 +264,10 @@ TestCase {
     }
 
     function test_screenshot_of_a_desktop_genre_listing() {
-        const fixture = makeFixture({lastPage: 2, pageSize: 20})
+        const fixture = makeFixture({lastPage: 2, pageSize: 20, posters: true})
         const page = openPage("/genre/28", {title: "Action"}, 1280)
         waitForCount(page, 20)
+        tryVerify(() => ShotFacts.picturesInFlight(page).length === 0, 10000, "the posters arrive")
         waitForRendering(page)
         const shot = {saved: false, image: undefined}
         const path = fixture.artifactsDir + "/genre_listing_desktop.png"
@@ -276,5 +277,12 @@ TestCase {
         }))
         tryVerify(() => shot.saved, 3000, "saved " + path)
         compare(ShotFacts.faults(page, shot.image, ["Action"]), "")
+        // The posters of the first row show their pictures.
+        const tiles = itemsNamed(itemNamed(page, "listingGrid"), "posterTile").filter(t => t.visible)
+        const top = Math.min(...tiles.map(t => ShotFacts.boxIn(t, page).y))
+        const firstRow = tiles.filter(t => Math.abs(ShotFacts.boxIn(t, page).y - top) < 1)
+        verify(firstRow.length > 2, "tiles in the first row: " + firstRow.length)
+        for (const tile of firstRow)
+            compare(ShotFacts.pictureFaults(shot.image, itemNamed(tile, "posterImage"), page), "", tile.item.title)
     }
 }

@@ -55,10 +55,11 @@ TestCase {
         const cast = []
         for (let i = 0; i < films; ++i)
             cast.push({id: 100 + i, media_type: "movie", title: "Film " + i, release_date: (2000 + i) + "-01-01",
-                       poster_path: "/f" + i + ".jpg", vote_average: 5 + i / 10})
+                       poster_path: ImageFake.url("/t/p/w500/fx_p_" + (5001 + i) + ".png"), vote_average: 5 + i / 10})
         for (let i = 0; i < series; ++i)
             cast.push({id: 200 + i, media_type: "tv", name: "Series " + i, first_air_date: (2000 + 2 * i) + "-06-01",
-                       poster_path: "/s" + i + ".jpg", vote_average: 6 + i / 10})
+                       poster_path: ImageFake.url("/t/p/w500/fx_p_" + (5101 + i) + ".png"),
+                       vote_average: 6 + i / 10})
         const person = {id: 77, name: "Ana Ruiz", known_for_department: "Acting", birthday: "1980-01-02",
                         place_of_birth: "Seville, Spain", biography: "Ana Ruiz began on the stage. ".repeat(20),
                         combined_credits: {cast: cast}}
@@ -417,6 +418,22 @@ TestCase {
         image.save(fixtureDir + "/" + file)
         return image
     }
+    function waitForPictures(root) {
+        tryVerify(() => ShotFacts.picturesInFlight(root).length === 0, 10000, "the pictures arrive")
+        waitForRendering(root)
+    }
+    // The posters of the tiles named in `names` that `root` shows whole show their pictures; one at least does.
+    function verifyPosters(root, names) {
+        waitForPictures(root)
+        const shot = {image: undefined}
+        verify(root.grabToImage(result => { shot.image = result.image }))
+        tryVerify(() => shot.image !== undefined)
+        const tiles = [].concat(...names.map(name => visibleItems(root, name)))
+                        .filter(tile => ShotFacts.shownWhole(tile, root))
+        verify(tiles.length > 0, "no poster of " + names + " on the page")
+        for (const tile of tiles)
+            compare(ShotFacts.pictureFaults(shot.image, tile, root), "", tile.item.title)
+    }
     // The colour of the picture at a point of `part` (default: its centre).
     function colourAt(image, root, part, x, y) {
         const at = part.mapToItem(root, x === undefined ? part.width / 2 : x, y === undefined ? part.height / 2 : y)
@@ -448,16 +465,20 @@ TestCase {
         fixture.release()
         loaded(loading)
         wait(300)
+        waitForPictures(loading)
         image = saveShot(loading, "person_desktop.png")
         // No profile picture: the person-icon box in its place.
         sameColour(colourAt(image, loading, itemNamed(loading, "personIconBox"), 12, 40), AppTheme.surfaceElevated,
                    "the person-icon box")
         compare(texts(loading, "personName"), ["Ana Ruiz"])
+        verifyPosters(loading, ["knownForTile"])
 
         const mobile = openPage({name: "Asha Verma"}, 900)
         loaded(mobile)
         wait(300)
+        waitForPictures(mobile)
         image = saveShot(mobile, "person_mobile.png")
+        verifyPosters(mobile, ["knownForTile"])
         sameColour(colourAt(image, mobile, itemNamed(mobile, "chip_all"), 14), AppTheme.primary, "the selected chip")
         verify(!Qt.colorEqual(colourAt(image, mobile, itemNamed(mobile, "chip_movies"), 14), AppTheme.primary),
                "an unselected chip")
@@ -468,7 +489,9 @@ TestCase {
         const card = itemNamed(tv.screen, "biographyCard")
         tryVerify(() => card.DpadFocus.focused, 2000)
         wait(300)
+        waitForPictures(tv)
         image = saveShot(tv, "person_tv.png")
+        verifyPosters(tv, ["knownForTile_0", "knownForTile_1", "knownForTile_2", "knownForTile_3"])
         sameColour(colourAt(image, tv, card, 1), AppTheme.primary, "the focused biography card's border")
     }
 

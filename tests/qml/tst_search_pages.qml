@@ -386,6 +386,7 @@ TestCase {
 
     // Run from the build folder: the pictures go to artifacts/ below it.
     function shoot(item, file, texts) {
+        tryVerify(() => ShotFacts.picturesInFlight(item).length === 0, 10000, "the pictures arrive")
         waitForRendering(item)
         const shot = {saved: false, image: undefined}
         item.grabToImage(function(result) {
@@ -394,15 +395,23 @@ TestCase {
         })
         tryVerify(() => shot.saved, 5000, file)
         compare(ShotFacts.faults(item, shot.image, texts), "", file)
+        return shot.image
     }
 
     function test_screenshots_of_the_desktop_page() {
+        const poster = id => ({posterUrl: ImageFake.url("/t/p/w500/fx_p_" + (5000 + id) + ".png")})
         const results = makeFace({kind: "success", query: "dune"},
-                                 [row(1, "movie", "Dune"), row(2, "tv", "Dune: Prophecy"),
-                                  row(3, "movie", "Dune: Part Two"), row(4, "person", "Denis Villeneuve"),
-                                  row(5, "movie", "Jodorowsky's Dune")])
-        shoot(make(framedDesktopComponent, results), "search_desktop_results.png",
-              ["Dune: Prophecy", "Dune: Part Two", "Denis Villeneuve"])
+                                 [row(1, "movie", "Dune", poster(1)), row(2, "tv", "Dune: Prophecy", poster(2)),
+                                  row(3, "movie", "Dune: Part Two", poster(3)),
+                                  row(4, "person", "Denis Villeneuve", poster(4)),
+                                  row(5, "movie", "Jodorowsky's Dune", poster(5))])
+        const framed = make(framedDesktopComponent, results)
+        const image = shoot(framed, "search_desktop_results.png", ["Dune: Prophecy", "Dune: Part Two", "Denis Villeneuve"])
+        // Every result shows its picture.
+        const tiles = visibleNamed(framed, "searchPosterTile")
+        compare(tiles.length, 5)
+        for (const tile of tiles)
+            compare(ShotFacts.pictureFaults(image, findChild(tile, "posterImage"), framed), "", tile.item.title)
         const explore = makeFace({kind: "idle", history: ["dune", "the bear", "severance"]})
         shoot(make(framedDesktopComponent, explore), "search_desktop_explore.png", ["the bear", "severance"])
     }

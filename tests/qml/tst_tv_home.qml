@@ -270,14 +270,12 @@ TestCase {
     }
 
     function test_grab() {
-        const requests = ImageFake.requestCount()
         pictures = true
         const root = makePage(loaded({continueWatching: 3}))
         pictures = false
         root.alwaysShowFocus = true
         tryVerify(() => root.currentItem !== null)
-        tryVerify(() => ImageFake.requestCount() >= requests + 4, 10000, "the pictures are asked for")
-        wait(1000)
+        tryVerify(() => ShotFacts.picturesInFlight(root.screen).length === 0, 10000, "the pictures arrive")
         waitForRendering(root)
         const done = {saved: false, image: undefined}
         root.screen.grabToImage((result) => {
@@ -286,10 +284,12 @@ TestCase {
         })
         tryVerify(() => done.saved)
         compare(ShotFacts.faults(root.screen, done.image, ["Watch Now", "Continue Watching"]), "")
-        // The first continue-watching card shows its picture (the test pictures are light), not the dark fallback.
-        const card = ShotFacts.boxIn(item(root, "continueWatching_0"), root.screen)
-        verify(card.width > 0 && card.y + card.height <= root.screen.height, "the first card is on the page")
-        const picture = ShotFacts.colourAt(done.image, Qt.point(card.x + 12, card.y + 12))
-        verify(picture.hslLightness > 0.25, "the card's picture shows: " + picture)
+        // The continue-watching cards show their pictures, not the fallback.
+        for (let i = 0; i < 3; ++i) {
+            const card = item(root, "continueWatching_" + i)
+            const box = ShotFacts.boxIn(card, root.screen)
+            verify(box.width > 0 && box.y + box.height <= root.screen.height, "card " + i + " is on the page")
+            compare(ShotFacts.pictureFaults(done.image, card, root.screen), "", "card " + i)
+        }
     }
 }

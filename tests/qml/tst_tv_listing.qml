@@ -45,9 +45,30 @@ TestCase {
         }
     }
 
+    // Whether the titles made next have posters on the picture server.
+    property bool pictures: false
+
+    function init() {
+        pictures = false
+    }
+
     function title(type, i) {
         return {id: i + 1, mediaType: type, title: type + " " + i, year: "2020", voteAverage: i % 3 === 0 ? 0 : 7.26, rating: i % 3 === 0 ? "0.0" : "7.3",
-            overview: i % 2 === 0 ? "" : "Overview " + i}
+            overview: i % 2 === 0 ? "" : "Overview " + i,
+            posterUrl: testCase.pictures ? ImageFake.url("/t/p/w500/fx_p_" + (5001 + i % 24) + ".png") : ""}
+    }
+
+    // The cells of the first row that the grab shows whole show their posters.
+    function verifyPosters(root, image) {
+        const cells = []
+        for (let i = 0; i < 8; ++i) {
+            const cell = findChild(root, "cell_" + i)
+            if (cell && ShotFacts.shownWhole(cell, root.screen))
+                cells.push(cell)
+        }
+        verify(cells.length > 2, "cells shown whole: " + cells.length)
+        for (const cell of cells)
+            compare(ShotFacts.pictureFaults(image, cell, root.screen), "", cell.objectName)
     }
 
     // A new state of the listing.
@@ -200,9 +221,11 @@ TestCase {
     }
 
     function test_grab() {
+        pictures = true
         const root = makePage(networkScene, {status: "loaded", items: 24})
         root.alwaysShowFocus = true
         focusCell(root, 1)
+        tryVerify(() => ShotFacts.picturesInFlight(root.screen).length === 0, 10000, "the posters arrive")
         waitForRendering(root)
         const done = {saved: false, image: undefined}
         root.screen.grabToImage((result) => {
@@ -219,9 +242,12 @@ TestCase {
         const selectedTab = tabColour("tab_tv")
         const otherTab = tabColour("tab_movie")
         verify(selectedTab.hslLightness > otherTab.hslLightness + 0.05, selectedTab + " against " + otherTab)
+        verifyPosters(root, done.image)
         const genre = makePage(genreScene, {status: "loaded", items: 20})
+        pictures = false
         genre.alwaysShowFocus = true
         focusCell(genre, 9)
+        tryVerify(() => ShotFacts.picturesInFlight(genre.screen).length === 0, 10000, "the posters arrive")
         waitForRendering(genre)
         const genreDone = {saved: false, image: undefined}
         genre.screen.grabToImage((result) => {
@@ -230,5 +256,6 @@ TestCase {
         })
         tryVerify(() => genreDone.saved)
         compare(ShotFacts.faults(genre.screen, genreDone.image, ["Action", "movie 9"]), "")
+        verifyPosters(genre, genreDone.image)
     }
 }

@@ -264,9 +264,17 @@ TestCase {
             tryVerify(() => picture.status === Image.Ready, 10000, tile.item.title)
             verify(!findChild(tile, "posterImage").failed, tile.item.title)
         }
+        tryVerify(() => ShotFacts.picturesInFlight(root.screen).length === 0, 10000, "the pictures fade in")
         waitForRendering(root)
-        const done = {saved: false}
-        root.screen.grabToImage((result) => { done.saved = result.saveToFile("artifacts/tv_search_results.png") })
+        const done = {saved: false, image: undefined}
+        root.screen.grabToImage((result) => {
+            done.image = result.image
+            done.saved = result.saveToFile("artifacts/tv_search_results.png")
+        })
         tryVerify(() => done.saved)
+        compare(ShotFacts.faults(root.screen, done.image, ["Dune: Prophecy", "Denis Villeneuve"]), "")
+        for (const tile of tiles)
+            compare(ShotFacts.pictureFaults(done.image, findChild(tile, "posterImage"), root.screen), "",
+                    tile.item.title)
     }
 }

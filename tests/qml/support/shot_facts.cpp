@@ -1,10 +1,14 @@
 #include "shot_facts.h"
 
+#include "fakes/fake_services.h"
+
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSet>
+#include <QUrl>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -25,6 +29,28 @@ bool showsWholly(QQuickItem *item, QQuickItem *root) {
         if (p == root) break;
     }
     return true;
+}
+
+void collectPicturesInFlight(QQuickItem *item, QStringList &out) {
+    // Hidden items count too: a rounded picture draws its hidden content through a mask.
+    if (item->inherits("QQuickImage")) {
+        const QUrl source = item->property("source").toUrl();
+        const int status = item->property("status").toInt();
+        constexpr int kReady = 1, kLoading = 2;
+        // A network picture fades in once ready; another picture may be half transparent for good.
+        const bool fades = item->parentItem() && item->parentItem()->property("fadeDuration").isValid();
+        if (!source.isEmpty() && (status == kLoading || (fades && status == kReady && item->opacity() < 1.0)))
+            out.append(source.toString());
+    }
+    for (QQuickItem *child : item->childItems()) collectPicturesInFlight(child, out);
+}
+
+// `item` or the first item under it with a picture address.
+QQuickItem *withAddress(QQuickItem *item) {
+    if (!item->property("url").toString().isEmpty()) return item;
+    for (QQuickItem *child : item->childItems())
+        if (QQuickItem *found = withAddress(child)) return found;
+    return nullptr;
 }
 
 void collectTexts(QQuickItem *item, QQuickItem *root, QStringList &out) {
@@ -89,4 +115,55 @@ QString ShotFacts::faults(QQuickItem *root, const QImage &image, const QStringLi
 QRectF ShotFacts::boxIn(QQuickItem *item, QQuickItem *root) {
     if (!item || !root) return {};
     return item->mapRectToItem(root, QRectF(0, 0, item->width(), item->height()));
+}
+
+bool ShotFacts::shownWhole(QQuickItem *item, QQuickItem *root) { return item && root && showsWholly(item, root); }
+
+QStringList ShotFacts::picturesInFlight(QQuickItem *root) {
+    QStringList inFlight;
+    if (root) collectPicturesInFlight(root, inFlight);
+    return inFlight;
+}
+
+QString ShotFacts::pictureFaults(const QImage &image, QQuickItem *item, QQuickItem *root) {
+    if (!item || !root) return QStringLiteral("no item");
+    QQuickItem *picture = withAddress(item);
+    if (!picture) return QStringLiteral("no picture with an address under %1").arg(item->objectName());
+    const QString url = picture->property("url").toString();
+    const QRectF box = boxIn(picture, root);
+    if (box.width() < 20 || box.height() < 20)
+        return QStringLiteral("the picture's box is %1x%2").arg(box.width()).arg(box.height());
+    // The server's pictures are plain down to their initials (below 28 % of their height, less a crop of a few per
+    // cent). Some rows of that part may lie under a shade a page lays over the edge of its content, so enough
+    // rows of it, each across the middle of the box, must show the picture's colour.
+    const QColor expected = QColor::fromRgb(fakes::generatedPictureColour(QUrl(url).path()));
+    const QRect pixels = QRectF(box.x() + box.width() * 0.2, box.y() + box.height() * 0.04, box.width() * 0.6,
+                                box.height() * 0.22)
+                             .toAlignedRect()
+                             .intersected(image.rect());
+    if (pixels.isEmpty()) return QStringLiteral("the picture's box lies outside the grab");
+    constexpr int kTolerance = 12;  // scaling and edge smoothing move a channel a little
+    const int wantedRows = std::max(3, int(box.height() * 0.04));
+    int plainRows = 0;
+    QColor seen;
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+        int matching = 0;
+        for (int x = pixels.left(); x <= pixels.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            const bool near = std::abs(c.red() - expected.red()) <= kTolerance &&
+                              std::abs(c.green() - expected.green()) <= kTolerance &&
+                              std::abs(c.blue() - expected.blue()) <= kTolerance;
+            if (near)
+                ++matching;
+            else if (!seen.isValid())
+                seen = c;
+        }
+        if (matching * 10 >= pixels.width() * 9) ++plainRows;
+    }
+    if (plainRows >= wantedRows) return {};
+    return QStringLiteral("%1 shows %2 in place of its picture's %3 (%4 of %5 rows, %6 wanted)")
+        .arg(url, seen.name(), expected.name())
+        .arg(plainRows)
+        .arg(pixels.height())
+        .arg(wantedRows);
 }

@@ -36,4 +36,14 @@ public:
     Q_INVOKABLE static QString faults(QQuickItem *root, const QImage &image, const QStringList &texts);
     // `item`'s box in the coordinates of a grab of `root`.
     Q_INVOKABLE static QRectF boxIn(QQuickItem *item, QQuickItem *root);
+    // Whether `item` shows whole in a grab of `root`: visible, not transparent, and inside `root`, its window and
+    // every clipping item above it.
+    Q_INVOKABLE static bool shownWhole(QQuickItem *item, QQuickItem *root);
+    // The sources of the pictures under `root` still loading, or ready and still fading in (network pictures);
+    // a grab waits until there are none.
+    Q_INVOKABLE static QStringList picturesInFlight(QQuickItem *root);
+    // What is wrong with the picture of `item` (the first item from `item` down whose `url` is on the tests' image
+    // server) in `image`, a grab of `root`: rows across its upper part must show the plain colour the server
+    // paints that picture with, not a fallback block or an empty frame. Empty when they do.
+    Q_INVOKABLE static QString pictureFaults(const QImage &image, QQuickItem *item, QQuickItem *root);
 };
