@@ -6,7 +6,7 @@
 // started (a stamp printed just before it), so the trusted-authority helper's set-up is not counted.
 // With "second", every run is a user's second start instead: the boxes and the key are new as before, but the
 // cache folder (the graphics driver's and Qt's compiled shaders) is the one an untimed first start filled; the
-// bare window is warmed up the same way.
+// bare window is warmed up the same way (in a cache folder of its own; in first starts it starts cold too).
 // Usage: bench_startup [runs] [home] [second]   (run it through bench/startup.sh or bench/home.sh)
 #include "fakes/fake_services.h"
 
@@ -134,6 +134,7 @@ int main(int argc, char **argv) {
 
     // The cache folder every second start shares.
     const QString warmCache = work.filePath(QStringLiteral("warm-cache"));
+    const QString warmBareCache = work.filePath(QStringLiteral("warm-bare-cache"));
     QList<double> appMs, bareMs;
     long appPeak = 0, barePeak = 0;
     bool webEngine = false;
@@ -157,7 +158,12 @@ int main(int argc, char **argv) {
         if (homeTarget) env.insert(QStringLiteral("PROBE_WAIT_FOR"), QStringLiteral("row_trending"));
         const auto a = runOnce(QStringLiteral(WITH_TRUSTED_CA), env,
                                QStringList{ca, QStringLiteral("sh")} + stamped(probed(QStringLiteral("Zentaphor"))));
-        const auto b = runOnce(QStringLiteral("sh"), base, stamped(probed(QStringLiteral("bench_bare_window"))));
+        // The bare window's compiled shaders are as cold (or as warm) as Zentaphor's: a cache folder of its own.
+        QProcessEnvironment bareEnv = base;
+        const QString bareCache = secondStart ? warmBareCache : home + QStringLiteral("/bare-cache");
+        QDir().mkpath(bareCache);
+        bareEnv.insert(QStringLiteral("XDG_CACHE_HOME"), bareCache);
+        const auto b = runOnce(QStringLiteral("sh"), bareEnv, stamped(probed(QStringLiteral("bench_bare_window"))));
         if (!a || !b) return 1;
         if (i < 0) continue;
         appMs << a->firstFrameMs;
