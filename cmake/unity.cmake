@@ -25,8 +25,8 @@ endfunction()
 
 # zen_unity(<target> [SKIP files...]): one unit per module folder (the first two levels below the target's
 # source folder, e.g. features/home), and one per module for the C++ that qmlcachegen makes of the module's QML.
-# Sources named after SKIP (their file-local names clash with another file's of the same module) and the files
-# directly in the source folder compile alone.
+# The files directly in the source folder form one more unit. Sources named after SKIP (their file-local names
+# clash with another file's of the same unit) compile alone.
 function(zen_unity target)
   cmake_parse_arguments(U "" "" "SKIP" ${ARGN})
   if(NOT ZEN_UNITY)
@@ -62,7 +62,7 @@ function(zen_unity target)
     elseif(depth EQUAL 2)
       list(SUBLIST parts 0 1 parts)
     else()
-      continue()
+      set(parts top)
     endif()
     string(JOIN "_" group ${prefix} ${parts})
     set_source_files_properties("${path}" TARGET_DIRECTORY ${target} PROPERTIES UNITY_GROUP "${group}")
