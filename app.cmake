@@ -4,6 +4,9 @@ file(GLOB_RECURSE APP_SOURCES CONFIGURE_DEPENDS
   ${CMAKE_CURRENT_SOURCE_DIR}/app/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/app/*.h
   ${CMAKE_CURRENT_SOURCE_DIR}/core/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/core/*.h
   ${CMAKE_CURRENT_SOURCE_DIR}/features/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/features/*.h)
+if(ZEN_UNITY)
+  zen_unity_order(APP_SOURCES)
+endif()
 qt_add_library(App SHARED main.cpp ${APP_SOURCES})
 # QML pages sit beside their C++ under app/, core/ and features/; each file's base name is its type name.
 file(GLOB_RECURSE APP_QML RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} CONFIGURE_DEPENDS
@@ -42,6 +45,16 @@ target_link_libraries(App PUBLIC engine
   OpenSSL::Crypto ZLIB::ZLIB SQLite::SQLite3 ${CMAKE_DL_LIBS})
 zen_warnings(App)
 zen_app_pch(App)
+# Sources whose file-local names clash with another file's of their module.
+zen_unity(App SKIP
+  core/models/media_list_model.cpp
+  core/platform/screen_info_client.cpp
+  core/platform/window_manager_client.cpp
+  features/downloads/data/download_notification_service.cpp
+  features/downloads/presentation/downloads_bloc.cpp
+  features/downloads/presentation/downloads_face.cpp
+  features/home/presentation/home_view_rules.cpp
+  features/media_details/data/models/series_details_model.cpp)
 # The Debug (test) build compiles the QML to byte code only: the C++ that qmlcachegen makes of the bindings, for
 # speed, is most of the module's compile time, and the tests check behaviour, not speed.
 if(CMAKE_BUILD_TYPE STREQUAL "Debug")
