@@ -319,17 +319,26 @@ Rectangle {
                     anchors.fill: parent
                     radius: 10
                     color: Qt.rgba(1, 1, 1, 0.05)
-                    clip: true
                     NetworkImage {
                         id: picture
                         anchors.fill: parent
+                        // Its texture is drawn with the cell's rounded corners below.
+                        visible: false
                         url: cell.posterUrl
                         decodeWidth: 200
+                    }
+                    RoundedPicture {
+                        anchors.fill: parent
+                        visible: picture.status === Image.Ready
+                        opacity: picture.image.opacity
+                        radius: 10
+                        source: picture.image
                     }
                     Rectangle {
                         // The fallback when there is no address or loading fails; nothing while it loads.
                         anchors.fill: parent
                         visible: picture.status === Image.Error
+                        radius: 10
                         color: Qt.rgba(1, 1, 1, 0.05)
                         Text {
                             anchors.centerIn: parent

@@ -67,8 +67,15 @@ TestCase {
                 cells.push(cell)
         }
         verify(cells.length > 2, "cells shown whole: " + cells.length)
-        for (const cell of cells)
+        for (const cell of cells) {
             compare(ShotFacts.pictureFaults(image, cell, root.screen), "", cell.objectName)
+            // Rounded corners: the cell's outermost corner shows the page, not the poster.
+            const box = ShotFacts.boxIn(cell, root.screen)
+            const corner = ShotFacts.colourAt(image, Qt.point(box.x + 1, box.y + 1))
+            const inside = ShotFacts.colourAt(image, Qt.point(box.x + 14, box.y + 14))
+            verify(Math.abs(corner.r - inside.r) + Math.abs(corner.g - inside.g) + Math.abs(corner.b - inside.b) > 0.15,
+                   cell.objectName + ": corner " + corner + " against " + inside)
+        }
     }
 
     // A new state of the listing.
