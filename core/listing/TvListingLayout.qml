@@ -319,34 +319,15 @@ Rectangle {
                     anchors.fill: parent
                     radius: 10
                     color: Qt.rgba(1, 1, 1, 0.05)
-                    NetworkImage {
-                        id: picture
+                    // The fallback shows when there is no address or loading fails; nothing while it loads.
+                    RoundedNetworkImage {
                         anchors.fill: parent
-                        // Its texture is drawn with the cell's rounded corners below.
-                        visible: false
+                        radius: 10
                         url: cell.posterUrl
                         decodeWidth: 200
-                    }
-                    RoundedPicture {
-                        anchors.fill: parent
-                        visible: picture.status === Image.Ready
-                        opacity: picture.image.opacity
-                        radius: 10
-                        source: picture.image
-                    }
-                    Rectangle {
-                        // The fallback when there is no address or loading fails; nothing while it loads.
-                        anchors.fill: parent
-                        visible: picture.status === Image.Error
-                        radius: 10
-                        color: Qt.rgba(1, 1, 1, 0.05)
-                        Text {
-                            anchors.centerIn: parent
-                            text: layout.placeholderIcon
-                            font.family: "Material Icons"
-                            font.pixelSize: 32
-                            color: Qt.rgba(1, 1, 1, 0.3)
-                        }
+                        fallbackIcon: layout.placeholderIcon
+                        fallbackColor: Qt.rgba(1, 1, 1, 0.05)
+                        fallbackIconColor: Qt.rgba(1, 1, 1, 0.3)
                     }
                 }
                 Rectangle {

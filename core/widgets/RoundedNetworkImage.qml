@@ -11,6 +11,8 @@ Item {
     property string fallbackIcon: "movie"
     property int fallbackIconSize: 32
     property real fallbackIconOffset: 0
+    property color fallbackColor: AppTheme.surfaceElevated
+    property color fallbackIconColor: AppTheme.textSecondary
     readonly property bool failed: image.status === Image.Error
 
     NetworkImage {
@@ -37,7 +39,7 @@ Item {
         anchors.fill: parent
         visible: root.failed
         radius: root.radius
-        color: AppTheme.surfaceElevated
+        color: root.fallbackColor
 
         Text {
             anchors.centerIn: parent
@@ -45,7 +47,7 @@ Item {
             visible: root.fallbackIcon !== ""
             font.family: "Material Icons"
             font.pixelSize: root.fallbackIconSize
-            color: AppTheme.textSecondary
+            color: root.fallbackIconColor
             text: root.fallbackIcon
         }
     }

@@ -14,9 +14,11 @@ Item {
             Routes.openTitle(item)
     }
 
-    HeroPicture {
+    RoundedNetworkImage {
+        objectName: "heroPicture"
         anchors.fill: parent
         url: HomeViewRules.pictureOf(hero.item.backdropUrl, hero.item.posterUrl)
+        fallbackIcon: ""
     }
 
     Rectangle {

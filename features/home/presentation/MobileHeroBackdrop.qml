@@ -48,7 +48,8 @@ Item {
         }
     }
 
-    HeroPicture {
+    RoundedNetworkImage {
+        objectName: "heroPicture"
         anchors.fill: parent
         url: HomeViewRules.pictureOf(hero.item.backdropUrl, hero.item.posterUrl)
         fallbackIcon: "movie"
