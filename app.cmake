@@ -40,7 +40,6 @@ foreach(header IN LISTS APP_SOURCES)
 endforeach()
 target_link_libraries(App PUBLIC engine
   Qt6::Core Qt6::Gui Qt6::Network Qt6::Qml Qt6::Quick Qt6::QuickControls2 Qt6::DBus Qt6::OpenGL
-  Qt6::WebEngineCore Qt6::WebEngineQuick
   QCoro6::Core QCoro6::Network QCoro6::Qml
   OpenSSL::Crypto ZLIB::ZLIB SQLite::SQLite3 ${CMAKE_DL_LIBS})
 zen_warnings(App)

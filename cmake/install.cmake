@@ -1,5 +1,5 @@
 # `cmake --install BUILD [--prefix P]` installs the program as a desktop application:
-#   LIBDIR/zentaphor/   Zentaphor, libApp.so beside it (and the build's .env when there is one)
+#   LIBDIR/zentaphor/   Zentaphor, libApp.so and libAppWebEngine.so beside it (and the build's .env when there is one)
 #   BINDIR/zentaphor    a link to the program
 #   DATADIR/applications/app.zentaphor.Zentaphor.desktop, DATADIR/icons/hicolor/72x72/apps/app.zentaphor.Zentaphor.png
 # The program finds libApp.so and .env beside itself (the link resolves to its folder).
@@ -8,7 +8,7 @@ set(ZEN_APP_ID app.zentaphor.Zentaphor)
 set(ZEN_PROGRAM_DIR ${CMAKE_INSTALL_LIBDIR}/zentaphor)
 
 install(TARGETS Zentaphor RUNTIME DESTINATION ${ZEN_PROGRAM_DIR})
-install(TARGETS App LIBRARY DESTINATION ${ZEN_PROGRAM_DIR})
+install(TARGETS App AppWebEngine LIBRARY DESTINATION ${ZEN_PROGRAM_DIR})
 install(FILES ${CMAKE_BINARY_DIR}/bin/.env DESTINATION ${ZEN_PROGRAM_DIR} OPTIONAL)
 file(RELATIVE_PATH zen_program_from_bindir /${CMAKE_INSTALL_BINDIR} /${ZEN_PROGRAM_DIR}/Zentaphor)
 # The link and the entry are made at install time, under the prefix given then (`--prefix`, DESTDIR).

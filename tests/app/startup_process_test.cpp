@@ -110,7 +110,9 @@ TEST_F(StartupProcessTest, WindowComesUpCentredAtItsSizeAndHoldsItsMinimumFromAM
         << qPrintable(run.out);
     EXPECT_EQ(shrunkW, 1060);
     EXPECT_EQ(shrunkH, 640);
+    // The web engine is neither started nor loaded by a start that shows no web page.
     EXPECT_EQ(run.number("webengine"), 0);
+    EXPECT_EQ(run.number("webenginelib"), 0);
 
     // Start-up opened the seven boxes in the application's own folder.
     EXPECT_EQ(QDir(documents()).entryList({QStringLiteral("*.hive")}, QDir::Files).size(), 7);

@@ -38,6 +38,7 @@
 //                    class and QML file); after the last step it reports.
 // Prints "first-frame" at the root view's first frame, then one "report …" line and "after-shrink W H", and quits.
 #include <algorithm>
+#include <atomic>
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -98,6 +99,12 @@ long peakMemoryKiB() {
     return -1;
 }
 
+// Whether the web engine's library is mapped into this process.
+bool webEngineLoaded() {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6WebEngineCore");
+}
+
 // Whether a child process of this one is a web-engine helper.
 bool webEngineStarted() {
     const QString self = QString::number(::getpid());
@@ -133,7 +140,14 @@ protected:
                     const QString waitFor = qEnvironmentVariable("PROBE_WAIT_FOR");
                     if (!waitFor.isEmpty() && !hasVisible(m_window->contentItem(), waitFor)) return;
                     poll->stop();
-                    connect(m_window, &QQuickWindow::frameSwapped, this, &Probe::onFrame, Qt::QueuedConnection);
+                    // The first frame synchronised after the root view was there: a frame the render thread was
+                    // still drawing when the view came (one synchronised before it) does not count.
+                    auto rootSynced = std::make_shared<std::atomic_bool>(false);
+                    connect(m_window, &QQuickWindow::beforeSynchronizing, this,
+                            [rootSynced] { rootSynced->store(true); }, Qt::DirectConnection);
+                    connect(m_window, &QQuickWindow::frameSwapped, this, [this, rootSynced] {
+                        if (rootSynced->load()) QMetaObject::invokeMethod(this, &Probe::onFrame, Qt::QueuedConnection);
+                    }, Qt::DirectConnection);
                     m_window->update();
                 });
                 poll->start(10);
@@ -511,13 +525,13 @@ private:
         if (!screen) screen = QGuiApplication::primaryScreen();
         const QRect area = screen ? screen->availableGeometry() : QRect();
         std::printf("report x=%d y=%d w=%d h=%d minw=%d minh=%d maximised=%d startedMaximised=%d visible=%d "
-                    "area=%d,%d,%d,%d root=%s reason=[%s] webengine=%d peakKiB=%ld\n",
+                    "area=%d,%d,%d,%d root=%s reason=[%s] webengine=%d webenginelib=%d peakKiB=%ld\n",
                     g.x(), g.y(), g.width(), g.height(), m_window->minimumWidth(), m_window->minimumHeight(),
                     int(m_window->windowStates().testFlag(Qt::WindowMaximized)), int(m_startedMaximised),
                     int(m_window->isVisible()), area.x(), area.y(), area.width(), area.height(),
                     root ? qPrintable(root->objectName()) : "none",
                     root ? qPrintable(root->property("reason").toString()) : "", int(webEngineStarted()),
-                    peakMemoryKiB());
+                    int(webEngineLoaded()), peakMemoryKiB());
         std::fflush(stdout);
         // The user drags the window smaller than its minimum.
         m_window->resize(800, 500);

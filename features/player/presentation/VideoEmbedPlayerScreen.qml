@@ -124,7 +124,7 @@ FocusScope {
         id: web
         objectName: "webPlayerView"
         anchors.fill: parent
-        profile: WebPlayerPage.profile()
+        profile: WebPlayerPage.profile() as WebEngineProfile
         backgroundColor: "transparent"
         activeFocusOnPress: !controller.television
         zoomFactor: 1

@@ -1,7 +1,7 @@
 #include "features/player/presentation/web_player_page.h"
 
 #include "features/player/presentation/web_player_defences.h"
-#include "features/player/presentation/web_player_request_interceptor.h"
+#include "features/player/presentation/web_engine_library.h"
 
 #include <QFile>
 #include <QHash>
@@ -11,8 +11,6 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QUrl>
-#include <QMetaObject>
-#include <QtWebEngineCore/QWebEngineLoadingInfo>
 
 Q_LOGGING_CATEGORY(lcWebPlayerPage, "zentaphor.player.web.page")
 
@@ -37,8 +35,8 @@ QString withPoint(QString script, qreal x, qreal y, qreal width, qreal height) {
         .replace(QLatin1String("__ZEN_HEIGHT__"), number(height > 0 ? height : 1));
 }
 
-QHash<QQmlEngine *, QPointer<QQuickWebEngineProfile>> &profiles() {
-    static QHash<QQmlEngine *, QPointer<QQuickWebEngineProfile>> map;
+QHash<QQmlEngine *, QPointer<QObject>> &profiles() {
+    static QHash<QQmlEngine *, QPointer<QObject>> map;
     return map;
 }
 
@@ -89,20 +87,8 @@ QString WebPlayerPage::loadStoppedScript() {
     return script;
 }
 
-QWebEngineScript WebPlayerPage::userScript(const QString &name, const QString &source) {
-    QWebEngineScript script;
-    script.setName(name);
-    script.setSourceCode(source);
-    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    script.setWorldId(QWebEngineScript::MainWorld);
-    script.setRunsOnSubFrames(true);
-    return script;
-}
-
 bool WebPlayerPage::addUserScript(QObject *webView, const QString &name, const QString &source) {
-    // The view's script collection has no public C++ type: reached through its property and invokable insert.
-    QObject *scripts = webView ? webView->property("userScripts").value<QObject *>() : nullptr;
-    if (!scripts || !QMetaObject::invokeMethod(scripts, "insert", Q_ARG(QWebEngineScript, userScript(name, source)))) {
+    if (!WebEngineLibrary::addUserScript(webView, name, source)) {
         qCWarning(lcWebPlayerPage).noquote() << "[WebPlayer] No user scripts on the view for" << name;
         return false;
     }
@@ -119,25 +105,25 @@ QString WebPlayerPage::mouseClickScript(qreal x, qreal y, qreal width, qreal hei
     return withPoint(script, x, y, width, height);
 }
 
-QQuickWebEngineProfile *WebPlayerPage::profile() { return profileFor(m_engine ? m_engine.data() : qmlEngine(this)); }
+QObject *WebPlayerPage::profile() { return profileFor(m_engine ? m_engine.data() : qmlEngine(this)); }
 
-QQuickWebEngineProfile *WebPlayerPage::profileFor(QQmlEngine *engine) {
+QObject *WebPlayerPage::profileFor(QQmlEngine *engine) {
     if (!engine) return nullptr;
-    QPointer<QQuickWebEngineProfile> &slot = profiles()[engine];
+    QPointer<QObject> &slot = profiles()[engine];
     if (slot) return slot;
     QQmlComponent component(engine, QUrl(QStringLiteral(
                                          "qrc:/qt/qml/Zentaphor/features/player/presentation/WebPlayerProfile.qml")));
-    QObject *object = component.create();
-    auto *profile = qobject_cast<QQuickWebEngineProfile *>(object);
-    if (!profile) {
+    QObject *profile = component.create();
+    if (!profile || !profile->inherits("QQuickWebEngineProfile")) {
         qCWarning(lcWebPlayerPage).noquote() << "[WebPlayer] The profile did not load:" << component.errorString();
-        delete object;
+        delete profile;
         return nullptr;
     }
     QQmlEngine::setObjectOwnership(profile, QQmlEngine::CppOwnership);
     // It lives as long as its engine.
     profile->setParent(engine);
-    profile->setUrlRequestInterceptor(new WebPlayerRequestInterceptor(WebPlayerDefences::adDomains(), profile));
+    if (!WebEngineLibrary::installRequestInterceptor(profile))
+        qCWarning(lcWebPlayerPage).noquote() << "[WebPlayer] The ad request interceptor could not be installed";
     QObject::connect(engine, &QObject::destroyed, [engine] { profiles().remove(engine); });
     slot = profile;
     return profile;
@@ -160,12 +146,14 @@ bool WebPlayerPage::allowsNavigation(const QString &address, bool mainFrame) {
 bool WebPlayerPage::showsErrorView(int errorDomain, int errorCode) {
     // net::ERR_ABORTED: a navigation that was cancelled or replaced.
     constexpr int kAborted = -3;
-    switch (QWebEngineLoadingInfo::ErrorDomain(errorDomain)) {
-    case QWebEngineLoadingInfo::ConnectionErrorDomain:
-    case QWebEngineLoadingInfo::CertificateErrorDomain:
-    case QWebEngineLoadingInfo::HttpErrorDomain:
-    case QWebEngineLoadingInfo::FtpErrorDomain:
-    case QWebEngineLoadingInfo::DnsErrorDomain:
+    // QWebEngineLoadingInfo::ErrorDomain's values (App does not link the web engine).
+    enum Domain { Connection = 2, Certificate = 3, Http = 4, Ftp = 5, Dns = 6 };
+    switch (errorDomain) {
+    case Connection:
+    case Certificate:
+    case Http:
+    case Ftp:
+    case Dns:
         return errorCode != kAborted;
     default:
         return false;

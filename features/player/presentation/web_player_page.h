@@ -4,8 +4,6 @@
 #include <QPointer>
 #include <QString>
 #include <QtQml/qqml.h>
-#include <QtWebEngineCore/QWebEngineScript>
-#include <QtWebEngineQuick/QQuickWebEngineProfile>
 
 class QQmlEngine;
 class QJSEngine;
@@ -37,16 +35,15 @@ public:
     // What runs after every load, in one evaluation: the late blocker, the download-link style sheet and script.
     static QString loadStoppedScript();
     // The virtual mouse's scripts with the point and the screen's size written in (numbers locale-free).
-    // A user script that runs in the page's own world of every frame, before the page's scripts.
-    static QWebEngineScript userScript(const QString &name, const QString &source);
-    // Adds that script to a web view's user scripts; false (and a warning) when the object has none.
+    // Adds a user script that runs in the page's own world of every frame, before the page's scripts to a web view's user scripts; false (and a warning) when the object has none.
     Q_INVOKABLE static bool addUserScript(QObject *webView, const QString &name, const QString &source);
     Q_INVOKABLE static QString mouseMoveScript(qreal x, qreal y, qreal width, qreal height);
     Q_INVOKABLE static QString mouseClickScript(qreal x, qreal y, qreal width, qreal height);
 
-    // The web player's profile of the engine (made once per engine, with the request interceptor).
-    Q_INVOKABLE QQuickWebEngineProfile *profile();
-    static QQuickWebEngineProfile *profileFor(QQmlEngine *engine);
+    // The web player's profile of the engine (a QQuickWebEngineProfile, made once per engine, with the request
+    // interceptor).
+    Q_INVOKABLE QObject *profile();
+    static QObject *profileFor(QQmlEngine *engine);
 
     // An http(s) address with a host: the only kind the screen loads.
     Q_INVOKABLE static bool isLoadableAddress(const QString &address);

@@ -18,7 +18,6 @@
 #include <QPromise>
 #include <QQmlEngine>
 #include <QThreadPool>
-#include <QtWebEngineQuick/QQuickWebEngineProfile>
 
 #include <QCoroFuture>
 
@@ -346,22 +345,25 @@ StorageFolders StorageService::applicationFolders() {
 
 StorageService::Hooks StorageService::applicationHooks() {
     Hooks hooks = cacheOwnerHooks([] { return &NetworkImageCache::instance(); }, [] { return cacheOptions().store; });
-    // The web views' profiles live beside the QML engine; their disk caches are emptied by the profiles.
+    // The web views' profiles (QQuickWebEngineProfile) live beside the QML engine; their disk caches are emptied
+    // by the profiles. Reached through their properties: App does not link the web engine.
     const auto webProfiles = [] {
-        QList<QQuickWebEngineProfile *> profiles;
+        constexpr int kDiskHttpCache = 1;  // QQuickWebEngineProfile::DiskHttpCache
+        QList<QObject *> profiles;
         if (QQmlEngine *engine = EngineHost::qmlEngine())
-            for (QQuickWebEngineProfile *profile : engine->findChildren<QQuickWebEngineProfile *>())
-                if (!profile->isOffTheRecord() && profile->httpCacheType() == QQuickWebEngineProfile::DiskHttpCache)
+            for (QObject *profile : engine->findChildren<QObject *>())
+                if (profile->inherits("QQuickWebEngineProfile") && !profile->property("offTheRecord").toBool() &&
+                    profile->property("httpCacheType").toInt() == kDiskHttpCache)
                     profiles.append(profile);
         return profiles;
     };
     hooks.clearOwnedCaches = [owners = hooks.clearOwnedCaches, webProfiles] {
-        for (QQuickWebEngineProfile *profile : webProfiles()) profile->clearHttpCache();
+        for (QObject *profile : webProfiles()) QMetaObject::invokeMethod(profile, "clearHttpCache");
         owners();
     };
     hooks.keptCacheFolders = [webProfiles] {
         QStringList folders;
-        for (QQuickWebEngineProfile *profile : webProfiles()) folders.append(profile->cachePath());
+        for (QObject *profile : webProfiles()) folders.append(profile->property("cachePath").toString());
         return folders;
     };
     return hooks;

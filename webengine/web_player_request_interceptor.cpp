@@ -1,4 +1,4 @@
-#include "features/player/presentation/web_player_request_interceptor.h"
+#include "webengine/web_player_request_interceptor.h"
 
 #include "features/player/presentation/web_player_defences.h"
 
