@@ -35,7 +35,8 @@ public:
     // What runs after every load, in one evaluation: the late blocker, the download-link style sheet and script.
     static QString loadStoppedScript();
     // The virtual mouse's scripts with the point and the screen's size written in (numbers locale-free).
-    // Adds a user script that runs in the page's own world of every frame, before the page's scripts to a web view's user scripts; false (and a warning) when the object has none.
+    // Adds to a web view's user scripts one that runs in the page's own world of every frame, before the page's
+    // scripts; false (and a warning) when the object has none.
     Q_INVOKABLE static bool addUserScript(QObject *webView, const QString &name, const QString &source);
     Q_INVOKABLE static QString mouseMoveScript(qreal x, qreal y, qreal width, qreal height);
     Q_INVOKABLE static QString mouseClickScript(qreal x, qreal y, qreal width, qreal height);
