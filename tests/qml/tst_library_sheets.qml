@@ -259,10 +259,13 @@ TestCase {
         waitForFolders(sheet, 4)
         tryCompare(findChild(folderRow(sheet, 0), "folderCheck"), "checked", true)
         compare(findChild(folderRow(sheet, 1), "folderTitle").text, "Late Night <b>Picks</b>")
-        wait(250)  // the rows' colour animations
-        const folders = grabImage(testCase.Window.window.contentItem)
-        // Inside the check circle, above its check mark.
-        verify(pixelHas(folders, findChild(folderRow(sheet, 0), "folderCheck"), AppTheme.primary, 12, 3), "marked")
+        // Inside the check circle, above its check mark; grabbed again until the rows' colour animations have ended.
+        let folders = null
+        tryVerify(() => {
+            folders = grabImage(testCase.Window.window.contentItem)
+            return pixelHas(folders, findChild(folderRow(sheet, 0), "folderCheck"), AppTheme.primary, 12, 3)
+                && pixelHas(folders, findChild(folderRow(sheet, 3), "folderCheck"), AppTheme.primary, 12, 3)
+        }, 3000, "marked")
         verify(!pixelHas(folders, findChild(folderRow(sheet, 1), "folderCheck"), AppTheme.primary, 12, 3), "unmarked")
         verify(pixelHas(folders, findChild(folderRow(sheet, 3), "folderCheck"), AppTheme.primary, 12, 3), "marked")
         verify(pixelHas(folders, findChild(sheet.contentItem, "switchKnob"), AppTheme.onPrimary), "switch on")
@@ -274,12 +277,16 @@ TestCase {
         tryCompare(create, "opened", true)
         tryCompare(findChild(create.contentItem, "nameField"), "activeFocus", true)
         typeText("Weekend Picks")
-        mouseClick(findChild(create.contentItem, "iconOption_rocket_launch"))
-        wait(250)
-        const picture = grabImage(testCase.Window.window.contentItem)
         const chosen = findChild(create.contentItem, "iconOption_rocket_launch")
         const other = findChild(create.contentItem, "iconOption_folder_rounded")
-        verify(pixelHas(picture, chosen, AppTheme.primary, chosen.width / 2, 6), "the chosen tile has the accent fill")
+        mouseClick(chosen)
+        tryCompare(chosen, "selected", true)
+        // Grabbed again until the tile's colour animation has ended.
+        let picture = null
+        tryVerify(() => {
+            picture = grabImage(testCase.Window.window.contentItem)
+            return pixelHas(picture, chosen, AppTheme.primary, chosen.width / 2, 6)
+        }, 3000, "the chosen tile has the accent fill")
         verify(!pixelHas(picture, other, AppTheme.primary, other.width / 2, 6), "the others do not")
         compare(findChild(create.contentItem, "nameField").text, "Weekend Picks")
         verify(findChild(create.contentItem, "createButton").enabled)
