@@ -1,0 +1,23 @@
+// The web engine's calls are opened from beside App on first use: the library is found there, and each call
+// answers false for an object that is not what it needs instead of failing.
+#include "features/player/presentation/web_engine_library.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QObject>
+
+#include <gtest/gtest.h>
+
+TEST(WebEngineLibrary, LiesBesideAppAndAnswersFalseForObjectsThatAreNotItsKind) {
+    const QFileInfo library(WebEngineLibrary::path());
+    EXPECT_EQ(library.fileName(), QStringLiteral("libAppWebEngine.so"));
+    ASSERT_TRUE(library.exists()) << qPrintable(library.filePath());
+    EXPECT_TRUE(QDir(library.absolutePath()).exists(QStringLiteral("libApp.so")));
+
+    QObject notAProfile;
+    EXPECT_FALSE(WebEngineLibrary::installRequestInterceptor(&notAProfile));
+    EXPECT_FALSE(WebEngineLibrary::installRequestInterceptor(nullptr));
+    QObject notAView;
+    EXPECT_FALSE(WebEngineLibrary::addUserScript(&notAView, QStringLiteral("s"), QStringLiteral("1")));
+    EXPECT_FALSE(WebEngineLibrary::addUserScript(nullptr, QStringLiteral("s"), QStringLiteral("1")));
+}
