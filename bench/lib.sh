@@ -50,5 +50,5 @@ median() { printf '%s\n' "$@" | sort -g | awk '{a[NR]=$1} END {print a[int((NR+1
 
 # Replaces the script with COMMAND... on a virtual display, a private session bus and a throw-away keyring.
 run_under_display() {
-  exec dbus-run-session -- "$root/scripts/with-keyring" xvfb-run -a -s "-screen 0 1280x800x24" "$@"
+  exec dbus-run-session -- "$root/scripts/with-keyring" xvfb-run -a -s "-screen 0 1280x800x24 -noreset" "$@"
 }
