@@ -99,6 +99,26 @@ TestCase {
         return items[0]
     }
 
+    // The top-most item of the window at the centre of `item`: what a click there lands on first.
+    function topItemAtCentreOf(item) {
+        const root = testCase.Window.window.contentItem
+        const centre = item.mapToItem(root, item.width / 2, item.height / 2)
+        let top = root
+        for (;;) {
+            const p = top.mapFromItem(root, centre.x, centre.y)
+            const child = top.childAt(p.x, p.y)
+            if (!child)
+                return top
+            top = child
+        }
+    }
+    function isWithin(item, ancestor) {
+        for (let i = item; i; i = i.parent)
+            if (i === ancestor)
+                return true
+        return false
+    }
+
     // --- layout choice --------------------------------------------------------------------------------------
 
     function test_layout_by_width_data() {
@@ -326,8 +346,12 @@ TestCase {
         // The search field's focus frame has settled (desktop) before the click lands.
         for (const box of visibleNamed(page, "searchFieldBox"))
             tryVerify(() => box.border.width === (page.searchFocused ? 2 : 1))
-        mouseClick(one(page, "clearAll"))
-        compare(face.clears, 1)
+        const clearAll = one(page, "clearAll")
+        // Nothing lies over the button where the click lands.
+        tryVerify(() => isWithin(topItemAtCentreOf(clearAll), clearAll), 5000,
+                  "the click would land on " + topItemAtCentreOf(clearAll))
+        mouseClick(clearAll)
+        tryCompare(face, "clears", 1)
         compare(visibleNamed(page, "recentSearches").length, 0)
         if (data.tag === "desktop")
             tryVerify(() => services.mapToItem(page, 0, 0).y < before)
