@@ -341,8 +341,13 @@ TestCase {
         const page = make(data.component, face, {width: data.width})
         waitForRendering(page)
         const services = one(page, "streamingServices")
+        const recent = one(page, "recentSearches")
+        // The page has laid its sections out (on the desktop the services follow the recent searches) before the
+        // services' place is taken and the button's place is clicked.
+        if (data.tag === "desktop")
+            tryVerify(() => services.mapToItem(page, 0, 0).y >= recent.mapToItem(page, 0, recent.height).y,
+                      5000, "the services lie below the recent searches")
         const before = services.mapToItem(page, 0, 0).y
-        verify(one(page, "recentSearches"))
         // The search field's focus frame has settled (desktop) before the click lands.
         for (const box of visibleNamed(page, "searchFieldBox"))
             tryVerify(() => box.border.width === (page.searchFocused ? 2 : 1))
