@@ -64,7 +64,7 @@ QTransform toScene(const QQuickItem *item, const QTransform &parentToScene) {
 // scene. A clipping item beside the area ends the walk there: nothing of its subtree is drawn under the area.
 void walk(const QQuickItem *item, const QTransform &itemToScene, const QRectF &under, Fingerprint &print) {
     if (!item->isVisible() || item->opacity() <= 0) {
-        // A hidden picture may still be drawn through an effect (a rounded picture's mask).
+        // A hidden picture may still be drawn by another item (a rounded picture draws its hidden image's texture).
         if (item->inherits("QQuickImageBase") && itemToScene.mapRect(item->boundingRect()).intersects(under))
             addContent(item, print);
         return;
