@@ -1,7 +1,7 @@
 #pragma once
 
 // The calls of libAppWebEngine, the only code of the application that uses the web engine's C++ API. App opens
-// the library the first time a web player needs one of them (WebEngineCalls), so that a start that shows no web
+// the library the first time a web player needs one of them (WebEngineLibrary), so that a start that shows no web
 // page never maps the web engine's libraries. The names are looked up by App; keep them in step with it.
 
 class QObject;

@@ -1,6 +1,6 @@
-// `cmake --install` into a temporary prefix: the program, App and its web engine calls beside it, the desktop entry and the icon land in
-// their places, the entry validates, and the installed program starts from the prefix (through its link in
-// bin/) and shows the root view.
+// `cmake --install` into a temporary prefix: the program, App and its web engine calls beside it, the desktop
+// entry and the icon land in their places, the entry validates, and the installed program starts from the prefix
+// (through its link in bin/) and shows the root view.
 #include "fakes/fake_services.h"
 #include "support/event_loop.h"
 
