@@ -76,12 +76,14 @@ void syncFolder(const QString &folder) {
 
 }  // namespace
 
-using Post = std::function<void(TaskUpdate update, QString finalPath)>;
+// An update of one run of a task (a task id enqueued again after a cancel starts a new run).
+using Post = std::function<void(TaskUpdate update, QString finalPath, quint64 run)>;
 
 struct Transfer {
     enum class Stop { None, Pause, Cancel, Retry, Ended, Shutdown };
 
     DownloadTask task;
+    quint64 run = 0;
     QString folder;
     QString name;  // the reserved final name
     int fd = -1;
@@ -117,11 +119,13 @@ public:
         m_tls.reset();
     }
 
-    void start(const DownloadTask &task, const QString &folder) {
+    // Starts a run under the name the manager reserved for it.
+    void start(const DownloadTask &task, const QString &folder, const QString &name, quint64 run) {
         auto transfer = std::make_unique<Transfer>();
         transfer->task = task;
+        transfer->run = run;
         transfer->folder = folder;
-        transfer->name = reserveName(folder, task.filename);
+        transfer->name = name;
         Transfer *t = transfer.get();
         m_transfers[task.taskId] = std::move(transfer);
         post(*t, TaskStatus::enqueued);
@@ -149,12 +153,12 @@ public:
         attempt(t);
     }
 
-    void cancel(const QString &id) {
+    void cancel(const QString &id, quint64 run) {
         Transfer *t = find(id);
-        if (!t) {
+        if (!t || t->run != run) {
             DownloadTask task;
             task.taskId = id;
-            m_post(TaskUpdate{task, TaskStatus::canceled, std::nullopt, {}}, {});
+            m_post(TaskUpdate{task, TaskStatus::canceled, std::nullopt, {}}, {}, run);
             return;
         }
         halt(t, Transfer::Stop::Cancel);
@@ -180,16 +184,6 @@ private:
         return false;
     }
 
-    QString reserveName(const QString &folder, const QString &wanted) const {
-        for (int n = 1;; ++n) {
-            const QString name = candidateName(wanted, n);
-            const QDir dir(folder);
-            if (!isReserved(folder, name) && !QFileInfo::exists(dir.filePath(name)) &&
-                !QFileInfo::exists(dir.filePath(name + kPartSuffix)))
-                return name;
-        }
-    }
-
     QNetworkAccessManager &nam() {
         if (!m_nam) {
             m_nam = std::make_unique<QNetworkAccessManager>();
@@ -209,11 +203,11 @@ private:
 
     void post(const Transfer &t, TaskStatus status, const QString &reason = {}) {
         m_post(TaskUpdate{t.task, status, std::nullopt, reason},
-               status == TaskStatus::complete ? t.finalPath() : QString());
+               status == TaskStatus::complete ? t.finalPath() : QString(), t.run);
     }
 
     void postProgress(const Transfer &t, double progress) {
-        m_post(TaskUpdate{t.task, std::nullopt, progress, {}}, {});
+        m_post(TaskUpdate{t.task, std::nullopt, progress, {}}, {}, t.run);
     }
 
     bool openPart(Transfer *t) {
@@ -368,8 +362,9 @@ private:
         reportProgress(t);
     }
 
-    void onData(Transfer *t, QNetworkReply *reply) {
-        if (!t->headersOk) return;
+    // Writes what has arrived; false when that ended the task (the transfer is gone then).
+    bool onData(Transfer *t, QNetworkReply *reply) {
+        if (!t->headersOk) return true;
         const QByteArray data = reply->readAll();
         const char *p = data.constData();
         qint64 left = data.size();
@@ -378,7 +373,7 @@ private:
             if (n < 0) {
                 if (errno == EINTR) continue;
                 fail(t, writeReason(errno));
-                return;
+                return false;
             }
             p += n;
             left -= n;
@@ -386,9 +381,10 @@ private:
         }
         if (t->total && t->written > *t->total) {
             fail(t, QStringLiteral("the server sent more than it announced"));
-            return;
+            return false;
         }
         reportProgress(t);
+        return true;
     }
 
     void reportProgress(Transfer *t) {
@@ -428,8 +424,7 @@ private:
             retry(t, QStringLiteral("the server sent no answer"));
             return;
         }
-        onData(t, reply);
-        if (t->stop != Transfer::Stop::None) return;
+        if (!onData(t, reply)) return;
         if (t->total && t->written != *t->total) {
             retry(t, QStringLiteral("the server sent fewer bytes than it announced"));
             return;
@@ -533,12 +528,12 @@ BackgroundDownloadManager::BackgroundDownloadManager(Settings settings, QObject 
     m_thread = new QThread();
     m_thread->setObjectName(QStringLiteral("downloads"));
     QPointer<BackgroundDownloadManager> self(this);
-    m_worker = new TransferWorker(m_settings, [self](TaskUpdate update, QString finalPath) {
+    m_worker = new TransferWorker(m_settings, [self](TaskUpdate update, QString finalPath, quint64 run) {
         if (!self) return;
         QMetaObject::invokeMethod(
             self.data(),
-            [self, update = std::move(update), finalPath = std::move(finalPath)] {
-                if (self) self->deliver(update, finalPath);
+            [self, update = std::move(update), finalPath = std::move(finalPath), run] {
+                if (self) self->deliver(update, finalPath, run);
             },
             Qt::QueuedConnection);
     });
@@ -567,9 +562,27 @@ bool BackgroundDownloadManager::isEnded(TaskStatus status) {
            status == TaskStatus::canceled;
 }
 
+bool BackgroundDownloadManager::isReserved(const QString &folder, const QString &name) const {
+    for (const Entry &entry : m_entries)
+        if (!isEnded(entry.status) && entry.folder == folder && entry.name == name) return true;
+    return false;
+}
+
+QString BackgroundDownloadManager::reserveName(const QString &folder, const QString &wanted) const {
+    const QDir dir(folder);
+    for (int n = 1;; ++n) {
+        const QString name = downloads_detail::candidateName(wanted, n);
+        if (!isReserved(folder, name) && !QFileInfo::exists(dir.filePath(name)) &&
+            !QFileInfo::exists(dir.filePath(name + downloads_detail::kPartSuffix)))
+            return name;
+    }
+}
+
 bool BackgroundDownloadManager::enqueueNow(const DownloadTask &task) {
     if (m_stopped || task.taskId.isEmpty()) return false;
-    if (auto it = m_entries.constFind(task.taskId); it != m_entries.constEnd() && !isEnded(it->status)) {
+    const auto earlier = m_entries.constFind(task.taskId);
+    const bool replacing = earlier != m_entries.constEnd() && !isEnded(earlier->status) && earlier->cancelling;
+    if (earlier != m_entries.constEnd() && !isEnded(earlier->status) && !replacing) {
         // Already on its way: not started twice.
         return true;
     }
@@ -588,16 +601,25 @@ bool BackgroundDownloadManager::enqueueNow(const DownloadTask &task) {
         folder.clear();
     }
     if (folder.isEmpty()) return false;
-    m_entries.insert(task.taskId, Entry{task, TaskStatus::enqueued, folder, {}});
+    // A task asked for again while its cancel is on the way starts a new run once the worker has ended the old
+    // one (the worker takes calls in order); it keeps the name, whose ".part" that cancel removes.
+    const QString reserved = replacing && earlier->folder == folder && earlier->task.filename == task.filename
+                                 ? earlier->name
+                                 : reserveName(folder, task.filename);
+    const quint64 run = ++m_lastRun;
+    m_entries.insert(task.taskId, Entry{task, TaskStatus::enqueued, folder, {}, reserved, run, false});
     TransferWorker *worker = m_worker;
-    QMetaObject::invokeMethod(worker, [worker, task, folder] { worker->start(task, folder); });
+    QMetaObject::invokeMethod(worker,
+                              [worker, task, folder, reserved, run] { worker->start(task, folder, reserved, run); });
     return true;
 }
 
 QCoro::Task<bool> BackgroundDownloadManager::enqueue(DownloadTask task) { co_return enqueueNow(task); }
 
-void BackgroundDownloadManager::deliver(const TaskUpdate &update, const QString &finalPath) {
+void BackgroundDownloadManager::deliver(const TaskUpdate &update, const QString &finalPath, quint64 run) {
+    if (update.status && isEnded(*update.status)) m_cancelling.remove(run);
     auto it = m_entries.find(update.task.taskId);
+    if (it != m_entries.end() && it->run != run) return;  // a run that a later one replaced
     if (it != m_entries.end() && update.status) {
         if (isEnded(it->status)) return;  // a late word about a task that has ended
         it->status = *update.status;
@@ -618,38 +640,55 @@ QCoro::Task<std::optional<QString>> BackgroundDownloadManager::filePath(QString 
     co_return completedFilePath(taskId);
 }
 
+QStringList BackgroundDownloadManager::reservedFiles(const QString &taskId) const {
+    auto it = m_entries.constFind(taskId);
+    if (it == m_entries.constEnd()) return {};
+    if (it->status == TaskStatus::complete) return {it->filePath};
+    if (isEnded(it->status)) return {};
+    const QString path = QDir(it->folder).filePath(it->name);
+    return {path, path + downloads_detail::kPartSuffix};
+}
+
 std::optional<TaskStatus> BackgroundDownloadManager::status(const QString &taskId) const {
     auto it = m_entries.constFind(taskId);
     if (it == m_entries.constEnd()) return std::nullopt;
     return it->status;
 }
 
-QStringList BackgroundDownloadManager::cancelGroupNow(const QString &group) {
-    QStringList ids;
-    for (auto it = m_entries.cbegin(); it != m_entries.cend(); ++it)
-        if (it->task.group == group && !isEnded(it->status)) ids.append(it.key());
-    if (ids.isEmpty() || m_stopped) return {};
+QList<quint64> BackgroundDownloadManager::cancelGroupNow(const QString &group) {
+    QList<quint64> runs;
+    if (m_stopped) return runs;
     TransferWorker *worker = m_worker;
-    for (const QString &id : ids) QMetaObject::invokeMethod(worker, [worker, id] { worker->cancel(id); });
-    return ids;
+    for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
+        if (it->task.group != group || isEnded(it->status)) continue;
+        runs.append(it->run);
+        if (it->cancelling) continue;
+        it->cancelling = true;
+        m_cancelling.insert(it->run);
+        const QString id = it.key();
+        const quint64 run = it->run;
+        QMetaObject::invokeMethod(worker, [worker, id, run] { worker->cancel(id, run); });
+    }
+    return runs;
 }
 
-bool BackgroundDownloadManager::anyRunning(const QStringList &ids) const {
-    for (const QString &id : ids)
-        if (auto s = status(id); s && !isEnded(*s)) return true;
+bool BackgroundDownloadManager::anyCancelling(const QList<quint64> &runs) const {
+    if (m_stopped) return false;
+    for (const quint64 run : runs)
+        if (m_cancelling.contains(run)) return true;
     return false;
 }
 
 QCoro::Task<void> BackgroundDownloadManager::cancelTasksWithGroup(QString group) {
-    const QStringList ids = cancelGroupNow(group);
+    const QList<quint64> runs = cancelGroupNow(group);
     QPointer<BackgroundDownloadManager> self(this);
-    // The worker's answers arrive as queued updates: look again shortly until every task has ended.
-    while (self && self->anyRunning(ids)) co_await QCoro::sleepFor(std::chrono::milliseconds(5));
+    // The worker's answers arrive as queued updates: look again shortly until every run has ended.
+    while (self && self->anyCancelling(runs)) co_await QCoro::sleepFor(std::chrono::milliseconds(5));
 }
 
 bool BackgroundDownloadManager::pauseNow(const QString &taskId) {
     auto it = m_entries.find(taskId);
-    if (m_stopped || it == m_entries.end() || !it->task.allowPause ||
+    if (m_stopped || it == m_entries.end() || !it->task.allowPause || it->cancelling ||
         (it->status != TaskStatus::running && it->status != TaskStatus::enqueued))
         return false;
     it->status = TaskStatus::paused;
@@ -662,7 +701,7 @@ QCoro::Task<bool> BackgroundDownloadManager::pause(QString taskId) { co_return p
 
 bool BackgroundDownloadManager::resumeNow(const QString &taskId) {
     auto it = m_entries.find(taskId);
-    if (m_stopped || it == m_entries.end() || it->status != TaskStatus::paused) return false;
+    if (m_stopped || it == m_entries.end() || it->status != TaskStatus::paused || it->cancelling) return false;
     it->status = TaskStatus::running;
     TransferWorker *worker = m_worker;
     QMetaObject::invokeMethod(worker, [worker, taskId] { worker->resume(taskId); });

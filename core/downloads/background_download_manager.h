@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QObject>
 #include <QSslCertificate>
 #include <QString>
@@ -52,14 +53,19 @@ public:
     // Adds certificate authorities to trust for the requests that start from now on.
     void addCaCertificates(const QList<QSslCertificate> &certificates);
 
-    // Starts the task. Refused (false): an id that is queued, running or paused; an address other than http(s)
-    // with a host; a file name that is empty, ".", ".." or holds a "/" or NUL; a folder that leads out of the
-    // documents directory or cannot be made.
+    // Starts the task. An id that is queued, running or paused is not started twice (true), unless it is being
+    // cancelled: it then starts again once the cancel has ended it. Refused (false): an address other than
+    // http(s) with a host; a file name that is empty, ".", ".." or holds a "/" or NUL; a folder that leads out of
+    // the documents directory or cannot be made.
     QCoro::Task<bool> enqueue(DownloadTask task);
     // The absolute path of a complete task's file (the name it was finally given); none for other tasks.
     QCoro::Task<std::optional<QString>> filePath(QString taskId);
     std::optional<QString> completedFilePath(const QString &taskId) const;
-    // Cancels every unfinished task of the group and waits until each has ended (its ".part" removed).
+    // The files a task holds in its folder (absolute paths): while it is queued, running or paused, the name
+    // reserved for it and that name's ".part"; once complete, the file it became. None for other tasks.
+    QStringList reservedFiles(const QString &taskId) const;
+    // Cancels every unfinished task of the group and waits until each has ended (its ".part" removed). A task
+    // enqueued again meanwhile is a new run, which this neither cancels nor waits for.
     QCoro::Task<void> cancelTasksWithGroup(QString group);
     // Stops a running task and keeps its ".part"; false when it is not running or does not allow pausing.
     QCoro::Task<bool> pause(QString taskId);
@@ -84,19 +90,28 @@ private:
         TaskStatus status = TaskStatus::enqueued;
         QString folder;     // absolute
         QString filePath;   // absolute, once complete
+        QString name;       // the file name reserved in `folder`
+        quint64 run = 0;
+        bool cancelling = false;  // a cancel is on its way to the worker
     };
     static bool isEnded(TaskStatus status);
     bool enqueueNow(const DownloadTask &task);
     bool pauseNow(const QString &taskId);
     bool resumeNow(const QString &taskId);
-    QStringList cancelGroupNow(const QString &group);
-    bool anyRunning(const QStringList &ids) const;
-    void deliver(const TaskUpdate &update, const QString &finalPath);
+    QList<quint64> cancelGroupNow(const QString &group);
+    bool anyCancelling(const QList<quint64> &runs) const;
+    void deliver(const TaskUpdate &update, const QString &finalPath, quint64 run);
     QString resolveFolder(const QString &relative) const;
+    bool isReserved(const QString &folder, const QString &name) const;
+    // The first of "name", "name_2", … (cut to fit a file name with its ".part") that no unfinished task holds
+    // and that is free in the folder, also as a ".part".
+    QString reserveName(const QString &folder, const QString &wanted) const;
 
     Settings m_settings;
     QThread *m_thread = nullptr;
     downloads_detail::TransferWorker *m_worker = nullptr;
     QHash<QString, Entry> m_entries;
+    QSet<quint64> m_cancelling;  // runs whose cancel the worker has not answered yet
+    quint64 m_lastRun = 0;
     bool m_stopped = false;
 };

@@ -194,6 +194,11 @@ FakeReply FakeReply::file(const FakeFile &file, const FakeRequest &request) {
         const qint64 cut = file.dropAfter - first;
         stream->closeAfter = stream->closeAfter < 0 ? cut : std::min(stream->closeAfter, cut);
     }
+    if (file.stallAfter >= 0 && counters.stallsSent < file.stalls && file.stallAfter >= first &&
+        file.stallAfter < last + 1) {
+        ++counters.stallsSent;
+        stream->stallAfter = file.stallAfter - first;
+    }
     r.stream = std::move(stream);
     return r;
 }
@@ -490,6 +495,8 @@ public:
     BodyPump(QSslSocket *socket, std::shared_ptr<FakeBodyStream> stream)
         : QObject(socket), m_socket(socket), m_stream(std::move(stream)) {
         m_end = m_stream->closeAfter >= 0 ? std::min(m_stream->closeAfter, m_stream->length) : m_stream->length;
+        m_stalls = m_stream->stallAfter >= 0 && m_stream->stallAfter < m_end;
+        if (m_stalls) m_end = m_stream->stallAfter;
         connect(socket, &QSslSocket::encryptedBytesWritten, this, [this] { fill(); });
         m_clock.start();
         if (m_stream->bytesPerSecond > 0) {
@@ -518,6 +525,7 @@ private:
         if (m_sent < m_end) return;
         m_done = true;
         m_tick.stop();
+        if (m_stalls) return;  // not another byte, and the connection stays open
         if (m_end < m_stream->length || !m_stream->announced) m_socket->disconnectFromHost();
     }
 
@@ -526,6 +534,7 @@ private:
     qint64 m_end = 0;
     qint64 m_sent = 0;
     bool m_done = false;
+    bool m_stalls = false;
     QElapsedTimer m_clock;
     QTimer m_tick;
 };

@@ -64,6 +64,7 @@ struct FakeBodyStream {
     std::function<QByteArray(qint64 offset, qint64 length)> bytes;
     bool announced = true;     // false: no Content-Length, the connection closes after the body
     qint64 closeAfter = -1;    // close the connection once this many body bytes are out (a drop or a short body)
+    qint64 stallAfter = -1;    // send nothing more once this many body bytes are out, keeping the connection open
     qint64 bytesPerSecond = 0; // 0: as fast as the connection takes them
 };
 
@@ -82,11 +83,14 @@ struct FakeFile {
     int drops = 1;
     bool ignoreRange = false;    // answers every request with the whole file (200)
     qint64 shortBy = 0;          // every answer stops this many bytes before the end and closes the connection
+    qint64 stallAfter = -1;      // the first `stalls` answers stop after this many bytes of the file, left open
+    int stalls = 1;
 
     struct Counters {
         int answers = 0;
         int errorsSent = 0;
         int dropsSent = 0;
+        int stallsSent = 0;
     };
     std::shared_ptr<Counters> counters = std::make_shared<Counters>();
 

@@ -3,9 +3,14 @@
 #include "core/downloads/background_download_manager.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QLoggingCategory>
+#include <QPointer>
+#include <QTimer>
 
 #include <exception>
+#include <memory>
+#include <vector>
 
 Q_LOGGING_CATEGORY(lcDownloadNotifications, "zentaphor.downloads.notifications")
 
@@ -32,6 +37,26 @@ QCoro::Task<void> cancelQuietly(int id) {
         failure = QString::fromUtf8(e.what());
     }
     if (!failure.isNull()) logLine(QString::fromLatin1("[NotificationService] Could not remove: ") + failure);
+}
+
+// How long quitting waits for the notification service to take the closes.
+constexpr int kCloseAtQuitMs = 3000;
+
+QCoro::Task<void> closeAllThenQuit(std::shared_ptr<bool> done, QPointer<QEventLoop> loop) {
+    co_await DownloadNotificationService::instance().closeAll();
+    *done = true;
+    if (loop) loop->quit();
+}
+
+// The application's loop has ended: runs one of its own until every close has been answered (or for a short
+// while at most), so that no notification outlives the process with a dead "Cancel" button.
+void closeAllBeforeExit() {
+    auto done = std::make_shared<bool>(false);
+    QEventLoop loop;
+    static_cast<void>(closeAllThenQuit(done, QPointer<QEventLoop>(&loop)));
+    if (*done) return;
+    QTimer::singleShot(kCloseAtQuitMs, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 }  // namespace
@@ -87,12 +112,14 @@ LocalNotification DownloadNotificationService::failedNotification(const QString 
 }
 
 QCoro::Task<void> DownloadNotificationService::showProgress(QString key, int percent, QString label) {
+    if (m_closed) co_return;
     const LocalNotification n = progressNotification(key, percent, label);
     m_shown.insert(n.id);
     co_await showQuietly(n);
 }
 
 QCoro::Task<void> DownloadNotificationService::showCompleted(QString key, QString label) {
+    if (m_closed) co_return;
     const int id = getSafeNotificationId(key);
     m_shown.remove(id);
     co_await cancelQuietly(id);
@@ -102,6 +129,7 @@ QCoro::Task<void> DownloadNotificationService::showCompleted(QString key, QStrin
 }
 
 QCoro::Task<void> DownloadNotificationService::showFailed(QString key, QString label, QString reason) {
+    if (m_closed) co_return;
     const int id = getSafeNotificationId(key);
     m_shown.remove(id);
     co_await cancelQuietly(id);
@@ -117,9 +145,13 @@ QCoro::Task<void> DownloadNotificationService::cancel(QString key) {
 }
 
 QCoro::Task<void> DownloadNotificationService::closeAll() {
+    m_closed = true;
     const QList<int> ids = m_shown.values();
     m_shown.clear();
-    for (const int id : ids) co_await cancelQuietly(id);
+    // All asked for at once: the host takes them in turn.
+    std::vector<QCoro::Task<void>> closes;
+    for (const int id : ids) closes.push_back(cancelQuietly(id));
+    for (QCoro::Task<void> &close : closes) co_await std::move(close);
 }
 
 QCoro::Task<void> notificationTapBackground(NotificationActionEvent response) {
@@ -138,8 +170,6 @@ void subscribeDownloadNotificationActions() {
     if (auto *app = QCoreApplication::instance()) {
         static QMetaObject::Connection quitting;
         QObject::disconnect(quitting);
-        quitting = QObject::connect(app, &QCoreApplication::aboutToQuit, app, [] {
-            static_cast<void>(DownloadNotificationService::instance().closeAll());
-        });
+        quitting = QObject::connect(app, &QCoreApplication::aboutToQuit, app, [] { closeAllBeforeExit(); });
     }
 }

@@ -26,7 +26,7 @@ public:
     // Removes the progress notification and tells in the completion slot why the download failed.
     QCoro::Task<void> showFailed(QString key, QString label, QString reason);
     QCoro::Task<void> cancel(QString key);
-    // Closes every notification this process has shown (at exit).
+    // Closes every notification this process has shown and shows none after (at exit).
     QCoro::Task<void> closeAll();
 
     // The notifications shown, as the service would build them (for tests and diagnostics).
@@ -38,6 +38,7 @@ private:
     DownloadNotificationService() = default;
 
     QSet<int> m_shown;
+    bool m_closed = false;
 };
 
 // Answers the "Cancel" action of a progress notification: cancels the payload's task group and removes the
@@ -45,5 +46,5 @@ private:
 QCoro::Task<void> notificationTapBackground(NotificationActionEvent response);
 
 // Routes the notification actions to notificationTapBackground for the life of the process, and closes the
-// downloads' notifications when the application quits. Called once at start-up.
+// downloads' notifications when the application quits, before the quit goes on. Called once at start-up.
 void subscribeDownloadNotificationActions();

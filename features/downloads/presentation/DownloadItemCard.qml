@@ -2,7 +2,8 @@ import QtQuick
 import Zentaphor
 
 // One finished download: its poster (a film icon on a plain box without one), the title, the kind and quality
-// badges with the file size, the offline line and a close button that asks before deleting. A tap elsewhere plays.
+// badges with the file size, the offline line and a close button that asks before deleting. A tap elsewhere, or
+// select on the focused card, plays.
 Rectangle {
     id: card
     objectName: "_DownloadItemCard"
@@ -15,8 +16,10 @@ Rectangle {
     implicitHeight: 120
     radius: 16
     color: tap.hovered ? Qt.lighter(AppTheme.surfaceContainer, 1.08) : AppTheme.surfaceContainer
-    border.width: 1
-    border.color: Qt.rgba(AppTheme.outline.r, AppTheme.outline.g, AppTheme.outline.b, 0.25)
+    border.width: DpadFocus.focused ? 2 : 1
+    border.color: DpadFocus.focused ? AppTheme.primary : Qt.rgba(AppTheme.outline.r, AppTheme.outline.g, AppTheme.outline.b, 0.25)
+    DpadFocus.focusable: true
+    DpadFocus.onSelected: card.played()
 
     MouseArea {
         id: tap

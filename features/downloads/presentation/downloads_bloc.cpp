@@ -59,6 +59,12 @@ QString replacedFile(const QList<DownloadModel> &stored, qint64 id, const QStrin
     return {};
 }
 
+// Why a finished download that could not be recorded failed, in the words of the other failures.
+QString unrecordedReason() { return QStringLiteral("the download could not be saved"); }
+
+// The whole percentage of a progress value, rounded as the running card shows it.
+int percentOf(double progress) { return int(std::lround(progress * 100)); }
+
 void removeFileInMedia(const QString &path) {
     if (!path.isEmpty() && MediaFolder::contains(path)) QFile::remove(path);
 }
@@ -138,6 +144,12 @@ bool DownloadsBloc::isDownloadable(const MovieBoxSource &source) {
     const QString format = source.format.toLower();
     return url.contains(QLatin1String(".mp4")) || url.contains(QLatin1String(".mkv")) ||
            format.contains(QLatin1String("mp4")) || format.contains(QLatin1String("mkv"));
+}
+
+QStringList DownloadsBloc::runningFiles() const {
+    QStringList files;
+    for (const QString &key : runningOf(state()).keys()) files += manager().reservedFiles(QStringLiteral("file_") + key);
+    return files;
 }
 
 void DownloadsBloc::_initDownloaderListener() {
@@ -222,7 +234,7 @@ void DownloadsBloc::_onProgressUpdated(const DownloadProgressUpdated &event) {
     running.insert(event.key, updated);
     emit(loaded->copyWith(std::move(running)));
     static_cast<void>(DownloadNotificationService::instance().showProgress(
-        event.key, int(std::floor(event.progress * 100)), notificationLabel(updated.title, updated.quality)));
+        event.key, percentOf(event.progress), notificationLabel(updated.title, updated.quality)));
 }
 
 Handler DownloadsBloc::_onDownloadCompleted(DownloadCompleted event) {
@@ -249,7 +261,7 @@ Handler DownloadsBloc::_onDownloadCompleted(DownloadCompleted event) {
         failure = QString::fromUtf8(e.what());
     }
     if (!record) {
-        // Not recorded: the download leaves the running list, its file and its progress notification go.
+        // Not recorded: the download leaves the running list, its file goes, and it is told as failed.
         logLine(QString::fromLatin1("[DownloadsBloc] Could not save ") + event.key + QString::fromLatin1(": ") + failure);
         removeFileInMedia(event.filePath);
         if (const auto *now = std::get_if<DownloadsLoaded>(&state())) {
@@ -257,7 +269,7 @@ Handler DownloadsBloc::_onDownloadCompleted(DownloadCompleted event) {
             running.remove(event.key);
             emit(now->copyWith(std::move(running)));
         }
-        co_await DownloadNotificationService::instance().cancel(event.key);
+        co_await DownloadNotificationService::instance().showFailed(event.key, label, unrecordedReason());
         co_return;
     }
     removeFileInMedia(replaced);
@@ -277,6 +289,8 @@ Handler DownloadsBloc::_onDownloadCancelled(DownloadCancelled event) {
     running.remove(event.key);
     emit(loaded->copyWith(std::move(running)));
     co_await manager().cancelTasksWithGroup(event.key);
+    // Asked for again meanwhile: the new download's progress notification stays.
+    if (runningOf(state()).contains(event.key)) co_return;
     co_await DownloadNotificationService::instance().cancel(event.key);
 }
 

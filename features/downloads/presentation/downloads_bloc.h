@@ -139,6 +139,9 @@ public:
     static QString fileExtension(const QString &url);
     // Whether a source can be downloaded as a file.
     static bool isDownloadable(const MovieBoxSource &source);
+    // The files the running downloads hold in the media folder (absolute paths), as the background download
+    // manager reserved them: the final name and its ".part", or the finished file that awaits its record.
+    QStringList runningFiles() const;
 
 protected:
     void onClose() override;

@@ -4,7 +4,8 @@ import QtQuick
 import Zentaphor
 
 // The pickers' one form: a drag handle, the title and one row per option; the current option is highlighted,
-// bold and followed by a check mark. Tapping a row reports it through picked() and closes the sheet.
+// bold and followed by a check mark. Tapping a row, or select on the focused row, reports it through picked() and
+// closes the sheet.
 AppBottomSheet {
     id: sheet
     objectName: "settingsPickerSheet"
@@ -48,6 +49,16 @@ AppBottomSheet {
                 height: 52
                 radius: 16
                 color: selected ? Qt.alpha(AppTheme.primary, 0.12) : (hover.hovered ? Qt.alpha(AppTheme.textPrimary, 0.05) : "transparent")
+                border.width: DpadFocus.focused ? 2 : 0
+                border.color: AppTheme.primary
+                DpadFocus.focusable: true
+                DpadFocus.autoFocus: option.selected
+                DpadFocus.onSelected: option.choose()
+
+                function choose() {
+                    sheet.picked(option.modelData.name, option.hasDot ? option.modelData.color : "transparent")
+                    sheet.close()
+                }
 
                 Row {
                     anchors.left: parent.left
@@ -89,10 +100,7 @@ AppBottomSheet {
                     cursorShape: Qt.PointingHandCursor
                 }
                 TapHandler {
-                    onTapped: {
-                        sheet.picked(option.modelData.name, option.hasDot ? option.modelData.color : "transparent")
-                        sheet.close()
-                    }
+                    onTapped: option.choose()
                 }
             }
         }

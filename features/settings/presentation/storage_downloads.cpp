@@ -1,7 +1,6 @@
 #include "features/settings/presentation/storage_downloads.h"
 
 #include "core/di/app_providers.h"
-#include "features/downloads/data/direct_file_downloader_service.h"
 #include "features/downloads/presentation/downloads_bloc.h"
 
 #include <utility>
@@ -19,20 +18,7 @@ public:
         return {};
     }
 
-    QStringList runningNamePrefixes() const override {
-        QStringList prefixes;
-        const auto *loaded = std::get_if<DownloadsLoaded>(&m_bloc->state());
-        if (!loaded) return prefixes;
-        for (const auto &[key, download] : loaded->activeDownloads.entries()) {
-            // The file's name up to its extension: it covers the partial file, the finished one and a name the
-            // manager made unique ("_2" before the extension).
-            QString name = DirectFileDownloaderService::fileName(download.title, download.quality, QStringLiteral("mp4"),
-                                                                 download.seasonNumber, download.episodeNumber);
-            name.chop(4);
-            if (!name.isEmpty()) prefixes.append(name);
-        }
-        return prefixes;
-    }
+    QStringList runningFiles() const override { return m_bloc->runningFiles(); }
 
     void deleteItem(const DownloadModel &item) override {
         m_bloc->add(DownloadItemDeleted{item.id, item.filePath, item.quality, item.seasonNumber, item.episodeNumber});

@@ -16,9 +16,9 @@ public:
 
     // The finished downloads of the holder's current list; empty in any other state.
     virtual QList<DownloadModel> items() const = 0;
-    // File-name prefixes of the running downloads' files in the media folder (their partial files, and the
-    // finished file that may appear at any moment).
-    virtual QStringList runningNamePrefixes() const = 0;
+    // The files the running downloads hold in the media folder (absolute paths): their partial files, and the
+    // finished file that may appear at any moment.
+    virtual QStringList runningFiles() const = 0;
     // DownloadItemDeleted for the item.
     virtual void deleteItem(const DownloadModel &item) = 0;
     // DownloadsLoadRequested.

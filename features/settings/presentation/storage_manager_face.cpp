@@ -121,13 +121,12 @@ QCoro::Task<void> StorageManagerFace::_clearDownloads() {
     }
     bool listedAsGone = true;
     if (downloads && !keys.isEmpty()) listedAsGone = co_await settled(keys);
-    if (!*alive) co_return;
 
-    // Then the "download_" folders and the media folder's files that no listed or running download names.
+    // Then, also when the sheet has closed meanwhile (the user confirmed it), the "download_" folders and the media folder's files that no listed or running download names.
     MediaKeep keep;
     if (downloads) {
         for (const DownloadModel &item : downloads->items()) keep.files.append(item.filePath);
-        keep.namePrefixes = downloads->runningNamePrefixes();
+        keep.files += downloads->runningFiles();
     }
     ClearOutcome outcome;
     try {

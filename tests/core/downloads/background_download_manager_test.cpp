@@ -5,6 +5,7 @@
 #include "core/platform/platform_directories.h"
 #include "fakes/fake_services.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -360,6 +361,69 @@ TEST_F(DownloadManagerTest, LeftoverPartsOfAnEarlierRunGoAndShutdownRemovesRunni
     manager->shutdown();
     EXPECT_EQ(filesIn(media), QStringList{QStringLiteral("keep.mp4")});
     EXPECT_FALSE(enqueue(task(QStringLiteral("file_after"), t.url.toString(), QStringLiteral("after.mp4"))));
+}
+
+// A server that stops sending without closing: the attempt ends after the manager's transfer timeout and is
+// retried from where it stopped while retries are left, else the task fails and its ".part" goes.
+TEST_F(DownloadManagerTest, AStalledTransferEndsAfterTheTimeoutAndIsResumedOrFails) {
+    BackgroundDownloadManager::Settings settings;
+    settings.extraCaCertificates = s_services->caCertificates();
+    settings.retryDelay = std::chrono::milliseconds(5);
+    settings.transferTimeout = std::chrono::milliseconds(300);
+    log.reset();
+    manager = std::make_unique<BackgroundDownloadManager>(settings);
+    log = std::make_unique<UpdateLog>(*manager);
+    const struct {
+        const char *name;
+        int retries;
+        TaskStatus end;
+    } cases[] = {{"resumed", 1, TaskStatus::complete}, {"failed", 0, TaskStatus::failed}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeFile file;
+        file.size = 3 * kMiB;
+        file.seed = 77;
+        file.stallAfter = kMiB + 12345;
+        const QString name = QString::fromLatin1(c.name) + QStringLiteral(".mp4");
+        const DownloadTask t = task(QStringLiteral("file_") + QString::fromLatin1(c.name), serve(name, file), name, c.retries);
+        ASSERT_EQ(download(t), c.end);
+        const QList<FakeRequest> sent = requestsFor(name);
+        ASSERT_EQ(sent.size(), c.retries + 1);
+        if (c.end == TaskStatus::complete) {
+            EXPECT_EQ(sent[1].header("Range"), QByteArray("bytes=") + QByteArray::number(kMiB + 12345) + '-');
+            EXPECT_EQ(fileSha256(QDir(media).filePath(name)), sha256(file.bytes(0, file.size)));
+        } else {
+            EXPECT_FALSE(log->ending(t.taskId)->reason.isEmpty());
+            EXPECT_FALSE(QFileInfo::exists(QDir(media).filePath(name + QStringLiteral(".part"))));
+        }
+    }
+}
+
+// A long title's name is cut to fit its ".part"; the manager answers the files it holds by that cut name.
+TEST_F(DownloadManagerTest, ATaskAnswersTheFilesItHoldsByTheNameItReserved) {
+    FakeFile file;
+    file.size = 32 * kMiB;
+    file.bytesPerSecond = 4 * kMiB;
+    const QString url = serve(QStringLiteral("long_name.mp4"), file);
+    const QString longName = QString(300, QLatin1Char('L')) + QStringLiteral("_720p.mp4");
+    const DownloadTask a = task(QStringLiteral("file_long1"), url, longName);
+    const DownloadTask b = task(QStringLiteral("file_long2"), url, longName);
+    EXPECT_TRUE(manager->reservedFiles(a.taskId).isEmpty());
+    ASSERT_TRUE(enqueue(a));
+    ASSERT_TRUE(enqueue(b));
+    ASSERT_TRUE(testsupport::spinUntil([&] { return !log->progress(a.taskId).isEmpty() && !log->progress(b.taskId).isEmpty(); }, 30000));
+    const QStringList held = manager->reservedFiles(a.taskId) + manager->reservedFiles(b.taskId);
+    ASSERT_EQ(held.size(), 4);
+    QStringList parts;
+    for (const QString &path : held) {
+        EXPECT_EQ(QFileInfo(path).path(), media);
+        EXPECT_LE(QFileInfo(path).fileName().toUtf8().size(), 255);
+        if (path.endsWith(QLatin1String(".part"))) parts.append(QFileInfo(path).fileName());
+    }
+    parts.sort();
+    EXPECT_EQ(filesIn(media), parts);
+    runVoid(manager->cancelTasksWithGroup(a.group));
+    EXPECT_TRUE(manager->reservedFiles(a.taskId).isEmpty());
 }
 
 }  // namespace

@@ -404,6 +404,47 @@ TEST_F(DownloadsBlocTest, AFailedTaskLeavesTheMapAndSaysWhyInTheCompletionSlot) 
     EXPECT_EQ(recorder->size(), states);
 }
 
+// A finished file whose record cannot be stored (here: a key longer than a box key may be) is not kept silently:
+// the file goes, the entry leaves the map and "Download Failed" says why in the completion slot.
+TEST_F(DownloadsBlocTest, AFinishedDownloadThatCannotBeRecordedIsToldAsFailed) {
+    bloc->add(DownloadsLoadRequested{});
+    ASSERT_TRUE(recorder->waitForCount(1));
+    const QString quality(300, QLatin1Char('Q'));
+    request(12, quality);
+    settle();
+    const QString key = DownloadsRepository::downloadKey(12, quality, std::nullopt, std::nullopt);
+    ASSERT_TRUE(loaded().activeDownloads.contains(key));
+    const QString file = mediaFile(QStringLiteral("Title_12.mp4"), QByteArray(10, 'a'));
+    bloc->add(DownloadCompleted{key, file});
+    ASSERT_TRUE(testsupport::spinUntil([&] {
+        return !notifications->shown().isEmpty() && notifications->shown().last()["title"].toString() == "Download Failed";
+    }, 5000));
+    const engine::Value notice = notifications->shown().last();
+    EXPECT_EQ(notice["body"].toString(), QStringLiteral("Title 12 (") + quality + QStringLiteral("): the download could not be saved"));
+    EXPECT_EQ(notice["id"].toInt(), DownloadNotificationService::completionNotificationId(key));
+    EXPECT_TRUE(notifications->cancelled().contains(DownloadNotificationService::getSafeNotificationId(key)));
+    EXPECT_TRUE(loaded().activeDownloads.isEmpty());
+    EXPECT_TRUE(loaded().items.isEmpty());
+    EXPECT_FALSE(QFile::exists(file));
+}
+
+// The notification's percentage is the running card's, also where progress × 100 falls just below a whole number.
+TEST_F(DownloadsBlocTest, TheProgressNotificationReadsTheCardsPercentage) {
+    request(13, QStringLiteral("720p"));
+    settle();
+    const QString key = QStringLiteral("13_720p_0_0");
+    const double values[] = {0.29, 0.57, 0.58, 0.996};
+    for (const double p : values) {
+        SCOPED_TRACE(p);
+        const qsizetype before = notifications->shown().size();
+        bloc->add(DownloadProgressUpdated{key, p});
+        ASSERT_TRUE(testsupport::spinUntil([&] { return notifications->shown().size() > before; }, 5000));
+        const QString card = DownloadsFace::percentText(loaded().activeDownloads.find(key)->progress);
+        EXPECT_EQ(notifications->shown().last()["body"].toString(), card + QStringLiteral(" completed"));
+    }
+    EXPECT_EQ(notifications->shown().last()["body"].toString(), QStringLiteral("100% completed"));
+}
+
 TEST(DownloadFileNames, TheTitleRuleWithASafeQualityLabel) {
     const QString longTitle(300, QLatin1Char('A'));
     const struct {

@@ -14,6 +14,7 @@
 #include "support/test_home.h"
 
 #include <QProcess>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 
 namespace {
@@ -114,7 +115,11 @@ protected:
 
 private:
     testsupport::TestHome m_home;
+
+protected:
     QString m_data;
+
+private:
     bool m_mounted = false;
 };
 
@@ -140,7 +145,9 @@ TEST_F(DownloadsOnAFullDisk, AnUnannouncedBodyFailsAtTheFullDiskAndLeavesEveryth
     EXPECT_EQ(body, QStringLiteral("Big Film (1080p): not enough disk space"));
     EXPECT_EQ(mediaFiles(), QStringList{QStringLiteral("Small_480p.mp4")});
     EXPECT_EQ(storagetest::readFile(QDir(media).filePath(QStringLiteral("Small_480p.mp4"))), small);
-    EXPECT_TRUE(loaded().items.isEmpty() || loaded().items.size() == 1);
+    // The finished download stored before stays listed.
+    ASSERT_EQ(loaded().items.size(), 1);
+    EXPECT_EQ(loaded().items.first().title, QStringLiteral("Small"));
 
     // The box is whole, and takes a record again now that the space is free.
     const QList<DownloadModel> stored = run(repository->fetchDownloads());
@@ -152,6 +159,28 @@ TEST_F(DownloadsOnAFullDisk, AnUnannouncedBodyFailsAtTheFullDiskAndLeavesEveryth
                                           QStringLiteral("480p"), std::nullopt, std::nullopt));
     run(Boxes::closeAll());
     EXPECT_EQ(run(repository->fetchDownloads()).size(), 2);
+}
+
+// A body without a length that arrives whole (below the 1 MB the manager writes in pieces) and is about 0.5 MB
+// larger than the space left: the one write at the end of the answer fails, and ends the task there.
+TEST_F(DownloadsOnAFullDisk, TheLastPieceOfAnUnannouncedBodyFailingToWriteEndsTheTask) {
+    storeOne();
+    load();
+    constexpr qint64 kLeft = 96 * 1024;
+    QStorageInfo disk(media);
+    const qint64 filler = disk.bytesAvailable() - kLeft;
+    ASSERT_GT(filler, 0);
+    storagetest::writeFile(QDir(m_data).filePath(QStringLiteral("filler")), QByteArray(filler, 'f'));
+    disk.refresh();
+    ASSERT_LE(disk.bytesAvailable(), kLeft + 8192);
+    FakeFile file;
+    file.size = disk.bytesAvailable() + 512 * 1024;
+    ASSERT_LT(file.size, kMiB);
+    file.announceLength = false;
+    const QString body = failedNotice(6, serve(QStringLiteral("last_piece.mp4"), file));
+    EXPECT_EQ(body, QStringLiteral("Big Film (1080p): not enough disk space"));
+    EXPECT_EQ(mediaFiles(), QStringList{QStringLiteral("Small_480p.mp4")});
+    EXPECT_EQ(manager->status(QStringLiteral("file_6_1080p_0_0")), std::optional<TaskStatus>(TaskStatus::failed));
 }
 
 TEST_F(DownloadsOnAFullDisk, AReadOnlyMediaFolderSaysSo) {

@@ -22,7 +22,9 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
+#include <QTimer>
 
 namespace {
 
@@ -226,6 +228,93 @@ TEST_F(DownloadsEndToEnd, CancellingFromTheCardTheNotificationOrTheEvent) {
         testsupport::spinUntil([] { return false; }, 50);
         EXPECT_FALSE(running(key));
     }
+}
+
+// A plain tap, another action or a "Cancel" without a payload leaves the running download and its notification.
+TEST_F(DownloadsEndToEnd, OnlyACancelActionWithAPayloadCancels) {
+    FakeFile file;
+    file.size = 32 * kMiB;
+    file.bytesPerSecond = 2 * kMiB;
+    const QString key = QStringLiteral("31_720p_0_0");
+    request(31, QStringLiteral("Keeps Going"), serve(QStringLiteral("keeps.mp4"), file), QStringLiteral("720p"));
+    ASSERT_TRUE(testsupport::spinUntil([&] { return !calls("Notify").isEmpty(); }, 30000));
+    const int id = DownloadNotificationService::getSafeNotificationId(key);
+    const struct {
+        const char *action;
+        QString payload;
+    } taps[] = {{"default", key}, {"open", key}, {"", key}, {"cancel_download", QString()}};
+    for (const auto &tap : taps) {
+        SCOPED_TRACE(tap.action);
+        const auto outcome = dbustest::run(notificationTapBackground({id, QString::fromLatin1(tap.action), tap.payload}));
+        EXPECT_TRUE(outcome.finished);
+    }
+    EXPECT_TRUE(running(key));
+    EXPECT_EQ(BackgroundDownloadManager::instance().status(QStringLiteral("file_") + key),
+              std::optional<TaskStatus>(TaskStatus::running));
+    EXPECT_TRUE(calls("CloseNotification").isEmpty());
+    bloc->add(DownloadCancelled{key});
+    ASSERT_TRUE(testsupport::spinUntil([&] { return !calls("CloseNotification").isEmpty(); }, 20000));
+}
+
+// Asked for again a moment after its cancel: the new download runs to its record; the late word of the cancelled
+// one neither removes it nor closes its notification.
+TEST_F(DownloadsEndToEnd, ADownloadAskedForAgainRightAfterItsCancelIsNotSwallowed) {
+    FakeFile file;
+    file.size = 6 * kMiB;
+    file.seed = 9;
+    file.bytesPerSecond = 4 * kMiB;
+    const QString url = serve(QStringLiteral("again.mp4"), file);
+    const QString key = QStringLiteral("32_720p_0_0");
+    request(32, QStringLiteral("Again"), url, QStringLiteral("720p"));
+    ASSERT_TRUE(testsupport::spinUntil([&] {
+        return loaded() && loaded()->activeDownloads.find(key) && loaded()->activeDownloads.find(key)->progress > 0;
+    }, 30000));
+    bloc->add(DownloadCancelled{key});
+    request(32, QStringLiteral("Again"), url, QStringLiteral("720p"));
+    EXPECT_TRUE(running(key));
+    ASSERT_TRUE(testsupport::spinUntil([&] { return loaded() && !loaded()->items.isEmpty(); }, 60000))
+        << "running: " << running(key);
+    EXPECT_FALSE(running(key));
+    EXPECT_EQ(fileSha256(loaded()->items.first().filePath), sha256(file.bytes(0, file.size)));
+    EXPECT_EQ(filesIn(media), QStringList{QStringLiteral("Again_720p.mp4")});
+    ASSERT_TRUE(testsupport::spinUntil([&] {
+        return !calls("Notify").isEmpty() && calls("Notify").last()["summary"] == QLatin1String("Download Complete");
+    }, 10000));
+}
+
+// Quitting with notifications shown, one update still on its way: every one is closed before the process ends.
+TEST(DownloadNotificationsAtQuit, EveryShownNotificationIsClosed) {
+    if (qgetenv("ZEN_QUIT_WITH_NOTIFICATIONS") == "1") {
+        dbustest::Host host{"local_notifications", host::registerLocalNotifications};
+        subscribeDownloadNotificationActions();
+        DownloadNotificationService &service = DownloadNotificationService::instance();
+        dbustest::run(service.showProgress(QStringLiteral("1_720p_0_0"), 10, QStringLiteral("One (720p)")));
+        dbustest::run(service.showProgress(QStringLiteral("2_720p_0_0"), 20, QStringLiteral("Two (720p)")));
+        static_cast<void>(service.showProgress(QStringLiteral("1_720p_0_0"), 11, QStringLiteral("One (720p)")));
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        QCoreApplication::exec();
+        return;
+    }
+    dbustest::FakeServer notifyd(QStringLiteral(FAKE_NOTIFYD), QStringLiteral("org.freedesktop.Notifications"));
+    ASSERT_TRUE(notifyd.running());
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ZEN_QUIT_WITH_NOTIFICATIONS"), QStringLiteral("1"));
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=DownloadNotificationsAtQuit.EveryShownNotificationIsClosed")});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    EXPECT_EQ(child.exitCode(), 0);
+    QSet<qint64> shown;
+    QSet<qint64> closed;
+    for (const auto &c : notifyd.controlJson(QStringLiteral("Calls")).array()) {
+        const QJsonObject call = c.toObject();
+        if (call["method"] == QLatin1String("Notify")) shown.insert(call["id"].toInteger());
+        if (call["method"] == QLatin1String("CloseNotification")) closed.insert(call["id"].toInteger());
+    }
+    EXPECT_EQ(shown.size(), 2);
+    EXPECT_EQ(closed, shown);
 }
 
 TEST(DownloadNotificationIds, TheSameInEveryProcess) {

@@ -29,14 +29,14 @@ public:
 class FakeDownloads : public StorageDownloads {
 public:
     QList<DownloadModel> list;
-    QStringList running;
+    QStringList running;  // absolute paths
     QStringList stuck;  // ids whose deletion does not take
     QStringList deleted;
     int reloads = 0;
     bool isList = true;
 
     QList<DownloadModel> items() const override { return list; }
-    QStringList runningNamePrefixes() const override { return running; }
+    QStringList runningFiles() const override { return running; }
     void deleteItem(const DownloadModel &item) override {
         deleted.append(QString::number(item.id));
         if (stuck.contains(QString::number(item.id))) return;
@@ -137,7 +137,9 @@ TEST_F(StorageManagerFaceTest, DeleteAllRemovesRecordsAndOrphansButNotARunningDo
     writeBytes(folders.media + QStringLiteral("/Stray_720p.mp4"), 50);
     writeBytes(folders.media + QStringLiteral("/Now_Running_720p.mp4.part"), 70);
     writeBytes(folders.documents + QStringLiteral("/download_9/chunk"), 20);
-    downloads->running = {QStringLiteral("Now_Running_720p")};
+    writeBytes(folders.media + QStringLiteral("/Now_Running_720p_extended_1080p.mp4"), 30);
+    downloads->running = {folders.media + QStringLiteral("/Now_Running_720p.mp4"),
+                          folders.media + QStringLiteral("/Now_Running_720p.mp4.part")};
     const auto face = makeFace();
     QSignalSpy messages(face.get(), &StorageManagerFace::message);
 
@@ -171,6 +173,27 @@ TEST_F(StorageManagerFaceTest, ADownloadTheHolderKeepsListingIsNotReportedAsClea
     // The listed download and its file stay; the figures say so.
     EXPECT_TRUE(QFileInfo::exists(downloads->list.value(0).filePath));
     EXPECT_EQ(face->downloadedText(), QStringLiteral("200.0 B"));
+}
+
+// The user confirmed "Delete All": closing the sheet while the holder still lists a download does not keep the
+// orphans and the "download_" folders.
+TEST_F(StorageManagerFaceTest, ClosingTheSheetDuringDeleteAllStillClearsTheOrphans) {
+    AppClock::useManualClock(1'700'000'000'000);
+    downloads->list = {finished(1, 300), finished(2, 200)};
+    downloads->stuck = {QStringLiteral("2")};
+    const QString stray = folders.media + QStringLiteral("/Stray_720p.mp4");
+    writeBytes(stray, 50);
+    writeBytes(folders.documents + QStringLiteral("/download_9/chunk"), 20);
+    auto face = makeFace();
+    face->clearDownloads();
+    face.reset();
+    AppClock::advance(StorageManagerFace::kSettleTimeoutMs);
+
+    ASSERT_TRUE(testsupport::spinUntil([&] {
+        return !QFileInfo::exists(stray) && !QFileInfo::exists(folders.documents + QStringLiteral("/download_9"));
+    }, 30000));
+    // The download the holder still lists keeps its file.
+    EXPECT_TRUE(QFileInfo::exists(downloads->list.value(0).filePath));
 }
 
 TEST_F(StorageManagerFaceTest, ClearingTheCacheSaysSoAndMeasuresAgain) {

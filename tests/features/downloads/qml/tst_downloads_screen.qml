@@ -23,6 +23,11 @@ TestCase {
         }
     }
 
+    FocusRoot {
+        id: focusRoot
+        anchors.fill: parent
+    }
+
     Component { id: fixtureComponent; DownloadsFixture {} }
     Component { id: screenComponent; DownloadsScreen { width: 1100; height: 760 } }
 
@@ -174,5 +179,24 @@ TestCase {
         tryCompare(t.screen, "finishedCount", 0, 5000)
         verify(!t.fixture.stored("8_720p_0_0"))
         verify(texts(t.screen).indexOf("No Downloaded Media") >= 0)
+    }
+
+    // The keyboard reaches a finished card with the arrows and plays it with Return, as a tap does.
+    function test_aFinishedCardPlaysFromTheKeyboard() {
+        const fixture = createTemporaryObject(fixtureComponent, testCase)
+        const screen = createTemporaryObject(screenComponent, focusRoot)
+        tryCompare(screen, "status", LoadStatus.Loaded, 5000)
+        fixture.start(8, "Kept", "720p")
+        fixture.finish("8_720p_0_0", "Kept_720p.mp4", 1024)
+        tryCompare(screen, "finishedCount", 1)
+        const card = findAll(screen, "_DownloadItemCard")[0]
+        for (let i = 0; i < 6 && focusRoot.currentItem !== card; ++i)
+            keyClick(Qt.Key_Down)
+        compare(focusRoot.currentItem, card, "the arrows reach the card")
+        verify(card.DpadFocus.focused)
+        keyClick(Qt.Key_Return)
+        compare(pushes.length, 1)
+        compare(pushes[0].location, "/player")
+        compare(pushes[0].arguments.streamUrl, fixture.mediaPath("Kept_720p.mp4"))
     }
 }

@@ -59,19 +59,6 @@ void awaitVoid(QCoro::Task<void> task) {
     testsupport::spinUntil([&] { return done; }, 15000);
 }
 
-// Accepts every download without fetching anything: the download stays running.
-class HeldDownloader : public DirectFileDownloaderService {
-public:
-    HeldDownloader() : DirectFileDownloaderService(nullptr, QString()) {}
-    QCoro::Task<std::optional<DownloadTask>> enqueueDirectDownload(QString, QString, QString, QString, QString key,
-                                                                   std::optional<qint64>, std::optional<qint64>) override {
-        DownloadTask task;
-        task.taskId = QStringLiteral("file_") + key;
-        task.group = key;
-        co_return task;
-    }
-};
-
 }  // namespace
 
 SettingsFixture::SettingsFixture(QObject *parent) : QObject(parent) {
@@ -120,10 +107,12 @@ SettingsFixture::SettingsFixture(QObject *parent) : QObject(parent) {
     }
     ApiClientSettings client;
     client.cacheOptions = CacheOptions::clientWide(std::make_shared<MemoryCacheStore>());
+    // Running downloads are real tasks of the manager, asking a loopback server that never answers.
+    m_silent.listen(QHostAddress::LocalHost);
     m_manager = std::make_unique<BackgroundDownloadManager>();
     DownloadsBloc::Parts parts;
     parts.streamingRepository = std::make_shared<MovieBoxStreamingRepository>(std::make_shared<ApiClient>(client));
-    parts.downloader = std::make_shared<HeldDownloader>();
+    parts.downloader = std::make_shared<DirectFileDownloaderService>(m_manager.get(), QString());
     parts.manager = m_manager.get();
     m_downloads = std::make_shared<DownloadsBloc>(std::make_shared<DownloadsRepository>(), parts);
     m_downloadsSubscription = m_downloads->listen([this](const DownloadsState &) { Q_EMIT changed(); });
@@ -204,14 +193,20 @@ QString SettingsFixture::addFinishedDownload(int id, const QString &title, int s
 }
 
 QString SettingsFixture::startRunningDownload(int id, const QString &title, int size) {
-    m_downloads->add(DownloadMovieRequested{id, title, std::nullopt, QStringLiteral("movie"),
-                                            QStringLiteral("https://m.example/film.mp4"), QStringLiteral("720p"),
-                                            std::nullopt, std::nullopt});
-    const QString file = QDir(m_media).filePath(
-        DirectFileDownloaderService::fileName(title, QStringLiteral("720p"), QStringLiteral("mp4"), std::nullopt, std::nullopt) +
-        QStringLiteral(".part"));
-    writeFile(file, size);
-    return file;
+    const QString url = QStringLiteral("http://127.0.0.1:%1/film.mp4").arg(m_silent.serverPort());
+    m_downloads->add(DownloadMovieRequested{id, title, std::nullopt, QStringLiteral("movie"), url,
+                                            QStringLiteral("720p"), std::nullopt, std::nullopt});
+    // The partial file, once the manager has made it under the name it reserved.
+    const QString taskId = QStringLiteral("file_") + DownloadsRepository::downloadKey(id, QStringLiteral("720p"),
+                                                                                      std::nullopt, std::nullopt);
+    QString part;
+    testsupport::spinUntil([&] {
+        for (const QString &file : m_manager->reservedFiles(taskId))
+            if (file.endsWith(QLatin1String(".part")) && QFileInfo::exists(file)) part = file;
+        return !part.isEmpty();
+    }, 15000);
+    if (!part.isEmpty()) writeFile(part, size);
+    return part;
 }
 
 int SettingsFixture::storedDownloads() {

@@ -7,6 +7,7 @@
 #include "features/settings/presentation/settings_screen_state.h"
 
 #include <QObject>
+#include <QTcpServer>
 #include <QString>
 #include <QTemporaryDir>
 #include <QtQml/qqml.h>
@@ -78,6 +79,7 @@ private:
     std::unique_ptr<engine::Messenger> m_messenger;
     std::shared_ptr<SettingsBloc> m_bloc;
     Subscription m_subscription;
+    QTcpServer m_silent;
     std::unique_ptr<BackgroundDownloadManager> m_manager;
     std::shared_ptr<DownloadsBloc> m_downloads;
     Subscription m_downloadsSubscription;

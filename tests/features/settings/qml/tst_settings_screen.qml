@@ -17,6 +17,7 @@ TestCase {
 
     Component { id: fixtureComponent; SettingsFixture {} }
     Component { id: screenComponent; SettingsScreen { width: 800; height: 900 } }
+    Component { id: focusRootComponent; FocusRoot { width: 800; height: 900 } }
 
     property SettingsFixture fixture: null
     property SettingsScreen page: null
@@ -179,6 +180,19 @@ TestCase {
         tryCompare(fixture, data.field, data.pick)
         tryVerify(() => page.openSheet === null, 3000, "the sheet closed")
         tryCompare(valueText(data.row), "text", data.pick)
+    }
+
+    // With the keyboard: the arrows reach an option and Return picks it, as a tap does.
+    function test_a_picker_option_is_picked_from_the_keyboard() {
+        const root = createTemporaryObject(focusRootComponent, testCase)
+        tap(find(page, "themeRow"))
+        const rows = options(openedSheet())
+        for (let i = 0; i < 6 && root.currentItem !== rows[1]; ++i)
+            keyClick(Qt.Key_Down)
+        compare(root.currentItem, rows[1], "the arrows reach \"Light\"")
+        keyClick(Qt.Key_Return)
+        tryCompare(fixture, "theme", "Light")
+        tryVerify(() => page.openSheet === null, 3000, "the sheet closed")
     }
 
     function test_the_accent_sheet_lists_the_table_in_order_and_repaints_the_page_in_place() {
@@ -357,6 +371,21 @@ TestCase {
         compare(fixture.runningDownloads, 1)
         compare(find(media, "rowFigure").text, "300.0 B")
         compare(find(media, "rowDescription").text, "0 items saved (Contains incomplete/orphaned files).")
+    }
+
+    function test_delete_all_keeps_the_partial_file_of_a_running_download_with_a_long_title() {
+        const part = fixture.startRunningDownload(22, "A Very Long Title ".repeat(20), 300)
+        verify(part !== "")
+        tryCompare(fixture, "runningDownloads", 1)
+        const sheet = openStorageManager()
+        const media = row(sheet, "downloadedMediaRow")
+        tap(find(media, "clearButton"))
+        tryCompare(sheet.deleteDialog, "opened", true)
+        tap(find(sheet.deleteDialog.footer, "deleteAllButton"))
+        tryCompare(sheet.deleteDialog, "visible", false)
+        tryCompare(sheet.face, "clearingDownloads", false, 10000)
+        verify(fixture.exists(part))
+        compare(fixture.runningDownloads, 1)
     }
 
     // --- screenshots -------------------------------------------------------------------------------------------
