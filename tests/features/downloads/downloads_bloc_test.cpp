@@ -433,6 +433,7 @@ TEST_F(DownloadsBlocTest, TheProgressNotificationReadsTheCardsPercentage) {
     request(13, QStringLiteral("720p"));
     settle();
     const QString key = QStringLiteral("13_720p_0_0");
+    ASSERT_TRUE(testsupport::spinUntil([&] { return !notifications->shown().isEmpty(); }, 5000));  // 0% at the start
     const double values[] = {0.29, 0.57, 0.58, 0.996};
     for (const double p : values) {
         SCOPED_TRACE(p);
