@@ -237,7 +237,10 @@ TEST_F(DownloadsEndToEnd, OnlyACancelActionWithAPayloadCancels) {
     file.bytesPerSecond = 2 * kMiB;
     const QString key = QStringLiteral("31_720p_0_0");
     request(31, QStringLiteral("Keeps Going"), serve(QStringLiteral("keeps.mp4"), file), QStringLiteral("720p"));
-    ASSERT_TRUE(testsupport::spinUntil([&] { return !calls("Notify").isEmpty(); }, 30000));
+    ASSERT_TRUE(testsupport::spinUntil([&] {
+        return !calls("Notify").isEmpty() && BackgroundDownloadManager::instance().status(QStringLiteral("file_") + key) ==
+                                                 std::optional<TaskStatus>(TaskStatus::running);
+    }, 30000));
     const int id = DownloadNotificationService::getSafeNotificationId(key);
     const struct {
         const char *action;
