@@ -21,6 +21,7 @@ FocusScope {
     property int loadStopRuns: 0
     readonly property alias web: web
     readonly property alias controller: controller
+    readonly property alias indicator: indicator
     property bool alive: true
 
     function evaluate(script, done) {
@@ -187,6 +188,7 @@ FocusScope {
     }
 
     CircularIndicatorLoading {
+        id: indicator
         objectName: "webPlayerLoading"
         anchors.centerIn: parent
         visible: screen.loading && !screen.showingError
