@@ -666,13 +666,15 @@ TEST_F(WebPlayerPageTest, RefusedRedirectsRunTheLoadStoppedPassOnceAndNeverShowT
             return navigations().filter(QStringLiteral("refused http://ads.adnet.test")).size() >= i;
         }, 15000)) << "attempt " << i << "\n" << navigations().join(QLatin1Char('\n')).toStdString();
     }
+    // Navigations within the document start no load.
+    probe(QStringLiteral("location.hash = '#chapter'; history.pushState({}, '', '/redirects?pushed'); 1"));
     ASSERT_TRUE(testsupport::spinUntil([this] { return !loading(); }, 15000));
     // Evaluated after whatever the screen asked of the page meanwhile.
     EXPECT_EQ(probe(QStringLiteral("zenStyles()")), QJsonValue(1));
     EXPECT_EQ(probe(QStringLiteral("zenObserved")), observers);
     EXPECT_EQ(loadStopRuns(), 1);
     EXPECT_EQ(window->property("indicatorShows").toInt(), shows);
-    EXPECT_TRUE(pageUrl().endsWith(QLatin1String("/redirects"))) << qPrintable(pageUrl());
+    EXPECT_TRUE(pageUrl().endsWith(QLatin1String("/redirects?pushed"))) << qPrintable(pageUrl());
     EXPECT_EQ(probe(QStringLiteral("getComputedStyle(document.getElementById('download')).display")),
               QJsonValue(QStringLiteral("none")));
 }
