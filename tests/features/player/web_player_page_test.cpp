@@ -752,11 +752,8 @@ public:
             while (QTcpSocket *socket = m_server.nextPendingConnection()) {
                 ++m_connections;
                 if (kind == Kind::Silent) continue;
-                connect(socket, &QTcpSocket::readyRead, socket, [socket] {
-                    // Unread data makes the close a reset.
-                    socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-                    socket->abort();
-                });
+                // Closed with the request unread: the close is a reset.
+                connect(socket, &QTcpSocket::readyRead, socket, [socket] { socket->abort(); });
             }
         });
     }
