@@ -74,9 +74,13 @@ bool WebPlayerDefences::isSuspiciousNavigation(const QString &address, const QSe
 }
 
 QString WebPlayerDefences::normalisedHost(const QString &host) {
-    QString ascii = QString::fromLatin1(QUrl::toAce(host)).toLower();
-    if (ascii.endsWith(QLatin1Char('.'))) ascii.chop(1);
-    return ascii;
+    // Only a name with other than ASCII letters goes through IDNA, which would refuse names the network takes
+    // (an underscore, for one).
+    bool ascii = true;
+    for (const QChar c : host) ascii &= c.unicode() < 0x80;
+    QString name = ascii ? host.toLower() : QString::fromLatin1(QUrl::toAce(host)).toLower();
+    if (name.endsWith(QLatin1Char('.'))) name.chop(1);
+    return name;
 }
 
 QSet<QString> WebPlayerDefences::adDomains() {

@@ -44,6 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
         AdCase{"www_with_root_dot", "https://www.adnet.test./", true},
         AdCase{"root_dot_with_port", "http://ads.adnet.test.:8080/x", true},
         AdCase{"root_dot_unlisted", "https://badnet.test./x.js", false},
+        AdCase{"underscore_label", "https://ad_srv.adnet.test./x.js", true},
         // An internationalised host is compared in its ASCII form, whichever form the address or the list uses.
         AdCase{"idn_unicode", "https://cdn.rekl\u00e4me.test/x", true},
         AdCase{"idn_upper_unicode", "https://CDN.REKL\u00c4ME.TEST/x", true},
