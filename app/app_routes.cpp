@@ -82,15 +82,18 @@ QVariantMap movieBoxPlayer(const QMap<QString, QString> &, const QVariant &extra
     return playerValues(path, requiredMap(path, extra));
 }
 
-// Only an http(s) address with a host is shown; anything else gets the default page, and the refusal is logged.
+// Only an http(s) address with a host is shown; without an extra the default page is. Anything else leaves the
+// page without an address (its error view shows), and the refusal is logged.
 QVariantMap embedPlayer(const QMap<QString, QString> &, const QVariant &extra) {
     QString url = AppRoutes::defaultEmbedPage();
     if (!isAbsent(extra)) {
-        if (extra.metaType().id() == QMetaType::QString && isWebAddressWithHost(extra.toString()))
+        if (extra.metaType().id() == QMetaType::QString && isWebAddressWithHost(extra.toString())) {
             url = extra.toString();
-        else
+        } else {
+            url.clear();
             qCDebug(lcRouter).noquote() << "[Router] /embed-player refused an extra that is not an http(s) address"
-                                           " with a host; showing the default page";
+                                           " with a host";
+        }
     }
     return {{QStringLiteral("url"), url}};
 }

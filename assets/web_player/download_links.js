@@ -1,5 +1,8 @@
-// Web player: the page's own download links are never shown nor clickable, also those added later.
+// Web player: the page's own download links are never shown nor clickable, also those added later. Guarded so
+// that a second run installs nothing more.
 (function () {
+    if (window.__zentaphorDownloadLinks) return;
+    window.__zentaphorDownloadLinks = true;
     try {
         var hide = function () {
             var links = document.querySelectorAll('a[href^="/dl/movie/"]');

@@ -137,21 +137,22 @@ std::vector<Case> cases() {
          }},
         {"moviebox without mediaType", "/moviebox-player", playerExtra({{"mediaType", QVariant()}}),
          Outcome::BuildFailed, movieBox},
-        // The web player shows only an http(s) address with a host.
+        // The web player shows only an http(s) address with a host; another extra leaves it without an address, so
+        // that its error view shows instead of a page nobody chose.
         {"embed default", "/embed-player", {}, Outcome::Page, embed, map({{kEmbed, defaultEmbed}})},
         {"embed https", "/embed-player", QStringLiteral("https://player.example/embed/movie/5?autoplay=1"),
          Outcome::Page, embed, map({{kEmbed, "https://player.example/embed/movie/5?autoplay=1"}})},
         {"embed http", "/embed-player", QStringLiteral("http://player.example/tv/5/1/2"), Outcome::Page, embed,
          map({{kEmbed, "http://player.example/tv/5/1/2"}})},
         {"embed script address", "/embed-player", QStringLiteral("javascript:alert(1)"), Outcome::Page, embed,
-         map({{kEmbed, defaultEmbed}})},
+         map({{kEmbed, QString()}})},
         {"embed file address", "/embed-player", QStringLiteral("file:///etc/passwd"), Outcome::Page, embed,
-         map({{kEmbed, defaultEmbed}})},
+         map({{kEmbed, QString()}})},
         {"embed without host", "/embed-player", QStringLiteral("https:///path"), Outcome::Page, embed,
-         map({{kEmbed, defaultEmbed}})},
+         map({{kEmbed, QString()}})},
         {"embed relative", "/embed-player", QStringLiteral("/embed/movie/1"), Outcome::Page, embed,
-         map({{kEmbed, defaultEmbed}})},
-        {"embed not a text", "/embed-player", 42, Outcome::Page, embed, map({{kEmbed, defaultEmbed}})},
+         map({{kEmbed, QString()}})},
+        {"embed not a text", "/embed-player", 42, Outcome::Page, embed, map({{kEmbed, QString()}})},
         // Shell and constant pages.
         {"home", "/", {}, Outcome::Page, "/"},
         {"search with a query", "/search?q=dune", {}, Outcome::Page, "/search"},

@@ -4,7 +4,7 @@ import QtQuick.Layouts
 import QtWebEngine
 
 // One advertisement page in a top-level window of its own. Scripts and page storage are on; permission
-// requests, popups and downloads are refused; the page may navigate only to web addresses.
+// requests, popups and downloads are refused; the page and its frames may navigate only to web addresses.
 Window {
     id: window
     objectName: "adWindow"
@@ -71,13 +71,13 @@ Window {
             onFileSystemAccessRequested: function(request) {
                 request.reject()
             }
+            // No page starts a desktop program, with or without a click.
+            settings.unknownUrlSchemePolicy: WebEngineSettings.DisallowUnknownUrlSchemes
             onNavigationRequested: function(request) {
-                if (!request.isMainFrame)
-                    return
-                // Any other scheme would be handed to whatever desktop program claims it.
+                // In any frame, any other scheme would be handed to whatever desktop program claims it.
                 const scheme = String(request.url).split(":")[0].toLowerCase()
                 if (scheme !== "http" && scheme !== "https")
-                    request.action = WebEngineNavigationRequest.IgnoreRequest
+                    request.reject()
             }
         }
     }

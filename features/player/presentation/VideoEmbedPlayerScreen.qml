@@ -3,9 +3,10 @@ import QtWebEngine
 import Zentaphor
 
 // The page of /embed-player: a web player page full screen in a web view of its own profile, with the page
-// defences (user scripts in every frame before the page's own, a second pass after each load, ad requests
-// blocked, suspicious navigations and every new window refused, download links hidden), an error view with a
-// retry when the main page cannot be reached, and on a television a virtual cursor that the D-pad drives.
+// defences (user scripts in every frame before the page's own, a second pass once per document, ad requests
+// blocked, suspicious navigations, every scheme but http(s) in any frame and every new window refused,
+// download links hidden), an error view with a retry when the main page cannot be reached, and on a television a
+// virtual cursor that the D-pad drives. Without its defences the page is not loaded.
 FocusScope {
     id: screen
     objectName: "videoEmbedPlayerScreen"
@@ -17,10 +18,14 @@ FocusScope {
     // Set on a main-frame failure; shows the error view (the text itself is not shown).
     property string errorMessage: ""
     readonly property bool showingError: errorMessage.length > 0
-    // Load-stopped passes that have finished their work.
+    // Why the page defences are not in place, shown in the error view; the page is then never loaded.
+    property string errorReason: ""
+    // Load-stopped passes that did their work: one per document.
     property int loadStopRuns: 0
+    readonly property WebEngineProfile playerProfile: WebPlayerPage.profile() as WebEngineProfile
     readonly property alias web: web
     readonly property alias controller: controller
+    readonly property alias indicator: indicator
     property bool alive: true
 
     function evaluate(script, done) {
@@ -33,6 +38,11 @@ FocusScope {
     function startLoad() {
         errorMessage = ""
         loading = true
+        if (errorReason.length > 0) {
+            loading = false
+            errorMessage = errorReason
+            return
+        }
         if (!WebPlayerPage.isLoadableAddress(pageUrl)) {
             loading = false
             errorMessage = "The page address is not a web address"
@@ -49,10 +59,11 @@ FocusScope {
     }
 
     // The late blocker, the download-link style sheet and script, in this order in one evaluation (each step
-    // guarded on its own); then done loading.
+    // guarded on its own, so a document gets them once however often its loads stop); then done loading.
     function finishLoad() {
-        evaluate(WebPlayerPage.loadStoppedScript, function() {
-            screen.loadStopRuns += 1
+        evaluate(WebPlayerPage.loadStoppedScript, function(ran) {
+            if (ran === true)
+                screen.loadStopRuns += 1
             screen.loading = false
         })
     }
@@ -78,8 +89,8 @@ FocusScope {
         onTriggered: screen.placeCursor()
     }
 
-    function addUserScript(name: string, source: string) {
-        WebPlayerPage.addUserScript(web, name, source)
+    function addUserScript(name: string, source: string): bool {
+        return WebPlayerPage.addUserScript(web, name, source)
     }
 
     VideoEmbedPlayerController {
@@ -124,7 +135,6 @@ FocusScope {
         id: web
         objectName: "webPlayerView"
         anchors.fill: parent
-        profile: WebPlayerPage.profile() as WebEngineProfile
         backgroundColor: "transparent"
         activeFocusOnPress: !controller.television
         zoomFactor: 1
@@ -138,6 +148,8 @@ FocusScope {
         settings.showScrollBars: false
         settings.allowRunningInsecureContent: true
         settings.pluginsEnabled: false
+        // No page starts a desktop program, with or without a click.
+        settings.unknownUrlSchemePolicy: WebEngineSettings.DisallowUnknownUrlSchemes
 
         onZoomFactorChanged: {
             if (zoomFactor !== 1)
@@ -150,11 +162,10 @@ FocusScope {
         onLoadingChanged: function(info) {
             if (!screen.alive)
                 return
-            if (info.status === WebEngineView.LoadStartedStatus) {
-                screen.loading = true
-                screen.errorMessage = ""
+            // A load shows the indicator once the screen has let its navigation go (onNavigationRequested): a
+            // refused one starts and fails without a new document.
+            if (info.status === WebEngineView.LoadStartedStatus)
                 return
-            }
             if (info.status === WebEngineView.LoadFailedStatus
                     && WebPlayerPage.showsErrorView(info.errorDomain, info.errorCode)) {
                 screen.loading = false
@@ -163,8 +174,14 @@ FocusScope {
             screen.finishLoad()
         }
         onNavigationRequested: function(request) {
-            if (!WebPlayerPage.allowsNavigation(String(request.url), request.isMainFrame))
+            if (!WebPlayerPage.allowsNavigation(String(request.url))) {
                 request.reject()
+                return
+            }
+            if (request.isMainFrame && screen.alive) {
+                screen.loading = true
+                screen.errorMessage = ""
+            }
         }
         // Left unanswered, a new window is not created.
         onNewWindowRequested: function(request) {}
@@ -187,6 +204,7 @@ FocusScope {
     }
 
     CircularIndicatorLoading {
+        id: indicator
         objectName: "webPlayerLoading"
         anchors.centerIn: parent
         visible: screen.loading && !screen.showingError
@@ -226,6 +244,18 @@ FocusScope {
                 font.pixelSize: 18
                 font.weight: Font.DemiBold
             }
+            Text {
+                objectName: "webPlayerErrorReason"
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: Math.min(implicitWidth, screen.width - 64)
+                visible: screen.errorReason.length > 0
+                text: screen.errorReason
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignHCenter
+                color: "#b0b0b8"
+                font.pixelSize: 13
+            }
             FilledButton {
                 objectName: "webPlayerRetry"
                 anchors.horizontalCenter: parent.horizontalCenter
@@ -243,17 +273,34 @@ FocusScope {
         pressed: controller.cursorPressed
     }
 
-    // On the desktop the web view keeps the keys it is given; Escape still leaves the page.
+    // On the desktop the web view keeps the keys it is given; Escape still leaves the page, or first the page's
+    // own full screen.
     Shortcut {
         sequence: "Escape"
         enabled: !controller.television
-        onActivated: AppRouter.pop()
+        onActivated: {
+            if (web.isFullScreen)
+                web.triggerWebAction(WebEngineView.ExitFullScreen)
+            else
+                AppRouter.pop()
+        }
+    }
+    // Only the profile with the request interceptor; without it the view loads nothing.
+    Binding {
+        target: web
+        property: "profile"
+        value: screen.playerProfile
+        when: screen.playerProfile !== null
     }
 
     Component.onCompleted: {
         controller.start()
-        addUserScript("zentaphor-service-worker-blocker", WebPlayerPage.serviceWorkerBlocker)
-        addUserScript("zentaphor-early-ad-blocker", WebPlayerPage.earlyAdBlocker)
+        const scripts = addUserScript("zentaphor-service-worker-blocker", WebPlayerPage.serviceWorkerBlocker)
+                && addUserScript("zentaphor-early-ad-blocker", WebPlayerPage.earlyAdBlocker)
+        if (!scripts || playerProfile === null) {
+            const failure = WebPlayerPage.defencesFailure()
+            errorReason = failure.length > 0 ? failure : "The page defences could not be set up"
+        }
         startLoad()
     }
     Component.onDestruction: {

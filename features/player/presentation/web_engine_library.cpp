@@ -17,26 +17,45 @@ using AddUserScript = bool (*)(QObject *, const QString &, const QString &);
 struct Calls {
     InstallInterceptor installInterceptor = nullptr;
     AddUserScript addUserScript = nullptr;
+    QString failure;
 };
 
-const Calls &calls() {
-    static const Calls loaded = [] {
-        Calls found;
-        // Never unloaded: the web engine it brings in stays for the process.
-        auto *library = new QLibrary(WebEngineLibrary::path());
-        if (!library->load()) {
-            qCWarning(lcWebEngineLibrary).noquote() << "[WebEngine] The web engine calls could not be loaded:"
-                                                    << library->errorString();
-            return found;
-        }
-        found.installInterceptor =
-            reinterpret_cast<InstallInterceptor>(library->resolve("zen_web_install_request_interceptor"));
-        found.addUserScript = reinterpret_cast<AddUserScript>(library->resolve("zen_web_add_user_script"));
-        if (!found.installInterceptor || !found.addUserScript)
-            qCWarning(lcWebEngineLibrary).noquote() << "[WebEngine]" << library->fileName() << "lacks its calls";
+std::optional<QString> &testPath() {
+    static std::optional<QString> path;
+    return path;
+}
+
+Calls load(const QString &path) {
+    Calls found;
+    // Never unloaded: the web engine it brings in stays for the process.
+    auto *library = new QLibrary(path);
+    if (!library->load()) {
+        found.failure = QStringLiteral("%1 could not be opened: %2").arg(path, library->errorString());
+        delete library;
+        qCWarning(lcWebEngineLibrary).noquote() << "[WebEngine]" << found.failure;
         return found;
-    }();
-    return loaded;
+    }
+    found.installInterceptor =
+        reinterpret_cast<InstallInterceptor>(library->resolve("zen_web_install_request_interceptor"));
+    found.addUserScript = reinterpret_cast<AddUserScript>(library->resolve("zen_web_add_user_script"));
+    if (!found.installInterceptor || !found.addUserScript) {
+        found = Calls{};
+        found.failure = QStringLiteral("%1 lacks the web player's calls").arg(library->fileName());
+        qCWarning(lcWebEngineLibrary).noquote() << "[WebEngine]" << found.failure;
+    }
+    return found;
+}
+
+// Opened on first use, from the GUI thread.
+std::optional<Calls> &loaded() {
+    static std::optional<Calls> calls;
+    return calls;
+}
+
+const Calls &calls() {
+    std::optional<Calls> &current = loaded();
+    if (!current) current = load(testPath().value_or(WebEngineLibrary::path()));
+    return *current;
 }
 
 }  // namespace
@@ -47,6 +66,15 @@ QString WebEngineLibrary::path() {
     if (dladdr(reinterpret_cast<void *>(&WebEngineLibrary::path), &info) && info.dli_fname)
         folder = QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath();
     return QDir(folder).filePath(QStringLiteral("libAppWebEngine.so"));
+}
+
+bool WebEngineLibrary::available() { return calls().failure.isEmpty(); }
+
+QString WebEngineLibrary::failure() { return calls().failure; }
+
+void WebEngineLibrary::setPathForTesting(std::optional<QString> path) {
+    testPath() = std::move(path);
+    loaded().reset();
 }
 
 bool WebEngineLibrary::installRequestInterceptor(QObject *profile) {

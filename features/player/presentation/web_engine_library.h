@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class QObject;
 
 // The web player's calls into the web engine's C++ API, which live in libAppWebEngine.so beside libApp.so: the
@@ -14,6 +16,13 @@ public:
     // Adds a script to a web view's user scripts: at document creation, in the page's own world, in every frame.
     static bool addUserScript(QObject *webView, const QString &name, const QString &source);
 
+    // Opens the library unless it is open: false when it cannot be opened or lacks its calls.
+    static bool available();
+    // Why it cannot be used (its file and the loader's reason); empty when it can. Opens it as available() does.
+    static QString failure();
+
     // The library's file: libAppWebEngine.so in the folder of the library this code was loaded from.
     static QString path();
+    // Opens `path` instead (none: the file beside App again); what was opened before is forgotten.
+    static void setPathForTesting(std::optional<QString> path);
 };

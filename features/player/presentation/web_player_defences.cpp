@@ -54,7 +54,7 @@ bool WebPlayerDefences::isAdRequest(const QString &address) { return isAdRequest
 bool WebPlayerDefences::isAdRequest(const QString &address, const QSet<QString> &adDomains) {
     const QUrl url(address, QUrl::TolerantMode);
     if (!url.isValid()) return false;
-    QString host = url.host(QUrl::FullyEncoded).toLower();
+    QString host = normalisedHost(url.host(QUrl::FullyEncoded));
     if (host.startsWith(QLatin1String("www."))) host.remove(0, 4);
     if (hostIsListed(host, adDomains)) return true;
     if (containsAny(url.path(QUrl::FullyEncoded).toLower(), pathFragments())) return true;
@@ -73,6 +73,16 @@ bool WebPlayerDefences::isSuspiciousNavigation(const QString &address, const QSe
     return scheme == QLatin1String("javascript") || scheme == QLatin1String("data") || scheme == QLatin1String("intent");
 }
 
+QString WebPlayerDefences::normalisedHost(const QString &host) {
+    // Only a name with other than ASCII letters goes through IDNA, which would refuse names the network takes
+    // (an underscore, for one).
+    bool ascii = true;
+    for (const QChar c : host) ascii &= c.unicode() < 0x80;
+    QString name = ascii ? host.toLower() : QString::fromLatin1(QUrl::toAce(host)).toLower();
+    if (name.endsWith(QLatin1Char('.'))) name.chop(1);
+    return name;
+}
+
 QSet<QString> WebPlayerDefences::adDomains() {
     if (testDomains()) return *testDomains();
     static const QSet<QString> configured = parseDomains(ApiConstants::webPlayerAdDomains());
@@ -83,9 +93,10 @@ QSet<QString> WebPlayerDefences::parseDomains(const QString &text) {
     static const QRegularExpression separators(QStringLiteral("[,;\\s]+"));
     QSet<QString> domains;
     for (const QString &part : text.split(separators, Qt::SkipEmptyParts)) {
-        QString domain = part.toLower();
+        QString domain = part;
         while (domain.endsWith(QLatin1Char('.'))) domain.chop(1);
         while (domain.startsWith(QLatin1Char('.'))) domain.remove(0, 1);
+        domain = normalisedHost(domain);
         if (!domain.isEmpty()) domains.insert(domain);
     }
     return domains;

@@ -82,8 +82,12 @@ QString WebPlayerPage::downloadLinkScript() {
 }
 
 QString WebPlayerPage::loadStoppedScript() {
-    static const QString script = lateAdBlocker() + QLatin1Char('\n') + downloadLinkStyleScript() +
-                                  QLatin1Char('\n') + downloadLinkScript();
+    // Its value: whether one of the steps had not yet run in this document.
+    static const QString script =
+        QStringLiteral("(function () {\nvar fresh = !window.__zentaphorLateAdBlocker || "
+                       "!window.__zentaphorDownloadLinkStyle || !window.__zentaphorDownloadLinks;\n") +
+        lateAdBlocker() + QLatin1Char('\n') + downloadLinkStyleScript() + QLatin1Char('\n') + downloadLinkScript() +
+        QStringLiteral("\nreturn fresh;\n})()");
     return script;
 }
 
@@ -120,13 +124,22 @@ QObject *WebPlayerPage::profileFor(QQmlEngine *engine) {
         return nullptr;
     }
     QQmlEngine::setObjectOwnership(profile, QQmlEngine::CppOwnership);
+    // Without its interceptor the profile is not used at all.
+    if (!WebEngineLibrary::installRequestInterceptor(profile)) {
+        qCWarning(lcWebPlayerPage).noquote() << "[WebPlayer] The ad request interceptor could not be installed";
+        delete profile;
+        return nullptr;
+    }
     // It lives as long as its engine.
     profile->setParent(engine);
-    if (!WebEngineLibrary::installRequestInterceptor(profile))
-        qCWarning(lcWebPlayerPage).noquote() << "[WebPlayer] The ad request interceptor could not be installed";
     QObject::connect(engine, &QObject::destroyed, [engine] { profiles().remove(engine); });
     slot = profile;
     return profile;
+}
+
+QString WebPlayerPage::defencesFailure() {
+    if (WebEngineLibrary::available()) return {};
+    return QStringLiteral("The page defences could not be set up: ") + WebEngineLibrary::failure();
 }
 
 bool WebPlayerPage::isLoadableAddress(const QString &address) {
@@ -136,9 +149,8 @@ bool WebPlayerPage::isLoadableAddress(const QString &address) {
            !url.host().isEmpty();
 }
 
-bool WebPlayerPage::allowsNavigation(const QString &address, bool mainFrame) {
+bool WebPlayerPage::allowsNavigation(const QString &address) {
     if (address.isEmpty() || WebPlayerDefences::isSuspiciousNavigation(address)) return false;
-    if (!mainFrame) return true;
     const QString scheme = QUrl(address).scheme().toLower();
     return scheme == QLatin1String("http") || scheme == QLatin1String("https");
 }
@@ -146,16 +158,8 @@ bool WebPlayerPage::allowsNavigation(const QString &address, bool mainFrame) {
 bool WebPlayerPage::showsErrorView(int errorDomain, int errorCode) {
     // net::ERR_ABORTED: a navigation that was cancelled or replaced.
     constexpr int kAborted = -3;
-    // QWebEngineLoadingInfo::ErrorDomain's values (App does not link the web engine).
-    enum Domain { Connection = 2, Certificate = 3, Http = 4, Ftp = 5, Dns = 6 };
-    switch (errorDomain) {
-    case Connection:
-    case Certificate:
-    case Http:
-    case Ftp:
-    case Dns:
-        return errorCode != kAborted;
-    default:
-        return false;
-    }
+    // QWebEngineLoadingInfo::ErrorDomain's values (App does not link the web engine). The engine files a network
+    // error by its number's range, so time-outs, generic failures and cache misses come as internal ones.
+    enum Domain { None = 0, HttpStatusCode = 7 };
+    return errorDomain != None && errorDomain != HttpStatusCode && errorCode != kAborted;
 }

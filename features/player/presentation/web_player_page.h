@@ -32,7 +32,8 @@ public:
     static QString downloadLinkStyleScript();
     static QString downloadLinkStyleSheet();
     static QString downloadLinkScript();
-    // What runs after every load, in one evaluation: the late blocker, the download-link style sheet and script.
+    // What runs after every load, in one evaluation: the late blocker, the download-link style sheet and script,
+    // each guarded so that a document gets it once. Its value is true when one of them had not yet run there.
     static QString loadStoppedScript();
     // The virtual mouse's scripts with the point and the screen's size written in (numbers locale-free).
     // Adds to a web view's user scripts one that runs in the page's own world of every frame, before the page's
@@ -42,17 +43,19 @@ public:
     Q_INVOKABLE static QString mouseClickScript(qreal x, qreal y, qreal width, qreal height);
 
     // The web player's profile of the engine (a QQuickWebEngineProfile, made once per engine, with the request
-    // interceptor).
+    // interceptor); null when the interceptor cannot be installed.
     Q_INVOKABLE QObject *profile();
     static QObject *profileFor(QQmlEngine *engine);
+    // Why the page defences cannot be set up (the web engine's calls cannot be opened); empty when they can.
+    Q_INVOKABLE static QString defencesFailure();
 
     // An http(s) address with a host: the only kind the screen loads.
     Q_INVOKABLE static bool isLoadableAddress(const QString &address);
-    // Whether a navigation goes ahead: suspicious ones are cancelled, and in the main frame anything but
-    // http(s) (another scheme would be handed to a desktop program).
-    Q_INVOKABLE static bool allowsNavigation(const QString &address, bool mainFrame);
-    // Whether a failed main-frame load shows the error view: a network-level failure does; an answer with an
-    // HTTP error status, and a cancelled load, do not.
+    // Whether a navigation goes ahead, in any frame: only to http(s) (another scheme would be handed to a desktop
+    // program), and never a suspicious one.
+    Q_INVOKABLE static bool allowsNavigation(const QString &address);
+    // Whether a failed main-frame load shows the error view: a network-level failure does, whichever domain the
+    // engine files it under; an answer with an HTTP error status, and a cancelled load, do not.
     Q_INVOKABLE static bool showsErrorView(int errorDomain, int errorCode);
 
 private:

@@ -21,3 +21,22 @@ TEST(WebEngineLibrary, LiesBesideAppAndAnswersFalseForObjectsThatAreNotItsKind) 
     EXPECT_FALSE(WebEngineLibrary::addUserScript(&notAView, QStringLiteral("s"), QStringLiteral("1")));
     EXPECT_FALSE(WebEngineLibrary::addUserScript(nullptr, QStringLiteral("s"), QStringLiteral("1")));
 }
+
+TEST(WebEngineLibrary, AFileThatCannotBeOpenedIsReportedWithItsReasonAndEveryCallFails) {
+    const QString missing = QDir::temp().filePath(QStringLiteral("zen-no-such-folder/libAppWebEngine.so"));
+    WebEngineLibrary::setPathForTesting(missing);
+    EXPECT_FALSE(WebEngineLibrary::available());
+    EXPECT_TRUE(WebEngineLibrary::failure().contains(missing)) << qPrintable(WebEngineLibrary::failure());
+    QObject object;
+    EXPECT_FALSE(WebEngineLibrary::installRequestInterceptor(&object));
+    EXPECT_FALSE(WebEngineLibrary::addUserScript(&object, QStringLiteral("s"), QStringLiteral("1")));
+
+    // A library without the calls is refused as well.
+    WebEngineLibrary::setPathForTesting(QFileInfo(WebEngineLibrary::path()).dir().filePath(QStringLiteral("libApp.so")));
+    EXPECT_FALSE(WebEngineLibrary::available());
+    EXPECT_TRUE(WebEngineLibrary::failure().contains(QLatin1String("lacks"))) << qPrintable(WebEngineLibrary::failure());
+
+    WebEngineLibrary::setPathForTesting(std::nullopt);
+    EXPECT_TRUE(WebEngineLibrary::available()) << qPrintable(WebEngineLibrary::failure());
+    EXPECT_TRUE(WebEngineLibrary::failure().isEmpty());
+}

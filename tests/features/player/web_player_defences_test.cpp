@@ -10,7 +10,9 @@
 
 namespace {
 
-const QSet<QString> kDomains{QStringLiteral("adnet.test"), QStringLiteral("tracker.example")};
+// As the configured list is read: one entry is an internationalised name.
+const QSet<QString> kDomains =
+    WebPlayerDefences::parseDomains(QStringLiteral("adnet.test, tracker.example, REKL\u00c4ME.test"));
 
 struct AdCase {
     const char *name;
@@ -35,6 +37,20 @@ INSTANTIATE_TEST_SUITE_P(
         AdCase{"ends_with_text_only", "https://badnet.test/x.js", false},
         AdCase{"listed_as_label_inside", "https://adnet.test.example.org/", false},
         AdCase{"upper_case_host", "https://CDN.AdNet.TEST/x", true},
+        // The DNS root's dot names the same host.
+        AdCase{"root_dot", "http://ads.adnet.test./x.js", true},
+        AdCase{"root_dot_listed", "https://adnet.test./", true},
+        AdCase{"root_dot_upper", "https://ADS.ADNET.TEST./x", true},
+        AdCase{"www_with_root_dot", "https://www.adnet.test./", true},
+        AdCase{"root_dot_with_port", "http://ads.adnet.test.:8080/x", true},
+        AdCase{"root_dot_unlisted", "https://badnet.test./x.js", false},
+        AdCase{"underscore_label", "https://ad_srv.adnet.test./x.js", true},
+        // An internationalised host is compared in its ASCII form, whichever form the address or the list uses.
+        AdCase{"idn_unicode", "https://cdn.rekl\u00e4me.test/x", true},
+        AdCase{"idn_upper_unicode", "https://CDN.REKL\u00c4ME.TEST/x", true},
+        AdCase{"idn_ascii", "https://cdn.xn--reklme-eua.test/x", true},
+        AdCase{"idn_root_dot", "https://rekl\u00e4me.test./x", true},
+        AdCase{"idn_other", "https://rekl\u00e4mer.test/x", false},
         AdCase{"ordinary_host", "https://player.example/embed/movie/1", false},
         AdCase{"ads_path_anywhere", "https://player.example/a/b/ads/c.png", true},
         AdCase{"ads_path_upper", "https://player.example/ADS/c.png", true},
@@ -73,15 +89,21 @@ INSTANTIATE_TEST_SUITE_P(
                       NavigationCase{"data", "data:text/html,<p>x</p>", true},
                       NavigationCase{"intent_with_host", "intent://shop.example/#Intent;end", true},
                       NavigationCase{"ad_host", "https://www.adnet.test/landing", true},
+                      NavigationCase{"ad_host_root_dot", "https://ads.adnet.test./landing", true},
+                      NavigationCase{"ad_host_upper_root_dot", "HTTPS://WWW.ADNET.TEST./landing", true},
+                      NavigationCase{"ad_host_idn", "https://rekl\u00e4me.test/landing", true},
+                      NavigationCase{"ad_host_idn_ascii", "https://XN--REKLME-EUA.test./landing", true},
                       NavigationCase{"ad_path", "https://other.example/clickout/1", true},
                       NavigationCase{"other_host", "https://other.example/watch?v=1", false},
                       NavigationCase{"same_host", "http://127.0.0.1:8080/embed/tv/1/1/2", false}),
     [](const ::testing::TestParamInfo<NavigationCase> &info) { return std::string(info.param.name); });
 
 TEST(WebPlayerDomains, AConfiguredListIsSplitTrimmedAndLowerCased) {
-    EXPECT_EQ(WebPlayerDefences::parseDomains(QStringLiteral(" AdNet.test, tracker.example;.lead.example.  x.y ,,")),
+    EXPECT_EQ(WebPlayerDefences::parseDomains(
+                  QStringLiteral(" AdNet.test, tracker.example;.lead.example.  x.y ,, Rekl\u00e4me.Test")),
               (QSet<QString>{QStringLiteral("adnet.test"), QStringLiteral("tracker.example"),
-                             QStringLiteral("lead.example"), QStringLiteral("x.y")}));
+                             QStringLiteral("lead.example"), QStringLiteral("x.y"),
+                             QStringLiteral("xn--reklme-eua.test")}));
     EXPECT_TRUE(WebPlayerDefences::parseDomains(QString()).isEmpty());
 }
 
@@ -93,24 +115,31 @@ TEST(WebPlayerDomains, ATestListReplacesTheConfiguredOneUntilReset) {
     EXPECT_EQ(WebPlayerDefences::adDomains(), WebPlayerDefences::parseDomains(QStringLiteral(CONFIGURED_AD_DOMAINS)));
 }
 
-TEST(WebPlayerNavigation, TheMainFrameGoesOnlyToWebAddresses) {
+// No frame hands another scheme on: the engine would give it to whatever desktop program claims it.
+TEST(WebPlayerNavigation, EveryFrameGoesOnlyToWebAddresses) {
     WebPlayerDefences::setAdDomainsForTesting(kDomains);
     struct Case {
         const char *address;
-        bool mainFrame;
         bool allowed;
     } cases[] = {
-        {"https://player.example/embed/movie/1", true, true},
-        {"http://player.example/other", true, true},
-        {"ftp://files.example/movie.mp4", true, false},
-        {"mailto:someone@example.org", true, false},
-        {"ftp://files.example/frame", false, true},
-        {"https://adnet.test/frame", false, false},
-        {"", true, false},
+        {"https://player.example/embed/movie/1", true},
+        {"http://player.example/other", true},
+        {"HTTPS://Player.Example/frame", true},
+        {"ftp://files.example/movie.mp4", false},
+        {"mailto:someone@example.org", false},
+        {"ssh://host.example", false},
+        {"smb://share.example/x", false},
+        {"steam://run/1", false},
+        {"apt:vlc", false},
+        {"zenprobe://x", false},
+        {"file:///etc/passwd", false},
+        {"blob:https://player.example/1", false},
+        {"https://adnet.test/frame", false},
+        {"https://ads.adnet.test./frame", false},
+        {"", false},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(WebPlayerPage::allowsNavigation(QString::fromUtf8(c.address), c.mainFrame), c.allowed)
-            << c.address << " main frame " << c.mainFrame;
+        EXPECT_EQ(WebPlayerPage::allowsNavigation(QString::fromUtf8(c.address)), c.allowed) << c.address;
     WebPlayerDefences::setAdDomainsForTesting(std::nullopt);
 }
 
@@ -121,6 +150,8 @@ TEST(WebPlayerNavigation, OnlyWebAddressesWithAHostAreLoaded) {
         EXPECT_FALSE(WebPlayerPage::isLoadableAddress(QString::fromUtf8(address))) << address;
 }
 
+// The pairs the engine reports: its domain follows from the network error's range (a positive code is an HTTP
+// status).
 TEST(WebPlayerErrors, OnlyANetworkFailureShowsTheErrorView) {
     using I = QWebEngineLoadingInfo;
     struct Case {
@@ -129,11 +160,17 @@ TEST(WebPlayerErrors, OnlyANetworkFailureShowsTheErrorView) {
         bool shows;
     } cases[] = {
         {I::ConnectionErrorDomain, -102, true},  // connection refused
-        {I::DnsErrorDomain, -105, true},         // name not resolved
+        {I::ConnectionErrorDomain, -101, true},  // connection reset
+        {I::ConnectionErrorDomain, -105, true},  // name not resolved
         {I::CertificateErrorDomain, -202, true},
-        {I::ConnectionErrorDomain, -3, false},   // aborted: a cancelled navigation
+        {I::HttpErrorDomain, -324, true},        // empty response
+        {I::DnsErrorDomain, -803, true},         // DNS timed out
+        {I::InternalErrorDomain, -7, true},      // timed out
+        {I::InternalErrorDomain, -2, true},      // failed
+        {I::InternalErrorDomain, -21, true},     // network changed
+        {I::InternalErrorDomain, -400, true},    // cache miss
+        {I::InternalErrorDomain, -3, false},     // aborted: a cancelled navigation
         {I::HttpStatusCodeDomain, 404, false},   // a page answered with an error status
-        {I::InternalErrorDomain, -1, false},
         {I::NoErrorDomain, 0, false},
     };
     for (const Case &c : cases)

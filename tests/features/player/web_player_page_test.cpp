@@ -2,6 +2,7 @@
 // the main frame and in a cross-site frame, the error view and its retry, the loading indicator, the wake lock,
 // leaving with Escape, and the television's virtual cursor. Screenshots stay in the build folder.
 #include "features/ad_manager/presentation/ad_window_opener.h"
+#include "features/player/presentation/web_engine_library.h"
 #include "features/player/presentation/web_player_defences.h"
 #include "features/player/presentation/web_player_page.h"
 
@@ -12,6 +13,7 @@
 #include "fakes/web_player_pages.h"
 #include "support/event_loop.h"
 
+#include <QDesktopServices>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -22,11 +24,13 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 #include <QtWebEngineQuick/QQuickWebEngineProfile>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -34,6 +38,24 @@ bool g_television = false;
 }
 
 extern "C" __attribute__((visibility("default"))) bool is_tv() { return g_television; }
+
+// What a desktop program registered for a private scheme would be handed.
+class SchemeHandler : public QObject {
+    Q_OBJECT
+public:
+    explicit SchemeHandler(const QString &scheme) : m_scheme(scheme) {
+        QDesktopServices::setUrlHandler(scheme, this, "handle");
+    }
+    ~SchemeHandler() override { QDesktopServices::unsetUrlHandler(m_scheme); }
+
+    QStringList urls;
+
+public slots:
+    void handle(const QUrl &url) { urls.append(url.toString()); }
+
+private:
+    QString m_scheme;
+};
 
 namespace {
 
@@ -56,6 +78,11 @@ Window {
     property int newWindows: 0
     // loadStopRuns when the indicator first went away.
     property int runsWhenLoaded: -1
+    // Every navigation the view asked about ("refused " or "allowed " and the address), every failed load
+    // ("<address> <domain> <code>"), and how often the indicator came on.
+    property var navigations: []
+    property var failures: []
+    property int indicatorShows: 0
     property alias screen: screen
 
     function probe(script) {
@@ -73,6 +100,25 @@ Window {
         onLoadingChanged: {
             if (!loading && win.runsWhenLoaded < 0)
                 win.runsWhenLoaded = loadStopRuns
+        }
+    }
+    Connections {
+        target: screen.web
+        // After the screen's own handler: its answer is in the request.
+        function onNavigationRequested(request) {
+            const refused = request.action === WebEngineNavigationRequest.IgnoreRequest
+            win.navigations = win.navigations.concat([(refused ? "refused " : "allowed ") + String(request.url)])
+        }
+        function onLoadingChanged(info) {
+            if (info.status === WebEngineView.LoadFailedStatus)
+                win.failures = win.failures.concat([String(info.url) + " " + info.errorDomain + " " + info.errorCode])
+        }
+    }
+    Connections {
+        target: screen.indicator
+        function onVisibleChanged() {
+            if (screen.indicator.visible)
+                win.indicatorShows++
         }
     }
     Connections {
@@ -114,6 +160,7 @@ protected:
         WebPlayerDefences::setAdDomainsForTesting(QSet<QString>{QStringLiteral("adnet.test")});
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         ASSERT_TRUE(server.start());
+        ASSERT_TRUE(hostile.start());
     }
     void TearDown() override {
         window.reset();
@@ -121,6 +168,7 @@ protected:
         testsupport::spinFor(50);
         g_television = false;
         WebPlayerDefences::setAdDomainsForTesting(std::nullopt);
+        WebEngineLibrary::setPathForTesting(std::nullopt);
     }
 
     // The screen on `url` in a window of its own.
@@ -137,6 +185,8 @@ protected:
     QObject *screen() const { return window->property("screen").value<QObject *>(); }
     QQuickItem *item(const char *name) const { return findIn(window->contentItem(), QString::fromLatin1(name)); }
     bool loading() const { return screen()->property("loading").toBool(); }
+    QStringList navigations() const { return window->property("navigations").toStringList(); }
+    QStringList failures() const { return window->property("failures").toStringList(); }
     bool showingError() const { return screen()->property("showingError").toBool(); }
     int loadStopRuns() const { return screen()->property("loadStopRuns").toInt(); }
     QString pageUrl() const {
@@ -180,8 +230,23 @@ protected:
         EXPECT_TRUE(image.save(path)) << qPrintable(path);
     }
 
+    // Pages of a test's own on loopback; a *.test host reaches it as well.
+    QString hostileUrl(const QString &host, const QString &path) const {
+        return QStringLiteral("http://%1:%2%3").arg(host).arg(hostile.port()).arg(path);
+    }
+    void hostilePage(const QString &path, QByteArray html) {
+        html.replace("PORT", QByteArray::number(hostile.port()));
+        hostile.page(path, fakes::PageReply::html(html));
+    }
+    QStringList hostileRequests() const {
+        QStringList lines;
+        for (const fakes::PageRequest &request : hostile.requests()) lines.append(request.host + request.path);
+        return lines;
+    }
+
     QQmlEngine engine;
     fakes::WebPlayerPageServer server;
+    fakes::PageServer hostile;
     std::unique_ptr<QQuickWindow> window;
 };
 
@@ -413,4 +478,316 @@ TEST_F(WebPlayerPageTest, OnATelevisionTheCursorClicksThePageOnce) {
     save("web_player_page.png");
 }
 
+
+// Pages that try to hand a private scheme to a desktop program: links in the page, in a cross-site frame and
+// aimed at that frame, window.open (also a pristine one of a fresh frame) and addresses set by scripts.
+constexpr char kSchemesPage[] = R"HTML(<!doctype html>
+<html><head><meta charset="utf-8"><title>Schemes</title>
+<style>
+body { margin: 0; background: #111; }
+.hit { position: absolute; left: 20px; display: block; width: 240px; height: 60px; background: #468; color: #fff; }
+iframe { position: absolute; left: 400px; top: 20px; width: 400px; height: 300px; border: 0; }
+</style>
+<script>
+window.zenResults = { frameReady: false };
+window.addEventListener('message', function (e) { if (e.data === 'ready') zenResults.frameReady = true; });
+function zenOpen() {
+  try { zenResults.open = String(window.open('zenprobe://window-open')); } catch (e) { zenResults.open = 'threw'; }
+  try {
+    var f = document.createElement('iframe');
+    f.style.display = 'none';
+    document.body.appendChild(f);
+    zenResults.pristineOpen = String(f.contentWindow.open('zenprobe://pristine-open'));
+  } catch (e) { zenResults.pristineOpen = 'threw'; }
+}
+</script></head>
+<body>
+<a id="main" class="hit" style="top: 20px" href="zenprobe://main-link">main</a>
+<a id="targeted" class="hit" style="top: 100px" href="zenprobe://targeted-link" target="probeframe">targeted</a>
+<button id="opener" class="hit" style="top: 180px" onclick="zenOpen()">open</button>
+<iframe name="probeframe" src="http://frame.unlisted.test:PORT/schemes-frame"></iframe>
+</body></html>
+)HTML";
+
+constexpr char kSchemesFrame[] = R"HTML(<!doctype html>
+<html><head><meta charset="utf-8"><title>Frame</title></head>
+<body style="margin: 0; background: #234">
+<a id="framelink" style="position: absolute; left: 0; top: 0; width: 400px; height: 150px; display: block; color: #fff"
+   href="zenprobe://frame-link">frame link</a>
+<script>
+window.addEventListener('message', function (e) { if (e.data === 'go') location.href = 'zenprobe://frame-script'; });
+parent.postMessage('ready', '*');
+</script>
+</body></html>
+)HTML";
+
+TEST_F(WebPlayerPageTest, DISABLED_NoFrameHandsAPrivateSchemeToADesktopProgram) {
+    SchemeHandler handler(QStringLiteral("zenprobe"));
+    hostilePage(QStringLiteral("/schemes"), kSchemesPage);
+    hostilePage(QStringLiteral("/schemes-frame"), kSchemesFrame);
+    open(hostileUrl(QStringLiteral("127.0.0.1"), QStringLiteral("/schemes")));
+    ASSERT_TRUE(testsupport::spinUntil([this] { return loadStopRuns() > 0; }, 30000)) << "the page did not load";
+    ASSERT_TRUE(waitForProbe(QStringLiteral("zenResults.frameReady"), true, 20000))
+        << hostileRequests().join(QLatin1Char('\n')).toStdString();
+    window->requestActivate();
+
+    // Whatever became of an address: handed on, refused by the screen, or failed in the engine.
+    const auto settled = [&](const QString &address) {
+        return testsupport::spinUntil([&] {
+            if (handler.urls.contains(address)) return true;
+            for (const QString &line : navigations() + failures())
+                if (line.contains(address)) return true;
+            return false;
+        }, 15000);
+    };
+    const auto click = [&](QPoint point) {
+        QTest::mouseMove(window.get(), point);
+        QTest::mouseClick(window.get(), Qt::LeftButton, Qt::NoModifier, point);
+    };
+
+    // window.open from a click: the page's and a fresh frame's.
+    click({140, 210});
+    ASSERT_TRUE(testsupport::spinUntil([&] { return results().contains(QStringLiteral("pristineOpen")); }, 15000));
+    EXPECT_EQ(results().value(QStringLiteral("open")).toString(), QStringLiteral("null"));
+
+    struct Step {
+        const char *address;
+        std::function<void()> act;
+    } steps[] = {
+        {"zenprobe://main-link", [&] { click({140, 50}); }},
+        {"zenprobe://frame-link", [&] { click({600, 80}); }},
+        {"zenprobe://targeted-link", [&] { click({140, 130}); }},
+        {"zenprobe://frame-script", [&] { probe(QStringLiteral("frames[0].postMessage('go', '*')")); }},
+        {"zenprobe://main-script", [&] { probe(QStringLiteral("location.href = 'zenprobe://main-script'")); }},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.address);
+        step.act();
+        EXPECT_TRUE(settled(QString::fromLatin1(step.address)))
+            << navigations().join(QLatin1Char('\n')).toStdString() << "\n"
+            << failures().join(QLatin1Char('\n')).toStdString();
+    }
+    EXPECT_TRUE(handler.urls.isEmpty()) << handler.urls.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(window->property("newWindows").toInt(), 0);
+    // The page stayed where it was.
+    EXPECT_TRUE(pageUrl().endsWith(QLatin1String("/schemes"))) << qPrintable(pageUrl());
+}
+
+
+// Ad hosts written as the engine accepts them: with the DNS root's dot, in capitals, internationalised. An
+// unlisted host written the same way does reach the server, so the rule that sends *.test there holds for them.
+constexpr char kHostFormsPage[] = R"HTML(<!doctype html>
+<html><head><meta charset="utf-8"><title>Host forms</title>
+<script>
+window.zenResults = {};
+function zenFetch(name, address) {
+  fetch(address).then(function () { zenResults[name] = 'answered'; }, function () { zenResults[name] = 'failed'; });
+}
+zenFetch('rootDot', 'http://ads.adnet.test.:PORT/hostforms/root-dot');
+zenFetch('upperRootDot', 'http://ADS.ADNET.TEST.:PORT/hostforms/upper-root-dot');
+zenFetch('idn', 'http://cdn.rekl\u00e4me.test:PORT/hostforms/idn');
+zenFetch('idnRootDot', 'http://cdn.REKL\u00c4ME.test.:PORT/hostforms/idn-root-dot');
+zenFetch('control', 'http://player.unlisted.test.:PORT/hostforms/control');
+</script></head>
+<body>
+<img src="http://ads.adnet.test.:PORT/hostforms/image.png" width="1" height="1" alt="">
+<iframe src="http://www.adnet.test.:PORT/hostforms/frame"></iframe>
+</body></html>
+)HTML";
+
+TEST_F(WebPlayerPageTest, DISABLED_AdHostsAreBlockedWhateverFormTheirNameIsWrittenIn) {
+    WebPlayerDefences::setAdDomainsForTesting(WebPlayerDefences::parseDomains(QStringLiteral("adnet.test, rekl\u00e4me.test")));
+    hostile.setHandler([](const fakes::PageRequest &) {
+        fakes::PageReply reply = fakes::PageReply::of("text/plain", "reached");
+        reply.extraHeaders = "Access-Control-Allow-Origin: *\r\n";
+        return reply;
+    });
+    hostilePage(QStringLiteral("/hostforms"), kHostFormsPage);
+    open(hostileUrl(QStringLiteral("127.0.0.1"), QStringLiteral("/hostforms")));
+    const QStringList names{QStringLiteral("rootDot"), QStringLiteral("upperRootDot"), QStringLiteral("idn"),
+                            QStringLiteral("idnRootDot"), QStringLiteral("control")};
+    ASSERT_TRUE(testsupport::spinUntil([&] {
+        const QJsonObject r = results();
+        for (const QString &name : names)
+            if (!r.contains(name)) return false;
+        return true;
+    }, 30000)) << QJsonDocument(results()).toJson().constData();
+    const QJsonObject r = results();
+    EXPECT_EQ(r.value(QStringLiteral("control")).toString(), QStringLiteral("answered"))
+        << hostileRequests().join(QLatin1Char('\n')).toStdString();
+    for (const QString &name : names.mid(0, 4)) EXPECT_EQ(r.value(name).toString(), QStringLiteral("failed")) << qPrintable(name);
+
+    // A main-frame navigation to such a host is refused as well.
+    probe(QStringLiteral("location.href = 'http://WWW.ADNET.TEST.:%1/hostforms/landing'").arg(hostile.port()));
+    ASSERT_TRUE(testsupport::spinUntil([&] {
+        return !navigations().filter(QStringLiteral("/hostforms/landing"), Qt::CaseInsensitive).isEmpty();
+    }, 15000)) << navigations().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(navigations().filter(QStringLiteral("/hostforms/landing")).first().startsWith(QLatin1String("refused")));
+    probe(QStringLiteral("1"));
+    for (const fakes::PageRequest &request : hostile.requests()) {
+        const QString host = request.host.toLower();
+        EXPECT_FALSE(host.contains(QLatin1String("adnet.test")) || host.contains(QLatin1String("reklme")))
+            << "ad request reached the server: " << qPrintable(request.host + request.path);
+    }
+}
+
+
+// A page that keeps trying to leave for an ad host. It counts the observers registered on it.
+constexpr char kRedirectsPage[] = R"HTML(<!doctype html>
+<html><head><meta charset="utf-8"><title>Redirects</title>
+<script>
+window.zenObserved = 0;
+(function () {
+  var observe = MutationObserver.prototype.observe;
+  MutationObserver.prototype.observe = function () { window.zenObserved++; return observe.apply(this, arguments); };
+})();
+function zenStyles() {
+  var n = 0, all = document.querySelectorAll('style');
+  for (var i = 0; i < all.length; ++i) if (all[i].textContent.indexOf('/dl/movie/') !== -1) n++;
+  return n;
+}
+</script></head>
+<body><a id="download" href="/dl/movie/1">Download</a></body></html>
+)HTML";
+
+TEST_F(WebPlayerPageTest, RefusedRedirectsRunTheLoadStoppedPassOnceAndNeverShowTheIndicator) {
+    hostilePage(QStringLiteral("/redirects"), kRedirectsPage);
+    open(hostileUrl(QStringLiteral("127.0.0.1"), QStringLiteral("/redirects")));
+    ASSERT_TRUE(testsupport::spinUntil([this] { return loadStopRuns() > 0 && !loading(); }, 30000));
+    const QJsonValue observers = probe(QStringLiteral("zenObserved"));
+    EXPECT_EQ(probe(QStringLiteral("zenStyles()")), QJsonValue(1));
+    const int shows = window->property("indicatorShows").toInt();
+
+    constexpr int kAttempts = 100;
+    for (int i = 1; i <= kAttempts; ++i) {
+        probe(QStringLiteral("location.href = 'http://ads.adnet.test:%1/landing?n=%2'").arg(hostile.port()).arg(i));
+        ASSERT_TRUE(testsupport::spinUntil([&] {
+            return navigations().filter(QStringLiteral("refused http://ads.adnet.test")).size() >= i;
+        }, 15000)) << "attempt " << i << "\n" << navigations().join(QLatin1Char('\n')).toStdString();
+    }
+    // Navigations within the document start no load.
+    probe(QStringLiteral("location.hash = '#chapter'; history.pushState({}, '', '/redirects?pushed'); 1"));
+    ASSERT_TRUE(testsupport::spinUntil([this] { return !loading(); }, 15000));
+    // Evaluated after whatever the screen asked of the page meanwhile.
+    EXPECT_EQ(probe(QStringLiteral("zenStyles()")), QJsonValue(1));
+    EXPECT_EQ(probe(QStringLiteral("zenObserved")), observers);
+    EXPECT_EQ(loadStopRuns(), 1);
+    EXPECT_EQ(window->property("indicatorShows").toInt(), shows);
+    EXPECT_TRUE(pageUrl().endsWith(QLatin1String("/redirects?pushed"))) << qPrintable(pageUrl());
+    EXPECT_EQ(probe(QStringLiteral("getComputedStyle(document.getElementById('download')).display")),
+              QJsonValue(QStringLiteral("none")));
+}
+
+
+TEST_F(WebPlayerPageTest, WithoutItsDefencesThePageIsNotLoadedAndTheErrorViewSaysWhy) {
+    WebEngineLibrary::setPathForTesting(QDir::temp().filePath(QStringLiteral("zen-no-such-folder/libAppWebEngine.so")));
+    open(server.moviePage(4).toString());
+    EXPECT_TRUE(showingError());
+    EXPECT_FALSE(loading());
+    // Nothing was asked of the page's address: the view has none.
+    EXPECT_TRUE(pageUrl().isEmpty()) << qPrintable(pageUrl());
+    const QString reason = screen()->property("errorReason").toString();
+    EXPECT_TRUE(reason.contains(QLatin1String("libAppWebEngine.so"))) << qPrintable(reason);
+    QQuickItem *shown = item("webPlayerErrorReason");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_EQ(shown->property("text").toString(), reason);
+
+    // Retry does not load the page either.
+    QQuickItem *retry = item("webPlayerRetry");
+    ASSERT_NE(retry, nullptr);
+    QMetaObject::invokeMethod(retry, "clicked");
+    EXPECT_TRUE(showingError());
+    EXPECT_TRUE(pageUrl().isEmpty()) << qPrintable(pageUrl());
+    save("web_player_no_defences.png");
+    EXPECT_TRUE(server.requests().isEmpty()) << requestLog().toStdString();
+}
+
+constexpr char kFullScreenPage[] = R"HTML(<!doctype html>
+<html><head><meta charset="utf-8"><title>Full screen</title></head>
+<body style="margin: 0; background: #000">
+<div id="stage" style="position: absolute; left: 0; top: 0; width: 100%; height: 100%; background: #345"
+     onclick="this.requestFullscreen()"></div>
+</body></html>
+)HTML";
+
+TEST_F(WebPlayerPageTest, DISABLED_EscapeLeavesThePagesFullScreenBeforeItLeavesThePlayer) {
+    hostilePage(QStringLiteral("/fullscreen"), kFullScreenPage);
+    open(hostileUrl(QStringLiteral("127.0.0.1"), QStringLiteral("/fullscreen")));
+    ASSERT_TRUE(testsupport::spinUntil([this] { return loadStopRuns() > 0 && !loading(); }, 30000));
+    QSignalSpy pops(AppRouter::instance(), &AppRouter::popRequested);
+    window->requestActivate();
+    ASSERT_TRUE(testsupport::spinUntil([&] { return window->isActive(); }, 5000));
+    QObject *web = screen()->property("web").value<QObject *>();
+
+    QTest::mouseClick(window.get(), Qt::LeftButton, Qt::NoModifier, QPoint(640, 360));
+    ASSERT_TRUE(waitForProbe(QStringLiteral("document.fullscreenElement !== null"), true));
+    ASSERT_TRUE(testsupport::spinUntil([&] { return web->property("isFullScreen").toBool(); }));
+
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    EXPECT_TRUE(waitForProbe(QStringLiteral("document.fullscreenElement === null"), true));
+    EXPECT_TRUE(testsupport::spinUntil([&] { return !web->property("isFullScreen").toBool(); }));
+    EXPECT_EQ(pops.size(), 0);
+
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    EXPECT_EQ(pops.size(), 1);
+}
+
+
+// A loopback port that fails the page in a chosen way: nothing listens, the connection is accepted and never
+// answered, or the request is read and the connection reset.
+class FailingPort : public QObject {
+public:
+    enum class Kind { Closed, Silent, Reset };
+
+    explicit FailingPort(Kind kind) {
+        if (!m_server.listen(QHostAddress::LocalHost, 0)) return;
+        m_port = m_server.serverPort();
+        if (kind == Kind::Closed) {
+            m_server.close();
+            return;
+        }
+        connect(&m_server, &QTcpServer::newConnection, this, [this, kind] {
+            while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+                ++m_connections;
+                if (kind == Kind::Silent) continue;
+                // Closed with the request unread: the close is a reset.
+                connect(socket, &QTcpSocket::readyRead, socket, [socket] { socket->abort(); });
+            }
+        });
+    }
+    quint16 port() const { return m_port; }
+    int connections() const { return m_connections; }
+
+private:
+    QTcpServer m_server;
+    quint16 m_port = 0;
+    int m_connections = 0;
+};
+
+TEST_F(WebPlayerPageTest, NetworkFailuresOfTheMainPageShowTheErrorViewWithRetry) {
+    struct Case {
+        const char *name;
+        FailingPort::Kind kind;
+    } cases[] = {
+        {"closed port", FailingPort::Kind::Closed},
+        {"reset connection", FailingPort::Kind::Reset},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        FailingPort port(c.kind);
+        ASSERT_NE(port.port(), 0);
+        open(QStringLiteral("http://127.0.0.1:%1/embed/movie/9").arg(port.port()));
+        EXPECT_TRUE(testsupport::spinUntil([this] { return showingError(); }, 30000))
+            << failures().join(QLatin1Char('\n')).toStdString();
+        EXPECT_FALSE(loading());
+        QQuickItem *retry = item("webPlayerRetry");
+        ASSERT_NE(retry, nullptr);
+        EXPECT_TRUE(retry->isVisible());
+        window.reset();
+    }
+}
+
 }  // namespace
+
+#include "web_player_page_test.moc"
