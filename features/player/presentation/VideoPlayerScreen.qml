@@ -22,8 +22,8 @@ Rectangle {
     readonly property bool inBackground: Window.window !== null
                                          && (Window.window.visibility === Window.Minimized
                                              || Window.window.visibility === Window.Hidden)
-    // The view pauses its player when the window goes to the background and does not resume it.
-    onInBackgroundChanged: if (inBackground && face && face.controller) face.controller.pause()
+    // The player pauses when the window goes to the background and is not resumed by itself.
+    onInBackgroundChanged: if (face) face.setBackground(inBackground)
 
     Keys.onEscapePressed: if (core) core._handleBack()
     Keys.onSpacePressed: if (core) core.playPause()
