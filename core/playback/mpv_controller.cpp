@@ -168,7 +168,6 @@ MpvController::MpvController(QObject *parent) : QObject(parent) {
         {"linear-downscaling", "no"},
         {"sigmoid-upscaling", "no"},
         {"hdr-compute-peak", "no"},
-        {"subs-fallback", "yes"},
         {"subs-with-matching-audio", "yes"},
         // The engine draws no subtitles: the view draws sub-text itself.
         {"sub-ass", "no"},

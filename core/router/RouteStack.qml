@@ -53,8 +53,14 @@ StackView {
     pushEnter: Transition {
         NumberAnimation { property: "reveal"; from: 0; to: 1; duration: stack.enterDuration; easing.type: stack.enterEasing }
     }
-    pushExit: Transition {}
-    popEnter: Transition {}
+    // A page covered while it was still coming in (two pages pushed at once) comes back in full, not at the
+    // point its entrance was cut off.
+    pushExit: Transition {
+        PropertyAction { property: "reveal"; value: 1 }
+    }
+    popEnter: Transition {
+        PropertyAction { property: "reveal"; value: 1 }
+    }
     popExit: Transition {
         // From where it is: a swipe may have moved it already.
         NumberAnimation { property: "reveal"; to: 0; duration: stack.exitDuration; easing.type: stack.exitEasing }

@@ -5,9 +5,10 @@
 // PLAYER_PROBE_EXTRA       the player parameter map, as JSON.
 // PLAYER_PROBE_COVER       "pushed": once the player plays, a person page is pushed over it and popped again;
 //                          "twice": the player is opened twice at once (the first never shows before it is
-//                          covered) and the second is popped once it plays.
+//                          covered) and the second is popped once it plays; "none": never covered (the
+//                          same checks on a page that stayed on top).
 // PLAYER_PROBE_SCREENSHOT  a grab of the window once the uncovered player has drawn new frames.
-// Prints "player-probe STEP …" lines, then "player-probe done" and quits; a step that does not come within its
+// Prints "player-probe STEP …" lines ("frames opacity=O": new frames came; O is the page's drawn opacity), then "player-probe done" and quits; a step that does not come within its
 // deadline prints "player-probe timeout STEP" and quits.
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -48,6 +49,13 @@ QQuickItem *firstOfClass(QQuickItem *under, const char *className) {
     QList<QQuickItem *> found;
     collect(under, [&](QQuickItem *i) { return i->inherits(className); }, found);
     return found.isEmpty() ? nullptr : found.first();
+}
+
+// The opacity the item is drawn with: its own times its ancestors'.
+double drawnOpacity(QQuickItem *item) {
+    double opacity = 1;
+    for (QQuickItem *i = item; i; i = i->parentItem()) opacity *= i->opacity();
+    return opacity;
 }
 
 void say(const QString &line) {
@@ -156,6 +164,7 @@ private:
             }
             waitFor(QStringLiteral("playing"), 60000, [this] { return plays(m_player); }, [this] {
                 say(QStringLiteral("playing"));
+                if (qEnvironmentVariable("PLAYER_PROBE_COVER") == QLatin1String("none")) return uncovered();
                 QMetaObject::invokeMethod(router(), "push", Q_ARG(QString, QStringLiteral("/person/9126")),
                                           Q_ARG(QVariant, QVariant()));
                 waitFor(QStringLiteral("covered"), 15000, [this] { return m_player && !m_player->isVisible(); }, [this] {
@@ -178,39 +187,56 @@ private:
             return m_player && controllerOf(m_player) && framesOf(m_player) > frames + 5 &&
                    controllerOf(m_player)->property("position").toDouble() > position + 0.5;
         }, [this] {
-            say(QStringLiteral("frames"));
+            say(QStringLiteral("frames opacity=%1").arg(drawnOpacity(m_player), 0, 'f', 2));
             const QString shot = qEnvironmentVariable("PLAYER_PROBE_SCREENSHOT");
             if (!shot.isEmpty()) m_window->grabWindow().save(shot);
-            // The controls hide while it plays; a pointer movement brings them back.
-            waitFor(QStringLiteral("controls hidden"), 20000, [this] {
-                QQuickItem *bar = firstNamed(m_player, QStringLiteral("playerTopBar"));
-                return bar && !bar->isVisible();
-            }, [this] {
-                say(QStringLiteral("controls hidden"));
-                m_window->requestActivate();
-                const QPointF centre(m_window->width() / 2.0, m_window->height() / 2.0);
-                for (const QPointF &at : {centre, centre + QPointF(30, 20), centre + QPointF(60, 30)}) {
-                    QMouseEvent move(QEvent::MouseMove, at, m_window->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
-                                     Qt::NoModifier);
-                    QCoreApplication::sendEvent(m_window, &move);
-                }
-                waitFor(QStringLiteral("controls on movement"), 5000, [this] {
-                    QQuickItem *bar = firstNamed(m_player, QStringLiteral("playerTopBar"));
-                    return bar && bar->isVisible();
-                }, [this] {
-                    say(QStringLiteral("controls on movement"));
-                    QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
-                    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
-                    QCoreApplication::sendEvent(m_window, &press);
-                    QCoreApplication::sendEvent(m_window, &release);
-                    waitFor(QStringLiteral("space pauses"), 5000, [this] {
-                        QObject *c = controllerOf(m_player);
-                        return c && c->property("paused").toBool();
-                    }, [] {
-                        say(QStringLiteral("space pauses"));
-                        say(QStringLiteral("done"));
-                        QCoreApplication::exit(0);
-                    });
+            m_window->requestActivate();
+            answers();
+        });
+    }
+
+    // A pointer movement shows the controls, a click on the centre button and then Space each play or pause.
+    void answers() {
+        const QPointF spot(m_window->width() * 0.3, m_window->height() * 0.35);  // away from bars and buttons
+        for (const QPointF &at : {spot, spot + QPointF(30, 20), spot + QPointF(60, 30)}) {
+            QMouseEvent move(QEvent::MouseMove, at, m_window->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(m_window, &move);
+        }
+        waitFor(QStringLiteral("controls shown"), 5000, [this] {
+            QQuickItem *bar = firstNamed(m_player, QStringLiteral("playerTopBar"));
+            QQuickItem *centre = firstNamed(m_player, QStringLiteral("playerCentreButton"));
+            return bar && bar->isVisible() && centre && centre->isVisible();
+        }, [this] {
+            say(QStringLiteral("controls shown"));
+            QObject *c = controllerOf(m_player);
+            const bool paused = c && c->property("paused").toBool();
+            QQuickItem *centre = firstNamed(m_player, QStringLiteral("playerCentreButton"));
+            const QPointF at = centre->mapToScene(QPointF(centre->width() / 2, centre->height() / 2));
+            for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+                QMouseEvent click(type, at, m_window->mapToGlobal(at), Qt::LeftButton,
+                                  type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+                QCoreApplication::sendEvent(m_window, &click);
+            }
+            waitFor(QStringLiteral("pointer toggles"), 5000, [this, paused] {
+                QObject *c = controllerOf(m_player);
+                return c && c->property("paused").toBool() != paused;
+            }, [this, paused] {
+                QQuickItem *focus = m_window->activeFocusItem();
+                say(QStringLiteral("pointer toggles focus=%1:%2 active=%3")
+                        .arg(QString::fromLatin1(focus ? focus->metaObject()->className() : "none"),
+                             focus ? focus->objectName() : QString())
+                        .arg(int(m_window->isActive())));
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+                QKeyEvent release(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+                QCoreApplication::sendEvent(m_window, &press);
+                QCoreApplication::sendEvent(m_window, &release);
+                waitFor(QStringLiteral("space toggles"), 5000, [this, paused] {
+                    QObject *c = controllerOf(m_player);
+                    return c && c->property("paused").toBool() == paused;
+                }, [] {
+                    say(QStringLiteral("space toggles"));
+                    say(QStringLiteral("done"));
+                    QCoreApplication::exit(0);
                 });
             });
         });

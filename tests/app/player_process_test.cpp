@@ -120,7 +120,8 @@ int distinctColoursIn(const QImage &image, const QRect &area) {
 
 // A player page on top is alive, however it got there: after a page pushed over it was popped, and when it was
 // opened twice at once and the copy on top was left (the lower one never showed before it was covered). Its
-// video draws new frames of the moving stream, a pointer movement brings back its controls, and Space pauses.
+// video draws new frames of the moving stream in full, a pointer movement shows its controls, and a click on the
+// centre button and then Space each play or pause it.
 TEST_F(PlayerProcessTest, AnUncoveredPlayerShowsItsPictureAndAnswersThePointerAndKeys) {
     ASSERT_TRUE(startServices());
     struct Case {
@@ -128,6 +129,7 @@ TEST_F(PlayerProcessTest, AnUncoveredPlayerShowsItsPictureAndAnswersThePointerAn
         const char *cover;
         const char *file;
     } cases[] = {
+        {"/moviebox-player", "none", "player_on_top_moviebox.png"},
         {"/moviebox-player", "pushed", "player_uncovered_moviebox.png"},
         {"/moviebox-player", "twice", "player_uncovered_moviebox_twice.png"},
         {"/player", "pushed", "player_uncovered_server.png"},
@@ -144,9 +146,11 @@ TEST_F(PlayerProcessTest, AnUncoveredPlayerShowsItsPictureAndAnswersThePointerAn
         ASSERT_TRUE(run.finished) << qPrintable(run.out) << qPrintable(run.err);
         EXPECT_FALSE(run.out.contains(QStringLiteral("player-probe timeout"))) << qPrintable(run.out) << qPrintable(run.err);
         EXPECT_TRUE(run.out.contains(QStringLiteral("player-probe uncovered\n"))) << qPrintable(run.out);
-        EXPECT_TRUE(run.out.contains(QStringLiteral("player-probe frames\n"))) << "the picture moves again";
-        EXPECT_TRUE(run.out.contains(QStringLiteral("player-probe controls on movement\n"))) << qPrintable(run.out);
-        EXPECT_TRUE(run.out.contains(QStringLiteral("player-probe space pauses\n"))) << qPrintable(run.out);
+        EXPECT_TRUE(run.out.contains(QStringLiteral("player-probe frames opacity=1.00\n")))
+            << "the picture moves again, drawn in full: " << qPrintable(run.out);
+        EXPECT_TRUE(run.out.contains(QStringLiteral("player-probe controls shown\n"))) << qPrintable(run.out);
+        EXPECT_TRUE(run.out.contains(QStringLiteral("player-probe pointer toggles"))) << qPrintable(run.out);
+        EXPECT_TRUE(run.out.contains(QStringLiteral("player-probe space toggles\n"))) << qPrintable(run.out);
         EXPECT_TRUE(run.out.contains(QStringLiteral("player-probe done\n"))) << qPrintable(run.out);
         const QImage image(screenshot);
         ASSERT_FALSE(image.isNull()) << qPrintable(screenshot);

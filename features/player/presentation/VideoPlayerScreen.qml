@@ -25,6 +25,22 @@ Rectangle {
     // The player pauses when the window goes to the background and is not resumed by itself.
     onInBackgroundChanged: if (face) face.setBackground(inBackground)
 
+    // The keys belong to the controls whenever the page is on top: the router focuses the page that becomes
+    // current (pushed, or uncovered when the page above it goes), not the controls inside it.
+    readonly property Item _windowFocus: Window.activeFocusItem
+    on_WindowFocusChanged: Qt.callLater(_takeKeys)
+    function _takeKeys() {
+        const focused = Window.activeFocusItem
+        if (!visible || !focused || !controls.overlay.content)
+            return
+        for (let above = screen.parent; above; above = above.parent) {
+            if (above === focused) {
+                controls.overlay.content.forceActiveFocus()
+                return
+            }
+        }
+    }
+
     Keys.onEscapePressed: if (core) core._handleBack()
     Keys.onSpacePressed: if (core) core.playPause()
     Keys.onLeftPressed: if (core) core._seekBy(-10)
@@ -64,6 +80,7 @@ Rectangle {
     }
 
     VideoPlayerControlsLayer {
+        id: controls
         objectName: "videoPlayerControls"
         anchors.fill: parent
         face: screen.face

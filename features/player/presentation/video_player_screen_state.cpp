@@ -93,6 +93,11 @@ void VideoPlayerScreenState::_listenToPlayer() {
         if (m_core->exiting() || m_swapping) return;
         reportFailure();
     });
+    // So does a stream that failed after it played (a failed load is the watchdog's).
+    connect(c, &MpvController::errorOccurred, this, [this] {
+        if (m_core->exiting() || m_swapping || !m_hasPlayed) return;
+        reportFailure();
+    });
     connect(c, &MpvController::durationChanged, this, [this, c] {
         if (m_core->exiting() || m_swapping) return;
         m_core->setDuration(qint64(c->duration() * 1000.0));
