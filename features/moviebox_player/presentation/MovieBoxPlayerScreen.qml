@@ -23,7 +23,12 @@ Rectangle {
     // The keys belong to the controls whenever the page is on top: the router focuses the page that becomes
     // current (pushed, or uncovered when the page above it goes), not the controls inside it.
     readonly property Item _windowFocus: Window.activeFocusItem
-    on_WindowFocusChanged: Qt.callLater(_takeKeys)
+    on_WindowFocusChanged: takeKeys.restart()
+    Timer {
+        id: takeKeys
+        interval: 0
+        onTriggered: screen._takeKeys()
+    }
     function _takeKeys() {
         const focused = Window.activeFocusItem
         if (!visible || !focused || !controls.overlay.content)

@@ -318,7 +318,7 @@ Window {
     visible: true
     color: "black"
     property QtObject face: null
-    MovieBoxPlayerScreen { anchors.fill: parent; face: window.face }
+    MovieBoxPlayerScreen { width: 800; height: 450; face: window.face }
 }
 )", QUrl(QStringLiteral("file:///error_panel_scene.qml")));
     std::unique_ptr<QQuickWindow> page(qobject_cast<QQuickWindow *>(
@@ -332,15 +332,23 @@ Window {
     };
     QQuickItem *panel = named(page->contentItem(), QStringLiteral("playbackErrorPanel"));
     ASSERT_NE(panel, nullptr);
-    ASSERT_TRUE(spinUntil([&] { return panel->isVisible() && panel->width() > 0; }, 5000));
+    // Shown and laid out: centred on the page.
+    const auto sceneRect = [&] { return panel->mapRectToScene(QRectF(0, 0, panel->width(), panel->height())); };
+    ASSERT_TRUE(spinUntil([&] {
+        return panel->isVisible() && panel->width() > 0 && std::abs(sceneRect().center().x() - 400) < 2 &&
+               std::abs(sceneRect().center().y() - 225) < 2;
+    }, 5000)) << sceneRect().x() << "," << sceneRect().y() << " in " << page->contentItem()->width() << "x"
+              << page->contentItem()->height();
     QQuickItem *button = named(page->contentItem(), QStringLiteral("tryAnotherSourceButton"));
     ASSERT_NE(button, nullptr);
     EXPECT_TRUE(button->isVisible());
+    const QRect area = sceneRect().toRect();
     const QImage shot = page->grabWindow();
     ASSERT_FALSE(shot.isNull());
     shot.save(QStringLiteral(ZEN_ARTIFACTS_DIR "/moviebox_error_panel.png"));
+    ASSERT_TRUE(shot.rect().contains(area.adjusted(-30, 0, 0, 0))) << area.x() << "," << area.y() << " in "
+                                                                   << shot.width() << "x" << shot.height();
     // Inside the panel: its red sign and its white line; beside it, the black page.
-    const QRect area = panel->mapRectToScene(QRectF(0, 0, panel->width(), panel->height())).toRect();
     int red = 0, white = 0;
     for (int y = area.top(); y < area.bottom(); ++y)
         for (int x = area.left(); x < area.right(); ++x) {
