@@ -53,13 +53,20 @@ StackView {
     pushEnter: Transition {
         NumberAnimation { property: "reveal"; from: 0; to: 1; duration: stack.enterDuration; easing.type: stack.enterEasing }
     }
-    // A page covered while it was still coming in (two pages pushed at once) comes back in full, not at the
-    // point its entrance was cut off.
+    // Covered pages show in full when they come back, also one covered while its entrance still ran (two pages
+    // pushed at once), not at the point where that entrance was cut off.
+    function _revealCovered(includeCurrent) {
+        for (let i = 0; i < depth; ++i) {
+            const covered = get(i, StackView.DontLoad) as RoutePage
+            if (covered && (includeCurrent || covered !== currentItem))
+                covered.reveal = 1
+        }
+    }
     pushExit: Transition {
-        PropertyAction { property: "reveal"; value: 1 }
+        ScriptAction { script: stack._revealCovered(false) }
     }
     popEnter: Transition {
-        PropertyAction { property: "reveal"; value: 1 }
+        ScriptAction { script: stack._revealCovered(true) }
     }
     popExit: Transition {
         // From where it is: a swipe may have moved it already.
