@@ -32,7 +32,7 @@ struct MpvProperty {
 };
 enum PropertyId : quint64 {
     kTimePos = 1, kDuration, kCacheTime, kPause, kPausedForCache, kTrackList, kAid, kSid, kSubText, kPlaylistFirst,
-    kIdleActive,
+    kIdleActive, kEofReached,
 };
 constexpr MpvProperty kMpvProperties[] = {
     {"time-pos", MPV_FORMAT_DOUBLE},         {"duration", MPV_FORMAT_DOUBLE},
@@ -40,8 +40,11 @@ constexpr MpvProperty kMpvProperties[] = {
     {"paused-for-cache", MPV_FORMAT_FLAG},   {"track-list", MPV_FORMAT_NODE},
     {"aid", MPV_FORMAT_STRING},              {"sid", MPV_FORMAT_STRING},
     {"sub-text", MPV_FORMAT_STRING},         {"playlist/0/filename", MPV_FORMAT_STRING},
-    {"idle-active", MPV_FORMAT_FLAG},
+    {"idle-active", MPV_FORMAT_FLAG},        {"eof-reached", MPV_FORMAT_FLAG},
 };
+
+// A file whose end comes this far before its duration did not play to its end.
+constexpr double kEarlyEndSeconds = 1.5;
 
 // Nested opens made by ffmpeg (HLS segments, keys): network protocols only, never local files.
 constexpr const char *kLavfOptions =
@@ -138,6 +141,7 @@ MpvController::MpvController(QObject *parent) : QObject(parent) {
         {"input-default-bindings", "no"},
         {"input-vo-keyboard", "no"},
         {"osc", "no"},
+        {"osd-level", "0"},  // the engine's own messages never draw into the frame
         {"ytdl", "no"},
         {"tls-verify", "yes"},
         {"load-unsafe-playlists", "no"},
@@ -165,7 +169,10 @@ MpvController::MpvController(QObject *parent) : QObject(parent) {
         {"sigmoid-upscaling", "no"},
         {"hdr-compute-peak", "no"},
         {"subs-with-matching-audio", "yes"},
-        {"sub-visibility", "no"},  // the view draws sub-text itself
+        // The engine draws no subtitles: the view draws sub-text itself.
+        {"sub-ass", "no"},
+        {"sub-visibility", "no"},
+        {"secondary-sub-visibility", "no"},
     };
     const auto set = [&](const QByteArray &name, const QByteArray &value) {
         const int rc = api->setOptionString(handle, name.constData(), value.constData());
@@ -277,6 +284,7 @@ void MpvController::load(const PendingOpen &open) {
                                  {"options", tree.map(loadOptions)}});
     m_currentTarget = QString::fromUtf8(target);
     m_fileLoaded = false;
+    ++m_loadsSent;
     api->commandNodeAsync(h, nextReplyId(), &command);
 }
 
@@ -480,6 +488,7 @@ void MpvController::handleProperty(quint64 id, const void *data, int format) {
     const auto text = [&]() -> const char * { return none ? nullptr : *static_cast<char *const *>(data); };
     switch (id) {
     case kTimePos:
+        m_hasPosition = !none;
         if (m_position != number()) {
             m_position = number();
             emit positionChanged();
@@ -567,6 +576,17 @@ void MpvController::handleProperty(quint64 id, const void *data, int format) {
             emit idleChanged();
         }
         break;
+    case kEofReached: {
+        const bool reached = flag();
+        const bool early = reached && !m_eofReached && m_fileLoaded && m_duration > 0 &&
+                           m_position < m_duration - kEarlyEndSeconds;
+        m_eofReached = reached;
+        if (early) {
+            qCWarning(lcMpv).noquote() << "[MpvController] The stream ended at" << m_position << "s of" << m_duration;
+            emit streamBroke();
+        }
+        break;
+    }
     default: break;
     }
 }

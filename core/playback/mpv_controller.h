@@ -123,6 +123,14 @@ public:
     QString subText() const { return m_subText; }
     QString firstPlaylistEntry() const { return m_firstPlaylistEntry; }
     bool idle() const { return m_idle; }
+    // Whether the engine knows a playback position now (none between files and after a file ended).
+    bool hasPosition() const { return m_hasPosition; }
+    // Whether a video item draws this player (a bound item's first frame turned its video on).
+    bool isVideoAttached() const { return m_attached; }
+    // Whether an open waits for the bound video item's first frame.
+    bool awaitingVideo() const { return m_pendingOpen.has_value(); }
+    // Loads sent to the engine so far (an open that waits for the video item counts once it is sent).
+    int loadsSent() const { return m_loadsSent; }
 
     // For the video item: the shared handle, and its binding (an open waits while a bound item has not attached).
     std::shared_ptr<MpvCore> core() const { return m_core; }
@@ -149,6 +157,9 @@ signals:
     void endReached();
     // Only for a file that ended with an error.
     void errorOccurred(const QString &message);
+    // The open file reached its end well before its duration (a connection cut or stalled mid-stream): with
+    // keep-open the engine would otherwise rest paused on the last frame it got.
+    void streamBroke();
     void videoAttached();
 
 private:
@@ -197,4 +208,7 @@ private:
     QString m_subText;
     QString m_firstPlaylistEntry;
     bool m_idle = true;
+    bool m_hasPosition = false;
+    bool m_eofReached = false;
+    int m_loadsSent = 0;
 };

@@ -53,8 +53,21 @@ StackView {
     pushEnter: Transition {
         NumberAnimation { property: "reveal"; from: 0; to: 1; duration: stack.enterDuration; easing.type: stack.enterEasing }
     }
-    pushExit: Transition {}
-    popEnter: Transition {}
+    // Covered pages show in full when they come back, also one covered while its entrance still ran (two pages
+    // pushed at once), not at the point where that entrance was cut off.
+    function _revealCovered(includeCurrent) {
+        for (let i = 0; i < depth; ++i) {
+            const covered = get(i, StackView.DontLoad) as RoutePage
+            if (covered && (includeCurrent || covered !== currentItem))
+                covered.reveal = 1
+        }
+    }
+    pushExit: Transition {
+        ScriptAction { script: stack._revealCovered(false) }
+    }
+    popEnter: Transition {
+        ScriptAction { script: stack._revealCovered(true) }
+    }
     popExit: Transition {
         // From where it is: a swipe may have moved it already.
         NumberAnimation { property: "reveal"; to: 0; duration: stack.exitDuration; easing.type: stack.exitEasing }

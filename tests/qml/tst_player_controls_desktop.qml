@@ -293,6 +293,45 @@ TestCase {
         compare(scene.count("playPause"), 1)
     }
 
+    function seekCalls() { return scene.calls.filter(c => c.startsWith("seekTo:")) }
+
+    // Held, the bar seeks only where the user moves it: positions that arrive meanwhile neither seek nor pull
+    // the handle, and a release where the last move landed seeks nothing more.
+    function test_holding_the_seek_bar_seeks_only_on_moves_and_release() {
+        const slider = child("playerSeekSlider")
+        const y = slider.height / 2
+        mousePress(slider, slider.width * 0.5, y)
+        const pressed = slider.value
+        const afterPress = seekCalls().length
+        for (const p of [70000, 75000, 80000])
+            scene.overlay.position = p
+        compare(seekCalls().length, afterPress, "positions arriving while held do not seek")
+        compare(slider.value, pressed, "nor move the handle")
+        mouseMove(slider, slider.width * 0.6, y)
+        compare(seekCalls().length, afterPress + 1)
+        const ms = Number(seekCalls()[afterPress].split(":")[1])
+        verify(ms > 330000 && ms < 390000, ms)
+        scene.overlay.position = 90000
+        compare(seekCalls().length, afterPress + 1)
+        mouseRelease(slider, slider.width * 0.6, y)
+        compare(seekCalls().length, afterPress + 1, "the release where the move landed seeks nothing more")
+        scene.overlay.position = 360000
+        compare(slider.value, 360000, "released, the bar follows the player again")
+    }
+
+    // The pointer moving over a button of the bar is activity like anywhere else on the player.
+    function test_pointer_moving_over_a_button_keeps_the_controls() {
+        const button = child("playerPlayButton")
+        mouseMove(button, button.width / 2, button.height / 2)
+        fixture.advance(2500)
+        mouseMove(button, button.width / 2 + 3, button.height / 2 + 2)
+        fixture.advance(2500)
+        verify(scene.overlay.showControls, "2.5 s after the last movement")
+        verify(content().activity.userActive)
+        fixture.advance(500)
+        verify(!scene.overlay.showControls, "3 s after it")
+    }
+
     function test_up_next_card() {
         verify(!child("upNextCard").visible)
         scene.overlay.showNextEpisodeCard = true

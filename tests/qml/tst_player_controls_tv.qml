@@ -191,6 +191,24 @@ TestCase {
                focusedName)
     }
 
+    // Select right after the controls come back pauses: every showing focuses play/pause, not the button that
+    // had the focus when they went.
+    function test_every_showing_of_the_controls_focuses_play_pause() {
+        open()
+        showControls()
+        keyClick(Qt.Key_Right)
+        keyClick(Qt.Key_Right)
+        compare(focusedName, "tvSettingsButton")
+        scene.overlay.showControls = false
+        tryVerify(() => child("tvKeyCatcher").activeFocus)
+        keyClick(Qt.Key_Up)
+        verify(child("tvControlsScrim").visible)
+        tryCompare(testCase, "focusedName", "tvPlayPauseButton")
+        scene.calls = []
+        keyClick(Qt.Key_Select)
+        compare(scene.calls, ["playPause"])
+    }
+
     function test_movie_box_seek_bar_always_steps_fifteen_and_keeps_controls_alive() {
         open({movieBox: true})
         scene.overlay.duration = 7201000

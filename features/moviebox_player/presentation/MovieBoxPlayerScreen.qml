@@ -20,6 +20,27 @@ Rectangle {
                                              || Window.window.visibility === Window.Hidden)
     onInBackgroundChanged: if (face) face.setBackground(inBackground)
 
+    // The keys belong to the controls whenever the page is on top: the router focuses the page that becomes
+    // current (pushed, or uncovered when the page above it goes), not the controls inside it.
+    readonly property Item _windowFocus: Window.activeFocusItem
+    on_WindowFocusChanged: takeKeys.restart()
+    Timer {
+        id: takeKeys
+        interval: 0
+        onTriggered: screen._takeKeys()
+    }
+    function _takeKeys() {
+        const focused = Window.activeFocusItem
+        if (!visible || !focused || !controls.overlay.content)
+            return
+        for (let above = screen.parent; above; above = above.parent) {
+            if (above === focused) {
+                controls.overlay.content.forceActiveFocus()
+                return
+            }
+        }
+    }
+
     Keys.onEscapePressed: if (core) core._handleBack()
     Keys.onSpacePressed: if (core) core.playPause()
     Keys.onLeftPressed: if (core) core._seekBy(-10)
@@ -56,6 +77,7 @@ Rectangle {
     }
 
     MovieBoxPlayerControlsLayer {
+        id: controls
         objectName: "movieBoxPlayerControls"
         anchors.fill: parent
         face: screen.face

@@ -1,8 +1,10 @@
 #include "features/moviebox_player/presentation/moviebox_player_screen_state.h"
 
 #include "core/time/app_clock.h"
+#include "features/ad_manager/presentation/ad_helper.h"
 
 #include <QLoggingCategory>
+#include <QPointer>
 
 Q_LOGGING_CATEGORY(lcMovieBoxScreen, "zentaphor.moviebox_player.screen")
 
@@ -11,25 +13,15 @@ MovieBoxPlayerScreenState::MovieBoxPlayerScreenState(std::shared_ptr<MovieBoxPla
     : StateFace(parent), m_bloc(bloc),
       m_core(new PlayerScreenCore(PlayerScreenPolicy::movieBox(), params.value(QStringLiteral("mediaId")).toLongLong(),
                                   params.value(QStringLiteral("mediaType")).toString(), this)),
-      m_graceTimer(new AppTimer(this)),
+      m_graceTimer(new AppTimer(this)), m_surfaceTimer(new AppTimer(this)),
+      m_adGate([](ViewContext context) { return AdHelper::show(std::move(context)); }),
       m_binding(this, bloc, [this](const MovieBoxPlayerState &state) { _handleBlocState(state); }, false) {
     const PlayRequest request = PlayRequest::fromRoute(params);
     m_core->setEpisode(request.title, request.subtitle.value_or(QString()), request.seasonNumber,
                        request.episodeNumber);
     m_core->setReportsAllowed(request.startPositionMs.value_or(0) < 1);
     m_core->setNextEpisodeRequest([this](int season, int episode, const QString &line) {
-        m_switchingEpisode = true;
-        m_core->setBusy(true);
-        m_selectedSubtitle = -1;
-        if (m_controller) m_controller->pause();
-        m_core->_startControlsTimer();
-        m_core->setPosition(0);
-        m_core->setDuration(0);
-        m_core->setBuffer(0);
-        m_core->setReportsAllowed(true);
-        m_hasPlayed = false;
-        m_bloc->add(playEvent<MovieBoxPlayerInitializeRequested>(m_core->nextEpisodeRequest(season, episode, line)));
-        Q_EMIT changed();
+        requestNextEpisode(season, episode, line);
     });
     m_core->setPop([this] { Q_EMIT popRequested(); });
     connect(m_core, &PlayerScreenCore::changed, this, &MovieBoxPlayerScreenState::changed);
@@ -43,6 +35,17 @@ MovieBoxPlayerScreenState::MovieBoxPlayerScreenState(std::shared_ptr<MovieBoxPla
         }
         m_pendingError = false;
     });
+    // The video surface never came: nothing would ever play, and nothing else would say so.
+    m_surfaceTimer->setSingleShot(true);
+    connect(m_surfaceTimer, &AppTimer::timeout, this, [this] {
+        if (m_core->exiting() || !m_controller || !m_controller->awaitingVideo()) return;
+        qCWarning(lcMovieBoxScreen) << "[MovieBoxPlayerScreen] The video surface did not come";
+        m_loading = false;
+        m_resolving = false;
+        m_statusMessage.clear();
+        m_errorShown = true;
+        Q_EMIT changed();
+    });
     restartGrace();
     createPlayer();
     m_core->readSystemVolume();
@@ -51,6 +54,7 @@ MovieBoxPlayerScreenState::MovieBoxPlayerScreenState(std::shared_ptr<MovieBoxPla
 
 MovieBoxPlayerScreenState::~MovieBoxPlayerScreenState() {
     m_core->_cancelTimers();
+    m_surfaceTimer->stop();
     PlayerScreenCore::leaveWindowModes();
     m_bloc->close();
 }
@@ -88,12 +92,14 @@ void MovieBoxPlayerScreenState::_listenToPlayer() {
         }
     });
     connect(c, &MpvController::positionChanged, this, [this, c] {
-        if (m_core->exiting()) return;
+        // No position (between files, after a failed file) is no move to 0; and a switch of episode takes no
+        // late position of the episode it leaves.
+        if (m_core->exiting() || !c->hasPosition() || m_switchingEpisode) return;
         const qint64 ms = qint64(c->position() * 1000.0);
         if (m_background && ms == 0) return;
         m_core->setBackground(m_background);
         if (ms > 0 && c->playing()) m_hasPlayed = true;
-        if (m_hasPlayed && ms > 0) m_lastPositionMs = ms;
+        if (m_hasPlayed && ms > 0) m_resumeMs = ms;
         m_core->setPosition(ms);
     });
     connect(c, &MpvController::durationChanged, this, [this, c] {
@@ -112,7 +118,7 @@ void MovieBoxPlayerScreenState::_listenToPlayer() {
         }
     });
     connect(c, &MpvController::subTextChanged, this, &MovieBoxPlayerScreenState::changed);
-    connect(c, &MpvController::errorOccurred, this, [this](const QString &message) {
+    const auto engineError = [this](const QString &message) {
         qCDebug(lcMovieBoxScreen).noquote() << QStringLiteral("[MovieBoxPlayerScreen] Player error: ") + message;
         if (m_core->exiting()) return;
         if (m_background || AppClock::nowMs() - m_graceStartMs < kErrorGraceMs) {
@@ -120,6 +126,11 @@ void MovieBoxPlayerScreenState::_listenToPlayer() {
             return;
         }
         onEngineError();
+    };
+    connect(c, &MpvController::errorOccurred, this, engineError);
+    connect(c, &MpvController::streamBroke, this, [engineError] { engineError(QStringLiteral("the stream broke off")); });
+    connect(c, &MpvController::playingChanged, this, [this, c] {
+        if (c->playing()) m_surfaceTimer->stop();
     });
 }
 
@@ -130,8 +141,38 @@ void MovieBoxPlayerScreenState::onEngineError() {
 
 void MovieBoxPlayerScreenState::reportFailure() {
     m_forceReopen = true;
-    m_bloc->add(MovieBoxPlayerPlaybackFailedRequested{
-        m_hasPlayed && m_lastPositionMs > 0 ? std::optional<qint64>(m_lastPositionMs) : std::nullopt});
+    // Where this episode last played, also when the stream that failed (a retry) never played itself.
+    m_bloc->add(MovieBoxPlayerPlaybackFailedRequested{m_resumeMs > 0 ? std::optional<qint64>(m_resumeMs) : std::nullopt});
+}
+
+void MovieBoxPlayerScreenState::requestNextEpisode(int season, int episode, const QString &line) {
+    m_switchingEpisode = true;
+    m_core->setBusy(true);
+    if (m_controller && m_controller->playing()) m_controller->pause();
+    m_core->_startControlsTimer();
+    Q_EMIT changed();
+    static_cast<void>(awaitGateThenRequest(QPointer<MovieBoxPlayerScreenState>(this),
+                                           m_core->nextEpisodeRequest(season, episode, line)));
+}
+
+QCoro::Task<void> MovieBoxPlayerScreenState::awaitGateThenRequest(QPointer<MovieBoxPlayerScreenState> self,
+                                                                  PlayRequest request) {
+    try {
+        static_cast<void>(co_await self->m_adGate(ViewContext(self.data())));
+    } catch (...) {
+        // The gate's answer does not matter.
+    }
+    if (!self || self->m_core->exiting()) co_return;
+    MovieBoxPlayerScreenState &s = *self;
+    s.m_selectedSubtitle = -1;
+    s.m_core->setPosition(0);
+    s.m_core->setDuration(0);
+    s.m_core->setBuffer(0);
+    s.m_core->setReportsAllowed(true);
+    s.m_hasPlayed = false;
+    s.m_resumeMs = 0;
+    s.m_bloc->add(playEvent<MovieBoxPlayerInitializeRequested>(request));
+    Q_EMIT s.changed();
 }
 
 void MovieBoxPlayerScreenState::tryAnotherSource() {
@@ -169,8 +210,11 @@ void MovieBoxPlayerScreenState::_handleBlocState(const MovieBoxPlayerState &stat
             return;
         }
         m_forceReopen = false;
+        // A new episode starts at the state's start or at 0, whatever the engine said meanwhile.
+        const qint64 fallback = m_switchingEpisode ? 0 : m_core->positionMs();
         const qint64 start = ready->startPositionMs && *ready->startPositionMs >= 1 ? *ready->startPositionMs
-                                                                                      : m_core->positionMs();
+                                                                                      : fallback;
+        if (!sameEpisode) m_resumeMs = 0;
         m_streamUrl = ready->streamUrl;
         m_headers = ready->headers;
         m_core->setEpisode(ready->title, ready->subtitle.value_or(QString()), ready->seasonNumber,
@@ -180,6 +224,7 @@ void MovieBoxPlayerScreenState::_handleBlocState(const MovieBoxPlayerState &stat
         m_errorShown = false;
         m_switchingEpisode = false;
         m_core->setBusy(false);
+        m_core->nextEpisodeSettled();
         m_resolving = false;
         m_statusMessage.clear();
         m_loading = true;
@@ -190,9 +235,12 @@ void MovieBoxPlayerScreenState::_handleBlocState(const MovieBoxPlayerState &stat
     }
     if (const auto *error = std::get_if<MovieBoxPlayerError>(&state)) {
         if (m_background) return;
+        m_core->stopCountdownTimer();  // the countdown keeps its flags and its number
+        m_surfaceTimer->stop();
         m_loading = false;
         m_switchingEpisode = false;
         m_core->setBusy(false);
+        m_core->nextEpisodeSettled();
         m_resolving = false;
         m_statusMessage.clear();
         m_errorShown = true;
@@ -207,12 +255,15 @@ void MovieBoxPlayerScreenState::_loadCurrentStream(qint64 startMs) {
     m_loading = true;
     m_errorShown = false;
     m_hasPlayed = false;
+    m_pendingError = false;  // an error kept from the stream before is not this one's
     restartGrace();
     if (!m_controller->openStream(m_streamUrl.trimmed(), m_headers, startMs >= 1 ? startMs : 0)) {
         if (!m_background) reportFailure();
         return;
     }
-    m_controller->play();  // the engine starts paused; playback begins once the stream is open
+    m_surfaceTimer->start(kSurfaceWaitMs);
+    // The engine starts paused; playback begins once the stream is open. In the background it stays paused.
+    if (!m_background) m_controller->play();
     if (m_selectedSubtitle >= 0 && m_selectedSubtitle < m_subtitles.size()) {
         const SubtitleSource &s = m_subtitles[m_selectedSubtitle];
         m_controller->addSubtitle(s.url, s.languageName, s.language.toLower());
@@ -225,6 +276,8 @@ void MovieBoxPlayerScreenState::setBackground(bool background) {
         m_background = true;
         m_backgroundSinceMs = AppClock::nowMs();
         m_core->setBackground(true);
+        // Nobody watches: the player pauses, and only the user plays it again.
+        if (m_controller) m_controller->pause();
         return;
     }
     m_background = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/bloc/holder_face.h"
+#include "core/di/view_context.h"
 #include "core/playback/mpv_controller.h"
 #include "features/moviebox_player/presentation/moviebox_player_bloc.h"
 #include "features/player/presentation/mpv_engine_control.h"
@@ -10,6 +11,9 @@
 #include <QVariantList>
 #include <QtQml/qqml.h>
 
+#include <QCoroTask>
+
+#include <functional>
 #include <memory>
 
 class AppTimer;
@@ -38,6 +42,9 @@ class MovieBoxPlayerScreenState : public StateFace {
 
 public:
     static constexpr int kErrorGraceMs = 1500;
+    // An open still waiting for the video surface after this long shows the error panel.
+    static constexpr int kSurfaceWaitMs = 15000;
+    using AdGate = std::function<QCoro::Task<std::optional<bool>>(ViewContext)>;
     static constexpr qint64 kStaleAfterMs = 15 * 60 * 1000;
 
     MovieBoxPlayerScreenState(std::shared_ptr<MovieBoxPlayerBloc> bloc, const QVariantMap &params,
@@ -72,6 +79,8 @@ public:
 
     // Tests: the time the error grace counts from is now.
     void restartGrace();
+    // The advertisement gate awaited before the next episode (default: AdHelper::show).
+    void setAdGate(AdGate gate) { m_adGate = std::move(gate); }
 
 signals:
     void changed();
@@ -86,12 +95,16 @@ private:
     void reportFailure();
     void onEngineError();
     void createPlayer();
+    void requestNextEpisode(int season, int episode, const QString &line);
+    static QCoro::Task<void> awaitGateThenRequest(QPointer<MovieBoxPlayerScreenState> self, PlayRequest request);
 
     std::shared_ptr<MovieBoxPlayerBloc> m_bloc;
     PlayerScreenCore *m_core;
     MpvController *m_controller = nullptr;
     std::unique_ptr<MpvEngineControl> m_engine;
     AppTimer *m_graceTimer;
+    AppTimer *m_surfaceTimer;
+    AdGate m_adGate;
 
     QString m_streamUrl;
     QList<QPair<QString, QString>> m_headers;
@@ -107,8 +120,9 @@ private:
     bool m_background = false;
     bool m_forceReopen = false;
     bool m_pendingError = false;
-    bool m_hasPlayed = false;
-    qint64 m_lastPositionMs = 0;
+    bool m_hasPlayed = false;  // the stream opened last has played
+    // Where this episode last played: kept across retries and failovers until another episode starts.
+    qint64 m_resumeMs = 0;
     qint64 m_graceStartMs = 0;
     std::optional<qint64> m_backgroundSinceMs;
     HolderBinding<MovieBoxPlayerBloc> m_binding;

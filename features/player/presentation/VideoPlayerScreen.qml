@@ -22,8 +22,29 @@ Rectangle {
     readonly property bool inBackground: Window.window !== null
                                          && (Window.window.visibility === Window.Minimized
                                              || Window.window.visibility === Window.Hidden)
-    // The view pauses its player when the window goes to the background and does not resume it.
-    onInBackgroundChanged: if (inBackground && face && face.controller) face.controller.pause()
+    // The player pauses when the window goes to the background and is not resumed by itself.
+    onInBackgroundChanged: if (face) face.setBackground(inBackground)
+
+    // The keys belong to the controls whenever the page is on top: the router focuses the page that becomes
+    // current (pushed, or uncovered when the page above it goes), not the controls inside it.
+    readonly property Item _windowFocus: Window.activeFocusItem
+    on_WindowFocusChanged: takeKeys.restart()
+    Timer {
+        id: takeKeys
+        interval: 0
+        onTriggered: screen._takeKeys()
+    }
+    function _takeKeys() {
+        const focused = Window.activeFocusItem
+        if (!visible || !focused || !controls.overlay.content)
+            return
+        for (let above = screen.parent; above; above = above.parent) {
+            if (above === focused) {
+                controls.overlay.content.forceActiveFocus()
+                return
+            }
+        }
+    }
 
     Keys.onEscapePressed: if (core) core._handleBack()
     Keys.onSpacePressed: if (core) core.playPause()
@@ -64,6 +85,7 @@ Rectangle {
     }
 
     VideoPlayerControlsLayer {
+        id: controls
         objectName: "videoPlayerControls"
         anchors.fill: parent
         face: screen.face

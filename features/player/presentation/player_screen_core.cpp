@@ -54,6 +54,8 @@ PlayerScreenCore::PlayerScreenCore(PlayerScreenPolicy policy, qint64 mediaId, QS
     });
     connect(m_countdownTimer, &AppTimer::timeout, this, [this] {
         if (m_countdownSeconds <= 1) {
+            // While the screen is busy the countdown stays at 1 and asks again on the next tick.
+            if (m_busy && m_policy.episodeChangesOnReady) return;
             m_countdownTimer->stop();
             _playNextEpisode();
             return;
@@ -124,6 +126,14 @@ void PlayerScreenCore::setBusy(bool busy) {
     Q_EMIT changed();
 }
 
+void PlayerScreenCore::nextEpisodeSettled() {
+    if (!m_nextEpisodePending) return;
+    m_nextEpisodePending = false;
+    Q_EMIT changed();
+}
+
+void PlayerScreenCore::stopCountdownTimer() { m_countdownTimer->stop(); }
+
 void PlayerScreenCore::setInitialVolume(double level) { _setPlayerVolume(std::isfinite(level) ? level : 0.5); }
 
 namespace {
@@ -142,11 +152,11 @@ QCoro::Task<void> readSystemVolumeInto(QPointer<PlayerScreenCore> core) {
 
 void PlayerScreenCore::readSystemVolume() { static_cast<void>(readSystemVolumeInto(QPointer<PlayerScreenCore>(this))); }
 
-void PlayerScreenCore::setPosition(qint64 ms) {
+void PlayerScreenCore::setPosition(qint64 ms, bool rebuild) {
     m_position = ms;
     checkCountdown();
     reportProgress();
-    Q_EMIT changed();
+    if (rebuild) Q_EMIT positionChanged();
 }
 
 void PlayerScreenCore::setDuration(qint64 ms) {
@@ -257,7 +267,8 @@ void PlayerScreenCore::playPause() {
 }
 
 void PlayerScreenCore::_setPlayerVolume(double level) {
-    m_volume = std::clamp(level, 0.0, 1.0);
+    // Whole hundredths: steps of 0.05 land exactly on their grid (0 is silent, 0.65 reads 65 %).
+    m_volume = std::round(std::clamp(level, 0.0, 1.0) * 100.0) / 100.0;
     if (m_engine) m_engine->setVolume(m_volume * 100.0);
     Q_EMIT changed();
 }
@@ -299,20 +310,28 @@ void PlayerScreenCore::_cancelNextEpisodeCountdown() {
 }
 
 void PlayerScreenCore::_playNextEpisode() {
+    // One request at a time: a second press (or the countdown's end) while one is on its way would skip an
+    // episode.
+    if (m_busy || m_nextEpisodePending) return;
     const auto target = _nextEpisodeTarget(m_mediaType, m_season, m_episode, m_counts);
     m_countdownTimer->stop();
     if (!target) {
         m_countdownActive = false;
+        if (m_policy.dismissWithoutTarget) m_countdownDismissed = true;
         Q_EMIT changed();
         return;
     }
     m_countdownActive = false;
     m_countdownDismissed = false;
+    m_nextEpisodePending = true;
     const QString line = QStringLiteral("Season %1 • Episode %2").arg(target->first).arg(target->second);
-    m_subtitle = line;
-    m_season = target->first;
-    m_episode = target->second;
-    m_lastReportedMs = 0;
+    // The server screen takes the new episode (and its positions) from the ready state that brings it.
+    if (!m_policy.episodeChangesOnReady) {
+        m_subtitle = line;
+        m_season = target->first;
+        m_episode = target->second;
+        m_lastReportedMs = 0;
+    }
     Q_EMIT changed();
     if (m_nextEpisode) m_nextEpisode(target->first, target->second, line);
 }

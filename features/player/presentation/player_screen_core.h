@@ -32,9 +32,11 @@ struct PlayerScreenPolicy {
     bool dismissCountdownWhenRemainingGrows = true;  // MovieBox: a seek back out of the last 10 s dismisses
     bool reportInBackground = false;              // server: progress and countdown go on in the background
     bool tapOnPlayPause = false;
+    bool episodeChangesOnReady = false;           // server: the next episode becomes current with its ready state
+    bool dismissWithoutTarget = true;             // MovieBox: no target ends the countdown as dismissed
 
     static PlayerScreenPolicy movieBox() { return {}; }
-    static PlayerScreenPolicy server() { return {false, false, true, true}; }
+    static PlayerScreenPolicy server() { return {false, false, true, true, true, false}; }
 };
 
 // The behaviour both native player screens share: the controls timer, seek steps with their indicators,
@@ -60,12 +62,12 @@ class PlayerScreenCore : public QObject {
     Q_PROPERTY(int countdownSeconds READ countdownSeconds NOTIFY changed)
     Q_PROPERTY(bool hasNextEpisode READ hasNextEpisode NOTIFY changed)
     // Milliseconds as numbers QML knows (exact far beyond any duration).
-    Q_PROPERTY(double positionMs READ positionMs NOTIFY changed)
+    Q_PROPERTY(double positionMs READ positionMs NOTIFY positionChanged)
     Q_PROPERTY(double durationMs READ durationMs NOTIFY changed)
     Q_PROPERTY(double bufferMs READ bufferMs NOTIFY changed)
     Q_PROPERTY(bool playing READ playing NOTIFY changed)
     Q_PROPERTY(bool buffering READ buffering NOTIFY changed)
-    Q_PROPERTY(QString positionText READ positionText NOTIFY changed)
+    Q_PROPERTY(QString positionText READ positionText NOTIFY positionChanged)
     Q_PROPERTY(QString durationText READ durationText NOTIFY changed)
     Q_PROPERTY(QString currentTitle READ currentTitle NOTIFY changed)
     Q_PROPERTY(QString currentSubtitle READ currentSubtitle NOTIFY changed)
@@ -106,8 +108,9 @@ public:
     // The aspect-ratio cycle: none (0), 16:9, 4:3, 21:9, 1:1.
     static double nextAspectRatio(double current);
 
-    // Engine notifications.
-    void setPosition(qint64 ms);
+    // Engine notifications. A position stored without `rebuild` still runs the countdown and progress rules but
+    // tells the views nothing.
+    void setPosition(qint64 ms, bool rebuild = true);
     void setDuration(qint64 ms);
     void setBuffer(qint64 ms);
     void setPlaying(bool playing);
@@ -117,6 +120,11 @@ public:
                     std::optional<int> episode);
     void setSeasonEpisodeCounts(const QMap<int, int> &counts);
     void setBusy(bool busy);
+    // The next episode asked for has arrived (a ready state) or failed (an error state): Next works again.
+    void nextEpisodeSettled();
+    bool nextEpisodePending() const { return m_nextEpisodePending; }
+    // The countdown's timer stops where it is; the countdown keeps its flags and number.
+    void stopCountdownTimer();
     void setBackground(bool background) { m_background = background; }
     // Whether reports may go out yet (the screen's start position applied or not needed).
     void setReportsAllowed(bool allowed) { m_reportsAllowed = allowed; }
@@ -162,7 +170,10 @@ public:
     bool countdownActive() const { return m_countdownActive; }
     bool countdownDismissed() const { return m_countdownDismissed; }
     int countdownSeconds() const { return m_countdownSeconds; }
-    bool hasNextEpisode() const { return _nextEpisodeTarget(m_mediaType, m_season, m_episode, m_counts).has_value(); }
+    // False while a next episode asked for is on its way.
+    bool hasNextEpisode() const {
+        return !m_nextEpisodePending && _nextEpisodeTarget(m_mediaType, m_season, m_episode, m_counts).has_value();
+    }
     qint64 positionMs() const { return m_position; }
     qint64 durationMs() const { return m_duration; }
     qint64 bufferMs() const { return m_buffer; }
@@ -181,6 +192,7 @@ public:
 
 signals:
     void changed();
+    void positionChanged();
     void drawerOpenRequested();
     void drawerCloseRequested();
 
@@ -210,6 +222,7 @@ private:
     bool m_seekBack = false, m_seekForward = false;
     double m_volume = 0.5, m_speed = 1.0, m_aspectRatio = 0;
     bool m_countdownActive = false, m_countdownDismissed = false;
+    bool m_nextEpisodePending = false;
     int m_countdownSeconds = 10;
     qint64 m_lastReportedMs = 0;
 

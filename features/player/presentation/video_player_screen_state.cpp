@@ -77,11 +77,26 @@ VideoPlayerScreenState::~VideoPlayerScreenState() {
 void VideoPlayerScreenState::_listenToPlayer() {
     MpvController *c = m_controller;
     connect(c, &MpvController::positionChanged, this, [this, c] {
-        if (m_core->exiting() || m_swapping) return;
+        // No position (between files, after a failed file) is no move to 0.
+        if (m_core->exiting() || m_swapping || !c->hasPosition()) return;
         const qint64 ms = qint64(c->position() * 1000.0);
         if (ms > 0 && c->playing()) m_hasPlayed = true;
         if (m_hasPlayed && ms > 0 && !m_resumeSeekPending) m_lastPositionMs = ms;
-        m_core->setPosition(ms);
+        // The page is rebuilt at most four times a second; the countdown and progress rules see every position.
+        const qint64 now = AppClock::nowMs();
+        const bool rebuild = m_lastPositionRebuildMs < 0 || now - m_lastPositionRebuildMs >= kPositionRebuildMs;
+        if (rebuild) m_lastPositionRebuildMs = now;
+        m_core->setPosition(ms, rebuild);
+    });
+    // A stream that broke off while playing would rest on its last frame: the next source takes over.
+    connect(c, &MpvController::streamBroke, this, [this] {
+        if (m_core->exiting() || m_swapping) return;
+        reportFailure();
+    });
+    // So does a stream that failed after it played (a failed load is the watchdog's).
+    connect(c, &MpvController::errorOccurred, this, [this] {
+        if (m_core->exiting() || m_swapping || !m_hasPlayed) return;
+        reportFailure();
     });
     connect(c, &MpvController::durationChanged, this, [this, c] {
         if (m_core->exiting() || m_swapping) return;
@@ -108,18 +123,22 @@ void VideoPlayerScreenState::_listenToPlayer() {
         }
     });
     connect(c, &MpvController::bufferingChanged, this, [this, c] {
-        if (!m_core->exiting() && !m_swapping) m_core->setBuffering(c->buffering());
+        if (m_core->exiting() || m_swapping) return;
+        m_core->setBuffering(c->buffering());
+        // A stream that stops delivering mid-play is watched like a load.
+        if (c->buffering() && m_hasPlayed) _startLoadingTimeoutWatchdog();
     });
 }
 
 void VideoPlayerScreenState::_applyInitialSeekIfNeeded() {
     if (m_initialSeekDone || !m_streamLoaded || m_controller->duration() <= 0) return;
     m_initialSeekDone = true;
-    if (m_startPositionMs > 0) m_controller->seek(double(m_startPositionMs) / 1000.0);
-    if (m_resumeSeekPending) {
-        m_resumeSeekPending = false;
+    if (m_startPositionMs > 0) {
+        m_controller->seek(double(m_startPositionMs) / 1000.0);
+        // A failover before this stream plays resumes here too.
         m_lastPositionMs = m_startPositionMs;
     }
+    m_resumeSeekPending = false;
     m_core->setReportsAllowed(true);
 }
 
@@ -136,13 +155,30 @@ void VideoPlayerScreenState::_loadCurrentStream() {
     const bool opened = m_offline ? openOffline(m_currentStreamUrl)
                                   : m_controller->openStream(m_currentStreamUrl, requestHeaders(), 0);
     if (!opened) {
-        m_errorMessage = QStringLiteral("Playback failed on all available streams.");
         qCDebug(lcVideoPlayerScreen).noquote() << QStringLiteral("[VideoPlayerScreen] Refused to open the stream");
-        Q_EMIT snackBar(m_errorMessage, false);
-        Q_EMIT changed();
+        m_watchdog->stop();
+        if (m_offline) {
+            // A downloaded file has no other source to move on to.
+            m_errorMessage = QStringLiteral("Playback failed on all available streams.");
+            Q_EMIT snackBar(m_errorMessage, false);
+            Q_EMIT changed();
+            return;
+        }
+        // An address the engine refuses counts as a failed source: the holder moves on, and speaks when none
+        // is left.
+        reportFailure();
         return;
     }
     m_controller->play();  // the engine starts paused; playback begins once the stream is open
+}
+
+void VideoPlayerScreenState::reportFailure() {
+    m_reopenNext = true;
+    m_bloc->add(PlayerPlaybackFailedRequested{});
+}
+
+void VideoPlayerScreenState::setBackground(bool background) {
+    if (background && m_controller) m_controller->pause();
 }
 
 void VideoPlayerScreenState::_startLoadingTimeoutWatchdog() {
@@ -155,21 +191,26 @@ void VideoPlayerScreenState::_handleStreamLoadTimeout() {
     if (m_loadTimedOut) return;
     m_loadTimedOut = true;
     Q_EMIT snackBar(kStalledMessage, true);
-    m_bloc->add(PlayerPlaybackFailedRequested{});
+    reportFailure();
 }
 
 void VideoPlayerScreenState::_handleState(const PlayerState &state) {
     if (m_core->exiting()) return;
     if (const auto *ready = std::get_if<PlayerStreamReady>(&state)) {
         m_core->setSeasonEpisodeCounts(ready->seasonEpisodeCounts);
+        m_core->nextEpisodeSettled();
         const bool sameEpisode =
             ready->seasonNumber == m_core->currentSeason() && ready->episodeNumber == m_core->currentEpisode();
-        if (ready->streamUrl == m_currentStreamUrl && sameEpisode) {
+        // The stream in hand is kept, unless it is the one that just failed (the same address on another
+        // server): that one opens again.
+        const bool reopen = std::exchange(m_reopenNext, false);
+        if (ready->streamUrl == m_currentStreamUrl && sameEpisode && !reopen) {
             Q_EMIT changed();
             return;
         }
-        // Another stream of the same episode resumes where the last one was, once its duration is known.
-        if (sameEpisode && m_hasPlayed && m_lastPositionMs > 0) {
+        // Another stream of the same episode resumes where the last one was, once its duration is known; also
+        // after a stream that loaded (and was sent there) but never played.
+        if (sameEpisode && m_lastPositionMs > 0) {
             m_startPositionMs = m_lastPositionMs;
             m_initialSeekDone = false;
             m_resumeSeekPending = true;
@@ -192,6 +233,8 @@ void VideoPlayerScreenState::_handleState(const PlayerState &state) {
         return;
     }
     if (const auto *error = std::get_if<PlayerStreamError>(&state)) {
+        m_core->nextEpisodeSettled();
+        m_reopenNext = false;
         m_errorMessage = error->message;
         Q_EMIT snackBar(error->message, false);
         m_core->_cancelNextEpisodeCountdown();

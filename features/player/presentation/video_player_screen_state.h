@@ -38,6 +38,8 @@ class VideoPlayerScreenState : public StateFace {
 
 public:
     static constexpr int kDefaultWatchdogMs = 15000;
+    // Position notifications rebuild the page at most once per this many milliseconds.
+    static constexpr qint64 kPositionRebuildMs = 250;
     static inline const QString kStalledMessage =
         QStringLiteral("Stream is taking too long to load. Trying recovery...");
 
@@ -68,6 +70,9 @@ public:
     Q_INVOKABLE void selectSource(int index);
     Q_INVOKABLE void _selectSubtitleTrack(int id) { if (m_controller) m_controller->setSubtitleTrack(id); }
     Q_INVOKABLE void _selectAudioTrack(int id) { if (m_controller) m_controller->setAudioTrack(id); }
+    // The window went to the background (minimised or hidden) or came back: the player pauses and is not
+    // played again by itself.
+    Q_INVOKABLE void setBackground(bool background);
 
 signals:
     void changed();
@@ -84,6 +89,7 @@ private:
     void _handleStreamLoadTimeout();
     void _applyInitialSeekIfNeeded();
     bool openOffline(const QString &path);
+    void reportFailure();
 
     std::shared_ptr<PlayerBloc> m_bloc;
     PlayerScreenCore *m_core;
@@ -98,8 +104,11 @@ private:
     bool m_streamLoaded = false;  // the file opened last has loaded
     qint64 m_startPositionMs = 0;
     bool m_hasPlayed = false;
+    // Where this episode last played (or was sent to resume): kept across failovers until another episode.
     qint64 m_lastPositionMs = 0;
     bool m_resumeSeekPending = false;
+    bool m_reopenNext = false;  // a failure was reported: the next ready state opens its stream again
+    qint64 m_lastPositionRebuildMs = -1;
     QString m_errorMessage;
     HolderBinding<PlayerBloc> m_binding;
 };

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QStringList>
+#include <cmath>
 #include <QVariantMap>
 
 namespace {
@@ -229,6 +230,56 @@ TEST_F(PlayerScreenCoreTest, VolumeStepsAreClampedAndSentOnTheEngineScale) {
     EXPECT_NEAR(engine.volume, 75.0, 1e-9);
     core->_setPlayerVolume(-3);
     EXPECT_DOUBLE_EQ(engine.volume, 0.0);
+}
+
+// Steps land on whole hundredths: ten steps down from 0.5 are exactly silent, and 0.7 steps through 0.65.
+TEST_F(PlayerScreenCoreTest, VolumeStepsStayOnWholeHundredths) {
+    struct Case {
+        double start;
+        int steps;  // negative: down
+        double level;
+        const char *badge;
+    } table[] = {{0.5, -10, 0.0, "0"}, {0.7, -1, 0.65, "65"}, {0.7, -2, 0.6, "60"}, {0.7, -3, 0.55, "55"},
+                 {0.3, -6, 0.0, "0"},  {0.1, 3, 0.25, "25"},  {0.85, 3, 1.0, "100"}};
+    for (const Case &c : table) {
+        auto core = make(PlayerScreenPolicy::movieBox());
+        core->setInitialVolume(c.start);
+        for (int i = 0; i < std::abs(c.steps); ++i) c.steps < 0 ? core->_decreaseVolume() : core->_increaseVolume();
+        EXPECT_EQ(core->volume(), c.level) << c.start << " " << c.steps;
+        EXPECT_EQ(QString::number(std::floor(core->volume() * 100)), QString::fromLatin1(c.badge)) << c.start;
+        EXPECT_EQ(engine.volume == 0.0, c.level == 0.0) << "silent exactly when the level reads 0";
+    }
+}
+
+// A second press of Next (or the countdown's end) while the first request is on its way asks for nothing
+// more, and the button is gone until the screen says the episode arrived.
+TEST_F(PlayerScreenCoreTest, NextEpisodeIsAskedForOnceUntilItArrives) {
+    for (const bool movieBox : {true, false}) {
+        requests.clear();
+        auto core = make(movieBox ? PlayerScreenPolicy::movieBox() : PlayerScreenPolicy::server(), QStringLiteral("tv"), 1, 4);
+        core->_playNextEpisode();
+        EXPECT_FALSE(core->hasNextEpisode());
+        core->_playNextEpisode();
+        EXPECT_EQ(requests, QStringList{"1/5 Season 1 • Episode 5"}) << movieBox;
+        // The server screen's episode changes with the ready state, the MovieBox screen's at once.
+        EXPECT_EQ(core->currentEpisode(), movieBox ? 5 : 4);
+        core->nextEpisodeSettled();
+        EXPECT_TRUE(core->hasNextEpisode());
+    }
+}
+
+// The MovieBox screen's error stops the countdown's timer where it is: the number stays and nothing is asked.
+TEST_F(PlayerScreenCoreTest, AStoppedCountdownKeepsItsNumberAndAsksNothing) {
+    auto core = make(PlayerScreenPolicy::movieBox());
+    core->setDuration(600'000);
+    core->setPosition(591'000);
+    ASSERT_TRUE(core->countdownActive());
+    AppClock::advance(3000);
+    core->stopCountdownTimer();
+    AppClock::advance(20'000);
+    EXPECT_TRUE(core->countdownActive());
+    EXPECT_EQ(core->countdownSeconds(), 7);
+    EXPECT_TRUE(requests.isEmpty());
 }
 
 TEST_F(PlayerScreenCoreTest, FiveAspectPressesComeBackToNone) {

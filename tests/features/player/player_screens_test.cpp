@@ -13,13 +13,23 @@
 #include "features/moviebox_player/presentation/moviebox_player_screen_state.h"
 #include "features/player/presentation/video_player_screen_state.h"
 
+#include <QCoroSignal>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -109,6 +119,98 @@ protected:
         return p;
     }
 
+    // Series 501 has one season of three episodes.
+    void serveSeries() {
+        services().movieDatabase().route(
+            "GET", QStringLiteral("/3/tv/501"),
+            FakeReply::json(compact(QJsonObject{
+                {"id", 501}, {"name", "Demo Show"},
+                {"seasons", QJsonArray{QJsonObject{{"season_number", 1}, {"episode_count", 3}}}}})));
+    }
+
+    QVariantMap episodeParams(int season, int episode, qint64 startMs = 0) {
+        QVariantMap p{{"mediaId", 501}, {"mediaType", "tv"}, {"title", "Demo Show"},
+                      {"seasonNumber", season}, {"episodeNumber", episode}};
+        if (startMs > 0) p.insert("startPositionMs", startMs);
+        return p;
+    }
+
+    // One MovieBox stream per episode: `file` with "?ep=N".
+    void serveMovieBoxEpisodes(const char *file) {
+        const QString media = movieBoxMedia(file);
+        services().movieBox().route("GET", QStringLiteral("/api/moviebox/streams"), [media](const fakes::FakeRequest &r) {
+            QJsonObject headers;
+            for (const auto &[name, value] : fakes::movieBoxMediaHeaders())
+                headers.insert(QString::fromLatin1(name), QString::fromLatin1(value));
+            const QString url = media + "?ep=" + r.query.queryItemValue(QStringLiteral("episode"));
+            const QJsonArray streams{QJsonObject{{"url", url}, {"provider", "Hindi"}, {"quality", "1080p"},
+                                                 {"format", "mp4"}, {"headers", headers}}};
+            return FakeReply::json(compact(QJsonObject{{"streams", streams}}));
+        });
+    }
+
+    // One server source per episode: `file` with "?e=N".
+    void serveServerEpisodes(const char *file) {
+        serveServerSources({});
+        const QString media = backendMedia(file);
+        services().streamBackend().route("GET", QStringLiteral("/sources/*"), [media](const fakes::FakeRequest &r) {
+            const QJsonArray sources{QJsonObject{{"id", "s1"}, {"org_uri", media + "?e=" + r.query.queryItemValue("e")},
+                                                 {"quality", "720p"}, {"label", "Source 1"}}};
+            return FakeReply::json(compact(QJsonObject{{"sources", sources}}));
+        });
+    }
+
+    // Requests of `server` to `path` whose query names `key`=`value`.
+    static int requestsWith(fakes::FakeServer &server, const QString &pathPrefix, const QString &key, const QString &value) {
+        int n = 0;
+        for (const auto &r : server.requests())
+            if (r.path.startsWith(pathPrefix) && r.query.queryItemValue(key) == value) ++n;
+        return n;
+    }
+
+    // The first position past one second at which the engine plays a file whose address contains `marker`.
+    struct FirstPlayingPosition {
+        double seconds = -1;
+    };
+    std::shared_ptr<FirstPlayingPosition> watchFirstPosition(MpvController *c, const QString &marker) {
+        auto seen = std::make_shared<FirstPlayingPosition>();
+        QObject::connect(c, &MpvController::positionChanged, c, [c, marker, seen] {
+            if (seen->seconds < 0 && c->firstPlaylistEntry().contains(marker) && c->playing() && c->hasPosition() &&
+                c->position() > 1.0)
+                seen->seconds = c->position();
+        });
+        return seen;
+    }
+
+    // `file` of the media folder served once, broken off after `fraction` of its bytes: the connection closes
+    // there (`close`), or stays open and sends nothing more. Later requests are answered 404.
+    static void routeBrokenOnce(fakes::FakeServer &server, const QString &path, const char *file, double fraction,
+                                bool close) {
+        QFile in(fakes::playbackMediaPath(QString::fromLatin1(file)));
+        in.open(QIODevice::ReadOnly);
+        const QByteArray bytes = in.readAll();
+        auto served = std::make_shared<int>(0);
+        server.route("GET", path, [bytes, fraction, close, served](const fakes::FakeRequest &) {
+            if ((*served)++ > 0) return FakeReply::empty(404);
+            FakeReply reply;
+            reply.status = 200;
+            reply.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("video/mp4")));
+            auto stream = std::make_shared<fakes::FakeBodyStream>();
+            const qint64 cut = qint64(bytes.size() * fraction);
+            stream->length = bytes.size();
+            if (close) {
+                stream->closeAfter = cut;
+                stream->bytes = [bytes](qint64 offset, qint64 length) { return bytes.mid(offset, length); };
+            } else {
+                stream->bytes = [bytes, cut](qint64 offset, qint64 length) {
+                    return offset >= cut ? QByteArray() : bytes.mid(offset, std::min(length, cut - offset));
+                };
+            }
+            reply.stream = stream;
+            return reply;
+        });
+    }
+
     MovieBoxPlayerScreenState &openMovieBox(const QVariantMap &p) {
         auto repository = std::make_shared<MovieBoxStreamingRepository>(std::shared_ptr<ApiClient>(client()));
         auto bloc = std::make_shared<MovieBoxPlayerBloc>(repository);
@@ -167,8 +269,14 @@ TEST_F(PlayerScreensTest, MovieBoxSourceChangeOpensAtThePositionAndThePlayingSou
     MovieBoxPlayerScreenState &screen = openMovieBox(params(30000));
     ASSERT_TRUE(playsPast(screen.controller(), 30.0));
     services().movieBox().clearLog();
+    // The holder answers the choice of the source playing with a ready state for it, which opens nothing.
+    StateRecorder<MovieBoxPlayerBloc> states(*m_movieBoxBloc);
+    const int loads = screen.controller()->loadsSent();
     screen._selectMovieBoxSource(0);  // the one playing
-    spinUntil([] { return false; }, 800);
+    ASSERT_TRUE(spinUntil([&] { return !states.states().empty(); }, 15000));
+    ASSERT_TRUE(std::holds_alternative<MovieBoxPlayerReady>(states.states().back()));
+    EXPECT_EQ(screen.controller()->loadsSent(), loads);
+    EXPECT_FALSE(screen.loading());
     EXPECT_TRUE(services().movieBox().requestsTo(QStringLiteral("/media/clip_40s.mp4")).isEmpty());
 
     screen._selectMovieBoxSource(1);
@@ -194,8 +302,64 @@ TEST_F(PlayerScreensTest, MovieBoxShowsTheErrorPanelWhenEverySourceFails) {
     MovieBoxPlayerScreenState &screen = openMovieBox(params());
     ASSERT_TRUE(spinUntil([&] { return screen.errorShown(); }, 20000));
     EXPECT_TRUE(std::holds_alternative<MovieBoxPlayerError>(m_movieBoxBloc->state()));
-    const QImage shot = m_window->grabWindow();
-    EXPECT_FALSE(shot.isNull());
+    EXPECT_FALSE(screen.loading());
+
+    // The page as the user sees it: the panel over the black video area.
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QQmlComponent component(&engine);
+    component.setData(R"(
+import QtQuick
+import Zentaphor
+Window {
+    id: window
+    width: 800
+    height: 450
+    visible: true
+    color: "black"
+    property QtObject face: null
+    MovieBoxPlayerScreen { width: 800; height: 450; face: window.face }
+}
+)", QUrl(QStringLiteral("file:///error_panel_scene.qml")));
+    std::unique_ptr<QQuickWindow> page(qobject_cast<QQuickWindow *>(
+        component.createWithInitialProperties({{"face", QVariant::fromValue(static_cast<QObject *>(&screen))}})));
+    ASSERT_NE(page, nullptr) << component.errorString().toStdString();
+    const std::function<QQuickItem *(QQuickItem *, const QString &)> named = [&](QQuickItem *item, const QString &name) -> QQuickItem * {
+        if (item->objectName() == name) return item;
+        for (QQuickItem *child : item->childItems())
+            if (QQuickItem *found = named(child, name)) return found;
+        return nullptr;
+    };
+    QQuickItem *panel = named(page->contentItem(), QStringLiteral("playbackErrorPanel"));
+    ASSERT_NE(panel, nullptr);
+    // Shown and laid out: centred on the page.
+    const auto sceneRect = [&] { return panel->mapRectToScene(QRectF(0, 0, panel->width(), panel->height())); };
+    ASSERT_TRUE(spinUntil([&] {
+        return panel->isVisible() && panel->width() > 0 && std::abs(sceneRect().center().x() - 400) < 2 &&
+               std::abs(sceneRect().center().y() - 225) < 2;
+    }, 5000)) << sceneRect().x() << "," << sceneRect().y() << " in " << page->contentItem()->width() << "x"
+              << page->contentItem()->height();
+    QQuickItem *button = named(page->contentItem(), QStringLiteral("tryAnotherSourceButton"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isVisible());
+    const QRect area = sceneRect().toRect();
+    const QImage shot = page->grabWindow();
+    ASSERT_FALSE(shot.isNull());
+    shot.save(QStringLiteral(ZEN_ARTIFACTS_DIR "/moviebox_error_panel.png"));
+    ASSERT_TRUE(shot.rect().contains(area.adjusted(-30, 0, 0, 0))) << area.x() << "," << area.y() << " in "
+                                                                   << shot.width() << "x" << shot.height();
+    // Inside the panel: its red sign and its white line; beside it, the black page.
+    int red = 0, white = 0;
+    for (int y = area.top(); y < area.bottom(); ++y)
+        for (int x = area.left(); x < area.right(); ++x) {
+            const QRgb p = shot.pixel(x, y);
+            if (qRed(p) > 200 && qGreen(p) < 140 && qBlue(p) < 140) ++red;
+            if (qRed(p) > 220 && qGreen(p) > 220 && qBlue(p) > 220) ++white;
+        }
+    EXPECT_GT(red, 20) << "the panel's sign";
+    EXPECT_GT(white, 40) << "\"Playback failed\" and the button's text";
+    const QRgb beside = shot.pixel(area.left() - 30, area.center().y());
+    EXPECT_LT(qGray(beside), 40) << "the video area beside the panel is black";
 }
 
 TEST_F(PlayerScreensTest, MovieBoxDrawsTheChosenExternalSubtitle) {
@@ -283,6 +447,8 @@ TEST_F(PlayerScreensTest, MovieBoxReportsAnEngineErrorOnlyOnceTheGraceHasEnded) 
 }
 
 // Leaving the page over a stream whose server never answers returns at once: nothing waits for the engine.
+// The teardown runs under the test's own deadline: a guard thread ends the program if it has not returned by
+// then (a wait on the stalled engine would otherwise hang until the server gave up).
 TEST_F(PlayerScreensTest, LeavingOverAHangingStreamDoesNotWait) {
     services().movieBox().route("GET", QStringLiteral("/media/hang.mp4"), FakeReply::hang());
     serveMovieBoxStreams({movieBoxMedia("hang.mp4")});
@@ -293,8 +459,27 @@ TEST_F(PlayerScreensTest, LeavingOverAHangingStreamDoesNotWait) {
     QSignalSpy pops(&screen, &MovieBoxPlayerScreenState::popRequested);
     screen.core()->_handleBack();
     ASSERT_TRUE(spinUntil([&] { return !pops.isEmpty(); }, 5000));
+    EXPECT_TRUE(screen.core()->exiting());
+    EXPECT_GE(services().movieBox().openConnectionCount(), 1) << "the request still hangs as the page goes";
+
+    std::mutex mutex;
+    std::condition_variable returned;
+    bool done = false;
+    std::thread guard([&] {
+        std::unique_lock lock(mutex);
+        if (!returned.wait_for(lock, std::chrono::seconds(30), [&] { return done; })) {
+            std::fprintf(stderr, "The page's teardown waited for the stalled engine\n");
+            std::_Exit(3);
+        }
+    });
     m_item->setController(nullptr);
     m_movieBox.reset();  // returns although the server never answers
+    {
+        std::lock_guard lock(mutex);
+        done = true;
+    }
+    returned.notify_one();
+    guard.join();
     EXPECT_TRUE(m_movieBoxBloc->isClosed());
     services().movieBox().closeConnections();
 }
@@ -365,7 +550,8 @@ TEST_F(PlayerScreensTest, ServerOpensAnOfflineFileInTheMediaFolderOnce) {
     ASSERT_TRUE(playsPast(screen.controller(), 0.5));
     ASSERT_TRUE(spinUntil([&] { return std::holds_alternative<PlayerStreamReady>(m_serverBloc->state()); }, 15000));
     EXPECT_EQ(std::get<PlayerStreamReady>(m_serverBloc->state()).streamUrl, file);
-    spinUntil([] { return false; }, 500);
+    // The ready state was handled as it came: it sent the engine no second load.
+    EXPECT_EQ(screen.controller()->loadsSent(), 1);
     EXPECT_EQ(loads.size(), 1);
     EXPECT_TRUE(screen.errorMessage().isEmpty());
 }
@@ -377,6 +563,232 @@ TEST_F(PlayerScreensTest, ServerRefusesAnOfflinePathOutsideTheMediaFolder) {
     VideoPlayerScreenState &screen = openServer(p);
     EXPECT_EQ(screen.errorMessage(), QStringLiteral("Playback failed on all available streams."));
     EXPECT_TRUE(screen.controller()->firstPlaylistEntry().isEmpty());
+}
+
+
+// The next episode on the server screen starts from its beginning (it is not another stream of the episode
+// that played), and Next pressed again while it resolves asks for nothing more.
+TEST_F(PlayerScreensTest, ServerNextEpisodeStartsAtItsBeginningAndIsAskedForOnce) {
+    serveSeries();
+    serveServerEpisodes("clip_40s.mp4");
+    VideoPlayerScreenState &screen = openServer(episodeParams(1, 1, 28000));
+    MpvController *c = screen.controller();
+    ASSERT_TRUE(playsPast(c, 28.5));
+    ASSERT_TRUE(screen.core()->hasNextEpisode());
+    services().streamBackend().clearLog();
+    const auto next = watchFirstPosition(c, QStringLiteral("e=2"));
+    screen.core()->_playNextEpisode();
+    screen.core()->_playNextEpisode();  // pressed again while the first request resolves
+    EXPECT_FALSE(screen.core()->hasNextEpisode()) << "no Next while the next episode is on its way";
+    ASSERT_TRUE(spinUntil([&] { return next->seconds >= 0; }, 30000)) << qPrintable(c->firstPlaylistEntry());
+    EXPECT_LT(next->seconds, 5.0) << "the next episode starts at its beginning";
+    EXPECT_EQ(screen.core()->currentEpisode(), 2);
+    EXPECT_EQ(requestsWith(services().streamBackend(), QStringLiteral("/sources/"), QStringLiteral("e"), QStringLiteral("2")), 1);
+    EXPECT_EQ(requestsWith(services().streamBackend(), QStringLiteral("/sources/"), QStringLiteral("e"), QStringLiteral("3")), 0);
+    EXPECT_TRUE(screen.core()->hasNextEpisode());
+}
+
+// The MovieBox screen pauses and awaits the advertisement gate before it asks for the next episode; Next pressed
+// again meanwhile asks for nothing more; the episode starts from its beginning, whatever late position the
+// one before notified.
+TEST_F(PlayerScreensTest, MovieBoxNextEpisodeWaitsForTheAdGateThenStartsAtItsBeginning) {
+    serveSeries();
+    serveMovieBoxEpisodes("clip_40s.mp4");
+    MovieBoxPlayerScreenState &screen = openMovieBox(episodeParams(1, 1, 28000));
+    QTimer gate;
+    gate.setSingleShot(true);
+    int gateCalls = 0;
+    screen.setAdGate([&gate, &gateCalls](ViewContext) -> QCoro::Task<std::optional<bool>> {
+        ++gateCalls;
+        co_await qCoro(&gate, &QTimer::timeout);
+        co_return true;
+    });
+    MpvController *c = screen.controller();
+    ASSERT_TRUE(playsPast(c, 28.5));
+    services().movieBox().clearLog();
+    const auto next = watchFirstPosition(c, QStringLiteral("ep=2"));
+    screen.core()->_playNextEpisode();
+    screen.core()->_playNextEpisode();
+    EXPECT_EQ(gateCalls, 1);
+    EXPECT_TRUE(screen.core()->busy());
+    ASSERT_TRUE(spinUntil([&] { return c->paused(); }, 15000)) << "the engine pauses for the gate";
+    EXPECT_EQ(requestsWith(services().movieBox(), QStringLiteral("/api/moviebox/streams"), QStringLiteral("episode"), QStringLiteral("2")), 0)
+        << "nothing is asked while the gate is up";
+    gate.start(0);
+    ASSERT_TRUE(spinUntil([&] { return next->seconds >= 0; }, 30000)) << qPrintable(c->firstPlaylistEntry());
+    EXPECT_LT(next->seconds, 5.0);
+    EXPECT_EQ(gateCalls, 1);
+    EXPECT_EQ(screen.core()->currentEpisode(), 2);
+    EXPECT_EQ(requestsWith(services().movieBox(), QStringLiteral("/api/moviebox/streams"), QStringLiteral("episode"), QStringLiteral("2")), 1);
+    EXPECT_EQ(requestsWith(services().movieBox(), QStringLiteral("/api/moviebox/streams"), QStringLiteral("episode"), QStringLiteral("3")), 0);
+    EXPECT_FALSE(screen.core()->busy());
+}
+
+// An error while the next-episode countdown runs stops it at its number: nothing is asked for, the panel shows.
+TEST_F(PlayerScreensTest, MovieBoxErrorDuringTheCountdownStopsItAtItsNumber) {
+    serveSeries();
+    serveMovieBoxEpisodes("clip_40s.mp4");
+    AppClock::useManualClock(1'000'000);
+    MovieBoxPlayerScreenState &screen = openMovieBox(episodeParams(1, 1, 33000));  // 7 s before the end
+    ASSERT_TRUE(spinUntil([&] { return screen.core()->countdownActive(); }, 30000));
+    AppClock::advance(3000);
+    ASSERT_EQ(screen.core()->countdownSeconds(), 7);
+    // The holder's answer to two failures of its only source: a retry, then its error.
+    m_movieBoxBloc->add(MovieBoxPlayerPlaybackFailedRequested{});
+    m_movieBoxBloc->add(MovieBoxPlayerPlaybackFailedRequested{});
+    ASSERT_TRUE(spinUntil([&] { return screen.errorShown(); }, 15000));
+    AppClock::advance(20'000);
+    EXPECT_TRUE(screen.core()->countdownActive());
+    EXPECT_EQ(screen.core()->countdownSeconds(), 7);
+    EXPECT_EQ(screen.core()->currentEpisode(), 1);
+    EXPECT_FALSE(screen.core()->nextEpisodePending());
+    EXPECT_TRUE(screen.errorShown());
+}
+
+// Minimised or hidden, both players pause, and coming back does not play them again.
+TEST_F(PlayerScreensTest, BothPlayersPauseInTheBackgroundAndStayPausedOnReturn) {
+    struct Case {
+        const char *name;
+        std::function<MpvController *()> open;
+        std::function<void(bool)> background;
+    };
+    serveMovieBoxStreams({movieBoxMedia("clip_40s.mp4")});
+    serveServerSources({backendMedia("clip_40s.mp4")});
+    const Case cases[] = {
+        {"moviebox", [&] { return openMovieBox(params()).controller(); }, [&](bool b) { m_movieBox->setBackground(b); }},
+        {"server", [&] { return openServer(params()).controller(); }, [&](bool b) { m_server->setBackground(b); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        MpvController *player = c.open();
+        ASSERT_TRUE(playsPast(player, 1.0));
+        c.background(true);
+        ASSERT_TRUE(spinUntil([&] { return player->paused(); }, 15000));
+        const double at = player->position();
+        c.background(false);
+        // A seek is answered after anything sent before it: once it lands, a play would have landed too.
+        player->seek(at - 0.5);
+        ASSERT_TRUE(spinUntil([&] { return std::abs(player->position() - (at - 0.5)) < 0.2; }, 15000));
+        EXPECT_TRUE(player->paused());
+        EXPECT_FALSE(player->playing());
+        m_item->setController(nullptr);
+        m_movieBox.reset();
+        m_server.reset();
+    }
+}
+
+// A stream that breaks off while it plays (the connection closes, or stays open and sends nothing more) does
+// not freeze on its last frame: the player moves on, and the next source starts where the broken one was. On
+// the MovieBox screen the holder's retry of the broken source fails before it plays; its failure still carries
+// the position, and no report sends the history back to the start.
+TEST_F(PlayerScreensTest, ABrokenStreamFailsOverAndTheNextSourceResumesWhereItPlayed) {
+    for (const bool movieBox : {true, false}) {
+        for (const bool close : {true, false}) {
+            SCOPED_TRACE(std::string(movieBox ? "moviebox" : "server") + (close ? " closed" : " stalled"));
+            fakes::FakeServer &server = movieBox ? services().movieBox() : services().streamBackend();
+            const QString broken = close ? QStringLiteral("/media/broken_closed.mp4") : QStringLiteral("/media/broken_stalled.mp4");
+            routeBrokenOnce(server, broken, "clip_40s.mp4", 0.3, close);
+            const QString first = server.origin() + broken;
+            const QString second = server.origin() + "/media/clip_40s.mp4?copy=2";
+            MpvController *c = nullptr;
+            if (movieBox) {
+                serveMovieBoxStreams({first, second});
+                c = openMovieBox(params()).controller();
+            } else {
+                serveServerSources({first, second});
+                VideoPlayerScreenState::setWatchdogMs(15000);
+                c = openServer(params()).controller();
+            }
+            m_ticks.clear();
+            double lastPlayed = 0;
+            QObject::connect(c, &MpvController::positionChanged, c, [&] {
+                if (c->playing() && c->firstPlaylistEntry().contains("broken")) lastPlayed = c->position();
+            });
+            const auto resumed = watchFirstPosition(c, QStringLiteral("copy=2"));
+            ASSERT_TRUE(spinUntil([&] { return resumed->seconds >= 0; }, 90000))
+                << lastPlayed << " " << qPrintable(c->firstPlaylistEntry());
+            EXPECT_GT(lastPlayed, 3.0);
+            EXPECT_GT(resumed->seconds, lastPlayed - 2.0);
+            EXPECT_LT(resumed->seconds, lastPlayed + 8.0);
+            for (const LibraryProgressTick &t : m_ticks) EXPECT_GE(t.positionMs, 2500) << "no report moved the history back";
+            m_item->setController(nullptr);
+            m_movieBox.reset();
+            m_server.reset();
+            server.closeConnections();
+        }
+    }
+}
+
+// The MovieBox page whose video surface never comes (its window is never shown) shows the error panel after 15 s.
+TEST_F(PlayerScreensTest, MovieBoxWithoutAVideoSurfaceShowsTheErrorPanelAfterFifteenSeconds) {
+    serveMovieBoxStreams({movieBoxMedia("clip_6s.mp4")});
+    AppClock::useManualClock(1'000'000);
+    const QVariantMap p = params();
+    auto repository = std::make_shared<MovieBoxStreamingRepository>(std::shared_ptr<ApiClient>(client()));
+    m_movieBoxBloc = std::make_shared<MovieBoxPlayerBloc>(repository);
+    m_movieBoxBloc->add(MovieBoxPlayerInitializeRequested::fromRoute(p));
+    m_movieBox = std::make_unique<MovieBoxPlayerScreenState>(m_movieBoxBloc, p);
+    MovieBoxPlayerScreenState &screen = *m_movieBox;
+    m_item->setController(screen.controller());  // the window stays hidden: the item never draws
+    ASSERT_TRUE(spinUntil([&] { return screen.controller()->awaitingVideo(); }, 15000));
+    EXPECT_TRUE(screen.loading());
+    AppClock::advance(MovieBoxPlayerScreenState::kSurfaceWaitMs - 1);
+    EXPECT_FALSE(screen.errorShown());
+    AppClock::advance(1);
+    EXPECT_TRUE(screen.errorShown());
+    EXPECT_FALSE(screen.loading());
+}
+
+// The server page is rebuilt for positions at most once per 250 ms, while the rules see every position.
+TEST_F(PlayerScreensTest, ServerPositionRebuildsAtMostFourTimesASecond) {
+    serveServerSources({backendMedia("clip_40s.mp4")});
+    VideoPlayerScreenState &screen = openServer(params());
+    MpvController *c = screen.controller();
+    ASSERT_TRUE(playsPast(c, 1.0));
+    AppClock::useManualClock(AppClock::nowMs() + 1000);  // past the last rebuild's 250 ms
+    QSignalSpy rebuilds(screen.core(), &PlayerScreenCore::positionChanged);
+    const double from = c->position();
+    ASSERT_TRUE(spinUntil([&] { return c->position() > from + 1.0; }, 15000));
+    EXPECT_EQ(rebuilds.size(), 1) << "the clock stands still after the first rebuild";
+    EXPECT_NEAR(double(screen.core()->positionMs()) / 1000.0, c->position(), 0.3) << "stored all the same";
+    AppClock::advance(250);
+    ASSERT_TRUE(spinUntil([&] { return rebuilds.size() == 2; }, 15000));
+}
+
+// A failover that names the same address on another server opens it again (and the watchdog watches it).
+TEST_F(PlayerScreensTest, ServerFailoverToTheSameAddressOnAnotherServerOpensItAgain) {
+    auto served = std::make_shared<int>(0);
+    services().streamBackend().route("GET", QStringLiteral("/media/twice.mp4"), [served](const fakes::FakeRequest &r) {
+        if ((*served)++ == 0) return FakeReply::hang();
+        return FakeReply::file(fakes::playbackMediaPath(QStringLiteral("clip_6s.mp4")), r, "video/mp4");
+    });
+    services().streamBackend().route(
+        "GET", QStringLiteral("/servers"),
+        FakeReply::json(compact(QJsonObject{{"servers", QJsonArray{
+            QJsonObject{{"id", 1}, {"name", "Nitro"}, {"scraper", "nitro"}, {"web_support", true}, {"types", QJsonArray{"movie", "tv"}}},
+            QJsonObject{{"id", 2}, {"name", "MBox"}, {"scraper", "mbox"}, {"web_support", true}, {"types", QJsonArray{"movie", "tv"}}}}}})));
+    const QString url = backendMedia("twice.mp4");
+    services().streamBackend().route("GET", QStringLiteral("/sources/*"), [url](const fakes::FakeRequest &) {
+        return FakeReply::json(compact(QJsonObject{{"sources", QJsonArray{QJsonObject{
+            {"id", "s1"}, {"org_uri", url}, {"quality", "720p"}, {"label", "Source"}}}}}));
+    });
+    VideoPlayerScreenState::setWatchdogMs(2000);
+    VideoPlayerScreenState &screen = openServer(params());
+    ASSERT_TRUE(playsPast(screen.controller(), 0.5));
+    EXPECT_EQ(*served, 2);
+    EXPECT_EQ(screen.currentServerName().isEmpty(), false);
+}
+
+// An address the engine refuses is a failed source: the next one plays, and no "all streams failed" shows.
+TEST_F(PlayerScreensTest, ServerRefusedAddressMovesOnWithoutTheFinalMessage) {
+    serveServerSources({QStringLiteral("ftp://127.0.0.1/film.mp4"), backendMedia("clip_6s.mp4")});
+    VideoPlayerScreenState::setWatchdogMs(60000);
+    VideoPlayerScreenState &screen = openServer(params());
+    QSignalSpy snacks(&screen, &VideoPlayerScreenState::snackBar);
+    ASSERT_TRUE(playsPast(screen.controller(), 0.5));
+    EXPECT_TRUE(screen.controller()->firstPlaylistEntry().contains("clip_6s.mp4"));
+    EXPECT_TRUE(snacks.isEmpty());
+    EXPECT_TRUE(screen.errorMessage().isEmpty());
 }
 
 }  // namespace

@@ -60,6 +60,12 @@ FocusScope {
         event.accepted = false
     }
 
+    // Any pointer movement over the player is activity, over the buttons and bars too (their own hover areas
+    // take the movement from the surface below).
+    HoverHandler {
+        onPointChanged: if (hovered) activity._handleUserActivity()
+    }
+
     // Empty space: activity, then the toggle; the pointer hides while the user is idle.
     MouseArea {
         id: surface
@@ -208,11 +214,30 @@ FocusScope {
                 focusPolicy: Qt.NoFocus
                 from: 0
                 to: content.seekMaximum
-                value: Math.max(0, Math.min(content.seekMaximum, Math.floor(content.contract.position)))
+                // The value follows the player, except while the user holds the bar: positions that arrive
+                // meanwhile neither move the handle nor seek.
+                Binding on value {
+                    when: !seekSlider.pressed
+                    value: Math.max(0, Math.min(content.seekMaximum, Math.floor(content.contract.position)))
+                    restoreMode: Binding.RestoreNone
+                }
                 readonly property real bufferedValue: Math.max(0, Math.min(content.seekMaximum,
                                                                            Math.floor(content.contract.buffered)))
-                // Every change while the user presses or drags seeks.
-                onValueChanged: if (pressed) content.contract.seekTo(value)
+                property real _sentValue: -1
+                function _seek() {
+                    if (value === _sentValue)
+                        return
+                    _sentValue = value
+                    content.contract.seekTo(value)
+                }
+                // Only the user's own moves seek, and the release (once more, when it lands elsewhere).
+                onMoved: _seek()
+                onPressedChanged: {
+                    if (pressed)
+                        _sentValue = -1
+                    else
+                        _seek()
+                }
                 background: Rectangle {
                     x: seekSlider.leftPadding
                     y: seekSlider.topPadding + seekSlider.availableHeight / 2 - height / 2

@@ -91,6 +91,13 @@ Item {
         anchors.fill: parent
         visible: content.controlsShown
         color: Qt.rgba(0, 0, 0, 0.82)
+        // Every showing starts on play/pause, so Select pauses whatever had the focus before.
+        onVisibleChanged: if (visible) focusPlayPause.restart()
+        Timer {
+            id: focusPlayPause
+            interval: 0
+            onTriggered: if (scrim.visible) playPause.DpadFocus.requestFocus()
+        }
         MouseArea { anchors.fill: parent }
 
         Item {
