@@ -3,6 +3,7 @@
 // BENCH_ALLOW_DEBUG=1), the scene graph's renderer as its QSG_INFO line names it, and failing with a reason
 // instead of a figure.
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 
