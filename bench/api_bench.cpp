@@ -5,6 +5,8 @@
 //   (the pin check's cost; goal at most 1.05x), measured apart and taking turns, and the client against a bare
 //   QNetworkAccessManager (the client's own request path); the TLS handshakes per run are counted (one per
 //   connection means no extra round trip per request).
+#include "bench_common.h"
+
 #include "core/api/api_client.h"
 #include "core/api/box_cache_store.h"
 #include "core/constants/env.h"
@@ -296,6 +298,7 @@ public:
 }  // namespace
 
 int main(int argc, char **argv) {
+    bench::start(bench::Drawing::Nothing);
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

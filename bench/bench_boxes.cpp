@@ -1,6 +1,8 @@
 // The encrypted watch history at scale: opening a library_box of 10,000 records, putting one record, compacting.
 // The floor is what no opening can avoid: reading the file and AES-decrypting every value, without decoding.
 // Run: bench_boxes [--benchmark_filter=...] [--benchmark_repetitions=N]; the last line prints open time / floor.
+#include "bench_common.h"
+
 #include "core/services/box.h"
 #include "core/services/box_cipher.h"
 
@@ -177,6 +179,7 @@ public:
 }  // namespace
 
 int main(int argc, char **argv) {
+    bench::start(bench::Drawing::Nothing);
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     QTemporaryDir dir;
@@ -187,6 +190,9 @@ int main(int argc, char **argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto open = reporter.times.find("BM_OpenLibraryBox");
     const auto floor = reporter.times.find("BM_FloorReadAndDecrypt");
+    const bool filtered = argc > 1 && std::string(argv[1]).rfind("--benchmark_filter", 0) == 0;
+    if ((open == reporter.times.end() || floor == reporter.times.end() || floor->second.real <= 0) && !filtered)
+        bench::fail(QStringLiteral("the open or the floor benchmark gave no time"));
     if (open != reporter.times.end() && floor != reporter.times.end() && floor->second.real > 0 && floor->second.cpu > 0)
         std::printf("open / floor = %.2f real time, %.2f processor time (goal: at most 3)\n",
                     open->second.real / floor->second.real, open->second.cpu / floor->second.cpu);

@@ -3,14 +3,20 @@
 //   (series, first season, similar titles) made by a bare ApiClient; goal: at most 2x;
 // - the episodes dialog painting a season of 300 episodes against one of 5, from the episodes' arrival to the
 //   painted frame; goal: at most 1.5x (the list builds only the tiles in view).
-// Prints the medians, the ratios and the peak memory.
+// The fakes serve from a thread of their own; pictures load through the network-image provider as in the
+// program. Prints the build type, the renderer, the medians, the ratios and the peak memory; a run that does not
+// reach what it times ends the program with the reason and exit status 1.
+#include "bench_common.h"
+#include "fake_thread.h"
+
 #include "core/api/api_client.h"
 #include "core/constants/api_constants.h"
 #include "core/constants/env.h"
+#include "core/images/network_image_cache.h"
+#include "core/images/network_image_provider.h"
 #include "core/platform/engine_host.h"
 #include "features/media_details/data/repositories/media_details_repository.h"
 #include "features/media_details/presentation/media_details_face.h"
-#include "fakes/fake_services.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -22,6 +28,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <sys/resource.h>
@@ -35,11 +42,11 @@ namespace {
 
 constexpr qint64 kSeries = 6001;
 
-fakes::FakeServices *g_services = nullptr;
+bench::FakeThread *g_services = nullptr;
 
 std::shared_ptr<ApiClient> freshClient() {
     ApiClientSettings settings;
-    settings.extraCaCertificates = g_services->caCertificates();
+    settings.extraCaCertificates = g_services->caCertificates;
     settings.cacheOptions = CacheOptions::clientWide(std::make_shared<MemoryCacheStore>());
     return std::make_shared<ApiClient>(settings);
 }
@@ -59,15 +66,17 @@ double median(std::vector<double> v) {
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
-QCoro::Task<void> bareRequests(std::shared_ptr<ApiClient> client, bool *done) {
+QCoro::Task<void> bareRequests(std::shared_ptr<ApiClient> client, bool *done, QString *error) {
     try {
-        co_await client->get(ApiConstants::seriesDetails(kSeries));
+        const ApiResponse series = co_await client->get(ApiConstants::seriesDetails(kSeries));
         auto season = client->get(ApiConstants::tvSeasonDetails(kSeries, 1));
         auto similar = client->get(ApiConstants::customHistoryRecommendations({18, 10751}, kSeries, 9003, "tv"));
-        co_await std::move(season);
-        co_await std::move(similar);
+        const ApiResponse seasonAnswer = co_await std::move(season);
+        const ApiResponse similarAnswer = co_await std::move(similar);
+        for (const ApiResponse *answer : {&series, &seasonAnswer, &similarAnswer})
+            if (answer->statusCode != 200) *error = QStringLiteral("a bare request answered %1").arg(answer->statusCode);
     } catch (const std::exception &e) {
-        std::fprintf(stderr, "request failed: %s\n", e.what());
+        *error = QStringLiteral("a bare request failed: %1").arg(QString::fromUtf8(e.what()));
     }
     *done = true;
 }
@@ -75,10 +84,12 @@ QCoro::Task<void> bareRequests(std::shared_ptr<ApiClient> client, bool *done) {
 double timeBare() {
     auto client = freshClient();
     bool done = false;
+    QString error;
     QElapsedTimer t;
     t.start();
-    bareRequests(client, &done);
-    spinUntil([&] { return done; });
+    bareRequests(client, &done, &error);
+    if (!spinUntil([&] { return done; })) bench::fail(QStringLiteral("the bare requests did not finish in 20 s"));
+    if (!error.isEmpty()) bench::fail(error);
     return double(t.nsecsElapsed()) / 1e6;
 }
 
@@ -100,14 +111,13 @@ struct Page {
 Page openPage(QQmlEngine &engine, QQuickWindow &window, MediaDetailsFace *face) {
     QQmlComponent component(&engine, QUrl(QStringLiteral(
         "qrc:/qt/qml/Zentaphor/features/media_details/presentation/pages/DesktopMediaDetailsScreen.qml")));
-    QObject *object = component.createWithInitialProperties({{QStringLiteral("face"), QVariant::fromValue(face)}});
-    if (!object) {
-        std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
-        return {};
-    }
+    // Built at the window's size, as the program's page stack builds it.
+    QObject *object = component.createWithInitialProperties({{QStringLiteral("face"), QVariant::fromValue(face)},
+                                                             {QStringLiteral("width"), window.width()},
+                                                             {QStringLiteral("height"), window.height()}});
     auto *item = qobject_cast<QQuickItem *>(object);
+    if (!item) bench::fail(QStringLiteral("the series page was not created: %1").arg(component.errorString()));
     item->setParentItem(window.contentItem());
-    item->setSize(window.size());
     return {face, item};
 }
 
@@ -132,16 +142,17 @@ double timePage(QQmlEngine &engine, QQuickWindow &window) {
     t.start();
     MediaDetailsFace *face = newFace(&owner, client);
     Page page = openPage(engine, window, face);
-    if (!page.item) return -1;
     const double created = double(t.nsecsElapsed()) / 1e6;
-    spinUntil([&] { return face->status() == MediaDetailsFace::SeriesLoaded; });
+    if (!spinUntil([&] { return face->status() == MediaDetailsFace::SeriesLoaded; }))
+        bench::fail(QStringLiteral("the series page did not load its head in 20 s (status %1)").arg(int(face->status())));
     const double head = double(t.nsecsElapsed()) / 1e6;
-    spinUntil([&] {
-        return face->status() == MediaDetailsFace::SeriesLoaded && !face->isLoadingEpisodes() &&
-               face->similarTitles()->count() > 0;
-    });
+    if (!spinUntil([&] {
+            return face->status() == MediaDetailsFace::SeriesLoaded && !face->isLoadingEpisodes() &&
+                   face->similarTitles()->count() > 0;
+        }))
+        bench::fail(QStringLiteral("the series page did not load its episodes and similar titles in 20 s"));
     const double rows = double(t.nsecsElapsed()) / 1e6;
-    nextFrame(window);
+    if (!nextFrame(window)) bench::fail(QStringLiteral("the window presented no frame in 20 s"));
     if (qEnvironmentVariableIsSet("BENCH_DETAILS_STEPS"))
         std::fprintf(stderr, "steps: created %.1f head %.1f rows %.1f painted %.1f\n", created, head, rows,
                      double(t.nsecsElapsed()) / 1e6);
@@ -155,25 +166,41 @@ double timeDialog(QQmlEngine &engine, QQuickWindow &window, int season) {
     QObject owner;
     MediaDetailsFace *face = newFace(&owner);
     Page page = openPage(engine, window, face);
-    spinUntil([&] { return face->status() == MediaDetailsFace::SeriesLoaded && !face->isLoadingEpisodes(); });
-    nextFrame(window);
+    if (!spinUntil([&] { return face->status() == MediaDetailsFace::SeriesLoaded && !face->isLoadingEpisodes(); }))
+        bench::fail(QStringLiteral("the series page did not load in 20 s"));
+    if (!nextFrame(window)) bench::fail(QStringLiteral("the window presented no frame in 20 s"));
     QObject *chooser = page.item->property("episodesChooser").value<QObject *>();
+    if (!chooser) bench::fail(QStringLiteral("the page has no episodes chooser"));
     QElapsedTimer t;
+    const int expected = season == 7 ? 300 : 5;
+    // The clock starts when the season's episodes reach the face's list (before the face tells the page).
     bool arrived = false;
-    auto c = QObject::connect(face, &StateFace::stateChanged, [&] {
-        if (!arrived && face->selectedSeason() == season && !face->isLoadingEpisodes()) {
+    const auto arrival = [&] {
+        if (!arrived && face->selectedSeason() == season && face->episodes()->count() == expected) {
             arrived = true;
             t.start();
         }
-    });
-    QMetaObject::invokeMethod(chooser, "show", Q_ARG(QVariant, QVariant::fromValue<QObject *>(page.item)),
-                              Q_ARG(QVariant, season), Q_ARG(QVariant, QVariant()), Q_ARG(QVariant, QVariant()),
-                              Q_ARG(QVariant, kSeries), Q_ARG(QVariant, QStringLiteral("Coastline Diaries")),
-                              Q_ARG(QVariant, QVariant()));
-    spinUntil([&] { return arrived; });
-    nextFrame(window);
+    };
+    auto c = QObject::connect(face->episodes(), &QAbstractItemModel::rowsInserted, arrival);
+    auto reset = QObject::connect(face->episodes(), &QAbstractItemModel::modelReset, arrival);
+    auto removed = QObject::connect(face->episodes(), &QAbstractItemModel::rowsRemoved, arrival);
+    // As the page's actions call it: the view, the season, the episode action, the page's seasons, the series.
+    const bool called = QMetaObject::invokeMethod(
+        chooser, "show", Q_ARG(QVariant, QVariant::fromValue<QObject *>(page.item)), Q_ARG(QVariant, season),
+        Q_ARG(QVariant, QVariant()), Q_ARG(QVariant, QVariant::fromValue<QObject *>(face->seasons())),
+        Q_ARG(QVariant, kSeries), Q_ARG(QVariant, QStringLiteral("Coastline Diaries")), Q_ARG(QVariant, QVariant()));
+    if (!called) bench::fail(QStringLiteral("the episodes chooser's show() could not be called"));
+    if (!chooser->property("isOpen").toBool() && !spinUntil([&] { return chooser->property("isOpen").toBool(); }))
+        bench::fail(QStringLiteral("the episodes dialog did not open"));
+    if (!spinUntil([&] { return arrived; }))
+        bench::fail(QStringLiteral("season %1's %2 episodes did not arrive in 20 s").arg(season).arg(expected));
+    if (!nextFrame(window)) bench::fail(QStringLiteral("the window presented no frame in 20 s"));
     const double ms = double(t.nsecsElapsed()) / 1e6;
     QObject::disconnect(c);
+    QObject::disconnect(reset);
+    QObject::disconnect(removed);
+    if (face->isLoadingEpisodes() || face->episodes()->count() != expected)
+        bench::fail(QStringLiteral("season %1 showed %2 episodes, not %3").arg(season).arg(face->episodes()->count()).arg(expected));
     delete page.item;
     return ms;
 }
@@ -198,20 +225,27 @@ void serveLargeSeasons(fakes::FakeServer &server) {
 }  // namespace
 
 int main(int argc, char **argv) {
+    bench::start();
     QGuiApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
-    fakes::FakeServices services;
+    bench::FakeThread services([](fakes::FakeServices &s) { serveLargeSeasons(s.movieDatabase()); });
     g_services = &services;
-    Env::loadFromString(services.envText());
-    serveLargeSeasons(services.movieDatabase());
+    Env::loadFromString(services.envText);
 
     QQmlEngine engine;
     (void)EngineHost::context();  // keeps App linked, so its QML module is registered
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    // Pictures from the fakes' image server through the program's provider and disk cache.
+    QTemporaryDir imageFolder;
+    NetworkImageCache::Settings imageSettings;
+    imageSettings.directory = imageFolder.filePath(QStringLiteral("network_images"));
+    imageSettings.extraCaCertificates = services.caCertificates;
+    NetworkImageCache images(imageSettings);
+    NetworkImageProvider::install(&engine, &images);
     QQuickWindow window;
     window.resize(1280, 800);
     window.show();
-    nextFrame(window);
+    if (!nextFrame(window)) bench::fail(QStringLiteral("the window presented no first frame in 20 s"));
 
     // BENCH_DETAILS_PROFILE=<qrc url>: only time creating that component (a look at where page creation goes).
     if (qEnvironmentVariableIsSet("BENCH_DETAILS_PROFILE")) {
@@ -232,6 +266,7 @@ int main(int argc, char **argv) {
     timePage(engine, window);  // warm-up: QML compiled, connections open
     timeBare();
     for (int i = 0; i < runs; ++i) {
+        images.clearAll();  // every run fetches its pictures, as a first visit does
         page.push_back(timePage(engine, window));
         bare.push_back(timeBare());
         large.push_back(timeDialog(engine, window, 7));

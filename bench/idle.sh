@@ -4,10 +4,10 @@
 # seconds and then watched for 20 s: the process's CPU (percent of one core) and the number of frames its window
 # drew, with the animations and repeating timers still running then. The same for a bare Qt Quick window left
 # alone. Goals: a static page draws no frame and the process stays under 0.5 % of a core.
-# Usage: bench/idle.sh   (BUILD_DIR overrides the build folder, default build/; IDLE_MS the span, default 20000)
+# Usage: bench/idle.sh   (BUILD_DIR overrides the build folder, default build-bench/, RelWithDebInfo; IDLE_MS the span, default 20000)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-build="${BUILD_DIR:-$root/build}"
+build="${BUILD_DIR:-$root/build-bench}"
 . "$root/bench/lib.sh"
 
 if [ "${1:-}" != "--inside" ]; then
@@ -22,15 +22,18 @@ span="${IDLE_MS:-20000}"
 steps="tab:0,tab:1,type:the,tab:2,tab:3"
 timeout_s=$(( (span / 1000 + 6) * 6 + 60 ))
 
+say_build_type
 start_demo_services "$work/demo"
 home="$work/home"; mkdir -p "$home/data" "$home/cache" "$home/runtime"; chmod 700 "$home/runtime"
 env QT_QPA_PLATFORM=xcb ZENTAPHOR_APP_LIBRARY="$bin/libApp.so" ZENTAPHOR_ASSET_DIR="$work/demo" \
   XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache" XDG_RUNTIME_DIR="$home/runtime" \
-  QT_LOGGING_RULES="zentaphor.*.debug=false" PROBE_WAIT_FOR=row_trending PROBE_SETTLE_MS=2000 \
+  QT_LOGGING_RULES="zentaphor.*.debug=false" QSG_INFO=1 PROBE_WAIT_FOR=row_trending PROBE_SETTLE_MS=2000 \
   PROBE_IDLE="$steps" PROBE_IDLE_MS="$span" \
   "$root/tests/fakes/with_trusted_ca" "$demo_ca" env LD_PRELOAD="$bin/libwindow_probe.so" \
   "$bin/Zentaphor" >"$work/app.log" 2>&1 &
 wait_line "$work/app.log" "^report" "$timeout_s" >/dev/null || { echo "the program did not finish its tour"; cat "$work/app.log"; exit 1; }
+say_renderer "$work/app.log"
+[ "$(grep -c '^probe-idle' "$work/app.log")" = 5 ] || { echo "the tour did not visit the five pages"; cat "$work/app.log"; exit 1; }
 
 env QT_QPA_PLATFORM=xcb LD_PRELOAD="$bin/libwindow_probe.so" PROBE_SETTLE_MS=2000 PROBE_IDLE="." PROBE_IDLE_MS="$span" \
   "$bin/bench_bare_window" >"$work/bare.log" 2>&1 &

@@ -2,12 +2,40 @@
 # build folder). Needs bash.
 
 # Configures the build folder when it has no build yet (RelWithDebInfo unless BUILD_TYPE says otherwise) and
-# builds the given targets.
+# builds the given targets. A Debug build is refused unless BENCH_ALLOW_DEBUG=1: its figures measure
+# unoptimised code.
 bench_build() {
   if [ ! -f "$build/build.ninja" ]; then
-    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" >/dev/null
+    local launcher=()
+    if command -v ccache >/dev/null; then
+      launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+      export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
+    fi
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" "${launcher[@]}" >/dev/null
   fi
+  bench_build_type="$(sed -n 's/^CMAKE_BUILD_TYPE:STRING=//p' "$build/CMakeCache.txt")"
+  if [ "$bench_build_type" = "Debug" ] && [ "${BENCH_ALLOW_DEBUG:-}" != "1" ]; then
+    echo "$build is a Debug build: its figures would measure unoptimised code." >&2
+    echo "Use a RelWithDebInfo build (the default bench folder is build-bench) or set BENCH_ALLOW_DEBUG=1." >&2
+    exit 2
+  fi
+  export BENCH_ALLOW_DEBUG="${BENCH_ALLOW_DEBUG:-}"
   cmake --build "$build" --target "$@" -j"${BENCH_JOBS:-2}" >/dev/null
+}
+
+# For the scripts that run the program itself: prints the build type of $build.
+say_build_type() { echo "build type: $(sed -n 's/^CMAKE_BUILD_TYPE:STRING=//p' "$build/CMakeCache.txt")"; }
+
+# Prints the graphics driver's line of a program's QSG_INFO output (run with QSG_INFO=1) in log $1; exits with
+# an error when the log has none (the program drew nothing, or on another renderer than OpenGL).
+say_renderer() {
+  local line
+  line=$(grep -m1 'qt\.rhi\.general.*RENDERER:' "$1" | sed 's/.*qt\.rhi\.general:* //') || true
+  if [ -z "$line" ]; then
+    echo "no renderer line in $1 (QSG_INFO=1 not honoured?)" >&2
+    return 1
+  fi
+  echo "renderer: $line"
 }
 
 # Waits for a line matching $2 in file $1 (at most $3 seconds); prints the line.

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# The library pages (desktop LibraryScreen and WatchHistoryScreen) over 5,000 history records and 200 folders of
-# 10 titles against empty boxes, in one run: push to first frame, p95 frame time of a scroll to the end of the
-# history, folder toggle to repainted page, peak memory. Goals: open within 2x of empty, scroll p95 within 1.5x,
-# toggle to paint under 100 ms.
-# Usage: bench/library.sh   (BUILD_DIR overrides the build folder, default build/)
+# The library pages (desktop LibraryScreen and WatchHistoryScreen, built at the window's 1280x800) over 5,000
+# history records and 200 folders of 10 titles against empty boxes, in one run: median push to first frame over
+# the runs, p95 frame time of a scroll to the end of the history, folder toggle to repainted page, peak memory;
+# then the ratios against the goals: open with 5,000 records at most 2x empty, scroll p95 at most 1.5x empty,
+# toggle to paint at 5,000 records under 100 ms.
+# Usage: bench/library.sh [runs]   (BUILD_DIR overrides the build folder, default build-bench/, RelWithDebInfo)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-build="${BUILD_DIR:-$root/build}"
+build="${BUILD_DIR:-$root/build-bench}"
 . "$root/bench/lib.sh"
 bench_build bench_library
-run_under_display "$build/bin/bench_library"
+run_under_display "$build/bin/bench_library" "${1:-5}"

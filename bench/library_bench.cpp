@@ -1,8 +1,15 @@
 // The library pages under load: the real LibraryScreen (desktop) and WatchHistoryScreen over boxes holding
 // 5,000 history records and 200 folders of 10 titles, against the same pages over empty boxes, in one run; and
 // the folder page of the first folder over the same boxes.
-// Prints per page and box set: push-to-first-frame, the p95 frame time of a scripted scroll of the history to its
-// end, the time from a PlaylistMediaToggled to the repainted page, and the peak memory of the process.
+// Each page is built at the window's size (as the page stack builds it) and opened several times. Prints per page
+// and box set: the median push-to-first-frame, the p95 frame time of a scripted scroll of the history to its end,
+// the median time from a PlaylistMediaToggled to the repainted page, and the peak memory of the process; then the
+// ratios against the goals: each page with 5,000 records at most 2x empty, the scroll p95 at most 1.5x empty, the
+// toggle to paint at 5,000 records under 100 ms. A step that does not happen ends the program with the reason
+// and exit status 1.
+// Usage: bench_library [runs]   (default 5)
+#include "bench_common.h"
+
 #include "core/di/app_providers.h"
 #include "core/platform/engine_host.h"
 #include "core/services/box.h"
@@ -24,6 +31,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
+#include <string>
 #include <vector>
 
 namespace {
@@ -67,14 +76,36 @@ double untilFrame(QQuickWindow &window, const std::function<void()> &action) {
     t.start();
     action();
     window.update();
-    while (!swapped) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    while (!swapped) {
+        if (t.elapsed() > 20000) bench::fail(QStringLiteral("the window presented no frame in 20 s"));
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
     QObject::disconnect(c);
     return t.nsecsElapsed() / 1e6;
 }
 
 void waitLoaded(const std::shared_ptr<LibraryBloc> &bloc) {
-    while (!std::holds_alternative<LibraryLoaded>(bloc->state())) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QElapsedTimer t;
+    t.start();
+    while (!std::holds_alternative<LibraryLoaded>(bloc->state())) {
+        if (t.elapsed() > 60000) bench::fail(QStringLiteral("the library holder did not load in 60 s"));
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
 }
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+struct PageFigures {
+    double open = 0;
+    double scrollP95 = 0;
+    size_t scrollFrames = 0;
+    double toggle = 0;
+};
+// Per box set ("empty", "full") and page.
+std::map<std::string, std::map<std::string, PageFigures>> g_figures;
 
 QQuickItem *named(QQuickItem *root, const QString &name) {
     if (root->objectName() == name && root->isVisible()) return root;
@@ -83,7 +114,7 @@ QQuickItem *named(QQuickItem *root, const QString &name) {
     return nullptr;
 }
 
-void run(QQmlEngine &engine, const char *label, int history, int folders) {
+void run(QQmlEngine &engine, const char *label, int history, int folders, int runs) {
     QTemporaryDir dir;
     Boxes::init(dir.path());
     BoxOpenOptions options;
@@ -99,6 +130,7 @@ void run(QQmlEngine &engine, const char *label, int history, int folders) {
 
     for (const char *page : {"LibraryScreen", "WatchHistoryScreen", "PlaylistDetailsScreen"}) {
         const bool folderPage = QString::fromLatin1(page) == QStringLiteral("PlaylistDetailsScreen");
+        const bool historyPage = QString::fromLatin1(page) == QStringLiteral("WatchHistoryScreen");
         const auto *loadedNow = std::get_if<LibraryLoaded>(&bloc->state());
         if (folderPage && (!loadedNow || loadedNow->playlists.isEmpty())) continue;
         QQuickWindow window;
@@ -108,53 +140,61 @@ void run(QQmlEngine &engine, const char *label, int history, int folders) {
         const QString folder = QLatin1String(folderPage ? "playlist" : "library");
         QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Zentaphor/features/%1/presentation/%2.qml")
                                                   .arg(folder, QLatin1String(page))));
-        if (!component.isReady()) {
-            std::printf("%s: %s\n", page, qPrintable(component.errorString()));
-            return;
-        }
-        QQuickItem *item = nullptr;
-        const double open = untilFrame(window, [&] {
-            QVariantMap initial;
-            if (folderPage) initial.insert(QStringLiteral("playlist"), QVariant::fromValue(loadedNow->playlists.first()));
-            item = qobject_cast<QQuickItem *>(component.createWithInitialProperties(initial));
-            item->setParentItem(window.contentItem());
-            item->setSize(window.size());
-        });
-        // Scroll the history to its end, one step a frame.
-        QQuickItem *flick = named(item, QLatin1String(page[0] == 'L' ? "desktopLibraryPage" : "historyGrid"));
-        if (flick && QString::fromLatin1(page) == QStringLiteral("WatchHistoryScreen"))
-            flick = flick->childItems().value(0);
-        std::vector<double> frames;
-        if (flick) {
-            for (int step = 0; step < 400; ++step) {
-                const double contentHeight = flick->property("contentHeight").toDouble();
-                const double y = flick->property("contentY").toDouble();
-                if (y + flick->height() >= contentHeight) break;
-                frames.push_back(untilFrame(window, [&] { flick->setProperty("contentY", y + 120); }));
+        if (!component.isReady()) bench::fail(QStringLiteral("%1: %2").arg(QLatin1String(page), component.errorString()));
+        std::vector<double> opens, toggles;
+        PageFigures figures;
+        for (int r = 0; r < runs; ++r) {
+            QQuickItem *item = nullptr;
+            opens.push_back(untilFrame(window, [&] {
+                // Built at the window's size, as the page stack builds it.
+                QVariantMap initial{{QStringLiteral("width"), window.width()}, {QStringLiteral("height"), window.height()}};
+                if (folderPage) initial.insert(QStringLiteral("playlist"), QVariant::fromValue(loadedNow->playlists.first()));
+                item = qobject_cast<QQuickItem *>(component.createWithInitialProperties(initial));
+                if (!item) bench::fail(QStringLiteral("%1 was not created: %2").arg(QLatin1String(page), component.errorString()));
+                item->setParentItem(window.contentItem());
+            }));
+            if (r == 0 && !folderPage) {
+                // Scroll the page to its end, one step a frame.
+                QQuickItem *flick = named(item, QLatin1String(historyPage ? "historyGrid" : "desktopLibraryPage"));
+                if (flick && historyPage) flick = flick->childItems().value(0);
+                if (!flick && history > 0)
+                    bench::fail(QStringLiteral("%1 has no scrolling view to scroll").arg(QLatin1String(page)));
+                std::vector<double> frames;
+                for (int step = 0; flick && step < 400; ++step) {
+                    const double contentHeight = flick->property("contentHeight").toDouble();
+                    const double y = flick->property("contentY").toDouble();
+                    if (y + flick->height() >= contentHeight) break;
+                    frames.push_back(untilFrame(window, [&] { flick->setProperty("contentY", y + 120); }));
+                }
+                std::sort(frames.begin(), frames.end());
+                figures.scrollFrames = frames.size();
+                figures.scrollP95 = frames.empty() ? 0 : frames[std::min(frames.size() - 1, size_t(frames.size() * 0.95))];
             }
-        }
-        std::sort(frames.begin(), frames.end());
-        const double p95 = frames.empty() ? 0 : frames[std::min(frames.size() - 1, size_t(frames.size() * 0.95))];
-        // A toggle in the first folder, until the page has repainted with the holder's next state.
-        double toggle = 0;
-        if (std::holds_alternative<LibraryLoaded>(bloc->state())) {
-            const auto playlists = std::get<LibraryLoaded>(bloc->state()).playlists;
-            if (!playlists.isEmpty()) {
+            // A toggle in the first folder, until the page has repainted with the holder's next state.
+            const auto *loaded = std::get_if<LibraryLoaded>(&bloc->state());
+            if (loaded && !loaded->playlists.isEmpty()) {
                 bool reloaded = false;
                 Subscription subscription = bloc->listen([&](const LibraryState &state) {
                     if (std::holds_alternative<LibraryLoaded>(state)) reloaded = true;
                 });
                 QElapsedTimer t;
                 t.start();
-                bloc->add(PlaylistMediaToggled{playlists.first().id(), title(1)});
-                while (!reloaded) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+                bloc->add(PlaylistMediaToggled{loaded->playlists.first().id(), title(1)});
+                while (!reloaded) {
+                    if (t.elapsed() > 20000) bench::fail(QStringLiteral("the library did not reload after a toggle in 20 s"));
+                    QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+                }
                 untilFrame(window, [] {});
-                toggle = t.nsecsElapsed() / 1e6;
+                toggles.push_back(t.nsecsElapsed() / 1e6);
             }
+            delete item;
         }
-        std::printf("%-6s %-20s open %.1f ms  scroll p95 %.1f ms (%zu frames)  toggle-to-paint %.1f ms  peak %ld kB\n",
-                    label, page, open, p95, frames.size(), toggle, peakKb());
-        delete item;
+        figures.open = median(opens);
+        figures.toggle = median(toggles);
+        g_figures[label][page] = figures;
+        std::printf("%-6s %-22s open %6.1f ms  scroll p95 %5.1f ms (%zu frames)  toggle-to-paint %6.1f ms  peak %ld kB\n",
+                    label, page, figures.open, figures.scrollP95, figures.scrollFrames, figures.toggle, peakKb());
+        std::fflush(stdout);
     }
     AppProviders::remove<LibraryBloc>();
     bloc->close();
@@ -164,12 +204,30 @@ void run(QQmlEngine &engine, const char *label, int history, int folders) {
 }  // namespace
 
 int main(int argc, char **argv) {
+    bench::start();
     QGuiApplication app(argc, argv);
+    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
     QQmlEngine engine;
     // Referencing App keeps the linker from dropping it, which would leave its QML module unregistered.
     (void)EngineHost::context();
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    run(engine, "empty", 0, 0);
-    run(engine, "full", 5000, 200);
+    run(engine, "empty", 0, 0, runs);
+    run(engine, "full", 5000, 200, runs);
+    std::printf("ratios, 5,000 records against empty (medians of %d opens):\n", runs);
+    for (const char *page : {"LibraryScreen", "WatchHistoryScreen"}) {
+        const PageFigures &empty = g_figures["empty"][page];
+        const PageFigures &full = g_figures["full"][page];
+        const double open = full.open / std::max(0.001, empty.open);
+        std::printf("  %-20s open %.2f (goal <= 2: %s)", page, open, open <= 2 ? "met" : "missed");
+        if (empty.scrollFrames > 0) {
+            const double scroll = full.scrollP95 / std::max(0.001, empty.scrollP95);
+            std::printf("  scroll p95 %.2f (goal <= 1.5: %s)\n", scroll, scroll <= 1.5 ? "met" : "missed");
+        } else {
+            std::printf("  scroll p95 %.1f ms (the empty page has nothing to scroll)\n", full.scrollP95);
+        }
+    }
+    const double toggle = g_figures["full"]["LibraryScreen"].toggle;
+    std::printf("  toggle to repaint at 5,000 records (library page): %.1f ms (goal < 100 ms: %s)\n", toggle,
+                toggle < 100 ? "met" : "missed");
     return 0;
 }

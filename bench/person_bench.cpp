@@ -4,7 +4,16 @@
 //   its tiles lazily); the peak memory of the process is printed;
 // - reading: PersonDetailsModel::fromJson of the 1,000-credit answer (decoding included) against decoding its
 //   JSON alone (goal: at most 2x).
+// Pictures load through the network-image provider from the service fakes' image server (on a thread of its
+// own), as in the program. A run that does not reach what it times ends the program with the reason and exit
+// status 1.
 // Usage: bench_person [runs]   (under a display; bench/person.sh runs it under Xvfb)
+#include "bench_common.h"
+#include "fake_thread.h"
+
+#include "core/constants/env.h"
+#include "core/images/network_image_cache.h"
+#include "core/images/network_image_provider.h"
 #include "core/platform/engine_host.h"
 #include "features/person_details/data/repositories/person_details_repository.h"
 #include "features/person_details/presentation/bloc/person_details_bloc.h"
@@ -18,6 +27,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <sys/resource.h>
@@ -85,17 +95,11 @@ double timePage(QQmlEngine &engine, QQuickWindow &window, const QByteArray &json
     QQmlComponent component(&engine);
     component.setData("import QtQuick\nimport Zentaphor\nDesktopPersonDetailsScreen { width: 1280; height: 800 }",
                       QUrl::fromLocalFile(QStringLiteral("/bench/person.qml")));
-    if (!component.isReady()) {
-        std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
-        std::_Exit(1);
-    }
+    if (!component.isReady()) bench::fail(QStringLiteral("the person page: %1").arg(component.errorString()));
     QElapsedTimer clock;
     clock.start();
     QObject *object = component.beginCreate(engine.rootContext());
-    if (!object) {
-        std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
-        std::exit(1);
-    }
+    if (!object) bench::fail(QStringLiteral("the person page was not created: %1").arg(component.errorString()));
     object->setProperty("face", QVariant::fromValue(face));
     object->setProperty("personId", 1);
     component.completeCreate();
@@ -116,6 +120,7 @@ double timePage(QQmlEngine &engine, QQuickWindow &window, const QByteArray &json
     QTimer::singleShot(20000, &loop, &QEventLoop::quit);
     window.requestUpdate();
     loop.exec();
+    if (elapsed < 0) bench::fail(QStringLiteral("the person page painted no grid row in 20 s"));
     delete page;
     delete face;
     return elapsed;
@@ -124,9 +129,12 @@ double timePage(QQmlEngine &engine, QQuickWindow &window, const QByteArray &json
 }  // namespace
 
 int main(int argc, char **argv) {
+    bench::start();
     QGuiApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
     (void)EngineHost::context();  // keeps App, and with it its QML module, linked
+    bench::FakeThread services;
+    Env::loadFromString(services.envText);
 
     // Reading.
     const QByteArray big = personJson(1000);
@@ -140,7 +148,9 @@ int main(int argc, char **argv) {
         const engine::Value again = engine::Value::fromJsonText(big);
         const PersonDetailsModel person = PersonDetailsModel::fromJson(again.toMap());
         read.push_back(clock.nsecsElapsed() / 1e6);
-        if (person.movieCredits().size() + person.tvCredits().size() != 1000 || value.isNull()) return 1;
+        if (person.movieCredits().size() + person.tvCredits().size() != 1000 || value.isNull())
+            bench::fail(QStringLiteral("the 1000-credit answer read %1 credits")
+                            .arg(person.movieCredits().size() + person.tvCredits().size()));
     }
     const double decodeMs = median(decode), readMs = median(read);
     std::printf("reading 1000 credits: decode %.2f ms, decode + fromJson %.2f ms, ratio %.2f (goal <= 2)\n", decodeMs,
@@ -155,7 +165,10 @@ int main(int argc, char **argv) {
             QElapsedTimer clock;
             clock.start();
             face.request(1);
-            while (face.status() != PersonDetailsFace::Loaded) QCoreApplication::processEvents();
+            while (face.status() != PersonDetailsFace::Loaded) {
+                if (clock.elapsed() > 20000) bench::fail(QStringLiteral("the person holder did not load in 20 s"));
+                QCoreApplication::processEvents();
+            }
             times.push_back(clock.nsecsElapsed() / 1e6);
         }
         std::printf("holder and face with 1000 credits: %.1f ms\n", median(times));
@@ -164,6 +177,12 @@ int main(int argc, char **argv) {
     // The page.
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QTemporaryDir imageFolder;
+    NetworkImageCache::Settings imageSettings;
+    imageSettings.directory = imageFolder.filePath(QStringLiteral("network_images"));
+    imageSettings.extraCaCertificates = services.caCertificates;
+    NetworkImageCache images(imageSettings);
+    NetworkImageProvider::install(&engine, &images);
     QQuickWindow window;
     window.resize(1280, 800);
     window.show();
@@ -171,7 +190,9 @@ int main(int argc, char **argv) {
     std::vector<double> few, many;
     timePage(engine, window, small);  // warms the QML caches
     for (int r = 0; r < runs; ++r) {
+        images.clearAll();  // every run fetches its pictures, as a first visit does
         few.push_back(timePage(engine, window, small));
+        images.clearAll();
         many.push_back(timePage(engine, window, big));
     }
     const double fewMs = median(few), manyMs = median(many);

@@ -2,10 +2,10 @@
 # Our libmpv controller and video item in a bare Qt Quick window against Debian's mpv command line (same engine
 # options), both playing the 6 s clip from the loopback stream-backend fake under Xvfb: open to first frame and
 # CPU seconds over 5 s of playback; prints both ratios (goal: at most 1.3 each).
-# Usage: bench/player.sh [runs]   (BUILD_DIR overrides the build folder, default build/)
+# Usage: bench/player.sh [runs]   (BUILD_DIR overrides the build folder, default build-bench/, RelWithDebInfo)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-build="${BUILD_DIR:-$root/build}"
+build="${BUILD_DIR:-$root/build-bench}"
 . "$root/bench/lib.sh"
 "$root/scripts/install-deps"
 # The reference player, for this benchmark only.

@@ -3,6 +3,8 @@
 // opens URL in a window of that size (default 640x360) with no audio output (with BENCH_PLAYER_DEFAULT_AUDIO=1,
 // libmpv's default, as the program has), prints "first-frame ms=<open to first drawn frame>" when the item has drawn the stream's first
 // frame, and keeps playing until it is terminated.
+#include "bench_common.h"
+
 #include "core/playback/mpv_controller.h"
 #include "core/playback/mpv_video_item.h"
 #include "core/platform/media_engine.h"
@@ -19,6 +21,7 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "usage: bench_player URL CA_FILE [WIDTHxHEIGHT]\n");
         return 2;
     }
+    bench::start();
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     QGuiApplication app(argc, argv);
     MediaEngine::ensureInitialized();

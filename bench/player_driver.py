@@ -17,13 +17,24 @@ def stop(p):
         p.kill()
         p.wait()
 
+SHOWN = set()
+
 def ours(binary, url, ca):
     p = subprocess.Popen([binary, url, ca], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-    line = p.stdout.readline()
-    m = re.search(r"first-frame ms=([\d.]+)", line)
+    m = None
+    seen = []
+    # The build type and renderer lines come first.
+    for line in p.stdout:
+        m = re.search(r"first-frame ms=([\d.]+)", line)
+        if m:
+            break
+        seen.append(line.strip())
+        if line.startswith(("build type:", "renderer:")) and line.strip() not in SHOWN:
+            SHOWN.add(line.strip())
+            print(line.strip(), flush=True)
     if not m:
         stop(p)
-        raise SystemExit(f"bench_player gave no first frame: {line!r}")
+        raise SystemExit(f"bench_player gave no first frame: {seen!r}")
     cpu0 = cpu_seconds(p.pid)
     time.sleep(5)
     cpu1 = cpu_seconds(p.pid)
@@ -70,6 +81,11 @@ def mpv(url, ca, cache):
     if first is None:
         stop(p)
         raise SystemExit("mpv showed no first frame (see " + log + ")")
+    with open(log, errors="replace") as f:
+        vo = next((l.strip() for l in f if "GL_RENDERER" in l), None)
+    if vo and "mpv " + vo not in SHOWN:
+        SHOWN.add("mpv " + vo)
+        print("mpv renderer: " + re.sub(r"^\[\s*[\d.]+\]\s*", "", vo), flush=True)
     cpu0 = cpu_seconds(p.pid)
     time.sleep(5)
     cpu1 = cpu_seconds(p.pid)

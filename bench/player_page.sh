@@ -8,10 +8,10 @@
 #     against the bare engine's open to first frame (goal: at most 1.5x);
 #   - CPU seconds over the 10 s of playback after that frame, the program's whole process against the bare
 #     engine's (goal: at most 1.3x).
-# Usage: bench/player_page.sh [runs]   (BUILD_DIR overrides the build folder, default build/)
+# Usage: bench/player_page.sh [runs]   (BUILD_DIR overrides the build folder, default build-bench/, RelWithDebInfo)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-build="${BUILD_DIR:-$root/build}"
+build="${BUILD_DIR:-$root/build-bench}"
 . "$root/bench/lib.sh"
 
 if [ "${1:-}" != "--inside" ]; then
@@ -27,6 +27,7 @@ cpu_window_s=10
 # The demo film whose only MovieBox stream is the 40 s clip (tests/fakes/playback_demo_titles.h).
 extra='{"mediaId":5024,"mediaType":"movie","title":"Cloud Atlas Street"}'
 
+say_build_type
 start_demo_services "$work/demo"
 clip="$(demo_setting "$work/demo" ZUMRI_URL)/media/clip_40s.mp4"
 
@@ -36,7 +37,7 @@ for run in $(seq 1 "$runs"); do
   out="$work/app$run.log"
   env QT_QPA_PLATFORM=xcb ZENTAPHOR_APP_LIBRARY="$bin/libApp.so" ZENTAPHOR_ASSET_DIR="$work/demo" \
     XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache" XDG_RUNTIME_DIR="$home/runtime" \
-    QT_LOGGING_RULES="zentaphor.*.debug=false" \
+    QT_LOGGING_RULES="zentaphor.*.debug=false" QSG_INFO=1 \
     PROBE_GO=/moviebox-player PROBE_GO_EXTRA="$extra" PROBE_GO_DELAY_MS=3000 PROBE_VIDEO_FRAME=1 \
     PROBE_CPU_MS=$((cpu_window_s * 1000)) PROBE_SETTLE_MS=$(((cpu_window_s + 8) * 1000)) \
     "$root/tests/fakes/with_trusted_ca" "$work/demo/ca.pem" env LD_PRELOAD="$bin/libwindow_probe.so" \
@@ -47,9 +48,10 @@ for run in $(seq 1 "$runs"); do
   line=$(wait_line "$out" "probe-cpu" $((cpu_window_s + 10))) || { echo "run $run: no CPU report"; cat "$out"; exit 1; }
   app_cpu+=("$(echo "$line" | sed 's/.*seconds=//')")
   wait "$pid" || true  # the probe ends the program after its settle wait
+  if [ "$run" = 1 ]; then say_renderer "$out" | sed 's/^renderer:/renderer (program):/' || exit 1; fi
 
   out="$work/bare$run.log"
-  QT_QPA_PLATFORM=xcb BENCH_PLAYER_DEFAULT_AUDIO=1 "$bin/bench_player" "$clip" "$work/demo/ca.pem" 1280x720 >"$out" 2>&1 &
+  QT_QPA_PLATFORM=xcb BENCH_PLAYER_DEFAULT_AUDIO=1 BENCH_ALLOW_DEBUG="$BENCH_ALLOW_DEBUG" "$bin/bench_player" "$clip" "$work/demo/ca.pem" 1280x720 >"$out" 2>&1 &
   pid=$!
   line=$(wait_line "$out" "first-frame" 60) || { echo "run $run: the bare engine drew no frame"; cat "$out"; exit 1; }
   before=$(cpu_seconds "$pid")
@@ -58,6 +60,7 @@ for run in $(seq 1 "$runs"); do
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
   bare_ms+=("$(echo "$line" | sed 's/.*ms=//')")
+  if [ "$run" = 1 ]; then grep -m1 '^renderer:' "$out" | sed 's/^renderer:/renderer (bare engine):/'; fi
   bare_cpu+=("$(awk -v a="$after" -v b="$before" 'BEGIN { printf "%.3f", a - b }')")
   echo "run $run: page ${app_ms[-1]} ms, ${app_cpu[-1]} s CPU; bare engine ${bare_ms[-1]} ms, ${bare_cpu[-1]} s CPU"
 done

@@ -5,10 +5,10 @@
 # both and whether a QtWebEngineProcess was started.
 # Usage: bench/startup.sh [runs] [second]   ("second": a user's second start, the compiled-shader caches filled
 #        by an untimed first start; without it every run is a first-ever start;
-#        BUILD_DIR overrides the build folder, default build/)
+#        BUILD_DIR overrides the build folder, default build-bench/, RelWithDebInfo)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-build="${BUILD_DIR:-$root/build}"
+build="${BUILD_DIR:-$root/build-bench}"
 . "$root/bench/lib.sh"
 bench_build Zentaphor App window_probe bench_startup bench_bare_window
 export QTWEBENGINE_DISABLE_SANDBOX=1

@@ -8,6 +8,8 @@
 // cache folder (the graphics driver's and Qt's compiled shaders) is the one an untimed first start filled; the
 // bare window is warmed up the same way (in a cache folder of its own; in first starts it starts cold too).
 // Usage: bench_startup [runs] [home] [second]   (run it through bench/startup.sh or bench/home.sh)
+#include "bench_common.h"
+
 #include "fakes/fake_services.h"
 
 #include <QCoreApplication>
@@ -30,6 +32,7 @@ struct Sample {
     double firstFrameMs = 0;
     long peakKiB = 0;
     bool webEngine = false;
+    QString renderer;
 };
 
 QString binDir() { return QCoreApplication::applicationDirPath(); }
@@ -82,13 +85,15 @@ std::optional<Sample> runOnce(const QString &program, const QProcessEnvironment 
         return std::nullopt;
     }
     out += p.readAllStandardOutput();
+    const QByteArray errors = p.readAllStandardError();
+    sample.renderer = bench::rendererLineOf(errors);
     const QString text = QString::fromUtf8(out);
     const auto peak = QRegularExpression(QStringLiteral("peakKiB=(\\d+)")).match(text);
     const auto web = QRegularExpression(QStringLiteral("webengine=(\\d)")).match(text);
     const auto root = QRegularExpression(QStringLiteral("root=(\\S+)")).match(text);
     if (!framed || stampMissing || !peak.hasMatch() || root.captured(1) != QLatin1String("zentaphorApp")) {
         std::fprintf(stderr, "%s did not reach its root view:\n%s\n%s\n", qPrintable(program), out.constData(),
-                     p.readAllStandardError().constData());
+                     errors.constData());
         return std::nullopt;
     }
     sample.peakKiB = peak.captured(1).toLong();
@@ -105,6 +110,7 @@ double median(QList<double> values) {
 }  // namespace
 
 int main(int argc, char **argv) {
+    bench::start(bench::Drawing::Children);
     QGuiApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
     // "home": time Zentaphor to its desktop home with the first row painted instead of the root view's first frame.
@@ -124,7 +130,8 @@ int main(int argc, char **argv) {
     const QString ca = work.filePath(QStringLiteral("ca.pem"));
     {
         QFile file(ca);
-        if (!file.open(QIODevice::WriteOnly) || file.write(services.authority().certificatePem()) < 0) return 1;
+        if (!file.open(QIODevice::WriteOnly) || file.write(services.authority().certificatePem()) < 0)
+            bench::fail(QStringLiteral("the authority's file could not be written"));
     }
 
     QProcessEnvironment base = QProcessEnvironment::systemEnvironment();
@@ -164,7 +171,11 @@ int main(int argc, char **argv) {
         QDir().mkpath(bareCache);
         bareEnv.insert(QStringLiteral("XDG_CACHE_HOME"), bareCache);
         const auto b = runOnce(QStringLiteral("sh"), bareEnv, stamped(probed(QStringLiteral("bench_bare_window"))));
-        if (!a || !b) return 1;
+        if (!a || !b) bench::fail(QStringLiteral("a start did not reach what is timed (see above)"));
+        if (appMs.isEmpty() && i >= 0)
+            std::printf("renderer: Zentaphor %s; bare window %s\n",
+                        qPrintable(a->renderer.isEmpty() ? QStringLiteral("(no line)") : a->renderer),
+                        qPrintable(b->renderer.isEmpty() ? QStringLiteral("(no line)") : b->renderer));
         if (i < 0) continue;
         appMs << a->firstFrameMs;
         bareMs << b->firstFrameMs;

@@ -1,6 +1,8 @@
 // The storage screens' walk and cache clearing over 20,000 small files in 200 folders, with a 16 ms timer on
 // the event loop: prints the walk and clear times, `du -sb` on the same tree, and the event loop's longest stall.
 // Goals: no stall over 50 ms; the walk within 2x of du -sb.
+#include "bench_common.h"
+
 #include "features/settings/data/storage_service.h"
 
 #include <QCoreApplication>
@@ -92,6 +94,9 @@ QCoro::Task<void> measure(int *status) {
     const qint64 clearMs = clock.elapsed();
     const qint64 clearStall = meter.stop();
 
+    if (!outcome.succeeded())
+        bench::fail(QStringLiteral("clearing the cache failed (%1 removed, %2 failed)").arg(outcome.removed).arg(outcome.failed));
+    if (total <= 0) bench::fail(QStringLiteral("the walk found no bytes"));
     const qint64 stall = std::max(walkStall, clearStall);
     std::printf("files: %d in %d folders, %lld bytes (du -sb: %s)\n", kFolders * kFilesPerFolder, kFolders,
                 static_cast<long long>(total), du.readAllStandardOutput().split('\t').value(0).constData());
@@ -110,6 +115,7 @@ QCoro::Task<void> measure(int *status) {
 }  // namespace
 
 int main(int argc, char **argv) {
+    bench::start(bench::Drawing::Nothing);
     QCoreApplication app(argc, argv);
     int status = 2;
     QTimer::singleShot(0, [&status] { measure(&status); });

@@ -4,7 +4,7 @@ import Zentaphor
 import ZentaphorTest
 
 // Nothing keeps ticking where nothing is seen: the home hero's timer and the loading shimmers run only while
-// their page is shown (and the shimmer only while it loads), so an idle window draws no frames; the glass of the
+// their page is shown (the hero's timer also stops while its window is minimised or hidden) (and the shimmer only while it loads), so an idle window draws no frames; the glass of the
 // rail copies the page behind it again only when what lies under the glass changes.
 TestCase {
     id: testCase
@@ -51,6 +51,34 @@ TestCase {
         verify(!timer.running)
         desktop.visible = true
         verify(timer.running)
+    }
+
+    // The home in a window of its own, which the test minimises and hides.
+    Component {
+        id: ownWindow
+        Window {
+            width: 1280
+            height: 800
+            visible: true
+            property alias home: screen
+            DesktopHomeScreen { id: screen; width: 1280; height: 800 }
+        }
+    }
+
+    function test_the_hero_timer_stops_while_its_window_is_minimised_or_hidden() {
+        const window = createTemporaryObject(ownWindow, testCase)
+        window.home.face = makeFace("loaded")
+        const timer = named(window.home.heroSlider, "heroTimer")
+        tryVerify(() => window.visibility !== Window.Hidden, 5000, "the window is shown")
+        verify(timer.running)
+        window.showMinimized()
+        tryVerify(() => !timer.running, 5000, "no slide while minimised")
+        window.showNormal()
+        tryVerify(() => timer.running, 5000, "the slides go on once restored")
+        window.hide()
+        tryVerify(() => !timer.running, 5000, "no slide while hidden")
+        window.show()
+        tryVerify(() => timer.running, 5000, "the slides go on once shown again")
     }
 
     function test_the_mobile_shimmer_runs_only_while_its_page_loads_and_is_shown() {

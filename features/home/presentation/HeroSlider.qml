@@ -3,7 +3,7 @@ import QtQuick
 import Zentaphor
 
 // A full-width page view of hero titles that advances on its own: every `interval` ms, when it has pages and a
-// size, it animates to the next page (from the last back to the first) in 600 ms. A swipe sets the page but does
+// size and its window is seen, it animates to the next page (from the last back to the first) in 600 ms. A swipe sets the page but does
 // not restart the timer. `pageDelegate` is bound to the page's `item`, and to `face` where the page has one.
 Item {
     id: slider
@@ -58,7 +58,9 @@ Item {
         objectName: "heroTimer"
         interval: slider.interval
         repeat: true
-        running: slider.autoAdvance && slider.visible
+        // Not while the window is minimised or hidden: nothing of it is seen then.
+        running: slider.autoAdvance && slider.visible && slider.Window.visibility !== Window.Minimized
+                 && slider.Window.visibility !== Window.Hidden
         onTriggered: slider.advance()
     }
 
