@@ -42,7 +42,7 @@ Item {
             color: AppTheme.textPrimary
             text: button.icon
         }
-        TapHandler {
+        AppTapHandler {
             onTapped: button.clicked()
         }
     }
@@ -112,7 +112,7 @@ Item {
                 font.pixelSize: 20
                 color: AppTheme.textSecondary
                 text: "close"
-                TapHandler {
+                AppTapHandler {
                     onTapped: page._clearSearch()
                 }
             }

@@ -136,7 +136,7 @@ Item {
                 color: AppTheme.textSecondary
                 text: "close"
                 HoverHandler { cursorShape: Qt.PointingHandCursor }
-                TapHandler {
+                AppTapHandler {
                     onTapped: page._clearSearch()
                 }
             }

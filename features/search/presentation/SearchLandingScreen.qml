@@ -58,7 +58,7 @@ Flickable {
                     text: "Search movies, series, actors..."
                 }
             }
-            TapHandler {
+            AppTapHandler {
                 onTapped: SearchNavigation.openActiveSearch()
             }
         }
@@ -113,7 +113,7 @@ Flickable {
                     font.weight: Font.DemiBold
                     color: AppTheme.primary
                     text: "Clear All"
-                    TapHandler {
+                    AppTapHandler {
                         onTapped: landing.face.clearHistory()
                     }
                 }

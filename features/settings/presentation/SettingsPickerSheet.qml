@@ -88,7 +88,7 @@ AppBottomSheet {
                     id: hover
                     cursorShape: Qt.PointingHandCursor
                 }
-                TapHandler {
+                AppTapHandler {
                     onTapped: {
                         sheet.picked(option.modelData.name, option.hasDot ? option.modelData.color : "transparent")
                         sheet.close()
