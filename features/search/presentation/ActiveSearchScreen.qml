@@ -112,7 +112,7 @@ Item {
                 font.pixelSize: 20
                 color: AppTheme.textSecondary
                 text: "close"
-                AppTapHandler {
+                TapHandler { // shares the press: inside a field that grabs it
                     onTapped: page._clearSearch()
                 }
             }

@@ -113,7 +113,7 @@ Flickable {
                     font.weight: Font.DemiBold
                     color: AppTheme.primary
                     text: "Clear All"
-                    AppTapHandler {
+                    TapHandler { // shares the press: its row takes it first
                         onTapped: landing.face.clearHistory()
                     }
                 }
