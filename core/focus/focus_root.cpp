@@ -2,6 +2,8 @@
 
 #include "core/focus/dpad_key_map.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QQmlEngine>
@@ -32,6 +34,39 @@ const QQuickItem *popupOf(const QQuickItem *item) {
 
 bool within(const QQuickItem *container, const QQuickItem *item) {
     return container == item || container->isAncestorOf(item);
+}
+
+// The popup object (Popup, Dialog, Drawer) that owns a popup's own item: what it shows (its background and
+// the content declared in it) are its children as objects.
+QObject *popupObjectOf(const QQuickItem *popupItem) {
+    QList<QQuickItem *> items = popupItem->childItems();
+    for (int depth = 0; depth < 2; ++depth) {
+        QList<QQuickItem *> next;
+        for (QQuickItem *item : std::as_const(items)) {
+            if (QObject *owner = item->parent(); owner && owner->inherits("QQuickPopup")) return owner;
+            next.append(item->childItems());
+        }
+        items = next;
+    }
+    return nullptr;
+}
+
+// The item of the topmost modal or dimming popup shown in `window` (a sheet or a dialog over the pages), or null.
+QQuickItem *topModalPopup(const QQuickWindow *window) {
+    QQuickItem *overlay = nullptr;
+    const QList<QQuickItem *> top = window->contentItem()->childItems();
+    for (QQuickItem *child : top)
+        if (child->inherits("QQuickOverlay")) overlay = child;
+    if (!overlay) return nullptr;
+    QList<QQuickItem *> items = overlay->childItems();
+    std::stable_sort(items.begin(), items.end(), [](const QQuickItem *a, const QQuickItem *b) { return a->z() < b->z(); });
+    for (auto it = items.crbegin(); it != items.crend(); ++it) {
+        QQuickItem *item = *it;
+        if (!item->inherits("QQuickPopupItem") || !item->isVisible()) continue;
+        const QObject *popup = popupObjectOf(item);
+        if (popup && (popup->property("modal").toBool() || popup->property("dim").toBool())) return item;
+    }
+    return nullptr;
 }
 
 QRectF sceneRect(const QQuickItem *item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); }
@@ -181,6 +216,14 @@ bool FocusRoot::handleKeyPress(QKeyEvent *event) {
     const DpadFocus::Action action = m_keyMap->keySet().actionFor(event->key(), event->modifiers());
     if (action == DpadFocus::NoAction) return false;
     QQuickItem *focusItem = m_window->activeFocusItem();
+    if (QQuickItem *sheet = topModalPopup(m_window); sheet && !(focusItem && within(sheet, focusItem))) {
+        // Keys never act on the page beneath a sheet or dialog: the first one brings the focus into it, a back
+        // key closes it.
+        setLastInputWasKey(true);
+        enterPopup(sheet);
+        if (action == DpadFocus::Back) closePopup(sheet);
+        return true;
+    }
     if (isTextInput(focusItem)) {
         // Keys typed into a field stay with it; only a back key the field leaves goes on to the back chain.
         if (!deliverNormally(event) && action == DpadFocus::Back) dispatch(focusItem, action, event);
@@ -235,11 +278,31 @@ void FocusRoot::dispatch(QQuickItem *origin, DpadFocus::Action action, const QKe
         }
         break;
     case DpadFocus::Back:
-        emit backRequested();
+        // In a sheet or dialog the back key closes it (as its close policy allows), never the page beneath.
+        if (const QQuickItem *popup = popupOf(origin))
+            closePopup(const_cast<QQuickItem *>(popup));
+        else
+            emit backRequested();
         break;
     default:
         break;
     }
+}
+
+// Gives the focus to the item inside the popup that the recovery would choose, else to the popup itself.
+void FocusRoot::enterPopup(QQuickItem *popupItem) {
+    settleLayout(this, popupItem);
+    const QList<QQuickItem *> candidates = candidatesWithin(popupItem);
+    QQuickItem *target = candidates.isEmpty() ? nullptr : pick(candidates);
+    if (target && focusItem(target)) return;
+    popupItem->forceActiveFocus(Qt::OtherFocusReason);
+}
+
+// Closes the popup as its own Escape handling does, so that its close policy decides.
+void FocusRoot::closePopup(QQuickItem *popupItem) {
+    if (!within(popupItem, m_window->activeFocusItem())) popupItem->forceActiveFocus(Qt::OtherFocusReason);
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    deliverNormally(&escape);
 }
 
 void FocusRoot::moveFocus(DpadFocus::Action direction) {
@@ -342,7 +405,10 @@ FocusRoot::AutoFocus FocusRoot::offerAutoFocus(QQuickItem *item) {
     QQuickItem *focusItemNow = m_window->activeFocusItem();
     if (isTextInput(focusItemNow)) return AutoFocus::Declined;
     QQuickItem *holder = focusableFor(focusItemNow);
-    if (holder && holder != item && isCandidate(holder)) return AutoFocus::Declined;
+    // An item of a sheet or dialog takes the focus from the page beneath it.
+    const QQuickItem *popup = popupOf(item);
+    const bool beneath = popup && holder && !within(popup, holder);
+    if (holder && holder != item && isCandidate(holder) && !beneath) return AutoFocus::Declined;
     return focusItem(item) ? AutoFocus::Taken : AutoFocus::NotReady;
 }
 

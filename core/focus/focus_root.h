@@ -23,7 +23,9 @@ class QKeyEvent;
 // direction within the region rules, select emits the item's DpadFocus.selected(), back emits backRequested(),
 // menu does nothing. While a text field has the focus, keys go to the field; only a back key the field leaves
 // goes on to the back chain. While another item has the focus (a key catcher), keys go to it first, and the
-// root acts only on what it leaves.
+// root acts only on what it leaves. While a modal sheet or dialog is shown, keys act only inside the topmost
+// one: a key pressed while the focus is beneath it brings the focus into it, and a back key that nothing
+// inside uses closes it (as its close policy allows) instead of going back.
 //
 // Focus recovery: when the focus falls to no focusable item (a delegate destroyed, a page popped or pushed),
 // the root gives it, before the next frame is drawn, to the nearest item left in the lost item's region, else
@@ -100,6 +102,8 @@ private:
     void setLastInputWasKey(bool fromKey);
     bool handleKeyPress(QKeyEvent *event);
     bool deliverNormally(QKeyEvent *event);
+    void enterPopup(QQuickItem *popupItem);
+    void closePopup(QQuickItem *popupItem);
     void dispatch(QQuickItem *origin, DpadFocus::Action action, const QKeyEvent *key);
     void move(dpad::Direction direction);
     QQuickItem *enterTarget(QQuickItem *target, const QQuickItem *from) const;

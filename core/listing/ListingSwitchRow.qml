@@ -57,7 +57,7 @@ Rectangle {
                         Behavior on color { ColorAnimation { duration: 200 } }
                     }
                     HoverHandler { cursorShape: row.desktop ? Qt.PointingHandCursor : Qt.ArrowCursor }
-                    TapHandler { onTapped: row.typeChosen(tab.modelData.type) }
+                    AppTapHandler { onTapped: row.typeChosen(tab.modelData.type) }
                 }
             }
         }

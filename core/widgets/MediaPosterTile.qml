@@ -151,7 +151,7 @@ Item {
         cursorShape: Qt.PointingHandCursor
     }
 
-    TapHandler {
+    AppTapHandler {
         onTapped: tile.open()
     }
 }

@@ -285,4 +285,98 @@ TestCase {
         compare(root.currentItem, root.tile)
         verify(root.tile.activeFocus)
     }
+
+    // A page tile under a modal sheet: the sheet's rows, one asking for the first focus, and its close policy.
+    Component {
+        id: sheetScene
+        FocusRoot {
+            property alias pageTile: pageTile
+            property alias sheet: sheet
+            property alias first: first
+            property alias second: second
+            property int backs: 0
+            anchors.fill: parent
+            onBackRequested: backs += 1
+            Tile { id: pageTile; x: 20; y: 20 }
+            Popup {
+                id: sheet
+                property bool asks: true
+                modal: true
+                x: 100
+                y: 150
+                width: 300
+                height: 200
+                closePolicy: Popup.CloseOnEscape
+                Tile { id: first; x: 10; y: 10; DpadFocus.autoFocus: sheet.asks }
+                Tile { id: second; x: 10; y: 100 }
+            }
+        }
+    }
+
+    function test_a_sheet_takes_the_focus_from_the_page_and_its_keys_stay_in_it() {
+        const root = createTemporaryObject(sheetScene, testCase)
+        root.pageTile.DpadFocus.requestFocus()
+        root.sheet.open()
+        tryVerify(() => root.first.DpadFocus.focused, 2000, "the row asking for the focus has it")
+        keyClick(Qt.Key_Down)
+        verify(root.second.DpadFocus.focused)
+        keyClick(Qt.Key_Up)
+        keyClick(Qt.Key_Up)
+        verify(root.first.DpadFocus.focused)
+        keyClick(Qt.Key_Return)
+        compare(root.first.selections, 1)
+        compare(root.pageTile.selections, 0)
+    }
+
+    function test_keys_pressed_beneath_a_sheet_bring_the_focus_into_it_data() {
+        return [
+            {tag: "Return", key: Qt.Key_Return},
+            {tag: "Space", key: Qt.Key_Space},
+            {tag: "arrow", key: Qt.Key_Up},
+        ]
+    }
+    function test_keys_pressed_beneath_a_sheet_bring_the_focus_into_it(data) {
+        const root = createTemporaryObject(sheetScene, testCase)
+        root.sheet.asks = false
+        root.sheet.open()
+        tryVerify(() => root.sheet.opened)
+        // The page's tile took the keyboard back while the sheet is up.
+        root.pageTile.forceActiveFocus()
+        wait(0)
+        keyClick(data.key)
+        compare(root.pageTile.selections, 0)
+        verify(root.first.DpadFocus.focused || root.second.DpadFocus.focused)
+        verify(root.sheet.opened)
+    }
+
+    function test_back_closes_the_topmost_sheet_only_data() {
+        return [
+            {tag: "Escape from a row", key: Qt.Key_Escape, inside: true, policy: Popup.CloseOnEscape, closes: true},
+            {tag: "Back from a row", key: Qt.Key_Back, inside: true, policy: Popup.CloseOnEscape, closes: true},
+            {tag: "Escape from the page beneath", key: Qt.Key_Escape, inside: false, policy: Popup.CloseOnEscape, closes: true},
+            {tag: "a sheet that must stay", key: Qt.Key_Escape, inside: true, policy: Popup.NoAutoClose, closes: false},
+        ]
+    }
+    function test_back_closes_the_topmost_sheet_only(data) {
+        const root = createTemporaryObject(sheetScene, testCase)
+        root.sheet.closePolicy = data.policy
+        root.sheet.open()
+        tryVerify(() => root.first.DpadFocus.focused)
+        if (!data.inside) {
+            root.pageTile.forceActiveFocus()
+            wait(0)
+        }
+        keyClick(data.key)
+        if (data.closes)
+            tryVerify(() => !root.sheet.visible)
+        else
+            verify(root.sheet.opened)
+        compare(root.backs, 0)
+        if (!data.closes)
+            return
+        // The focus comes back to the page, where back goes back.
+        tryVerify(() => root.pageTile.DpadFocus.focused)
+        keyClick(data.key)
+        compare(root.backs, 1)
+    }
 }

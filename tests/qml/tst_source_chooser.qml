@@ -254,6 +254,23 @@ TestCase {
         compare(fixture.records.length, 1)
     }
 
+    // One choice, one player: a second click or key while the first choice waits for the gate starts nothing.
+    function test_a_second_choice_while_the_gate_waits_starts_nothing() {
+        fixture.holdGate = true
+        const chooser = openChooser({id: 5, title: "Film", media_type: "movie"}, undefined, undefined, {players: []})
+        choose(chooser, "nativeRow")
+        tryCompare(fixture, "gatesWaiting", 1)
+        choose(chooser, "serverRow")
+        mouseClick(child(chooser, "nativeRow"), 30, 20)
+        compare(fixture.gatesWaiting, 1)
+        compare(fixture.playStarts.length, 1)
+        fixture.releaseGates()
+        tryVerify(() => !chooser.visible)
+        compare(fixture.pushes.length, 1)
+        compare(fixture.pushes[0].location, "/moviebox-player")
+        compare(fixture.records.length, 1)
+    }
+
     function saveScreenshot(file) {
         let saved = false
         const path = fixture.artifactsDir + "/" + file

@@ -10,7 +10,7 @@ ContinueWatchingCardView {
     pictureRadius: 14
     progressHeight: 3.5
 
-    TapHandler {
+    AppTapHandler {
         onTapped: card.openSourceChooser()
     }
 }

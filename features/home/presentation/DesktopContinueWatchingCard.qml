@@ -44,7 +44,7 @@ Item {
         cursorShape: Qt.PointingHandCursor
     }
 
-    TapHandler {
+    AppTapHandler {
         onTapped: view.openSourceChooser()
     }
 }

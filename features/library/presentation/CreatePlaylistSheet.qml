@@ -132,7 +132,7 @@ AppBottomSheet {
                         text: option.modelData.label
                     }
                 }
-                TapHandler {
+                AppTapHandler {
                     onTapped: sheet.selectedIconName = option.modelData.name
                 }
             }

@@ -105,7 +105,7 @@ Item {
                         id: hover
                         cursorShape: Qt.PointingHandCursor
                     }
-                    TapHandler { onTapped: layout.actions.resume(cardSlot.model.id) }
+                    AppTapHandler { onTapped: layout.actions.resume(cardSlot.model.id) }
                 }
             }
 

@@ -34,7 +34,7 @@ Rectangle {
         enabled: card.hoverable
         cursorShape: Qt.PointingHandCursor
     }
-    TapHandler { onTapped: card.opened() }
+    AppTapHandler { onTapped: card.opened() }
 
     LibraryPicture {
         id: poster

@@ -37,7 +37,7 @@ Row {
                 text: chip.modelData.label
             }
             HoverHandler { cursorShape: chips.large ? Qt.PointingHandCursor : Qt.ArrowCursor }
-            TapHandler { onTapped: chips.chosen(chip.modelData.value) }
+            AppTapHandler { onTapped: chips.chosen(chip.modelData.value) }
         }
     }
 }

@@ -97,7 +97,7 @@ Item {
                 cover: true
                 row: first
                 label: LibraryLabels.byEpisode(first.mediaType || "", first.seasonNumber, first.episodeNumber)
-                TapHandler { onTapped: layout.actions.resume(cover.first.id) }
+                AppTapHandler { onTapped: layout.actions.resume(cover.first.id) }
                 // The first row's values change in place: read them again.
                 Connections {
                     target: layout.face ? layout.face.history : null

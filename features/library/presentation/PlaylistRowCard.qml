@@ -25,7 +25,7 @@ Rectangle {
         enabled: card.hoverable
         cursorShape: Qt.PointingHandCursor
     }
-    TapHandler { onTapped: card.opened() }
+    AppTapHandler { onTapped: card.opened() }
 
     Rectangle {
         id: tile

@@ -27,7 +27,7 @@ Item {
         enabled: card.hoverable
         cursorShape: Qt.PointingHandCursor
     }
-    TapHandler { onTapped: card.opened() }
+    AppTapHandler { onTapped: card.opened() }
 
     Rectangle {
         id: frame

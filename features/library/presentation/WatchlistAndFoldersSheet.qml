@@ -88,7 +88,7 @@ AppBottomSheet {
                     text: sheet.currentInWatchlist ? "Saved to your Watchlist" : "Add to main Watchlist"
                 }
             }
-            TapHandler {
+            AppTapHandler {
                 onTapped: sheet.handleToggle()
             }
             Switch {
@@ -284,7 +284,7 @@ AppBottomSheet {
                             text: "check"
                         }
                     }
-                    TapHandler {
+                    AppTapHandler {
                         onTapped: sheet.library.togglePlaylistMedia(folderRow.id, sheet.media)
                     }
                 }

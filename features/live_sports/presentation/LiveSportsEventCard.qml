@@ -174,7 +174,7 @@ Rectangle {
         }
     }
 
-    TapHandler {
+    AppTapHandler {
         onTapped: card.tapped()
     }
 }

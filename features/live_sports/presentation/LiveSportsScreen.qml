@@ -158,7 +158,7 @@ Item {
                         Behavior on color { ColorAnimation { duration: 200 } }
                     }
                     HoverHandler { cursorShape: Qt.PointingHandCursor }
-                    TapHandler {
+                    AppTapHandler {
                         onTapped: {
                             if (screen.face)
                                 screen.face.selectSport(chip.modelData.id)

@@ -139,7 +139,7 @@ AppBottomSheet {
                     id: rowHover
                     cursorShape: row.modelData.canOpen === true ? Qt.PointingHandCursor : Qt.ArrowCursor
                 }
-                TapHandler {
+                AppTapHandler {
                     onTapped: sheet.openFeed(row.modelData)
                 }
             }

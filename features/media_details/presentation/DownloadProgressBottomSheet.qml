@@ -139,7 +139,7 @@ Popup {
                         color: "#FF6B6B"
                         text: "close"
                     }
-                    TapHandler { onTapped: titleFace.cancel(row.key) }
+                    AppTapHandler { onTapped: titleFace.cancel(row.key) }
                 }
                 Text {
                     objectName: "progressText"

@@ -21,7 +21,7 @@ Rectangle {
     radius: 14
     color: tap.pressed ? AppTheme.surfaceElevated : AppTheme.surfaceContainer
 
-    TapHandler { id: tap; onTapped: tile.tapped() }
+    AppTapHandler { id: tap; onTapped: tile.tapped() }
 
     Column {
         id: column
@@ -116,7 +116,7 @@ Rectangle {
                     color: AppTheme.primary
                     text: "download"
                 }
-                TapHandler { onTapped: tile.downloadRequested(tile.seasonNumber, tile.episodeNumber) }
+                AppTapHandler { onTapped: tile.downloadRequested(tile.seasonNumber, tile.episodeNumber) }
             }
         }
 

@@ -161,7 +161,7 @@ Item {
                         color: AppTheme.textPrimary
                         text: "close"
                     }
-                    TapHandler { onTapped: sheetPopup.close() }
+                    AppTapHandler { onTapped: sheetPopup.close() }
                 }
             }
 
@@ -198,7 +198,7 @@ Item {
                         font.pixelSize: 14
                         font.bold: chip.selected
                     }
-                    TapHandler { onTapped: chooser.selectChip(chip.seasonNumber) }
+                    AppTapHandler { onTapped: chooser.selectChip(chip.seasonNumber) }
                 }
             }
 

@@ -175,7 +175,7 @@ Popup {
                         font.bold: tab.selected
                     }
                 }
-                TapHandler { onTapped: selector.selectedTabIndex = tab.index }
+                AppTapHandler { onTapped: selector.selectedTabIndex = tab.index }
             }
         }
         Item { width: 1; height: tabs.visible ? 14 : 0 }
@@ -255,7 +255,7 @@ Popup {
                     color: row.downloading ? AppTheme.primary : AppTheme.textSecondary
                     text: row.downloading ? "cloud_done" : "download"
                 }
-                TapHandler { onTapped: selector.choose(row.index) }
+                AppTapHandler { onTapped: selector.choose(row.index) }
             }
         }
     }

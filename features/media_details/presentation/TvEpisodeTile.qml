@@ -33,7 +33,7 @@ Rectangle {
         color: Qt.rgba(0, 0, 0, 0.35)
     }
 
-    TapHandler { onTapped: tile.selected() }
+    AppTapHandler { onTapped: tile.selected() }
     HoverHandler { cursorShape: Qt.PointingHandCursor }
 
     Item {

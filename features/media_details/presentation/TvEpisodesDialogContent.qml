@@ -82,7 +82,7 @@ Rectangle {
                 color: closeButton.DpadFocus.focused ? "black" : "white"
                 text: "close"
             }
-            TapHandler { onTapped: content.closeRequested() }
+            AppTapHandler { onTapped: content.closeRequested() }
         }
     }
 
@@ -122,7 +122,7 @@ Rectangle {
                 font.pixelSize: 15
                 font.bold: chip.selected || chip.focused
             }
-            TapHandler { onTapped: content.chipChosen(chip.seasonNumber) }
+            AppTapHandler { onTapped: content.chipChosen(chip.seasonNumber) }
         }
     }
 

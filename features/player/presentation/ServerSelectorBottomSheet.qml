@@ -78,6 +78,8 @@ Popup {
             icon: "play_arrow"
             title: "Zentaphor Native Player"
             detail: "Multi-Quality • Subtitles • Fast & Stable"
+            // The highlighted row has the keyboard: Return, Enter or Space chooses it.
+            DpadFocus.autoFocus: true
             onChosen: face.chooseNative()
         }
         Item { width: 1; height: face.showNative && face.showServer ? 12 : 0 }
@@ -88,6 +90,7 @@ Popup {
             icon: "play_circle_outline"
             title: "Zentaphor Server 2"
             detail: "Multi-Server • Multi-Quality • Multi-Lang"
+            DpadFocus.autoFocus: !face.showNative
             onChosen: face.chooseServer()
         }
         Item { width: 1; height: webArea.visibleContent ? 20 : 0 }

@@ -40,7 +40,7 @@ Rectangle {
     Accessible.role: Accessible.Button
     Accessible.name: row.title
 
-    TapHandler { onTapped: row.chosen() }
+    AppTapHandler { onTapped: row.chosen() }
 
     Text {
         id: iconText

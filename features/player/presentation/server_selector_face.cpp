@@ -142,6 +142,12 @@ void ServerSelectorFace::chooseWebPlayer(int index) {
 }
 
 QCoro::Task<void> ServerSelectorFace::choose(QString serverId, QString location, QVariant extra, bool recordHistory) {
+    // One choice per chooser: a second click or key while the advertisement gate waits starts no second player.
+    if (m_chosen) {
+        qCDebug(lcSourceChooser) << "[ServerSelector] A source was already chosen; this choice is ignored";
+        co_return;
+    }
+    m_chosen = true;
     const ServerSelectorHooks hooks = ServerSelectorHooks::current();
     const ViewContext viewContext = context();
     const MediaListModel item = m_item;

@@ -71,6 +71,7 @@ public:
     bool webPlayersLoading() const { return m_loading; }
     KeyedListModel *webPlayers() { return &m_webPlayers; }
 
+    // The choices: the first one counts, later ones (while the advertisement gate waits) do nothing.
     Q_INVOKABLE void chooseNative();
     Q_INVOKABLE void chooseServer();
     Q_INVOKABLE void chooseWebPlayer(int index);
@@ -91,6 +92,7 @@ private:
     bool m_showNative = true;
     bool m_showServer = true;
     bool m_loading = false;
+    bool m_chosen = false;
     QList<StreamingServer> m_players;
     KeyedListModel m_webPlayers;
     std::shared_ptr<StreamingServerBloc> m_bloc;

@@ -42,7 +42,7 @@ Item {
             color: AppTheme.textPrimary
             text: button.icon
         }
-        TapHandler {
+        AppTapHandler {
             onTapped: button.clicked()
         }
     }
@@ -112,7 +112,7 @@ Item {
                 font.pixelSize: 20
                 color: AppTheme.textSecondary
                 text: "close"
-                TapHandler {
+                TapHandler { // shares the press: inside a field that grabs it
                     onTapped: page._clearSearch()
                 }
             }

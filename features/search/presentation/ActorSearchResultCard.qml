@@ -102,7 +102,7 @@ Rectangle {
         text: "chevron_right"
     }
 
-    TapHandler {
+    AppTapHandler {
         onTapped: card.clicked()
     }
 }

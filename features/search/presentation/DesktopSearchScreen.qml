@@ -136,7 +136,7 @@ Item {
                 color: AppTheme.textSecondary
                 text: "close"
                 HoverHandler { cursorShape: Qt.PointingHandCursor }
-                TapHandler {
+                TapHandler { // shares the press: inside a field that grabs it
                     onTapped: page._clearSearch()
                 }
             }

@@ -158,7 +158,7 @@ Item {
             }
         }
 
-        TapHandler {
+        AppTapHandler {
             onTapped: card.clicked()
         }
     }

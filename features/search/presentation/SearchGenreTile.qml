@@ -57,7 +57,7 @@ Rectangle {
         id: hover
         cursorShape: Qt.PointingHandCursor
     }
-    TapHandler {
+    AppTapHandler {
         onTapped: tile.clicked()
     }
 }

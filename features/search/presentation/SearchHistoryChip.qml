@@ -40,7 +40,7 @@ Rectangle {
         id: hover
         cursorShape: Qt.PointingHandCursor
     }
-    TapHandler {
+    AppTapHandler {
         onTapped: chip.clicked()
     }
 }

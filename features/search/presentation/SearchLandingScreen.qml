@@ -58,7 +58,7 @@ Flickable {
                     text: "Search movies, series, actors..."
                 }
             }
-            TapHandler {
+            AppTapHandler {
                 onTapped: SearchNavigation.openActiveSearch()
             }
         }
@@ -113,7 +113,7 @@ Flickable {
                     font.weight: Font.DemiBold
                     color: AppTheme.primary
                     text: "Clear All"
-                    TapHandler {
+                    TapHandler { // shares the press: its row takes it first
                         onTapped: landing.face.clearHistory()
                     }
                 }

@@ -29,7 +29,7 @@ Rectangle {
         id: hover
         cursorShape: Qt.PointingHandCursor
     }
-    TapHandler {
+    AppTapHandler {
         onTapped: tile.clicked()
     }
 }

@@ -49,6 +49,6 @@ Rectangle {
         font.family: "Material Icons"
         font.pixelSize: 20
         color: Qt.rgba(1, 1, 1, 0.7)
-        TapHandler { onTapped: display.cleared() }
+        AppTapHandler { onTapped: display.cleared() }
     }
 }

@@ -99,7 +99,7 @@ AppBottomSheet {
                     id: hover
                     cursorShape: Qt.PointingHandCursor
                 }
-                TapHandler {
+                AppTapHandler {
                     onTapped: option.choose()
                 }
             }

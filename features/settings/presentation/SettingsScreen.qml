@@ -181,7 +181,7 @@ Item {
             enabled: row.chevron
             cursorShape: Qt.PointingHandCursor
         }
-        TapHandler {
+        AppTapHandler {
             id: tap
             enabled: row.chevron
             onTapped: row.tapped()

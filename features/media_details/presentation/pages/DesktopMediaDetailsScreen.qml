@@ -377,7 +377,7 @@ Item {
                                 font.weight: Font.DemiBold
                             }
                             HoverHandler { cursorShape: Qt.PointingHandCursor }
-                            TapHandler { onTapped: seasonTile.slot.pageActions.openEpisodes(seasonTile.seasonNumber) }
+                            AppTapHandler { onTapped: seasonTile.slot.pageActions.openEpisodes(seasonTile.seasonNumber) }
                         }
                     }
                 }
@@ -470,7 +470,7 @@ Item {
                                 font.pixelSize: 11
                             }
                             HoverHandler { cursorShape: Qt.PointingHandCursor }
-                            TapHandler { onTapped: castTile.slot.pageActions.openPerson(castTile.id, castTile.name, castTile.profileUrl) }
+                            AppTapHandler { onTapped: castTile.slot.pageActions.openPerson(castTile.id, castTile.name, castTile.profileUrl) }
                         }
                     }
                 }
@@ -507,7 +507,7 @@ Item {
                         arrowTop: 120
                         model: (parent as DetailsSectionLoader).face.similarTitles
                         delegate: MediaPosterTile {
-                            required property var item
+                            required item
                             width: 160
                             isFocused: false
                             focusColor: AppTheme.primary

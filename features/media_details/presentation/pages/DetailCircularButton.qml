@@ -24,5 +24,5 @@ Rectangle {
         text: button.icon
     }
 
-    TapHandler { onTapped: button.activated() }
+    AppTapHandler { onTapped: button.activated() }
 }

@@ -338,7 +338,7 @@ Item {
                             color: AppTheme.textSecondary
                             font.pixelSize: 11
                         }
-                        TapHandler { onTapped: actions.openEpisodes(seasonCard.seasonNumber) }
+                        AppTapHandler { onTapped: actions.openEpisodes(seasonCard.seasonNumber) }
                     }
                 }
             }
@@ -438,7 +438,7 @@ Item {
                             color: AppTheme.textSecondary
                             font.pixelSize: 10
                         }
-                        TapHandler { onTapped: actions.openPerson(castEntry.id, castEntry.name, castEntry.profileUrl) }
+                        AppTapHandler { onTapped: actions.openPerson(castEntry.id, castEntry.name, castEntry.profileUrl) }
                     }
                 }
             }
@@ -467,7 +467,7 @@ Item {
                     spacing: 12
                     model: parent.visible ? page.face.similarTitles : null
                     delegate: MediaPosterTile {
-                        required property var item
+                        required item
                         width: 120
                         isFocused: false
                         focusColor: "white"

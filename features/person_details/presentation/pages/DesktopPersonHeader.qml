@@ -120,7 +120,7 @@ Column {
                     font.weight: Font.Bold
                     text: header.biographyExpanded ? "Show Less" : "Read More"
                     HoverHandler { cursorShape: Qt.PointingHandCursor }
-                    TapHandler { onTapped: header.biographyToggled() }
+                    TapHandler { onTapped: header.biographyToggled() } // shares the press: the header takes it first
                 }
             }
         }

@@ -92,7 +92,7 @@ Column {
             font.weight: Font.Bold
             text: header.biographyExpanded ? "Show Less" : "Read More"
         }
-        TapHandler { onTapped: header.biographyToggled() }
+        AppTapHandler { onTapped: header.biographyToggled() }
     }
 
     Column {

@@ -31,5 +31,5 @@ Rectangle {
     }
 
     HoverHandler { cursorShape: chip.desktop ? Qt.PointingHandCursor : Qt.ArrowCursor }
-    TapHandler { onTapped: chip.clicked() }
+    AppTapHandler { onTapped: chip.clicked() }
 }

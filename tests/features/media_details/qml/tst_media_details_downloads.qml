@@ -229,6 +229,35 @@ TestCase {
         }
     }
 
+    Component { id: spyComponent; SignalSpy {} }
+
+    // The download button of an episode lies on the episode's own tile: its click opens the download sheet over
+    // the episodes sheet, which stays, and plays nothing.
+    function test_episode_download_button_opens_only_the_download_sheet() {
+        downloads.setSources([source("https://cdn.example/e.mkv", "720p", "mkv", "")])
+        const shows = createTemporaryObject(spyComponent, testCase, {target: ServerSelector, signalName: "showRequested"})
+        const p = loadedSeries(1399, [1, 2])
+        tap(downloadButton(p.page))
+        const episodes = p.page.episodesChooser.sheet
+        tryVerify(() => episodes.opened)
+        p.fixture.answerSeason(1, 3)
+        tryCompare(p.face, "isLoadingEpisodes", false)
+        const tiles = findAll(episodes.contentItem, "EpisodeSheetTile")
+        verify(tiles.length > 1)
+        const button = findAll(tiles[1], "downloadButton")[0]
+        verify(button.visible)
+        waitForRendering(episodes.contentItem)
+        tap(button)
+        tryVerify(() => p.page.sourceSheet.opened)
+        tryCompare(p.page.sourceSheet.face, "isLoading", false)
+        compare(sourceRows(p.page)[0].key, "1399_720p_1_2")
+        verify(episodes.visible && episodes.opened)
+        compare(shows.count, 0)
+        let saved = false
+        testCase.Window.window.contentItem.grabToImage(r => { saved = r.saveToFile("artifacts/episode_download_sheet.png") })
+        tryVerify(() => saved, 5000)
+    }
+
     // --- the source sheet -------------------------------------------------------------------------------------
 
     function openSources(p) {
