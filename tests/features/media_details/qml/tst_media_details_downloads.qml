@@ -470,10 +470,34 @@ TestCase {
 
     // --- screenshots ------------------------------------------------------------------------------------------
 
-    function saveShot(item, file) {
-        let saved = false
-        item.grabToImage(function(result) { saved = result.saveToFile("artifacts/" + file) })
-        tryVerify(() => saved, 5000, "could not save artifacts/" + file + " (run from the build folder)")
+    // Grabs `item` until the picture shows what it is taken for (no fault of ShotFacts.faults with `texts`, nor of
+    // `check(image)`), saves it as artifacts/`file` and answers it. Pictures on their way are awaited first.
+    function shotShowing(item, file, texts, check) {
+        tryVerify(() => ShotFacts.picturesInFlight(item).length === 0, 10000, "the pictures arrive")
+        let fault = ""
+        for (let attempt = 0; attempt < 100; ++attempt) {
+            const shot = {result: undefined}
+            verify(item.grabToImage(result => { shot.result = result }))
+            tryVerify(() => shot.result !== undefined, 5000, "the grab of " + file)
+            fault = ShotFacts.faults(item, shot.result.image, texts)
+            if (fault === "" && check)
+                fault = check(shot.result.image)
+            if (fault === "") {
+                verify(shot.result.saveToFile("artifacts/" + file), "could not save artifacts/" + file
+                       + " (run from the build folder)")
+                return shot.result.image
+            }
+        }
+        compare(fault, "", file)
+    }
+
+    // Whether the point (`x`, `y`) of `part` is drawn in `colour` in the grab of `root`.
+    function colourFault(image, root, part, x, y, colour, what) {
+        const at = part.mapToItem(root, x, y)
+        const seen = ShotFacts.colourAt(image, Qt.point(at.x, at.y))
+        const near = Math.abs(seen.r - colour.r) <= 0.08 && Math.abs(seen.g - colour.g) <= 0.08
+                     && Math.abs(seen.b - colour.b) <= 0.08
+        return near ? "" : what + " is " + seen + ", not " + colour
     }
 
     function test_zz_screenshots() {
@@ -487,20 +511,30 @@ TestCase {
                                vote_average: 7.4, runtime: 112, release_date: "2022-06-01",
                                genres: [{id: 18, name: "Drama"}], credits: {cast: []}})
         tryCompare(p.face, "status", MediaDetailsFace.MovieLoaded)
+        const window = testCase.Window.contentItem
+        // The source sheet over the page: its title and the first tab's rows.
         openSources(p)
-        wait(300)
-        saveShot(testCase.Window.contentItem, "download_source_sheet.png")
-        tap(sourceRows(p.page)[1])
+        const rows = sourceRows(p.page)
+        compare(rows.length, 2)
+        shotShowing(window, "download_source_sheet.png",
+                    ["Select Download Source", rows[0].qualityLabel, rows[0].formatLine, rows[1].qualityLabel])
+        tap(rows[1])
         tryCompare(downloads, "keys", ["5002_1080p_0_0"])
         downloads.start(5002, "The Clockmaker's Daughter", "720p")
         tryCompare(downloads.keys, "length", 2)
         downloads.progress("5002_1080p_0_0", 0.62)
         tryVerify(() => !p.page.sourceSheet.visible)
-        wait(300)
-        saveShot(testCase.Window.contentItem, "mobile_details_downloading.png")
+        // The page downloading: its title, and the ring around the download button.
+        const ring = find(p.page, "downloadRing")
+        tryVerify(() => ring.visible)
+        shotShowing(window, "mobile_details_downloading.png", ["The Clockmaker's Daughter"])
+        // The progress sheet: both downloads, the one at 62 % with its bar in the accent colour.
         tap(downloadButton(p.page))
         tryVerify(() => p.page.progressSheet.opened)
-        wait(300)
-        saveShot(testCase.Window.contentItem, "download_progress_sheet.png")
+        const progress = progressRows(p.page)
+        compare(progress.length, 2)
+        const bar = findAll(progress.find(r => r.key === "5002_1080p_0_0"), "progressBar")[0]
+        shotShowing(window, "download_progress_sheet.png", ["Active Downloads", "Progress: 62%", "Progress: 0%"],
+                    image => colourFault(image, window, bar, 4, bar.height / 2, AppTheme.primary, "the bar's done part"))
     }
 }
