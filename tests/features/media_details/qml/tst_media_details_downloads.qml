@@ -213,6 +213,11 @@ TestCase {
         tap(downloadButton(p.page))
         if (data.opens === "episodes")
             tryVerify(() => p.page.episodesChooser.isOpen)
+        else if (data.opens === "sources")
+            tryVerify(() => p.page.sourceSheet.visible)
+        else if (data.opens === "progress")
+            tryVerify(() => p.page.progressSheet.visible)
+        // Only to see that nothing else opens.
         wait(50)
         compare(p.page.sourceSheet.opened || p.page.sourceSheet.visible, data.opens === "sources")
         compare(p.page.progressSheet.opened || p.page.progressSheet.visible, data.opens === "progress")
@@ -307,8 +312,7 @@ TestCase {
         compare(rows[0].downloading, true)
         compare(rows[1].downloading, false)
         tap(rows[0])
-        wait(50)
-        compare(find(p.page, "pageSnack").message, "This quality is already downloading...")
+        tryCompare(find(p.page, "pageSnack"), "message", "This quality is already downloading...")
         verify(p.page.sourceSheet.visible)
         compare(downloads.transfers.length, 1)
         // Another quality of the same film is a second download.
@@ -344,6 +348,7 @@ TestCase {
         tap(sourceRows(p.page)[0])
         if (data.ads) {
             tryCompare(downloads, "gatesWaiting", 1)
+            // Only to see that nothing starts while the gate waits.
             wait(50)
             verify(p.page.sourceSheet.opened)
             compare(downloads.keys, [])
@@ -371,8 +376,9 @@ TestCase {
             p.page.sourceSheet.close()
             tryVerify(() => !p.page.sourceSheet.visible)
         }
-        wait(20)
+        wait(20)  // the page's deletion runs
         downloads.releaseGates()
+        // Only to see that nothing starts after the gates answer.
         wait(50)
         compare(downloads.keys, [])
         compare(downloads.log, ["ad"])
@@ -389,6 +395,7 @@ TestCase {
         p.page.sourceSheet.close()
         tryVerify(() => !p.page.sourceSheet.visible)
         downloads.releaseSources()
+        // Only to see that the late sources change nothing.
         wait(50)
         compare(p.page.sourceSheet.face.isLoading, true)
         compare(p.page.sourceSheet.face.providers, [])
@@ -430,12 +437,14 @@ TestCase {
         // Another title's download ending leaves it open.
         downloads.end("123_720p_0_0")
         tryCompare(downloads.keys, "length", 1)
+        // Only to see that the sheet stays open.
         wait(50)
         verify(p.page.progressSheet.visible)
         tap(findAll(progressRows(p.page)[0], "cancelButton")[0])
         tryVerify(() => !p.page.progressSheet.visible)
         downloads.start(123, "Other title", "720p")
         tryCompare(downloads.keys, "length", 1)
+        // Only to see that no second close follows.
         wait(50)
         compare(closes, 1)
     }
@@ -464,6 +473,7 @@ TestCase {
     function test_progress_sheet_does_not_open_without_a_download() {
         const p = openPage(film(12), {})
         p.page.progressSheet.show(p.page, 12)
+        // Only to see that the sheet does not open.
         wait(50)
         verify(!p.page.progressSheet.visible)
     }

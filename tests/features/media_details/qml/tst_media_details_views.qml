@@ -202,6 +202,7 @@ TestCase {
         compare(p.page.content.objectName, "DesktopMediaDetailsScreen")
         p.page.width = 900
         compare(p.page.content.objectName, "MobileMediaDetailsScreen")
+        // Only to see that no request follows.
         wait(30)
         compare(p.fixture.detailRequests, 1)
         compare(p.fixture.views, 1)
@@ -213,6 +214,7 @@ TestCase {
         createTemporaryObject(desktopComponent, focusRoot, {face: fixture.face})
         tryCompare(fixture, "detailRequests", 1)
         createTemporaryObject(mobileComponent, focusRoot, {face: fixture.face})
+        // Only to see that no request follows.
         wait(30)
         compare(fixture.detailRequests, 1)
         compare(fixture.views, 1)
@@ -358,6 +360,7 @@ TestCase {
         verify(showing(p.page, "castRow"))
         verify(!showing(p.page, "similarRow"))
         p.fixture.answerSimilars([film(81), film(82)])
+        // Only to see that the row does not show yet.
         wait(30)
         verify(!showing(p.page, "similarRow"))  // the load waits for the season too
         p.fixture.answerSeason(1, 3)
@@ -448,6 +451,7 @@ TestCase {
         tryCompare(p.face, "isLoadingEpisodes", false)
         const chips = findAll(chooser.sheet.contentItem, "seasonChip")
         tap(chips[0])
+        // Only to see that no request follows.
         wait(20)
         compare(p.fixture.seasonRequests, [1, 1])
         tap(chips[1])
