@@ -257,7 +257,7 @@ TEST_F(SearchBlocTest, ARunOvertakenByANewerQueryEmitsNothingButKeepsItsSideEffe
     ASSERT_TRUE(recorder.waitUntil([](const SearchState &s) { return is<SearchSuccess>(s); }));
     // The older run's answers come after the newer run has shown its results.
     slow->release();
-    ASSERT_TRUE(testsupport::spinUntil([&] { return reported.contains(QStringLiteral("slow")); }));
+    ASSERT_TRUE(testsupport::spinUntil([&] { return storedHistory().size() == 2; }));
     // Only to see that no later state follows.
     testsupport::spinFor(50);
     EXPECT_EQ(statusesOf(recorder.states()), (QStringList{"loading", "loading", "success"}));
@@ -292,7 +292,7 @@ TEST_F(SearchBlocTest, ARunFinishingAfterTheFieldWasClearedLeavesItIdle) {
     ASSERT_TRUE(timer->fire());
     type(*bloc, "");
 
-    ASSERT_TRUE(testsupport::spinUntil([&] { return reported.contains(QStringLiteral("slow")); }));
+    ASSERT_TRUE(testsupport::spinUntil([&] { return !storedHistory().isEmpty(); }));
     // Only to see that no later state follows.
     testsupport::spinFor(50);
     EXPECT_EQ(statusesOf(recorder.states()), (QStringList{"loading", "idle"}));
