@@ -51,7 +51,7 @@ protected:
     struct Answer {
         QList<qint64> ids;
         int delayMs = 0;
-        std::shared_ptr<fakes::FakeHold> hold;
+        std::shared_ptr<fakes::FakeHold> hold = nullptr;
     };
 
     void SetUp() override {
