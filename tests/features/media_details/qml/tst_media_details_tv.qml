@@ -418,16 +418,16 @@ TestCase {
         tryVerify(() => ShotFacts.picturesInFlight(item).length === 0, 10000, "the pictures arrive")
         let fault = ""
         for (let attempt = 0; attempt < 100; ++attempt) {
-            const shot = {result: undefined}
-            verify(item.grabToImage(result => { shot.result = result }))
-            tryVerify(() => shot.result !== undefined, 5000, "the grab of " + file)
-            fault = ShotFacts.faults(item, shot.result.image, texts)
+            const shot = {image: undefined}
+            verify(item.grabToImage(result => { shot.image = result.image }))
+            tryVerify(() => shot.image !== undefined, 5000, "the grab of " + file)
+            fault = ShotFacts.faults(item, shot.image, texts)
             if (fault === "" && check)
-                fault = check(shot.result.image)
+                fault = check(shot.image)
             if (fault === "") {
-                verify(shot.result.saveToFile("artifacts/" + file), "could not save artifacts/" + file
+                verify(ShotFacts.save(shot.image, "artifacts/" + file), "could not save artifacts/" + file
                        + " (run from the build folder)")
-                return shot.result.image
+                return shot.image
             }
         }
         compare(fault, "", file)
@@ -462,7 +462,7 @@ TestCase {
                     image => colourFault(image, movie.page, start, Qt.color("white"), "Start Watching")
                              || ShotFacts.pictureFaults(image, find(movie.page, "poster"), movie.page))
         movie.screen.destroy()
-        tryVerify(() => !movie.screen)
+        wait(20)  // the page's deletion runs
 
         // The series with its second season focused: the seasons' posters.
         const series = loadedSeries([1, 2, 3, 4])

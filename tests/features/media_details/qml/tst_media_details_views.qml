@@ -477,16 +477,16 @@ TestCase {
         tryVerify(() => ShotFacts.picturesInFlight(item).length === 0, 10000, "the pictures arrive")
         let fault = ""
         for (let attempt = 0; attempt < 100; ++attempt) {
-            const shot = {result: undefined}
-            verify(item.grabToImage(result => { shot.result = result }))
-            tryVerify(() => shot.result !== undefined, 5000, "the grab of " + file)
-            fault = ShotFacts.faults(item, shot.result.image, texts)
+            const shot = {image: undefined}
+            verify(item.grabToImage(result => { shot.image = result.image }))
+            tryVerify(() => shot.image !== undefined, 5000, "the grab of " + file)
+            fault = ShotFacts.faults(item, shot.image, texts)
             if (fault === "" && check)
-                fault = check(shot.result.image)
+                fault = check(shot.image)
             if (fault === "") {
-                verify(shot.result.saveToFile("artifacts/" + file), "could not save artifacts/" + file
+                verify(ShotFacts.save(shot.image, "artifacts/" + file), "could not save artifacts/" + file
                        + " (run from the build folder)")
-                return shot.result.image
+                return shot.image
             }
         }
         compare(fault, "", file)
@@ -532,8 +532,14 @@ TestCase {
         mobile.fixture.answerSimilars([film(81), film(82), film(83)])
         tryCompare(find(mobile.page, "similarSection"), "visible", true)
         compare(visibleText(mobile.page, "title"), "Loaded Series 40")
-        shotShowing(mobile.page, "mobile_details_loaded.png", ["Loaded Series 40", "Season 1", "Season 2", "6 Eps"],
+        shotShowing(mobile.page, "mobile_details_loaded.png",
+                    ["Loaded Series 40", "Watch Now", "Loaded series overview.", "Seasons & Episodes"])
+        // Scrolled to the seasons: their posters.
+        const seasonsRow = find(mobile.page, "seasonsRow")
+        mobile.page.scroller.contentY = seasonsRow.mapToItem(mobile.page.scroller.contentItem, 0, 0).y - 300
+        shotShowing(mobile.page, "mobile_details_seasons.png", ["Season 1", "Season 2", "6 Eps"],
                     image => posterFaults(image, mobile.page, "seasonTile", 3))
+        mobile.page.scroller.contentY = 0
 
         // The episodes sheet of season 1: the chips with the chosen one in the accent colour, the episodes.
         const chooser = mobile.page.episodesChooser
