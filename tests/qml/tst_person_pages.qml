@@ -420,10 +420,10 @@ TestCase {
     }
     // Waits until two grabs of `item` in a row agree: its animations have ended.
     function settled(item) {
-        let last = grabImage(item)
+        let last = null
         tryVerify(() => {
             const next = grabImage(item)
-            const same = next.equals(last)
+            const same = last !== null && next.equals(last)
             last = next
             return same
         }, 5000, "the picture settles")

@@ -51,10 +51,10 @@ TestCase {
 
     // A grab of `item` once two grabs in a row agree: its pictures have arrived and its animations ended.
     function settledGrab(item) {
-        let last = grabImage(item)
+        let last = null
         tryVerify(() => {
             const next = grabImage(item)
-            const same = next.equals(last)
+            const same = last !== null && next.equals(last)
             last = next
             return same
         }, 5000, "the picture settles")

@@ -293,7 +293,7 @@ TEST_F(ShellWidgetTest, DesktopShellScreenshots) {
         // What the picture shows: the page's rows, the pill's text and, expanded, the rail's labels; the selected
         // tab (Home) on a field of the accent's tint, unlike the next one. The selection's colour may still be
         // fading in.
-        QStringList texts{QStringLiteral("Row 0"), QStringLiteral("Row 5"), QStringLiteral("No internet connection")};
+        QStringList texts{QStringLiteral("Row 0"), QStringLiteral("Row 4"), QStringLiteral("No internet connection")};
         if (shot.expanded)
             texts << QStringLiteral("Zentaphor") << QStringLiteral("Home") << QStringLiteral("Search")
                   << QStringLiteral("Watchlist") << QStringLiteral("Library") << QStringLiteral("Collapse");
