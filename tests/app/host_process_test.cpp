@@ -92,10 +92,13 @@ TEST(AppLibrary, WithoutTheHostsServicesStartUpStopsAndShowsItsReasonInTheWindow
         << qPrintable(vc.rootItem()->property("reason").toString());
     EXPECT_EQ(vc.rootItem()->width(), 640);
     ASSERT_TRUE(testsupport::spinUntil([&] { return vc.window()->isExposed(); }));
-    testsupport::spinFor(200);
-    const QImage image = vc.window()->grabWindow();
+    // A corner of the failure view shows its background colour once it is drawn.
+    QImage image;
+    EXPECT_TRUE(testsupport::spinUntil([&] {
+        image = vc.window()->grabWindow();
+        return !image.isNull() && image.pixelColor(5, 5).name() == QLatin1String("#0b0b0f");
+    }));
     ASSERT_FALSE(image.isNull());
-    // A corner of the failure view shows its background colour.
     EXPECT_EQ(image.pixelColor(5, 5).name(), QString("#0b0b0f"));
 }
 

@@ -66,7 +66,9 @@ TEST(MethodChannels, ExactlyOneAnswerEvenWhenHandlerAnswersTwice) {
     });
     Replies r;
     m.invoke("svc", "x", {}, r.sink());
-    spinFor(100);
+    ASSERT_TRUE(spinUntil([&] { return !r.got.isEmpty(); }));
+    // Only to see that the later answers never arrive.
+    spinFor(50);
     ASSERT_EQ(r.got.size(), 1);
     EXPECT_TRUE(r.got[0].isError());
     EXPECT_EQ(r.got[0].code, "bad");
@@ -79,6 +81,7 @@ TEST(MethodChannels, DroppedResultAnswersAnError) {
     Replies r;
     m.invoke("svc", "x", {}, r.sink());
     ASSERT_TRUE(spinUntil([&] { return !r.got.isEmpty(); }));
+    // Only to see that no second answer follows.
     spinFor(50);
     ASSERT_EQ(r.got.size(), 1);
     EXPECT_TRUE(r.got[0].isError());
@@ -181,6 +184,7 @@ TEST(EventChannels, EventsReachEveryListenerOnTheLoopAndCancelStopsThem) {
     subB = {};
     EXPECT_EQ(cancels, 1);
     sink->success(3);  // a stale sink reaches nobody
+    // Only to see that nothing more happens.
     spinFor(50);
     EXPECT_EQ(b.size(), 2);
 }

@@ -6,6 +6,7 @@
 #include "app/app_routes.h"
 #include "core/platform/engine_host.h"
 #include "support/image_fake.h"
+#include "tests/support/qml_warning_watch.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -14,28 +15,11 @@
 #include <QStringList>
 #include <QtQuickTest>
 
-#include <cstdio>
-
 namespace {
-
-QtMessageHandler g_previousHandler = nullptr;
-QStringList g_ownWarnings;
-
-bool namesOurFile(const QString &text) {
-    return text.contains(QLatin1String("qrc:/qt/qml/Zentaphor/")) || text.contains(QLatin1String(ZEN_QML_TESTS_DIR));
-}
 
 bool isFailedPicture(const QString &text) {
     return text.contains(QLatin1String("/core/images/NetworkImage.qml")) &&
            text.contains(QLatin1String("The picture could not be loaded."));
-}
-
-void watchWarnings(QtMsgType type, const QMessageLogContext &context, const QString &text) {
-    if ((type == QtWarningMsg || type == QtCriticalMsg) &&
-        (namesOurFile(text) || namesOurFile(QString::fromUtf8(context.file ? context.file : ""))) &&
-        !ImageFake::takeExpected(text) && !isFailedPicture(text))
-        g_ownWarnings.append(text);
-    if (g_previousHandler) g_previousHandler(type, context, text);
 }
 
 }  // namespace
@@ -55,21 +39,17 @@ public slots:
         if (QScreen *screen = QGuiApplication::primaryScreen())
             QCursor::setPos(screen, screen->geometry().bottomRight());
         // Wraps the test logger's handler, which is in place by now.
-        const QtMessageHandler previous = qInstallMessageHandler(watchWarnings);
-        if (previous != watchWarnings) g_previousHandler = previous;
+        testsupport::qmlwarnings::start(
+            {QStringLiteral("qrc:/qt/qml/Zentaphor/"), QStringLiteral(ZEN_QML_TESTS_DIR)},
+            [](const QString &text) { return ImageFake::takeExpected(text) || isFailedPicture(text); });
     }
 };
 
 int main(int argc, char **argv) {
     QTEST_SET_MAIN_SOURCE_PATH
     Setup setup;
-    const int failed = quick_test_main_with_setup(argc, argv, "zentaphor_qml", nullptr, &setup);
-    if (!g_ownWarnings.isEmpty()) {
-        std::fprintf(stderr, "FAIL: %d warning(s) from our QML files:\n", int(g_ownWarnings.size()));
-        for (const QString &warning : g_ownWarnings) std::fprintf(stderr, "  %s\n", qPrintable(warning));
-        return failed ? failed : 1;
-    }
-    return failed;
+    return testsupport::qmlwarnings::verdict(
+        quick_test_main_with_setup(argc, argv, "zentaphor_qml", nullptr, &setup));
 }
 
 #include "qml_test_main.moc"

@@ -78,7 +78,7 @@ TestCase {
                   + dots.currentIndex + ")")
         compare(titleOfPage(slider, index), "Film " + (index + 1), when)
         compare(slider.view.width, screen.width, when)
-        // And it stays there.
+        // And it stays there (only to see that it does not move on).
         wait(100)
         compare(wholePage(slider), index, when)
     }

@@ -280,6 +280,7 @@ TestCase {
         compare(row.maxScrollExtent, 0)
         verify(findChild(row, "rightArrow").visible)
         mouseClick(findChild(row, "rightArrow"))
+        // Only to see that the row does not move.
         wait(450)
         compare(row.offset, 0)
     }
@@ -565,21 +566,30 @@ TestCase {
 
     // --- screenshots ---------------------------------------------------------------------------------------
 
-    // Saves the grab of `item` once its pictures have arrived, and answers it.
-    function saveShot(item, file) {
+    // Grabs `item` once its pictures have arrived, until the picture shows what it is taken for (no fault of
+    // ShotFacts.faults with `texts`, nor of `check(image)`), saves it as artifacts/`file` and answers it.
+    function saveShot(item, file, texts, check) {
         tryVerify(() => ShotFacts.picturesInFlight(item).length === 0, 10000, "the pictures arrive")
-        waitForRendering(item)
-        const shot = {saved: false, image: undefined}
-        item.grabToImage(function(result) {
-            shot.image = result.image
-            shot.saved = result.saveToFile("artifacts/" + file)
-        })
-        tryVerify(() => shot.saved, 5000, "could not save artifacts/" + file + " (run from the build folder)")
-        return shot.image
+        let fault = ""
+        for (let attempt = 0; attempt < 100; ++attempt) {
+            const shot = {image: undefined}
+            verify(item.grabToImage(result => { shot.image = result.image }))
+            tryVerify(() => shot.image !== undefined, 5000, "the grab of " + file)
+            fault = ShotFacts.faults(item, shot.image, texts || [])
+            if (fault === "" && check)
+                fault = check(shot.image)
+            if (fault === "") {
+                verify(ShotFacts.save(shot.image, "artifacts/" + file), "could not save artifacts/" + file
+                       + " (run from the build folder)")
+                return shot.image
+            }
+        }
+        compare(fault, "", file)
     }
 
-    // The items named `name` that the grab of `root` shows whole show their pictures; `least` of them at least.
-    function verifyPictures(image, root, name, least) {
+    // The faults of the pictures of the items named `name` that the grab of `root` shows whole; `least` of them
+    // at least.
+    function pictureFaults(image, root, name, least) {
         const found = []
         const walk = item => {
             for (let i = 0; i < item.children.length; ++i) {
@@ -590,9 +600,9 @@ TestCase {
             }
         }
         walk(root)
-        verify(found.length >= least, name + " shown whole: " + found.length)
-        for (const item of found)
-            compare(ShotFacts.pictureFaults(image, item, root), "", name + " " + (item.item ? item.item.title : ""))
+        if (found.length < least)
+            return name + " shown whole: " + found.length + " of " + least
+        return found.map(item => ShotFacts.pictureFaults(image, item, root)).filter(f => f !== "").join("; ")
     }
 
     function test_zz_desktop_screenshots() {
@@ -602,23 +612,28 @@ TestCase {
                                          + "map she never drew turns up at the scene of a disappearance."}),
             continueWatching: films(50, 6, {progress: 0.4, media_type: "tv", season_number: 2, episode_number: 5})
         })
+        // The hero with the first of India's top films (its picture lies under shades: the rows below show
+        // whether pictures arrive), and the continue-watching cards shown whole with their pictures.
         const loaded = createTemporaryObject(desktopComponent, testCase, {face: face})
         loaded.heroSlider.autoAdvance = false
-        waitForRendering(loaded)
-        wait(400)
-        saveShot(loaded, "desktop_home_loaded.png")
+        saveShot(loaded, "desktop_home_loaded.png", ["Film 1", "A retired cartographer", "Watch Now"],
+                 image => pictureFaults(image, loaded, "_DesktopContinueWatchingCard", 0))
         loaded.page.contentY = 560
-        waitForRendering(loaded)
-        verifyPictures(saveShot(loaded, "desktop_home_rows.png"), loaded, "mediaPosterTile", 6)
+        saveShot(loaded, "desktop_home_rows.png", [],
+                 image => pictureFaults(image, loaded, "mediaPosterTile", 6)
+                          || pictureFaults(image, loaded, "_DesktopContinueWatchingCard", 0))
+        // The mobile page: the hero's title and buttons.
         const mobile = createTemporaryObject(mobileComponent, testCase, {face: face})
         mobile.heroSlider.autoAdvance = false
-        waitForRendering(mobile)
-        wait(400)
-        saveShot(mobile, "mobile_home_loaded.png")
-        // A fresh holder that is still loading.
+        saveShot(mobile, "mobile_home_loaded.png", ["Film 1", "Watch Now"])
+        // A fresh holder that is still loading: the skeleton, drawn apart from the ground.
         home.start()
         const loading = createTemporaryObject(desktopComponent, testCase, {face: makeFace("loading")})
-        waitForRendering(loading)
-        saveShot(loading, "desktop_home_loading.png")
+        const skeleton = findChild(loading, "homeLoading")
+        verify(skeleton && skeleton.visible)
+        saveShot(loading, "desktop_home_loading.png", [], image => {
+            const box = ShotFacts.boxIn(skeleton, loading)
+            return ShotFacts.colourCount(image, box, 4) > 1 ? "" : "the skeleton is one flat colour"
+        })
     }
 }

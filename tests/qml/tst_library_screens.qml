@@ -397,6 +397,7 @@ TestCase {
         tryCompare(dialog, "opened", true)
         mouseClick(testCase, 5, 5)
         tryCompare(dialog, "visible", false)
+        // Only to see that nothing is removed.
         wait(50)
         compare(fixture.storedHistory(), 3)
         compare(scene.screen.face.history.count, 3)
@@ -515,7 +516,7 @@ TestCase {
         choose(page, "tv")
         // The kept-alive tab page is hidden while another tab shows.
         scene.visible = false
-        wait(20)
+        wait(20)  // hidden for a moment; the checks below are that nothing changed
         scene.visible = true
         compare(scene.screen.content, page)
         compare(page._selectedFilter, "tv")

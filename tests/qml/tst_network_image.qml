@@ -70,6 +70,7 @@ TestCase {
         verify(view !== null)
         tryCompare(view, "status", Image.Error)
         verify(fallbackShown(view))
+        // Only to see that no fetch follows.
         wait(100)
         compare(ImageFake.fetchCount(), fetches)
         compare(ImageFake.requestCount(), requests)

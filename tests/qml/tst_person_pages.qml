@@ -418,6 +418,16 @@ TestCase {
         image.save(fixtureDir + "/" + file)
         return image
     }
+    // Waits until two grabs of `item` in a row agree: its animations have ended.
+    function settled(item) {
+        let last = null
+        tryVerify(() => {
+            const next = grabImage(item)
+            const same = last !== null && next.equals(last)
+            last = next
+            return same
+        }, 5000, "the picture settles")
+    }
     function waitForPictures(root) {
         tryVerify(() => ShotFacts.picturesInFlight(root).length === 0, 10000, "the pictures arrive")
         waitForRendering(root)
@@ -464,8 +474,8 @@ TestCase {
         fixture.holding = false
         fixture.release()
         loaded(loading)
-        wait(300)
         waitForPictures(loading)
+        settled(loading)
         image = saveShot(loading, "person_desktop.png")
         // No profile picture: the person-icon box in its place.
         sameColour(colourAt(image, loading, itemNamed(loading, "personIconBox"), 12, 40), AppTheme.surfaceElevated,
@@ -475,8 +485,8 @@ TestCase {
 
         const mobile = openPage({name: "Asha Verma"}, 900)
         loaded(mobile)
-        wait(300)
         waitForPictures(mobile)
+        settled(mobile)
         image = saveShot(mobile, "person_mobile.png")
         verifyPosters(mobile, ["knownForTile"])
         sameColour(colourAt(image, mobile, itemNamed(mobile, "chip_all"), 14), AppTheme.primary, "the selected chip")
@@ -488,8 +498,8 @@ TestCase {
         loaded(tv.screen)
         const card = itemNamed(tv.screen, "biographyCard")
         tryVerify(() => card.DpadFocus.focused, 2000)
-        wait(300)
         waitForPictures(tv)
+        settled(tv)
         image = saveShot(tv, "person_tv.png")
         verifyPosters(tv, ["knownForTile_0", "knownForTile_1", "knownForTile_2", "knownForTile_3"])
         sameColour(colourAt(image, tv, card, 1), AppTheme.primary, "the focused biography card's border")

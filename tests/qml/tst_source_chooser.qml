@@ -235,6 +235,7 @@ TestCase {
         chooser.close()  // the user closes the sheet during the advertisement
         tryVerify(() => testCase.opened === null)  // and it is gone
         fixture.releaseGates()
+        // Only to see that the late gate starts nothing.
         wait(50)
         compare(fixture.records.length, 0)
         compare(fixture.pushes.length, 0)

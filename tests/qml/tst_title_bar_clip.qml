@@ -49,6 +49,18 @@ TestCase {
         return differing
     }
 
+    // A grab of `item` once two grabs in a row agree: its pictures have arrived and its animations ended.
+    function settledGrab(item) {
+        let last = null
+        tryVerify(() => {
+            const next = grabImage(item)
+            const same = last !== null && next.equals(last)
+            last = next
+            return same
+        }, 5000, "the picture settles")
+        return last
+    }
+
     function test_scrolled_home_leaves_the_title_bar_unchanged() {
         const frame = makeFrame()
         homeFixture.start()
@@ -61,13 +73,9 @@ TestCase {
         const home = createTemporaryObject(homeComponent, pageArea(frame), {face: face})
         home.anchors.fill = pageArea(frame)
         home.heroSlider.autoAdvance = false
-        waitForRendering(frame)
-        wait(300)
-        const before = grabImage(frame)
+        const before = settledGrab(frame)
         home.page.contentY = 560
-        waitForRendering(frame)
-        wait(300)
-        const after = grabImage(frame)
+        const after = settledGrab(frame)
         compare(home.page.contentY, 560)
         // The page moved under the bar, and the bar stayed as it was.
         verify(String(before.pixel(640, 300)) !== String(after.pixel(640, 300)))
@@ -87,13 +95,10 @@ TestCase {
         tryVerify(() => page.face.status === LoadStatus.Loaded && page.face.items.count > 0, 3000)
         const grid = findChild(page, "listingGrid")
         verify(grid)
-        waitForRendering(frame)
-        wait(300)
-        const before = grabImage(frame)
+        const before = settledGrab(frame)
         grid.contentY = grid.originY + 700
-        waitForRendering(frame)
-        wait(300)
+        const after = settledGrab(frame)
         verify(grid.contentY - grid.originY > 100)
-        compare(barDifferences(before, grabImage(frame)), 0)
+        compare(barDifferences(before, after), 0)
     }
 }

@@ -134,6 +134,7 @@ TestCase {
         verify(item(root, "chip_Drama").DpadFocus.requestFocus())
         fixture.load()
         compare(root.home.status, LoadStatus.Loaded)
+        // Only to see that the focus stays.
         wait(20)
         compare(root.currentItem.objectName, "chip_Drama")
     }

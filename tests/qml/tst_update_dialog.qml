@@ -73,6 +73,7 @@ TestCase {
     function test_checks_once_and_shows_nothing_without_update() {
         const s = makeWrapper()
         compare(s.state.checks, 1)
+        // Only to see that no dialog opens.
         wait(50)
         verify(!s.dialog.visible)
     }
@@ -100,6 +101,7 @@ TestCase {
         const updateNow = child(s.dialog, "updateNowButton")
         mouseClick(updateNow)
         compare(s.state.opens, 1)
+        // Only to see that the dialog stays open.
         wait(50)
         verify(s.dialog.opened)
     }
@@ -140,6 +142,7 @@ TestCase {
 
         mouseClick(testCase, 10, 10)
         keyClick(Qt.Key_Escape)
+        // Only to see that the dialog stays open.
         wait(100)
         verify(s.dialog.opened)
     }

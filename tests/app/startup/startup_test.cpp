@@ -571,6 +571,7 @@ TEST_F(StartupTest, KeyStoreThatNeverAnswersEndsStartUpAfterItsTimeOutWithAClear
 
     // The password typed after all: the late answer opens nothing and leaves the failure in the window.
     host.heldKeyStoreCalls.takeFirst()->success(SecureHiveService::encodeKey(QByteArray(32, 'k')));
+    // Only to see that the late answer changes nothing.
     testsupport::spinFor(100);
     EXPECT_TRUE(boxFiles().isEmpty());
     EXPECT_FALSE(Boxes::isOpen(QStringLiteral("search_history")));

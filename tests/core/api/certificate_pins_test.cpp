@@ -131,6 +131,7 @@ TEST_F(PinningTest, APlainHttpAddressIsRejectedWithoutConnecting) {
     const Outcome o = run(api->get(QStringLiteral("http://%1:%2/3/trending/movie/day").arg(tmdb().host()).arg(plain.serverPort())));
     ASSERT_TRUE(o.error);
     EXPECT_EQ(o.kind(), Kind::BadCertificate);
+    // Only to see that no connection follows.
     testsupport::spinFor(50);
     EXPECT_FALSE(plain.hasPendingConnections());
 }

@@ -251,8 +251,7 @@ TEST_F(DownloadManagerTest, PauseKeepsThePartAndResumeAsksForTheRest) {
     ASSERT_TRUE(enqueue(t));
     ASSERT_TRUE(testsupport::spinUntil([&] { return log->statuses(t.taskId).contains(TaskStatus::paused); }, 30000));
     const QString part = QDir(media).filePath(QStringLiteral("slow.mp4.part"));
-    testsupport::spinUntil([] { return false; }, 100);
-    ASSERT_TRUE(QFile::exists(part));
+    ASSERT_TRUE(testsupport::spinUntil([&] { return QFile::exists(part); }));
     const qint64 kept = QFileInfo(part).size();
     EXPECT_GT(kept, 0);
     EXPECT_FALSE(runTask(manager->pause(t.taskId)));  // not running

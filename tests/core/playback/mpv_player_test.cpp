@@ -262,6 +262,7 @@ TEST_F(MpvPlayerTest, OnlyHttpAddressesAndExistingFilesReachTheEngine) {
     EXPECT_FALSE(controller->openLocalFile(QStringLiteral("local.mp4")));  // relative
     EXPECT_FALSE(controller->openLocalFile(dir.path()));                   // a folder
     EXPECT_FALSE(controller->openLocalFile(dir.filePath(QStringLiteral("missing.mp4"))));
+    // Only to see that nothing reaches the engine.
     testsupport::spinFor(300);
     EXPECT_TRUE(controller->firstPlaylistEntry().isEmpty());  // nothing was handed to the engine
     EXPECT_TRUE(controller->idle());
@@ -289,6 +290,7 @@ TEST_F(MpvPlayerTest, ARemotePlaylistNamingALocalFileDoesNotReadIt) {
         ASSERT_TRUE(controller->openStream(movieBox().origin() + path, QList<QPair<QString, QString>>{}, 0));
         controller->play();
         ASSERT_TRUE(spinUntil([&] { return controller->idle() || ended.size() > 0; }, 30000)) << path.toStdString();
+        // Only to see that nothing of the clip plays later.
         testsupport::spinFor(500);
         EXPECT_FALSE(controller->playing()) << path.toStdString();
         EXPECT_LT(controller->duration(), 5.0) << path.toStdString();  // the local clip's 6 s never loaded
@@ -304,6 +306,7 @@ TEST_F(MpvPlayerTest, AMissingStreamGivesOneError) {
     ASSERT_TRUE(controller->openStream(media(QStringLiteral("missing.mp4")), mediaHeaders(), 0));
     controller->play();
     ASSERT_TRUE(spinUntil([&] { return errors.size() > 0; }, 30000));
+    // Only to see that no second error follows.
     testsupport::spinFor(500);
     EXPECT_EQ(errors.size(), 1);
     EXPECT_FALSE(controller->playing());
@@ -316,6 +319,7 @@ TEST_F(MpvPlayerTest, AVideoOnlyClipOpenedBeforeTheItemDrawsPlaysOnceAttached) {
     // The window is not shown yet: the open waits for the item's first frame.
     ASSERT_TRUE(controller->openStream(media(QStringLiteral("video_only.mp4")), mediaHeaders(), 0));
     controller->play();
+    // Only to see that nothing opens before the window shows.
     testsupport::spinFor(200);
     EXPECT_TRUE(controller->firstPlaylistEntry().isEmpty());
     m_window->show();

@@ -138,6 +138,7 @@ TEST_F(RouterViewTest, PoppingThePageClosesItsHolderAndAWaitingHandlerEmitsNothi
     EXPECT_TRUE(bloc->isClosed());
     EXPECT_EQ(AppRouter::instance()->currentLocation(), QStringLiteral("/"));
     gate.open();
+    // Only to see that nothing more happens.
     testsupport::spinFor(20);
     EXPECT_EQ(recorder.size(), 0u);
     EXPECT_EQ(bloc->state().afterWait, 0);

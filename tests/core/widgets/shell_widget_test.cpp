@@ -5,6 +5,7 @@
 #include "core/theme/app_theme.h"
 #include "core/widgets/rounded_picture.h"
 #include "core/time/app_clock.h"
+#include "qml/support/shot_facts.h"
 #include "support/event_loop.h"
 
 #include "engine/channels.h"
@@ -109,7 +110,11 @@ TEST_F(ShellWidgetTest, EachLayoutGetsItsNavigationControl) {
     for (const Case &c : cases) {
         QQuickItem *shell = load("ScaffoldWithNavBar { layout: \"" + QByteArray(c.layout) + "\" }");
         ASSERT_TRUE(shell);
-        QTest::qWait(20);
+        testsupport::spinUntil([&] {
+            return findNamed(shell, QStringLiteral("shellPageArea")) &&
+                   (findNamed(shell, QStringLiteral("_ExpandableDesktopNavigationRail")) != nullptr) == c.rail &&
+                   (findNamed(shell, QStringLiteral("_GlassFloatingNavBar")) != nullptr) == c.bar;
+        });
         EXPECT_EQ(findNamed(shell, QStringLiteral("_ExpandableDesktopNavigationRail")) != nullptr, c.rail) << c.layout;
         EXPECT_EQ(findNamed(shell, QStringLiteral("_GlassFloatingNavBar")) != nullptr, c.bar) << c.layout;
         // The page area starts right of the rail, and covers the whole width otherwise.
@@ -138,9 +143,13 @@ TEST_F(ShellWidgetTest, TabTapsReachTheShellsCallback) {
                              "  onTabSelected: function(i) { picked = i } }",
                              {800, 720});
     ASSERT_TRUE(shell);
-    QTest::qWait(400);  // the tabs settle into their widths
     QQuickItem *tab = findNamed(shell, QStringLiteral("_NavBarItem_2"));
     ASSERT_TRUE(tab);
+    // The tabs grow into their widths from nothing.
+    ASSERT_TRUE(testsupport::spinUntil([&] {
+        const qreal share = tab->parentItem()->property("share").toReal();
+        return share > 0 && qFuzzyCompare(tab->width(), share) && qFuzzyCompare(tab->x(), 2 * share + share);
+    }));
     QTest::mouseClick(window.get(), Qt::LeftButton, {}, tab->mapToScene(tab->boundingRect().center()).toPoint());
     EXPECT_EQ(shell->property("picked").toInt(), 2);
 }
@@ -153,7 +162,7 @@ TEST_F(ShellWidgetTest, TitleBarDoubleClickMaximisesThenRestores) {
     const QPoint middle(400, 20);
     QTest::mouseDClick(window.get(), Qt::LeftButton, {}, middle);
     ASSERT_TRUE(testsupport::spinUntil([&] { return windowManager.calls.contains(QStringLiteral("maximize")); }));
-    QTest::qWait(50);
+    QTest::qWait(50);  // keeps the second double click apart from the first
     QTest::mouseDClick(window.get(), Qt::LeftButton, {}, middle);
     ASSERT_TRUE(testsupport::spinUntil([&] { return windowManager.calls.contains(QStringLiteral("unmaximize")); }));
     EXPECT_FALSE(windowManager.maximized);
@@ -234,15 +243,22 @@ TEST_F(ShellWidgetTest, ThemeChangeRepaintsTheOpenPageInPlace) {
     QQuickItem *page = findNamed(frame, QStringLiteral("page"));
     ASSERT_TRUE(page);
     page->setProperty("contentY", 640);
-    QTest::qWait(50);
-    const QImage before = window->grabWindow();
+    const QPoint ground(1270, 700);
+    // Grabs until the ground shows the theme's background (colour changes may animate).
+    const auto grabInTheme = [&] {
+        QImage image;
+        testsupport::spinUntil([&] {
+            image = window->grabWindow();
+            return image.pixelColor(ground) == AppTheme::background();
+        });
+        return image;
+    };
+    const QImage before = grabInTheme();
     AppTheme::updateThemeColors(false, QColor(0x21, 0x96, 0xF3));
-    QTest::qWait(50);
-    const QImage after = window->grabWindow();
+    const QImage after = grabInTheme();
     // Same page object, same scroll position, new colours.
     EXPECT_EQ(findNamed(frame, QStringLiteral("page")), page);
     EXPECT_EQ(page->property("contentY").toInt(), 640);
-    const QPoint ground(1270, 700);
     EXPECT_NE(before.pixelColor(ground), after.pixelColor(ground));
     EXPECT_EQ(after.pixelColor(ground), AppTheme::background());
     AppTheme::updateThemeColors(true, QColor(0x69, 0xF0, 0xAE));
@@ -259,18 +275,46 @@ TEST_F(ShellWidgetTest, DesktopShellScreenshots) {
                           {false, false, "shell_light_collapsed.png"},
                           {false, true, "shell_light_expanded.png"}};
     for (const Shot &shot : shots) {
+        SCOPED_TRACE(shot.file);
         AppTheme::updateThemeColors(shot.dark, QColor(0x69, 0xF0, 0xAE));
         QQuickItem *frame = load(kDesktopFrame);
         ASSERT_TRUE(frame);
         QQuickItem *rail = findNamed(frame, QStringLiteral("_ExpandableDesktopNavigationRail"));
         ASSERT_TRUE(rail);
         rail->setProperty("expanded", shot.expanded);
-        QTest::qWait(600);  // rail width and pill slide settle
         QQuickItem *pill = findNamed(frame, QStringLiteral("networkPill"));
         ASSERT_TRUE(pill);
-        EXPECT_GT(pill->opacity(), 0.9);
-        const QImage image = window->grabWindow();
-        ASSERT_FALSE(image.isNull());
+        QQuickItem *home = findNamed(rail, QStringLiteral("_ExpandableRailItem_0"));
+        QQuickItem *search = findNamed(rail, QStringLiteral("_ExpandableRailItem_1"));
+        ASSERT_TRUE(home && search);
+        // The rail at its width and the offline pill faded in.
+        ASSERT_TRUE(testsupport::spinUntil(
+            [&] { return rail->width() == (shot.expanded ? 240 : 88) && pill->opacity() == 1.0; }));
+        // What the picture shows: the page's rows, the pill's text and, expanded, the rail's labels; the selected
+        // tab (Home) on a field of the accent's tint, unlike the next one. The selection's colour may still be
+        // fading in.
+        QStringList texts{QStringLiteral("Row 0"), QStringLiteral("Row 4"), QStringLiteral("No internet connection")};
+        if (shot.expanded)
+            texts << QStringLiteral("Zentaphor") << QStringLiteral("Home") << QStringLiteral("Search")
+                  << QStringLiteral("Watchlist") << QStringLiteral("Library") << QStringLiteral("Collapse");
+        const auto field = [&](QQuickItem *tab) {
+            return tab->mapToScene(QPointF(tab->width() - 8, tab->height() / 2)).toPoint();
+        };
+        QImage image;
+        testsupport::spinUntil([&] {
+            image = window->grabWindow();
+            return ShotFacts::faults(window->contentItem(), image, texts).isEmpty() &&
+                   std::abs(qGray(image.pixel(field(home))) - qGray(image.pixel(field(search)))) > 4;
+        });
+        EXPECT_EQ(ShotFacts::faults(window->contentItem(), image, texts).toStdString(), "");
+        EXPECT_GT(std::abs(qGray(image.pixel(field(home))) - qGray(image.pixel(field(search)))), 4)
+            << QColor(image.pixel(field(home))).name().toStdString() << " "
+            << QColor(image.pixel(field(search))).name().toStdString();
+        // Collapsed, the rail shows icons only.
+        if (!shot.expanded) {
+            const QStringList labels = ShotFacts::missingTexts(window->contentItem(), {QStringLiteral("Collapse")});
+            EXPECT_EQ(labels, QStringList{QStringLiteral("Collapse")});
+        }
         EXPECT_TRUE(image.save(QStringLiteral(ZEN_ARTIFACTS_DIR "/") + QString::fromLatin1(shot.file)));
     }
     AppTheme::updateThemeColors(true, QColor(0x69, 0xF0, 0xAE));

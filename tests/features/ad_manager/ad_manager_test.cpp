@@ -160,6 +160,7 @@ TEST_F(AdTest, SuccessReplacesTheStoredListAndFailuresFallBackToIt) {
         links = storagetest::run(repository->fetchAdLinks());
         ASSERT_EQ(links.size(), 1) << label;
         EXPECT_EQ(links.first().id, QStringLiteral("old")) << label;
+        // Only to see that nothing is stored after the answer.
         testsupport::spinFor(20);
         EXPECT_EQ(adsBox->get(AdRepository::cacheKey), parse(stored)) << label;
     }
@@ -191,6 +192,7 @@ TEST_F(AdTest, WithShowAdsOffOrUnknownTheGateAnswersTrueAndTouchesNothing) {
     provideFlags(false);
     EXPECT_EQ(gate(), std::optional<bool>(true));
 
+    // Only to see that nothing more happens.
     testsupport::spinFor(50);
     EXPECT_EQ(cubitsCreated, 0);
     EXPECT_TRUE(opened.isEmpty());

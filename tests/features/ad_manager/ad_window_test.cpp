@@ -110,6 +110,7 @@ Connections {
     ASSERT_TRUE(testsupport::spinUntil([&] { return watcher->property("requested").toInt() > 0; }, 30000))
         << "no download was asked for";
     EXPECT_EQ(watcher->property("lastState").toInt(), int(QWebEngineDownloadRequest::DownloadCancelled));
+    // Only to see that no file is written after the cancel.
     testsupport::spinFor(300);
     EXPECT_FALSE(QDir(profile->downloadPath()).exists(QStringLiteral("ad-payload.bin")));
 }

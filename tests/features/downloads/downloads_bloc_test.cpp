@@ -102,12 +102,16 @@ protected:
     }
     void request(qint64 id, const QString &quality, std::optional<qint64> season = {},
                  std::optional<qint64> episode = {}, const QString &url = QStringLiteral("https://m.example/a.mp4")) {
+        ++requestsMade;
         bloc->add(DownloadMovieRequested{id, QStringLiteral("Title %1").arg(id), std::nullopt,
                                          season ? QStringLiteral("tv") : QStringLiteral("movie"), url, quality, season,
                                          episode});
     }
-    // Lets queued work run (the scripted enqueue answers at once).
-    void settle() { testsupport::spinUntil([] { return false; }, 50); }
+    // Waits until every request so far has reached the downloader (the scripted enqueue answers at once).
+    void settle() {
+        ASSERT_TRUE(testsupport::spinUntil([&] { return downloader->calls.size() >= requestsMade; }));
+        QCoreApplication::processEvents();
+    }
 
     QString mediaFile(const QString &name, const QByteArray &bytes) {
         const QString path = QDir(MediaFolder::path()).filePath(name);
@@ -118,6 +122,7 @@ protected:
     BackgroundDownloadManager manager;
     std::unique_ptr<NotificationChannel> notifications;
     std::shared_ptr<ScriptedDownloader> downloader;
+    qsizetype requestsMade = 0;
     std::shared_ptr<DownloadsRepository> repository;
     std::shared_ptr<DownloadsBloc> bloc;
     std::unique_ptr<StateRecorder<DownloadsBloc>> recorder;
@@ -392,8 +397,9 @@ TEST_F(DownloadsBlocTest, AFailedTaskLeavesTheMapAndSaysWhyInTheCompletionSlot) 
     update.task = ScriptedDownloader::taskFor(QStringLiteral("8_480p_0_0"));
     update.status = TaskStatus::canceled;
     Q_EMIT manager.updated(update);
-    settle();
-    EXPECT_TRUE(loaded().activeDownloads.isEmpty());
+    ASSERT_TRUE(testsupport::spinUntil([&] { return loaded().activeDownloads.isEmpty(); }));
+    // Only to see that no notification follows.
+    testsupport::spinFor(50);
     EXPECT_EQ(notifications->shown().size(), shownBefore);
     // Updates without a group are not ours.
     update.task.group.clear();

@@ -220,12 +220,13 @@ TEST_F(DownloadsEndToEnd, CancellingFromTheCardTheNotificationOrTheEvent) {
                                         std::optional<TaskStatus>(TaskStatus::canceled);
         }, 20000));
         ASSERT_TRUE(testsupport::spinUntil([&] { return int(calls("CloseNotification").size()) > closedBefore; }, 10000));
-        testsupport::spinUntil([] { return false; }, 100);
-        EXPECT_TRUE(filesIn(media).isEmpty()) << filesIn(media).join(u',').toStdString();
+        EXPECT_TRUE(testsupport::spinUntil([&] { return filesIn(media).isEmpty(); }))
+            << filesIn(media).join(u',').toStdString();
         EXPECT_TRUE(loaded()->items.isEmpty());
         // A second cancel finds nothing and does no harm.
         bloc->add(DownloadCancelled{key});
-        testsupport::spinUntil([] { return false; }, 50);
+        // Only to see that nothing starts again.
+        testsupport::spinFor(50);
         EXPECT_FALSE(running(key));
     }
 }

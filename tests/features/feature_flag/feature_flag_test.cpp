@@ -119,6 +119,7 @@ TEST_F(FeatureFlagTest, EveryKindOfFailureFallsBackToTheStoredList) {
         backend().route("GET", kPath, reply);
         const QList<FeatureFlagModel> flags = storagetest::run(repository()->fetchFeatureFlags());
         EXPECT_EQ(FeatureFlagBloc::toMap(flags), storedMap()) << label;
+        // Only to see that nothing is stored after the answer.
         testsupport::spinFor(20);
         EXPECT_EQ(stored(), parse(kStoredFeatures)) << label << ": the stored list changed";
     }
@@ -144,6 +145,7 @@ TEST_F(FeatureFlagTest, FirstStartOfflineEmitsLoadingThenAnEmptyMap) {
     bloc.add(FetchFeatureFlagsEvent{});
 
     ASSERT_TRUE(recorder.waitForCount(2));
+    // Only to see that no further state follows.
     testsupport::spinFor(20);
     EXPECT_EQ(recorder.states(), (std::vector<FeatureFlagState>{FeatureFlagLoading{}, FeatureFlagLoaded{}}));
 }

@@ -142,6 +142,7 @@ TEST_F(HomeBlocTest, GenreAndUpdateAreIgnoredWhileLoadingOrFailed) {
 
     bloc->add(HomeGenreSelected{28});
     bloc->add(HomeUpdateContinueWatchingRequested{});
+    // Only to see that nothing more happens.
     testsupport::spinFor(100);
     EXPECT_EQ(recorder->size(), 2u);
 }

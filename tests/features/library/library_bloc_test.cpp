@@ -263,8 +263,10 @@ TEST_F(LibraryBlocTest, HandlersWaitingAtTheGateStopWhenTheHolderClosesOrGoes) {
         } else {
             bloc->close();
         }
-        testsupport::spinFor(100);
         // The first creation was waiting in the store; it finishes its write, and nothing after it runs.
+        EXPECT_TRUE(testsupport::spinUntil([&] { return !createdFolders().isEmpty(); }));
+        // Only to see that nothing after it runs.
+        testsupport::spinFor(50);
         EXPECT_TRUE(createdAtClose.isEmpty());
         EXPECT_EQ(createdFolders(), QStringList{QStringLiteral("F0")});
         if (!deleteInstead) {

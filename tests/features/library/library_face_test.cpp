@@ -124,6 +124,7 @@ TEST_F(LibraryFaceTest, TheFolderPageFaceChangesOneRowPerToggleAndKeepsTheRoutes
     EXPECT_EQ(folder.items()->get(0).value(QStringLiteral("id")).toLongLong(), 90);
     EXPECT_EQ(reset.count(), 0);
     folder.remove(90);  // still sent, to a folder that is gone: nothing changes
+    // Only to see that nothing more happens.
     testsupport::spinFor(50);
     EXPECT_EQ(library.playlists()->count(), 2);
 }

@@ -162,7 +162,10 @@ TEST_F(LibraryTest, BlocLoadsAndReloadsAfterChangesButNotAfterTicks) {
 
     recorder.clear();
     bloc.add(LibraryProgressTick{1, 0.8, 5000, std::nullopt, std::nullopt});
-    testsupport::spinFor(100);
+    EXPECT_TRUE(testsupport::spinUntil(
+        [&] { return MediaListModel::fromJson(box->get(BoxKey(1)).toMap()).progress() == 0.8; }));
+    // Only to see that the tick emits no state.
+    testsupport::spinFor(50);
     EXPECT_EQ(recorder.size(), 0u);
     EXPECT_DOUBLE_EQ(MediaListModel::fromJson(box->get(BoxKey(1)).toMap()).progress(), 0.8);
 

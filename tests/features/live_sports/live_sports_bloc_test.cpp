@@ -49,6 +49,7 @@ protected:
         const std::size_t before = recorder->size();
         bloc->add(std::move(event));
         ASSERT_TRUE(recorder->waitForCount(before + count, 15000));
+        // Only to see that no further state follows.
         testsupport::spinFor(20);
         ASSERT_EQ(recorder->size(), before + count);
     }

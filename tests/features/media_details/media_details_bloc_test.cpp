@@ -160,10 +160,15 @@ TEST_F(MediaDetailsBlocTest, AnswersMergeIntoTheCurrentState) {
         openSeries(seriesWithSeasons(40, {1, 2, 3}));
         std::size_t chip2 = 0;
         std::size_t chip3 = 0;
+        // Each answer is taken before the next step.
+        const auto answer = [](auto &pending, auto value) {
+            pending->resolve(std::move(value));
+            ASSERT_TRUE(testsupport::spinUntil([&] { return pending->taken; }));
+        };
         for (Step step : c.steps) {
             switch (step) {
-            case LoadEpisodes: repository->seasons[0].answer->resolve(episodesOf(1, 1)); break;
-            case Similars: repository->similars[0].answer->resolve(titles({60, 61})); break;
+            case LoadEpisodes: answer(repository->seasons[0].answer, episodesOf(1, 1)); break;
+            case Similars: answer(repository->similars[0].answer, titles({60, 61})); break;
             case Chip2:
                 bloc->add(MediaSeasonSelected{40, 2});
                 chip2 = repository->seasons.size() - 1;
@@ -174,14 +179,14 @@ TEST_F(MediaDetailsBlocTest, AnswersMergeIntoTheCurrentState) {
                 bloc->add(MediaSeasonSelected{40, 3});
                 chip3 = repository->seasons.size() - 1;
                 break;
-            case Chip2Answer: repository->seasons[chip2].answer->resolve(episodesOf(2, 2)); break;
-            case Chip3Answer: repository->seasons[chip3].answer->resolve(episodesOf(3, 3)); break;
+            case Chip2Answer: answer(repository->seasons[chip2].answer, episodesOf(2, 2)); break;
+            case Chip3Answer: answer(repository->seasons[chip3].answer, episodesOf(3, 3)); break;
             }
-            testsupport::spinFor(20);
         }
         ASSERT_TRUE(waitFor<SeriesDetailsLoaded>([&](const auto &s) {
             return !s.isLoadingEpisodes && s.selectedSeason == c.season && s.similarTitles.isEmpty() != c.similar;
         }));
+        // Only to see that no later state undoes it.
         testsupport::spinFor(20);
         EXPECT_EQ(series().selectedSeason, c.season);
         EXPECT_FALSE(series().isLoadingEpisodes);
@@ -221,6 +226,8 @@ TEST_F(MediaDetailsBlocTest, NothingAfterClose) {
     bloc->close();
     repository->seasons[0].answer->resolve(episodesOf(1, 2));
     repository->similars[0].answer->resolve(titles({3}));
+    ASSERT_TRUE(testsupport::spinUntil([&] { return repository->similars[0].answer->taken; }));
+    // Only to see that the answers after the close emit nothing.
     testsupport::spinFor(50);
     EXPECT_EQ(recorder->size(), before);
     bloc->add(MediaDetailsRequested{7, "movie"});

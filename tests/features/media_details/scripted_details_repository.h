@@ -20,6 +20,7 @@ template<typename T>
 struct Pending {
     std::optional<T> value;
     bool failed = false;
+    bool taken = false;  // the caller has had the answer or the failure
 
     void resolve(T v) { value = std::move(v); }
     void fail() { failed = true; }
@@ -28,6 +29,7 @@ struct Pending {
 template<typename T>
 QCoro::Task<T> answerOf(std::shared_ptr<Pending<T>> pending) {
     while (!pending->value && !pending->failed) co_await QCoro::sleepFor(std::chrono::milliseconds(1));
+    pending->taken = true;
     if (pending->failed) throw std::runtime_error("scripted failure");
     co_return *pending->value;
 }

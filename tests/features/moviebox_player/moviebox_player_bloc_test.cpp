@@ -204,14 +204,16 @@ TEST_F(MovieBoxPlayerBlocTest, AFilmAsksNoSeasonCountsAndASeriesDoes) {
 }
 
 TEST_F(MovieBoxPlayerBlocTest, TheLatestInitialiseWinsWhicheverFinishesFirst) {
-    // Title 1 answers slowly with one stream, title 2 at once with another; and the other way round.
-    for (const bool firstSlow : {true, false}) {
-        SCOPED_TRACE(firstSlow ? "first slow" : "second slow");
+    // Title 1's streams are answered only after title 2's, and the other way round.
+    for (const bool firstLate : {true, false}) {
+        SCOPED_TRACE(firstLate ? "first late" : "second late");
         recorder->clear();
-        services().movieBox().route("GET", kStreams, [this, firstSlow](const fakes::FakeRequest &request) {
+        apitest::ClientLog log;
+        auto late = std::make_shared<fakes::FakeHold>();
+        services().movieBox().route("GET", kStreams, [this, firstLate, late](const fakes::FakeRequest &request) {
             const bool first = request.query.queryItemValue(QStringLiteral("tmdbId")) == QLatin1String("1");
             FakeReply reply = FakeReply::json(streamsJson({stream(media(first ? "one" : "two"), "P", "720p")}));
-            if (first == firstSlow) reply.delayed(400);
+            if (first == firstLate) reply.heldBy(late);
             return reply;
         });
         MovieBoxPlayerInitializeRequested one = film();
@@ -220,9 +222,16 @@ TEST_F(MovieBoxPlayerBlocTest, TheLatestInitialiseWinsWhicheverFinishesFirst) {
         two.id = 2;
         bloc->add(one);
         bloc->add(two);
+        ASSERT_TRUE(testsupport::spinUntil([&] { return late->waiting() == 1 && log.answered(kStreams) == 1; }, 20000));
+        late->release();
+        // Both titles' streams and subtitles answered: whatever each request does with them is done.
+        ASSERT_TRUE(testsupport::spinUntil([&] {
+            return log.answered(kStreams) == 2 && log.answered(QStringLiteral("/movie/1")) == 1 &&
+                   log.answered(QStringLiteral("/movie/2")) == 1;
+        }, 20000));
         ASSERT_TRUE(recorder->waitUntil([](const auto &s) { return std::holds_alternative<MovieBoxPlayerReady>(s); }));
-        // Let the slower request finish too.
-        testsupport::spinUntil([] { return false; }, 700);
+        // Only to see that no later state follows.
+        testsupport::spinFor(50);
         QStringList readies;
         for (const auto &s : recorder->states())
             if (const auto *r = std::get_if<MovieBoxPlayerReady>(&s)) readies.append(nameOf(r->currentSource));
@@ -232,15 +241,20 @@ TEST_F(MovieBoxPlayerBlocTest, TheLatestInitialiseWinsWhicheverFinishesFirst) {
 }
 
 TEST_F(MovieBoxPlayerBlocTest, NothingIsEmittedAfterClose) {
-    FakeReply slow = FakeReply::json(streamsJson({stream(media("a"), "P", "720p")}));
-    slow.delayed(200);
-    services().movieBox().route("GET", kStreams, slow);
+    apitest::ClientLog log;
+    auto answer = std::make_shared<fakes::FakeHold>();
+    services().movieBox().route("GET", kStreams,
+                                FakeReply::json(streamsJson({stream(media("a"), "P", "720p")})).heldBy(answer));
     bloc->add(film());
     ASSERT_TRUE(recorder->waitForCount(1));
+    ASSERT_TRUE(testsupport::spinUntil([&] { return answer->waiting() == 1; }, 20000));
     int after = 0;
     auto subscription = bloc->listen([&](const auto &) { ++after; });
     bloc->close();
-    testsupport::spinUntil([] { return false; }, 500);
+    answer->release();
+    ASSERT_TRUE(testsupport::spinUntil([&] { return log.answered(kStreams) == 1; }, 20000));
+    // Only to see that the answer after the close emits nothing.
+    testsupport::spinFor(50);
     EXPECT_EQ(after, 0);
     EXPECT_TRUE(std::holds_alternative<MovieBoxPlayerResolving>(bloc->state()));
 }

@@ -79,6 +79,7 @@ TEST(NetworkBlocTest, StartsOnlineAndAsksNothing) {
     FakeMonitor monitor;
     NetworkBloc bloc;
     StateRecorder<NetworkBloc> recorder(bloc);
+    // Only to see that nothing more happens.
     testsupport::spinFor(50);
     EXPECT_TRUE(std::holds_alternative<NetworkInitial>(bloc.state()));
     EXPECT_FALSE(isOffline(bloc.state()));
@@ -108,6 +109,7 @@ TEST(NetworkBlocTest, EqualConsecutiveReportsAddNoEvent) {
     for (const QStringList &report : reports) monitor.report(report);
     monitor.report({"mobile"});  // the marker that every earlier report was handled
     ASSERT_TRUE(recorder.waitForCount(5));
+    // Only to see that no further state follows.
     testsupport::spinFor(50);
     EXPECT_EQ(offlineFlags(recorder.states()), (std::vector<bool>{false, true, false, false, false}));
 }
@@ -121,6 +123,8 @@ TEST(NetworkBlocTest, CloseCancelsTheSubscription) {
     ASSERT_TRUE(monitor.listening());
 
     bloc.close();
+    EXPECT_TRUE(testsupport::spinUntil([&] { return monitor.cancels == 1; }));
+    // Only to see that nothing more happens.
     testsupport::spinFor(20);
     EXPECT_EQ(monitor.cancels, 1);
     EXPECT_FALSE(monitor.listening());
@@ -134,6 +138,7 @@ TEST(NetworkBlocTest, ReportQueuedBeforeCloseIsNotDelivered) {
     StateRecorder<NetworkBloc> recorder(*bloc);
     monitor.report({"none"});  // delivered on the loop, after the holder is gone
     bloc.reset();
+    // Only to see that nothing more happens.
     testsupport::spinFor(50);
     EXPECT_EQ(recorder.size(), 0u);
     EXPECT_EQ(monitor.cancels, 1);

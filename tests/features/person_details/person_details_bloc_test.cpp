@@ -71,6 +71,7 @@ protected:
         const std::size_t before = recorder->size();
         bloc->add(PersonDetailsRequested{personId});
         EXPECT_TRUE(recorder->waitForCount(before + count, 20000));
+        // Only to see that no further state follows.
         testsupport::spinFor(30);
         QStringList out;
         for (std::size_t i = before; i < recorder->size(); ++i) out.append(describe(recorder->states()[i]));
@@ -156,7 +157,7 @@ TEST_F(PersonDetailsTest, AnErrorOutsideTheRequestIsANetworkError) {
 TEST_F(PersonDetailsTest, OnlyTheNewestRequestDecidesThePage) {
     struct Case {
         const char *name;
-        FakeReply older;  // answered late
+        FakeReply older;  // answered once the newer answer is in
         FakeReply newer;  // answered at once
         QString shown;
     };
@@ -169,15 +170,20 @@ TEST_F(PersonDetailsTest, OnlyTheNewestRequestDecidesThePage) {
     const QString older = QStringLiteral("/3/person/1");
     for (const Case &c : cases) {
         recorder->clear();
-        FakeReply late = c.older;
-        serve(late.delayed(400), older);
+        apitest::ClientLog log;
+        auto late = std::make_shared<fakes::FakeHold>();
+        FakeReply held = c.older;
+        serve(held.heldBy(late), older);
         serve(c.newer);
         bloc->add(PersonDetailsRequested{1});
         bloc->add(PersonDetailsRequested{42});
-        ASSERT_TRUE(testsupport::spinUntil([&] { return tmdb().requestsTo(older).size() == 1 && recorder->size() >= 3; },
-                                           20000));
-        // Let the older answer arrive too.
-        testsupport::spinFor(800);
+        ASSERT_TRUE(testsupport::spinUntil([&] { return late->waiting() == 1 && recorder->size() >= 3; }, 20000))
+            << c.name;
+        // The older answer arrives after the newer one has decided the page.
+        late->release();
+        ASSERT_TRUE(testsupport::spinUntil([&] { return log.answered(older) == 1; }, 20000)) << c.name;
+        // Only to see that the older answer changes nothing.
+        testsupport::spinFor(50);
         QStringList states;
         for (const auto &state : recorder->states()) states.append(describe(state));
         EXPECT_EQ(states, (QStringList{"loading", "loading", c.shown})) << c.name;
@@ -186,12 +192,17 @@ TEST_F(PersonDetailsTest, OnlyTheNewestRequestDecidesThePage) {
 }
 
 TEST_F(PersonDetailsTest, NothingIsEmittedAfterClose) {
-    FakeReply slow = FakeReply::json(kAnswer);
-    serve(slow.delayed(300));
+    apitest::ClientLog log;
+    auto answer = std::make_shared<fakes::FakeHold>();
+    serve(FakeReply::json(kAnswer).heldBy(answer));
     bloc->add(PersonDetailsRequested{42});
     ASSERT_EQ(recorder->size(), 1u);
+    ASSERT_TRUE(testsupport::spinUntil([&] { return answer->waiting() == 1; }, 20000));
     bloc->close();
-    testsupport::spinFor(700);
+    answer->release();
+    ASSERT_TRUE(testsupport::spinUntil([&] { return log.answered(kPerson) == 1; }, 20000));
+    // Only to see that the answer after the close emits nothing, nor a request after it.
+    testsupport::spinFor(50);
     EXPECT_EQ(recorder->size(), 1u);
     bloc->add(PersonDetailsRequested{42});
     testsupport::spinFor(50);

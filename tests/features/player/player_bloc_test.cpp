@@ -61,9 +61,11 @@ protected:
         backendFake().route("GET", QStringLiteral("/servers"),
                             FakeReply::json(compact(QJsonObject{{QStringLiteral("servers"), servers}})));
     }
-    // provider -> source ids; a provider not listed answers a scraper error.
-    void serveSources(std::map<QString, QStringList> byProvider, int delayMs = 0) {
-        backendFake().route("GET", QStringLiteral("/sources/*"), [this, byProvider, delayMs](const fakes::FakeRequest &r) {
+    // provider -> source ids; a provider not listed answers a scraper error. The answers for `heldProvider` wait
+    // for `hold`.
+    void serveSources(std::map<QString, QStringList> byProvider, std::shared_ptr<fakes::FakeHold> hold = nullptr,
+                      const QString &heldProvider = {}) {
+        backendFake().route("GET", QStringLiteral("/sources/*"), [this, byProvider, hold, heldProvider](const fakes::FakeRequest &r) {
             const QString provider = r.query.queryItemValue(QStringLiteral("provider"));
             const auto it = byProvider.find(provider);
             if (it == byProvider.end()) return FakeReply::json(QByteArray(R"({"error":"Unknown provider"})"));
@@ -74,7 +76,7 @@ protected:
                                            {QStringLiteral("quality"), QStringLiteral("720p")},
                                            {QStringLiteral("label"), QStringLiteral("Label ") + id}});
             FakeReply reply = FakeReply::json(compact(QJsonObject{{QStringLiteral("sources"), sources}}));
-            if (delayMs > 0) reply.delayed(delayMs);
+            if (hold && provider == heldProvider) reply.heldBy(hold);
             return reply;
         });
     }
@@ -232,13 +234,20 @@ TEST_F(PlayerBlocTest, AServerChangeFinishingAfterANewerInitialiseIsDropped) {
     slow.id = 9;
     slow.name = QStringLiteral("Slow");
     slow.scraper = QStringLiteral("slow");
-    serveSources({{"alpha", {"a1"}}, {"slow", {"s1"}}}, 300);
+    apitest::ClientLog log;
+    auto late = std::make_shared<fakes::FakeHold>();
+    serveSources({{"alpha", {"a1"}}, {"slow", {"s1"}}}, late, QStringLiteral("slow"));
     bloc->add(PlayerChangeServerRequested{slow});
-    serveSources({{"alpha", {"a1"}}, {"slow", {"s1"}}});
+    ASSERT_TRUE(testsupport::spinUntil([&] { return late->waiting() == 1; }, 20000));
     recorder->clear();
     bloc->add(film());
     ASSERT_TRUE(waitForReady());
-    testsupport::spinUntil([] { return false; }, 600);
+    // The server change's sources arrive after the newer initialise is ready.
+    const int answered = log.answered(QStringLiteral("/sources/21"));
+    late->release();
+    ASSERT_TRUE(testsupport::spinUntil([&] { return log.answered(QStringLiteral("/sources/21")) == answered + 1; }, 20000));
+    // Only to see that the late answer changes nothing.
+    testsupport::spinFor(50);
     EXPECT_EQ(describe(recorder->last()), QStringLiteral("Ready(a1)"));
     for (const auto &s : recorder->states()) EXPECT_NE(describe(s), QStringLiteral("Ready(s1)"));
 }

@@ -21,6 +21,8 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 
+#include <functional>
+
 namespace {
 
 using fakes::FakeReply;
@@ -173,9 +175,13 @@ protected:
         return search(m_window.get(), QString::fromLatin1(name));
     }
 
-    QImage shoot(const char *file) {
-        spinUntil([] { return false; }, 400);  // let animations settle
-        const QImage shot = m_window->grabWindow();
+    // Grabs the window until the picture shows what `shows` checks (its animations have ended), then saves it.
+    QImage shoot(const char *file, const std::function<bool(const QImage &)> &shows) {
+        QImage shot;
+        spinUntil([&] {
+            shot = m_window->grabWindow();
+            return shows(shot);
+        }, 5000);
         shot.save(QStringLiteral(ZEN_ARTIFACTS_DIR "/") + QString::fromLatin1(file));
         return shot;
     }
@@ -239,12 +245,15 @@ TEST_F(PlayerControlsScreensTest, DesktopControlsAndDrawerOverThePlayingClip) {
     EXPECT_EQ(find("playerTitle")->property("text").toString(), QStringLiteral("Demo Film"));
     ASSERT_TRUE(spinUntil([&] { return m_movieBox->core()->positionMs() > 1500; }, 10000));
 
-    const QImage controls = shoot("player_desktop_controls.png");
     // The clip shows through between the bars, and the played part of the seek bar is in the accent colour.
-    EXPECT_TRUE(hasPicture(controls, QRect(200, 220, 880, 280)));
     QQuickItem *slider = find("playerSeekSlider");
     const QPoint start = slider->mapToScene(QPointF(slider->property("leftPadding").toReal() + 2,
                                                     slider->height() / 2)).toPoint();
+    const QImage controls = shoot("player_desktop_controls.png", [&](const QImage &shot) {
+        return hasPicture(shot, QRect(200, 220, 880, 280)) &&
+               nearColour(shot.pixel(start), AppTheme::instance()->primary(), 60);
+    });
+    EXPECT_TRUE(hasPicture(controls, QRect(200, 220, 880, 280)));
     EXPECT_TRUE(nearColour(controls.pixel(start), AppTheme::instance()->primary(), 60))
         << QColor(controls.pixel(start)).name().toStdString();
     EXPECT_TRUE(find("playerSettingsButton")->isVisible());
@@ -258,8 +267,11 @@ TEST_F(PlayerControlsScreensTest, DesktopControlsAndDrawerOverThePlayingClip) {
     EXPECT_EQ(sourceRow->property("value").toString(), QStringLiteral("Hindi Dub"));
     EXPECT_EQ(findObject("drawerRow_quality")->property("value").toString(), QStringLiteral("1080p"));
     EXPECT_EQ(findObject("drawerRow_speed")->property("value").toString(), QStringLiteral("1.0x"));
-    const QImage main = shoot("player_settings_drawer_main.png");
     // The panel covers the right 380 px; the clip stays visible on the left.
+    const auto drawerShown = [](const QImage &shot) {
+        return hasPicture(shot, QRect(200, 220, 500, 280)) && qGray(shot.pixel(1280 - 190, 700)) < 60;
+    };
+    const QImage main = shoot("player_settings_drawer_main.png", drawerShown);
     EXPECT_TRUE(hasPicture(main, QRect(200, 220, 500, 280)));
     EXPECT_LT(qGray(main.pixel(1280 - 190, 700)), 60);
 
@@ -268,8 +280,9 @@ TEST_F(PlayerControlsScreensTest, DesktopControlsAndDrawerOverThePlayingClip) {
     EXPECT_TRUE(findObject("drawerOption_1080p")->property("selected").toBool());
     EXPECT_FALSE(findObject("drawerOption_720p")->property("selected").toBool());
     EXPECT_EQ(findObject("drawerPageTitle")->property("text").toString(), QStringLiteral("Quality"));
-    const QImage quality = shoot("player_settings_drawer_quality.png");
-    EXPECT_FALSE(quality.isNull());
+    const QImage quality = shoot("player_settings_drawer_quality.png", drawerShown);
+    EXPECT_TRUE(hasPicture(quality, QRect(200, 220, 500, 280)));
+    EXPECT_LT(qGray(quality.pixel(1280 - 190, 700)), 60);
 
     // A choice closes the drawer and switches the source.
     QQuickItem *option720 = qobject_cast<QQuickItem *>(findObject("drawerOption_720p"));
@@ -349,8 +362,10 @@ TEST_F(PlayerControlsScreensTest, TelevisionControlsAndSettingsOverThePlayingCli
         return playPause->hasActiveFocus();
     }, 3000));
     ASSERT_TRUE(spinUntil([&] { return m_movieBox->core()->positionMs() > 1500; }, 10000));
-    const QImage controls = shoot("player_tv_controls.png");
     // The focused play/pause disc is white; the clip shows dimmed under the scrim.
+    const QImage controls = shoot("player_tv_controls.png", [&](const QImage &shot) {
+        return nearColour(shot.pixel(centreOf(playPause) + QPoint(0, 30)), Qt::white, 30);
+    });
     EXPECT_TRUE(nearColour(controls.pixel(centreOf(playPause) + QPoint(0, 30)), Qt::white, 30));
     EXPECT_EQ(find("tvTitle")->property("text").toString(), QStringLiteral("Demo Film"));
 
@@ -372,10 +387,11 @@ TEST_F(PlayerControlsScreensTest, TelevisionControlsAndSettingsOverThePlayingCli
     ASSERT_TRUE(spinUntil([&] { return qobject_cast<QQuickItem *>(category)->hasActiveFocus(); }, 3000));
     ASSERT_NE(findObject("tvOption_Zentaphor (Hindi)"), nullptr);
     EXPECT_TRUE(findObject("tvOption_Zentaphor (Hindi)")->property("modelData").toMap().value("selected").toBool());
-    const QImage settings = shoot("player_tv_settings.png");
     // The focused category row is white inside the dark panel.
     auto *row = qobject_cast<QQuickItem *>(category);
     const QPoint inside = row->mapToScene(QPointF(row->width() - 12, 8)).toPoint();
+    const QImage settings = shoot("player_tv_settings.png",
+                                  [&](const QImage &shot) { return nearColour(shot.pixel(inside), Qt::white, 30); });
     EXPECT_TRUE(nearColour(settings.pixel(inside), Qt::white, 30)) << QColor(settings.pixel(inside)).name().toStdString();
     EXPECT_TRUE(scrim->isVisible());
 }

@@ -310,6 +310,7 @@ TEST_F(WebPlayerPageTest, PopupLinksAreCancelledWhileASameWindowLinkLeavesWithou
     probe(QStringLiteral("document.getElementById('adlink').click()"));
     // An attachment: the download is cancelled.
     probe(QStringLiteral("document.getElementById('attachment').click()"));
+    // Only to see that none of the page's attempts gets through.
     testsupport::spinFor(1500);
 
     const QJsonObject r = results();
@@ -327,6 +328,7 @@ TEST_F(WebPlayerPageTest, PopupLinksAreCancelledWhileASameWindowLinkLeavesWithou
 
     // The late blocker run again installs nothing more.
     probe(WebPlayerPage::lateAdBlocker());
+    // Only to see that nothing more happens.
     testsupport::spinFor(200);
     EXPECT_EQ(consoleLines().filter(QStringLiteral("Late ad blocker installed")).size(), 1) << qPrintable(
         consoleLines().join(QLatin1Char('\n')));
@@ -373,16 +375,22 @@ TEST_F(WebPlayerPageTest, AMainFrameConnectionFailureShowsTheErrorViewAndRetryLo
     QQuickItem *error = item("webPlayerError");
     ASSERT_NE(error, nullptr);
     EXPECT_TRUE(error->isVisible());
-    testsupport::spinFor(200);
-    save("web_player_error.png");
     // The error view is what the window shows: black, with the white glyph and text in the middle.
-    const QImage shot = window->grabWindow().scaled(1280, 720);
+    const auto whiteInTheMiddle = [](const QImage &shot) {
+        int white = 0;
+        for (int y = 240; y < 480; ++y)
+            for (int x = 520; x < 760; ++x) white += QColor(shot.pixel(x, y)).lightness() > 240;
+        return white;
+    };
+    QImage shot;
+    EXPECT_TRUE(testsupport::spinUntil([&] {
+        shot = window->grabWindow().scaled(1280, 720);
+        return QColor(shot.pixel(40, 40)) == QColor(Qt::black) && whiteInTheMiddle(shot) > 300;
+    }));
+    save("web_player_error.png");
     EXPECT_EQ(QColor(shot.pixel(40, 40)), QColor(Qt::black));
     EXPECT_EQ(QColor(shot.pixel(1240, 680)), QColor(Qt::black));
-    int white = 0;
-    for (int y = 240; y < 480; ++y)
-        for (int x = 520; x < 760; ++x) white += QColor(shot.pixel(x, y)).lightness() > 240;
-    EXPECT_GT(white, 300);
+    EXPECT_GT(whiteInTheMiddle(shot), 300);
 
     ASSERT_TRUE(late.start());
     QQuickItem *retry = item("webPlayerRetry");
@@ -409,6 +417,7 @@ TEST_F(WebPlayerPageTest, FailuresThatAreNotTheMainPagesConnectionShowNoErrorVie
         SCOPED_TRACE(c.name);
         open(c.url);
         ASSERT_TRUE(testsupport::spinUntil([this] { return !loading(); }, 30000));
+        // Only to see that no error view follows.
         testsupport::spinFor(500);
         EXPECT_FALSE(showingError());
         window.reset();
@@ -420,6 +429,7 @@ TEST_F(WebPlayerPageTest, AnAddressThatIsNotAWebAddressShowsTheErrorViewWithoutL
     open(QStringLiteral("file:///etc/hostname"));
     EXPECT_TRUE(showingError());
     EXPECT_FALSE(loading());
+    // Only to see that nothing is loaded later.
     testsupport::spinFor(300);
     EXPECT_TRUE(pageUrl().isEmpty()) << qPrintable(pageUrl());
 }
@@ -461,6 +471,7 @@ TEST_F(WebPlayerPageTest, OnATelevisionTheCursorClicksThePageOnce) {
     QTest::keyPress(window.get(), Qt::Key_Return);
     QTest::keyRelease(window.get(), Qt::Key_Return);
     EXPECT_TRUE(waitForProbe(QStringLiteral("zenResults.clicks"), 1));
+    // Only to see that no second click follows.
     testsupport::spinFor(500);
     EXPECT_EQ(probe(QStringLiteral("zenResults.clicks")), QJsonValue(1));
     // The page's own click handler ran, and its window.open gave nothing.

@@ -88,7 +88,9 @@ TEST_F(SearchBlocTest, BlankQueryCancelsThePendingRunAndEndsIdle) {
 
     EXPECT_FALSE(timer->isActive());
     EXPECT_FALSE(timer->fire());
-    testsupport::spinFor(100);
+    ASSERT_TRUE(recorder.waitForCount(2));
+    // Only to see that no search follows.
+    testsupport::spinFor(50);
     EXPECT_EQ(statusesOf(recorder.states()), (QStringList{"loading", "idle"}));
     EXPECT_EQ(historyOf(recorder.last()), QStringList{"alien"});
     EXPECT_TRUE(tmdb().requestsTo(searchtest::kSearchPath).isEmpty());
@@ -242,7 +244,8 @@ TEST_F(SearchBlocTest, WithoutTheHistoryBoxStatesCarryNoHistoryAndASaveEndsInErr
 // --- Only the newest query's run changes the state ---
 
 TEST_F(SearchBlocTest, ARunOvertakenByANewerQueryEmitsNothingButKeepsItsSideEffects) {
-    answers[QStringLiteral("slow")] = {{1}, 400};
+    const auto slow = std::make_shared<fakes::FakeHold>();
+    answers[QStringLiteral("slow")] = {{1}, 0, slow};
     answers[QStringLiteral("fast")] = {{2}};
     const auto bloc = makeBloc();
     StateRecorder<SearchBloc> recorder(*bloc);
@@ -252,7 +255,10 @@ TEST_F(SearchBlocTest, ARunOvertakenByANewerQueryEmitsNothingButKeepsItsSideEffe
     ASSERT_TRUE(timer->fire());
 
     ASSERT_TRUE(recorder.waitUntil([](const SearchState &s) { return is<SearchSuccess>(s); }));
-    ASSERT_TRUE(testsupport::spinUntil([&] { return reported.contains(QStringLiteral("slow")); }));
+    // The older run's answers come after the newer run has shown its results.
+    slow->release();
+    ASSERT_TRUE(testsupport::spinUntil([&] { return storedHistory().size() == 2; }));
+    // Only to see that no later state follows.
     testsupport::spinFor(50);
     EXPECT_EQ(statusesOf(recorder.states()), (QStringList{"loading", "loading", "success"}));
     EXPECT_EQ(queryOf(bloc->state()), QStringLiteral("fast"));
@@ -269,6 +275,7 @@ TEST_F(SearchBlocTest, ARunFinishingWhileTheNewerQueryWaitsLeavesItLoading) {
     type(*bloc, "newer");
 
     ASSERT_TRUE(testsupport::spinUntil([&] { return reported.contains(QStringLiteral("slow")); }));
+    // Only to see that no later state follows.
     testsupport::spinFor(50);
     EXPECT_EQ(statusesOf(recorder.states()), (QStringList{"loading", "loading"}));
 
@@ -285,7 +292,8 @@ TEST_F(SearchBlocTest, ARunFinishingAfterTheFieldWasClearedLeavesItIdle) {
     ASSERT_TRUE(timer->fire());
     type(*bloc, "");
 
-    ASSERT_TRUE(testsupport::spinUntil([&] { return reported.contains(QStringLiteral("slow")); }));
+    ASSERT_TRUE(testsupport::spinUntil([&] { return !storedHistory().isEmpty(); }));
+    // Only to see that no later state follows.
     testsupport::spinFor(50);
     EXPECT_EQ(statusesOf(recorder.states()), (QStringList{"loading", "idle"}));
     EXPECT_TRUE(is<SearchIdle>(bloc->state()));
@@ -295,7 +303,8 @@ TEST_F(SearchBlocTest, ARunFinishingAfterTheFieldWasClearedLeavesItIdle) {
 // --- Closing ---
 
 TEST_F(SearchBlocTest, ClosingCancelsThePendingTimerAndStopsARunningSearch) {
-    answers[QStringLiteral("slow")] = {{1}, 200};
+    const auto slow = std::make_shared<fakes::FakeHold>();
+    answers[QStringLiteral("slow")] = {{1}, 0, slow};
     const auto pending = makeBloc();
     type(*pending, "dune");
     pending->close();
@@ -304,8 +313,13 @@ TEST_F(SearchBlocTest, ClosingCancelsThePendingTimerAndStopsARunningSearch) {
     const auto running = makeBloc();
     type(*running, "slow");
     ASSERT_TRUE(timer->fire());
+    ASSERT_TRUE(testsupport::spinUntil([&] { return slow->waiting() == 2; }));  // pages 1 and 2
     running->close();
-    testsupport::spinFor(400);
+    apitest::ClientLog log;
+    slow->release();
+    ASSERT_TRUE(testsupport::spinUntil([&] { return log.answered(searchtest::kSearchPath) == 2; }));
+    // Only to see that the answers after the close change nothing.
+    testsupport::spinFor(50);
     EXPECT_TRUE(is<SearchLoading>(running->state()));
     EXPECT_TRUE(reported.isEmpty());
     EXPECT_TRUE(storedHistory().isEmpty());

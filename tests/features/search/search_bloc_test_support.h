@@ -46,11 +46,12 @@ private:
 
 class SearchBlocFixture : public SearchApiFixture {
 protected:
-    // What the fake answers for a searched text: these films on page 1 (page 2 is empty), after a delay.
-    // Texts without an answer find nothing.
+    // What the fake answers for a searched text: these films on page 1 (page 2 is empty), after a delay or once
+    // the hold is released. Texts without an answer find nothing.
     struct Answer {
         QList<qint64> ids;
         int delayMs = 0;
+        std::shared_ptr<fakes::FakeHold> hold = nullptr;
     };
 
     void SetUp() override {
@@ -61,7 +62,9 @@ protected:
             engine::ValueList results;
             if (pageOf(request) == 1)
                 for (qint64 id : answer.ids) results.append(film(id));
-            return FakeReply::json(page(results)).delayed(answer.delayMs);
+            FakeReply reply = FakeReply::json(page(results));
+            if (answer.hold) return reply.heldBy(answer.hold);
+            return reply.delayed(answer.delayMs);
         });
     }
     void TearDown() override {

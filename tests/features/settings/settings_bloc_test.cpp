@@ -120,6 +120,7 @@ TEST_F(SettingsBlocTest, EachChangeEmitsOneStateWithOnlyItsFieldChanged) {
         StateRecorder recorder(*bloc);
         bloc->add(c.event);
         ASSERT_TRUE(recorder.waitForCount(1)) << c.what;
+        // Only to see that no further state follows.
         testsupport::spinFor(20);
         EXPECT_EQ(recorder.size(), 1u) << c.what;
         EXPECT_EQ(recorder.last(), c.expected) << c.what;
@@ -152,6 +153,7 @@ TEST_F(SettingsBlocTest, FailedWriteEmitsNothingAndReportsTheError) {
         StateRecorder recorder(*bloc);
         bloc->add(event);
         ASSERT_TRUE(testsupport::spinUntil([&] { return !errors.isEmpty(); })) << what;
+        // Only to see that nothing more happens.
         testsupport::spinFor(20);
         EXPECT_EQ(recorder.size(), 0u) << what;
         EXPECT_EQ(bloc->state(), SettingsState::initial()) << what;

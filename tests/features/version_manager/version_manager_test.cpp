@@ -221,6 +221,7 @@ protected:
         EXPECT_TRUE(std::holds_alternative<VersionInitial>(bloc->state()));
         bloc->add(CheckForUpdatesEvent{});
         EXPECT_TRUE(recorder.waitForCount(2));
+        // Only to see that no further state follows.
         testsupport::spinFor(50);
         bloc->close();
         return recorder.states();

@@ -171,6 +171,7 @@ TEST_F(WindowManagerTest, StateChangesMadeOutsideTheServiceAreReported) {
     rig.window->setWindowStates(Qt::WindowNoState);
     EXPECT_TRUE(awaitEvent("leave-full-screen"));
     EXPECT_TRUE(ZEN_AWAIT_OK(WM::setFullScreen(false)));  // already windowed: nothing more to report
+    // Only to see that no second event follows.
     testsupport::spinFor(50);
     EXPECT_EQ(std::count_if(events.begin(), events.end(), [](const WindowEvent &e) { return e.name == "leave-full-screen"; }), 1);
 }
@@ -298,6 +299,7 @@ TEST_F(HiddenWindowTest, WaitUntilReadyToShowAnswersOnceTheNativeWindowExists) {
         EXPECT_TRUE(r.ok());
         answered = true;
     });
+    // Only to see that it does not answer before the window exists.
     testsupport::spinFor(50);
     EXPECT_FALSE(answered);
     rig.window->create();

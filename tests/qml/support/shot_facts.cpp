@@ -112,6 +112,8 @@ QString ShotFacts::faults(QQuickItem *root, const QImage &image, const QStringLi
     return out.join(QStringLiteral("; "));
 }
 
+bool ShotFacts::save(const QImage &image, const QString &path) { return !image.isNull() && image.save(path); }
+
 QRectF ShotFacts::boxIn(QQuickItem *item, QQuickItem *root) {
     if (!item || !root) return {};
     return item->mapRectToItem(root, QRectF(0, 0, item->width(), item->height()));

@@ -6,11 +6,10 @@
 #include <QColor>
 #include <QImage>
 #include <QObject>
+#include <QQuickItem>
 #include <QRectF>
 #include <QStringList>
 #include <QtQml/qqml.h>
-
-class QQuickItem;
 
 class ShotFacts : public QObject {
     Q_OBJECT
@@ -34,6 +33,8 @@ public:
     // What is wrong with `image`, a grab of `root` that should show `texts`: a picture of another size, a flat or
     // nearly flat fill (fewer than eight colours), texts not shown. Empty when nothing is.
     Q_INVOKABLE static QString faults(QQuickItem *root, const QImage &image, const QStringList &texts);
+    // Writes `image` to `path` (relative to the working folder); whether it could.
+    Q_INVOKABLE static bool save(const QImage &image, const QString &path);
     // `item`'s box in the coordinates of a grab of `root`.
     Q_INVOKABLE static QRectF boxIn(QQuickItem *item, QQuickItem *root);
     // Whether `item` shows whole in a grab of `root`: visible, not transparent, and inside `root`, its window and

@@ -1,7 +1,9 @@
-// Qt Quick Test runner for the title page's views: App's QML module plus the details fixture.
+// Qt Quick Test runner for the title page's views: App's QML module plus the details fixture. A warning
+// or error that names one of our QML files (App's module, these tests) fails the run.
 #include "app/app_routes.h"
 #include "core/images/network_image_provider.h"
 #include "core/platform/engine_host.h"
+#include "tests/support/qml_warning_watch.h"
 #include "fakes/fake_services.h"
 
 #include <QQmlEngine>
@@ -40,9 +42,16 @@ public slots:
         engine->addImageProvider(pictures, new GeneratedPictures);
         // Pushed locations resolve against the application's routes, as under the root view.
         AppRoutes::install();
+        // Wraps the test logger's handler, which is in place by now.
+        testsupport::qmlwarnings::start({QStringLiteral("qrc:/qt/qml/Zentaphor/"), QStringLiteral("qrc:/qt/qml/ZentaphorDetailsTest/"),
+                                         QStringLiteral(ZEN_QML_TESTS_DIR)});
     }
 };
 
-QUICK_TEST_MAIN_WITH_SETUP(media_details_views, Setup)
+int main(int argc, char **argv) {
+    QTEST_SET_MAIN_SOURCE_PATH
+    Setup setup;
+    return testsupport::qmlwarnings::verdict(quick_test_main_with_setup(argc, argv, "media_details_views", nullptr, &setup));
+}
 
 #include "details_qml_main.moc"

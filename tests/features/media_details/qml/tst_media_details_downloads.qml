@@ -213,6 +213,11 @@ TestCase {
         tap(downloadButton(p.page))
         if (data.opens === "episodes")
             tryVerify(() => p.page.episodesChooser.isOpen)
+        else if (data.opens === "sources")
+            tryVerify(() => p.page.sourceSheet.visible)
+        else if (data.opens === "progress")
+            tryVerify(() => p.page.progressSheet.visible)
+        // Only to see that nothing else opens.
         wait(50)
         compare(p.page.sourceSheet.opened || p.page.sourceSheet.visible, data.opens === "sources")
         compare(p.page.progressSheet.opened || p.page.progressSheet.visible, data.opens === "progress")
@@ -336,8 +341,7 @@ TestCase {
         compare(rows[0].downloading, true)
         compare(rows[1].downloading, false)
         tap(rows[0])
-        wait(50)
-        compare(find(p.page, "pageSnack").message, "This quality is already downloading...")
+        tryCompare(find(p.page, "pageSnack"), "message", "This quality is already downloading...")
         verify(p.page.sourceSheet.visible)
         compare(downloads.transfers.length, 1)
         // Another quality of the same film is a second download.
@@ -373,6 +377,7 @@ TestCase {
         tap(sourceRows(p.page)[0])
         if (data.ads) {
             tryCompare(downloads, "gatesWaiting", 1)
+            // Only to see that nothing starts while the gate waits.
             wait(50)
             verify(p.page.sourceSheet.opened)
             compare(downloads.keys, [])
@@ -400,8 +405,9 @@ TestCase {
             p.page.sourceSheet.close()
             tryVerify(() => !p.page.sourceSheet.visible)
         }
-        wait(20)
+        wait(20)  // the page's deletion runs
         downloads.releaseGates()
+        // Only to see that nothing starts after the gates answer.
         wait(50)
         compare(downloads.keys, [])
         compare(downloads.log, ["ad"])
@@ -418,6 +424,7 @@ TestCase {
         p.page.sourceSheet.close()
         tryVerify(() => !p.page.sourceSheet.visible)
         downloads.releaseSources()
+        // Only to see that the late sources change nothing.
         wait(50)
         compare(p.page.sourceSheet.face.isLoading, true)
         compare(p.page.sourceSheet.face.providers, [])
@@ -459,12 +466,14 @@ TestCase {
         // Another title's download ending leaves it open.
         downloads.end("123_720p_0_0")
         tryCompare(downloads.keys, "length", 1)
+        // Only to see that the sheet stays open.
         wait(50)
         verify(p.page.progressSheet.visible)
         tap(findAll(progressRows(p.page)[0], "cancelButton")[0])
         tryVerify(() => !p.page.progressSheet.visible)
         downloads.start(123, "Other title", "720p")
         tryCompare(downloads.keys, "length", 1)
+        // Only to see that no second close follows.
         wait(50)
         compare(closes, 1)
     }
@@ -493,16 +502,41 @@ TestCase {
     function test_progress_sheet_does_not_open_without_a_download() {
         const p = openPage(film(12), {})
         p.page.progressSheet.show(p.page, 12)
+        // Only to see that the sheet does not open.
         wait(50)
         verify(!p.page.progressSheet.visible)
     }
 
     // --- screenshots ------------------------------------------------------------------------------------------
 
-    function saveShot(item, file) {
-        let saved = false
-        item.grabToImage(function(result) { saved = result.saveToFile("artifacts/" + file) })
-        tryVerify(() => saved, 5000, "could not save artifacts/" + file + " (run from the build folder)")
+    // Grabs `item` until the picture shows what it is taken for (no fault of ShotFacts.faults with `texts`, nor of
+    // `check(image)`), saves it as artifacts/`file` and answers it. Pictures on their way are awaited first.
+    function shotShowing(item, file, texts, check) {
+        tryVerify(() => ShotFacts.picturesInFlight(item).length === 0, 10000, "the pictures arrive")
+        let fault = ""
+        for (let attempt = 0; attempt < 100; ++attempt) {
+            const shot = {image: undefined}
+            verify(item.grabToImage(result => { shot.image = result.image }))
+            tryVerify(() => shot.image !== undefined, 5000, "the grab of " + file)
+            fault = ShotFacts.faults(item, shot.image, texts)
+            if (fault === "" && check)
+                fault = check(shot.image)
+            if (fault === "") {
+                verify(ShotFacts.save(shot.image, "artifacts/" + file), "could not save artifacts/" + file
+                       + " (run from the build folder)")
+                return shot.image
+            }
+        }
+        compare(fault, "", file)
+    }
+
+    // Whether the point (`x`, `y`) of `part` is drawn in `colour` in the grab of `root`.
+    function colourFault(image, root, part, x, y, colour, what) {
+        const at = part.mapToItem(root, x, y)
+        const seen = ShotFacts.colourAt(image, Qt.point(at.x, at.y))
+        const near = Math.abs(seen.r - colour.r) <= 0.08 && Math.abs(seen.g - colour.g) <= 0.08
+                     && Math.abs(seen.b - colour.b) <= 0.08
+        return near ? "" : what + " is " + seen + ", not " + colour
     }
 
     function test_zz_screenshots() {
@@ -516,20 +550,30 @@ TestCase {
                                vote_average: 7.4, runtime: 112, release_date: "2022-06-01",
                                genres: [{id: 18, name: "Drama"}], credits: {cast: []}})
         tryCompare(p.face, "status", MediaDetailsFace.MovieLoaded)
+        const window = testCase.Window.contentItem
+        // The source sheet over the page: its title and the first tab's rows.
         openSources(p)
-        wait(300)
-        saveShot(testCase.Window.contentItem, "download_source_sheet.png")
-        tap(sourceRows(p.page)[1])
+        const rows = sourceRows(p.page)
+        compare(rows.length, 2)
+        shotShowing(window, "download_source_sheet.png",
+                    ["Select Download Source", rows[0].qualityLabel, rows[0].formatLine, rows[1].qualityLabel])
+        tap(rows[1])
         tryCompare(downloads, "keys", ["5002_1080p_0_0"])
         downloads.start(5002, "The Clockmaker's Daughter", "720p")
         tryCompare(downloads.keys, "length", 2)
         downloads.progress("5002_1080p_0_0", 0.62)
         tryVerify(() => !p.page.sourceSheet.visible)
-        wait(300)
-        saveShot(testCase.Window.contentItem, "mobile_details_downloading.png")
+        // The page downloading: its title, and the ring around the download button.
+        const ring = find(p.page, "downloadRing")
+        tryVerify(() => ring.visible)
+        shotShowing(window, "mobile_details_downloading.png", ["The Clockmaker's Daughter"])
+        // The progress sheet: both downloads, the one at 62 % with its bar in the accent colour.
         tap(downloadButton(p.page))
         tryVerify(() => p.page.progressSheet.opened)
-        wait(300)
-        saveShot(testCase.Window.contentItem, "download_progress_sheet.png")
+        const progress = progressRows(p.page)
+        compare(progress.length, 2)
+        const bar = findAll(progress.find(r => r.key === "5002_1080p_0_0"), "progressBar")[0]
+        shotShowing(window, "download_progress_sheet.png", ["Active Downloads", "Progress: 62%", "Progress: 0%"],
+                    image => colourFault(image, window, bar, 4, bar.height / 2, AppTheme.primary, "the bar's done part"))
     }
 }

@@ -177,7 +177,6 @@ TestCase {
 
     function press(key) {
         keyClick(key)
-        wait(10)
     }
 
     // --- regions ---------------------------------------------------------------------------------------------
@@ -413,26 +412,63 @@ TestCase {
 
     // --- screenshots -------------------------------------------------------------------------------------------
 
-    function saveShot(item, file) {
-        let saved = false
-        item.grabToImage(function(result) { saved = result.saveToFile("artifacts/" + file) })
-        tryVerify(() => saved, 5000, "could not save artifacts/" + file + " (run from the build folder)")
+    // Grabs `item` until the picture shows what it is taken for (no fault of ShotFacts.faults with `texts`, nor of
+    // `check(image)`), saves it as artifacts/`file` and answers it. Pictures on their way are awaited first.
+    function shotShowing(item, file, texts, check) {
+        tryVerify(() => ShotFacts.picturesInFlight(item).length === 0, 10000, "the pictures arrive")
+        let fault = ""
+        for (let attempt = 0; attempt < 100; ++attempt) {
+            const shot = {image: undefined}
+            verify(item.grabToImage(result => { shot.image = result.image }))
+            tryVerify(() => shot.image !== undefined, 5000, "the grab of " + file)
+            fault = ShotFacts.faults(item, shot.image, texts)
+            if (fault === "" && check)
+                fault = check(shot.image)
+            if (fault === "") {
+                verify(ShotFacts.save(shot.image, "artifacts/" + file), "could not save artifacts/" + file
+                       + " (run from the build folder)")
+                return shot.image
+            }
+        }
+        compare(fault, "", file)
+    }
+
+    // The faults of the pictures of the items named `name` that `root` shows whole; `least` of them at least.
+    function posterFaults(image, root, name, least) {
+        const shown = findAll(root, name).filter(item => ShotFacts.shownWhole(item, root))
+        if (shown.length < least)
+            return name + " shown whole: " + shown.length + " of " + least
+        return shown.map(item => ShotFacts.pictureFaults(image, item, root)).filter(f => f !== "").join("; ")
+    }
+
+    // Whether `part` is drawn in `colour` (a point near its left edge, clear of its text) in the grab of `root`.
+    function colourFault(image, root, part, colour, what) {
+        const at = part.mapToItem(root, 6, part.height / 2)
+        const seen = ShotFacts.colourAt(image, Qt.point(at.x, at.y))
+        const near = Math.abs(seen.r - colour.r) <= 0.08 && Math.abs(seen.g - colour.g) <= 0.08
+                     && Math.abs(seen.b - colour.b) <= 0.08
+        return near ? "" : what + " is " + seen + ", not " + colour
     }
 
     function test_zz_screenshots() {
+        // The film with "Start Watching" focused (white), its poster and the similar titles' posters.
         const movie = loadedFilm()
         focusStartWatching(movie.page)
         compare(find(movie.page, "title").text, "Loaded Film 5")
         compare(findAll(movie.page, "fact").map(t => t.text), ["Movie", "•  2024", "•  2h 5m"])
-        wait(300)
-        saveShot(movie.page, "tv_media_details_movie.png")
+        const start = find(movie.page, "startWatchingButton")
+        shotShowing(movie.page, "tv_media_details_movie.png",
+                    ["Loaded Film 5", "Start Watching", "A night train crosses the border."],
+                    image => colourFault(image, movie.page, start, Qt.color("white"), "Start Watching")
+                             || ShotFacts.pictureFaults(image, find(movie.page, "poster"), movie.page))
         movie.screen.destroy()
-        wait(20)
+        wait(20)  // the page's deletion runs
 
+        // The series with its second season focused: the seasons' posters.
         const series = loadedSeries([1, 2, 3, 4])
         verify(findAll(series.page, "seasonTile")[1].DpadFocus.requestFocus())
         compare(findAll(series.page, "episodeCount")[0].text, "10 Episodes")
-        wait(300)
-        saveShot(series.page, "tv_media_details_series.png")
+        shotShowing(series.page, "tv_media_details_series.png", ["Loaded Series 40", "Season 1", "Season 2", "10 Episodes"],
+                    image => posterFaults(image, series.page, "seasonTile", 4))
     }
 }

@@ -202,6 +202,7 @@ TestCase {
         compare(p.page.content.objectName, "DesktopMediaDetailsScreen")
         p.page.width = 900
         compare(p.page.content.objectName, "MobileMediaDetailsScreen")
+        // Only to see that no request follows.
         wait(30)
         compare(p.fixture.detailRequests, 1)
         compare(p.fixture.views, 1)
@@ -213,6 +214,7 @@ TestCase {
         createTemporaryObject(desktopComponent, focusRoot, {face: fixture.face})
         tryCompare(fixture, "detailRequests", 1)
         createTemporaryObject(mobileComponent, focusRoot, {face: fixture.face})
+        // Only to see that no request follows.
         wait(30)
         compare(fixture.detailRequests, 1)
         compare(fixture.views, 1)
@@ -358,6 +360,7 @@ TestCase {
         verify(showing(p.page, "castRow"))
         verify(!showing(p.page, "similarRow"))
         p.fixture.answerSimilars([film(81), film(82)])
+        // Only to see that the row does not show yet.
         wait(30)
         verify(!showing(p.page, "similarRow"))  // the load waits for the season too
         p.fixture.answerSeason(1, 3)
@@ -448,6 +451,7 @@ TestCase {
         tryCompare(p.face, "isLoadingEpisodes", false)
         const chips = findAll(chooser.sheet.contentItem, "seasonChip")
         tap(chips[0])
+        // Only to see that no request follows.
         wait(20)
         compare(p.fixture.seasonRequests, [1, 1])
         tap(chips[1])
@@ -467,44 +471,106 @@ TestCase {
 
     // --- screenshots -----------------------------------------------------------------------------------------
 
-    function saveShot(item, file) {
-        let saved = false
-        item.grabToImage(function(result) { saved = result.saveToFile("artifacts/" + file) })
-        tryVerify(() => saved, 5000, "could not save artifacts/" + file + " (run from the build folder)")
+    // Grabs `item` until the picture shows what it is taken for (no fault of ShotFacts.faults with `texts`, nor of
+    // `check(image)`), saves it as artifacts/`file` and answers it. Pictures on their way are awaited first.
+    function shotShowing(item, file, texts, check) {
+        tryVerify(() => ShotFacts.picturesInFlight(item).length === 0, 10000, "the pictures arrive")
+        let fault = ""
+        for (let attempt = 0; attempt < 100; ++attempt) {
+            const shot = {image: undefined}
+            verify(item.grabToImage(result => { shot.image = result.image }))
+            tryVerify(() => shot.image !== undefined, 5000, "the grab of " + file)
+            fault = ShotFacts.faults(item, shot.image, texts)
+            if (fault === "" && check)
+                fault = check(shot.image)
+            if (fault === "") {
+                verify(ShotFacts.save(shot.image, "artifacts/" + file), "could not save artifacts/" + file
+                       + " (run from the build folder)")
+                return shot.image
+            }
+        }
+        compare(fault, "", file)
+    }
+
+    // The faults of the pictures of the items named `name` that `root` shows whole; `least` of them at least.
+    function posterFaults(image, root, name, least) {
+        const shown = findAll(root, name).filter(item => ShotFacts.shownWhole(item, root))
+        if (shown.length < least)
+            return name + " shown whole: " + shown.length + " of " + least
+        return shown.map(item => ShotFacts.pictureFaults(image, item, root)).filter(f => f !== "").join("; ")
+    }
+
+    // Whether `part` is drawn in `colour` (a point near its left edge, clear of its text) in the grab of `root`.
+    function colourFault(image, root, part, colour, what) {
+        const at = part.mapToItem(root, 6, part.height / 2)
+        const seen = ShotFacts.colourAt(image, Qt.point(at.x, at.y))
+        const near = Math.abs(seen.r - colour.r) <= 0.08 && Math.abs(seen.g - colour.g) <= 0.08
+                     && Math.abs(seen.b - colour.b) <= 0.08
+        return near ? "" : what + " is " + seen + ", not " + colour
     }
 
     function test_zz_screenshots() {
+        // Loading without a title: the shimmers in the title's and the poster's places.
         const loading = openPage(desktopComponent, {id: 5, media_type: "movie"}, {})
         verify(find(loading.page, "titleShimmer").visible)
-        saveShot(loading.page, "desktop_details_loading.png")
+        shotShowing(loading.page, "desktop_details_loading.png", ["Watch Now"], image => {
+            const shimmer = find(loading.page, "titleShimmer")
+            const at = shimmer.mapToItem(loading.page, shimmer.width / 2, shimmer.height / 2)
+            return Qt.colorEqual(ShotFacts.colourAt(image, Qt.point(at.x, at.y)), AppTheme.background)
+                   ? "the title's shimmer is not drawn" : ""
+        })
         loading.page.destroy()
 
-        const mobile = loadedSeries([1, 2, 3], mobileComponent)
+        // The mobile page loaded, with the seasons' posters.
+        const mobile = openPage(mobileComponent, seriesCard(40), {})
+        const seasons = seriesDetails(40, [1, 2, 3])
+        for (const season of seasons.seasons)
+            season.poster_path = "/season_40_" + season.season_number + ".png"
+        mobile.fixture.answerSeries(seasons)
+        tryCompare(mobile.face, "status", MediaDetailsFace.SeriesLoaded)
         mobile.fixture.answerSeason(1, 5)
         mobile.fixture.answerSimilars([film(81), film(82), film(83)])
         tryCompare(find(mobile.page, "similarSection"), "visible", true)
         compare(visibleText(mobile.page, "title"), "Loaded Series 40")
-        saveShot(mobile.page, "mobile_details_loaded.png")
+        shotShowing(mobile.page, "mobile_details_loaded.png",
+                    ["Loaded Series 40", "Watch Now", "Loaded series overview.", "Seasons & Episodes"])
+        // Scrolled to the seasons: their posters.
+        const seasonsRow = find(mobile.page, "seasonsRow")
+        mobile.page.scroller.contentY = seasonsRow.mapToItem(mobile.page.scroller.contentItem, 0, 0).y - 300
+        shotShowing(mobile.page, "mobile_details_seasons.png", ["Season 1", "Season 2", "6 Eps"],
+                    image => posterFaults(image, mobile.page, "seasonTile", 3))
+        mobile.page.scroller.contentY = 0
 
+        // The episodes sheet of season 1: the chips with the chosen one in the accent colour, the episodes.
         const chooser = mobile.page.episodesChooser
         chooser.viewWidth = 420
         tap(findAll(mobile.page, "seasonTile")[0])
         tryVerify(() => chooser.sheet.opened)
         mobile.fixture.answerSeason(1, 5)
         tryCompare(mobile.face, "isLoadingEpisodes", false)
-        wait(250)
-        saveShot(testCase.Window.contentItem, "episodes_sheet.png")
+        const window = testCase.Window.contentItem
+        let chips = findAll(chooser.sheet.contentItem, "seasonChip")
+        compare(chips.length, 3)
+        shotShowing(window, "episodes_sheet.png", ["Season 1", "Season 2", "Chapter 1", "Chapter 2"],
+                    image => colourFault(image, window, chips[0], AppTheme.primary, "the chosen chip")
+                             || (colourFault(image, window, chips[1], AppTheme.primary, "") === ""
+                                 ? "another chip is in the accent colour" : ""))
         chooser.sheet.close()
         tryVerify(() => !chooser.sheet.visible)
         mobile.page.destroy()
 
+        // The desktop episodes dialog the same way.
         const desktop = loadedSeries([1, 2, 3])
         desktop.fixture.answerSeason(1, 6)
         tap(find(desktop.page, "watchNowButton"))
         tryVerify(() => desktop.page.episodesChooser.dialog.opened)
         desktop.fixture.answerSeason(1, 6)
         tryCompare(desktop.face, "isLoadingEpisodes", false)
-        wait(250)
-        saveShot(testCase.Window.contentItem, "episodes_dialog.png")
+        chips = findAll(desktop.page.episodesChooser.dialog.contentItem, "seasonChip")
+        compare(chips.length, 3)
+        shotShowing(window, "episodes_dialog.png", ["Season 1", "Season 3", "Chapter 1", "Chapter 2"],
+                    image => colourFault(image, window, chips[0], AppTheme.primary, "the chosen chip")
+                             || (colourFault(image, window, chips[2], AppTheme.primary, "") === ""
+                                 ? "another chip is in the accent colour" : ""))
     }
 }

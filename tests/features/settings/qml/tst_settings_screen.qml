@@ -126,6 +126,7 @@ TestCase {
         tryCompare(valueText("versionRow"), "text", "v1.0.0 (1)")
         // The row has no action.
         tap(find(page, "versionRow"))
+        // Only to see that no sheet opens.
         wait(50)
         compare(page.openSheet, null)
     }
@@ -250,7 +251,7 @@ TestCase {
     function test_the_total_is_measured_again_after_the_sheet_closes() {
         const sheet = openStorageManager()
         fixture.writeFile(fixture.cachePath + "/late.bin", 2048)
-        // The old text stays while the sheet is open.
+        // The old text stays while the sheet is open (only to see that it does not change).
         wait(50)
         compare(rowValue("manageStorageRow"), "0 B")
         sheet.close()
@@ -310,6 +311,7 @@ TestCase {
                 "This will remove all downloaded media and orphaned files from your device. This action cannot be undone.")
         tap(find(dialog.footer, "cancelButton"))
         tryCompare(dialog, "visible", false)
+        // Only to see that nothing is deleted.
         wait(50)
         verify(fixture.exists(file))
         compare(sheet.face.clearingDownloads, false)
@@ -406,9 +408,11 @@ TestCase {
 
         tap(find(page, "accentColorRow"))
         let sheet = openedSheet()
-        wait(300)
-        picture = grabImage(testCase.Window.window.contentItem)
         const dots = options(sheet).map(r => find(r, "accentDot"))
+        tryVerify(() => {
+            picture = grabImage(testCase.Window.window.contentItem)
+            return dots.every((dot, i) => pixelHas(picture, dot, page.settings.accentColors[i].color))
+        }, 5000, "the accent dots are drawn")
         for (let i = 0; i < dots.length; ++i)
             verify(pixelHas(picture, dots[i], page.settings.accentColors[i].color), "dot " + i)
         saveShot("settings_accent.png")
@@ -417,10 +421,12 @@ TestCase {
 
         fixture.writeFile(fixture.mediaPath + "/Stray_720p.mp4", 700 * 1024)
         sheet = openStorageManager()
-        wait(300)
-        compare(find(row(sheet, "appCacheRow"), "rowFigure").text, "3.0 MB")
-        compare(find(row(sheet, "downloadedMediaRow"), "rowFigure").text, "700.0 KB")
-        picture = grabImage(testCase.Window.window.contentItem)
+        tryCompare(find(row(sheet, "appCacheRow"), "rowFigure"), "text", "3.0 MB")
+        tryCompare(find(row(sheet, "downloadedMediaRow"), "rowFigure"), "text", "700.0 KB")
+        tryVerify(() => {
+            picture = grabImage(testCase.Window.window.contentItem)
+            return pixelHas(picture, find(sheet.contentItem, "sheetTitle"), AppTheme.surfaceContainer, 1, 1)
+        }, 5000, "the sheet is drawn")
         verify(pixelHas(picture, find(sheet.contentItem, "sheetTitle"), AppTheme.surfaceContainer, 1, 1), "sheet surface")
         saveShot("settings_storage.png")
     }
