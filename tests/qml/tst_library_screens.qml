@@ -430,6 +430,8 @@ TestCase {
         scene.screen.face.saveProgress(fixture.record({id: 100, title: "New Title", mediaType: "movie"}))
         tryCompare(scene.screen.face.history, "count", data.cap + 4)
         compare(view.count, data.cap, "cap after an insert")
+        // A view makes the card of a new row when it lays itself out.
+        tryVerify(() => cappedCards(page, data)[0].title === "New Title", 3000, "the new title's card is made")
         let after = cappedCards(page, data)
         compare(after[0].title, "New Title")
         compare(after.slice(1).map(c => c.title), titles(data.cap - 1).slice(0, after.length - 1))
@@ -443,6 +445,7 @@ TestCase {
         scene.screen.face.removeItem(3)
         tryCompare(scene.screen.face.history, "count", data.cap + 2)
         compare(view.count, data.cap, "cap after two removals")
+        tryVerify(() => cappedCards(page, data)[2].title === "Title 4", 3000, "the cards closed up")
         after = cappedCards(page, data)
         const expected = ["New Title", "Title 1"].concat(titles(data.cap + 1).slice(3))
         compare(after.map(c => c.title), expected.slice(0, after.length))
