@@ -159,6 +159,24 @@ TestCase {
         compare(LibraryLabels.folderCount(1), "1 items")
     }
 
+    Component {
+        id: folderIconComponent
+        FolderIcon {}
+    }
+
+    // A folder's icon name comes from its box: names of JavaScript's own object members are names like any other.
+    function test_folder_icon_names_table() {
+        const rows = [["folder_rounded", "folder"], ["local_activity", "local_activity"],
+                      ["rocket_launch", "rocket_launch"], ["flash_on", "flash_on"], ["favorite", "favorite"],
+                      ["bookmark", "bookmark"], ["", "folder"], ["Bookmark", "folder"], ["constructor", "folder"],
+                      ["toString", "folder"], ["__proto__", "folder"], ["hasOwnProperty", "folder"],
+                      ["valueOf", "folder"]]
+        for (const [name, glyph] of rows) {
+            const icon = createTemporaryObject(folderIconComponent, testCase, {iconName: name})
+            compare(icon.text, glyph, name)
+        }
+    }
+
     // --- layout choice ----------------------------------------------------------------------------------------
 
     function test_layout_by_width_and_television_on_every_page_data() {
@@ -360,6 +378,100 @@ TestCase {
         compare(resumed[0].id, 1)
         // A series without numbers: S1 E1 on the card, "TV Series" on the tile.
         compare(textOf(findChild(page, "tvContinueRow").itemAtIndex(2), "coverLabel"), "S4 E5")
+    }
+
+    // --- capped history lists --------------------------------------------------------------------------------
+
+    // The shown cards of a capped list, in order: {item, title}; a card its view has not made yet is left out.
+    function cappedCards(page, data) {
+        const view = findChild(page, data.view)
+        verify(view, data.view)
+        const cards = []
+        for (let i = 0; i < view.count; ++i) {
+            const item = data.kind === "repeater" ? view.itemAt(i)
+                       : data.kind === "grid" ? view.view.itemAtIndex(i) : view.itemAtIndex(i)
+            if (item)
+                cards.push({item: item, title: item.row.title})
+        }
+        return cards
+    }
+
+    function test_capped_history_lists_follow_inserts_removals_and_moves_data() {
+        return [
+            {tag: "desktop history grid", width: 1280, view: "historyGrid", kind: "grid", cap: 6},
+            {tag: "mobile history list", width: 900, view: "historyTiles", kind: "repeater", cap: 5},
+            {tag: "television row", width: 1280, view: "tvContinueRow", kind: "list", cap: 10, tv: true},
+            {tag: "television grid", width: 1280, view: "tvHistoryGrid", kind: "grid", cap: 20, tv: true},
+        ]
+    }
+
+    // The history changes while the page is open (the tab stays alive): the list keeps its cap, and only the
+    // cards of titles that come or go are made or destroyed; the others, and the focus one of them holds, stay.
+    function test_capped_history_lists_follow_inserts_removals_and_moves(data) {
+        addHistory(data.cap + 3)
+        fixture.setTelevision(data.tv === true)
+        const scene = open(libraryComponent, data.width)
+        loadedLibrary(scene, data.cap + 3)
+        const page = scene.screen.content
+        const view = findChild(page, data.view)
+        const titles = n => Array.from({length: n}, (_, i) => "Title " + (i + 1))
+        compare(view.count, data.cap)
+        let before = cappedCards(page, data)
+        verify(before.length >= 4, "cards made: " + before.length)
+        compare(before.map(c => c.title), titles(data.cap).slice(0, before.length))
+        // On a television the card of Title 4 holds the focus throughout.
+        const focused = data.tv ? before[3].item : null
+        if (focused) {
+            verify(focused.DpadFocus.requestFocus())
+            tryVerify(() => focused.DpadFocus.focused)
+        }
+
+        // A new title: it comes first, the last one goes, every other card stays.
+        scene.screen.face.saveProgress(fixture.record({id: 100, title: "New Title", mediaType: "movie"}))
+        tryCompare(scene.screen.face.history, "count", data.cap + 4)
+        compare(view.count, data.cap, "cap after an insert")
+        // A view makes the card of a new row when it lays itself out.
+        tryVerify(() => cappedCards(page, data)[0].title === "New Title", 3000, "the new title's card is made")
+        let after = cappedCards(page, data)
+        compare(after[0].title, "New Title")
+        compare(after.slice(1).map(c => c.title), titles(data.cap - 1).slice(0, after.length - 1))
+        // (The first cards: a row makes and drops the cards at its far end as it scrolls.)
+        for (let i = 1; i < 4; ++i)
+            verify(after[i].item === before[i - 1].item, "the card of " + after[i].title + " was made again")
+
+        // Two titles removed: the ones past the cap move up; the cards that stay are the same.
+        before = after
+        scene.screen.face.removeItem(2)
+        scene.screen.face.removeItem(3)
+        tryCompare(scene.screen.face.history, "count", data.cap + 2)
+        compare(view.count, data.cap, "cap after two removals")
+        tryVerify(() => cappedCards(page, data)[2].title === "Title 4", 3000, "the cards closed up")
+        after = cappedCards(page, data)
+        const expected = ["New Title", "Title 1"].concat(titles(data.cap + 1).slice(3))
+        compare(after.map(c => c.title), expected.slice(0, after.length))
+        for (const card of after.slice(0, 4)) {
+            const old = before.find(c => c.title === card.title)
+            if (old)
+                verify(card.item === old.item, "the card of " + card.title + " was made again")
+        }
+
+        // A title of the list watched again: its card moves to the front, no card is made or destroyed.
+        before = after
+        scene.screen.face.saveProgress(fixture.record({id: 4, title: "Title 4", mediaType: "movie"}))
+        tryVerify(() => cappedCards(page, data)[0].title === "Title 4", 5000, "the title watched again comes first")
+        compare(view.count, data.cap, "cap after a move")
+        after = cappedCards(page, data)
+        compare(after.map(c => c.title), ["Title 4", "New Title", "Title 1"].concat(titles(data.cap + 1).slice(4))
+                                         .slice(0, after.length))
+        for (const card of after.slice(0, 4)) {
+            const old = before.find(c => c.title === card.title)
+            verify(old, card.title)
+            verify(card.item === old.item, "the card of " + card.title + " was made again")
+        }
+        if (focused) {
+            verify(after[0].item === focused)
+            verify(focused.DpadFocus.focused, "the focused card kept the focus")
+        }
     }
 
     // --- history -------------------------------------------------------------------------------------------

@@ -319,6 +319,69 @@ TestCase {
         compare(fixture.requests, [77, 77])
     }
 
+    // --- where the page stands -------------------------------------------------------------------------------------
+
+    function test_a_page_with_few_credits_opens_at_its_top_data() {
+        return [
+            {tag: "desktop, seven credits", width: 1280, films: 4, series: 3},
+            {tag: "desktop, two credits", width: 1280, films: 2, series: 0},
+            {tag: "mobile, seven credits", width: 900, films: 4, series: 3},
+            {tag: "television, seven credits", width: 1280, films: 4, series: 3, television: true},
+        ]
+    }
+
+    // The header grows as the person arrives; the page stays at its top whatever the length of the grid.
+    function test_a_page_with_few_credits_opens_at_its_top(data) {
+        const fixture = makeFixture({holding: true, answer: answer(data.films, data.series),
+                                     television: data.television === true})
+        const page = data.television ? openTvPage({name: "Ana"}).screen : openPage({name: "Ana"}, data.width)
+        fixture.release()
+        loaded(page)
+        const grid = page.content.grid
+        compare(grid.count, data.films + data.series)
+        const name = itemNamed(page, "personName")
+        const atTop = () => Math.abs(grid.contentY - (grid.originY - grid.topMargin)) < 0.5
+        tryVerify(atTop, 2000, "the page is at its top: contentY " + grid.contentY + ", origin " + grid.originY)
+        waitForRendering(page)
+        verify(atTop(), "the page stays at its top: contentY " + grid.contentY + ", origin " + grid.originY)
+        verify(name.mapToItem(grid, 0, 0).y >= 0, "the name is in view")
+    }
+
+    function test_a_filter_chip_keeps_the_chips_where_they_are_data() {
+        return [{tag: "mobile", width: 900}, {tag: "desktop", width: 1280}]
+    }
+
+    function test_a_filter_chip_keeps_the_chips_where_they_are(data) {
+        makeFixture({answer: answer(14, 6)})
+        const page = openPage({name: "Ana"}, data.width)
+        loaded(page)
+        const grid = page.content.grid
+        // Scrolled down until the chips are near the top of the view.
+        const chips = itemNamed(page, "chip_movies")
+        grid.contentY += chips.mapToItem(grid, 0, 0).y - 80
+        waitForRendering(page)
+        const before = chips.mapToItem(grid, 0, 0).y
+        verify(Math.abs(before - 80) < 1, "the chips at " + before)
+        mouseClick(chips)
+        compare(page.content.filter, "movies")
+        waitForRendering(page)
+        compare(chips.mapToItem(grid, 0, 0).y, before, "the chips stayed where they were")
+        compare(gridTitles(page).length, 14)
+    }
+
+    function test_the_shortened_biography_has_no_blank_line() {
+        const biography = "Ana Ruiz began on the stage.\n\nShe moved to film in 2001.\n \n\nShe teaches acting."
+        makeFixture({answer: answer(1, 0, {biography: biography})})
+        for (const width of [900, 1280]) {
+            const page = openPage({name: "Ana"}, width)
+            loaded(page)
+            const text = itemNamed(page, "biographyText")
+            compare(text.text, "Ana Ruiz began on the stage.\nShe moved to film in 2001.\nShe teaches acting.")
+            clickOn(page, itemNamed(page, "biographyToggle"))
+            compare(text.text, biography, "the whole biography when open")
+        }
+    }
+
     // --- television ----------------------------------------------------------------------------------------------
 
     function test_television_biography_takes_the_focus_and_toggles() {

@@ -129,7 +129,7 @@ Item {
                 maxCellExtent: 420
                 spacing: 18
                 childAspectRatio: 3.2
-                model: MediaTypeFilterModel {
+                model: FirstRowsModel {
                     source: layout.face ? layout.face.history : null
                     limit: 6
                 }

@@ -122,7 +122,7 @@ Rectangle {
             textFormat: Text.PlainText
             color: AppTheme.textSecondary
             font.pixelSize: 12
-            text: LibraryLabels.overviewOrPlaceholder((card.row || {}).overview || "")
+            text: LibraryLabels.overviewOrPlaceholder(PreviewText.of((card.row || {}).overview || ""))
         }
     }
 }

@@ -125,7 +125,7 @@ Item {
                 Repeater {
                     id: historyTiles
                     objectName: "historyTiles"
-                    model: MediaTypeFilterModel {
+                    model: FirstRowsModel {
                         source: layout.face ? layout.face.history : null
                         limit: 5
                     }

@@ -94,7 +94,7 @@ Item {
             textFormat: Text.PlainText
             color: AppTheme.textSecondary
             font.pixelSize: 12
-            text: ((card.row || {}).rating || "0.0") + ((card.row || {}).year ? " • " + (card.row || {}).year : "")
+            text: LibraryLabels.ratingAndYear((card.row || {}).rating || "0.0", (card.row || {}).year || "")
         }
     }
 }

@@ -143,7 +143,7 @@ Rectangle {
                 leftMargin: 36
                 rightMargin: 36
                 boundsBehavior: Flickable.StopAtBounds
-                model: MediaTypeFilterModel {
+                model: FirstRowsModel {
                     source: layout.face ? layout.face.history : null
                     limit: 10
                 }
@@ -215,7 +215,7 @@ Rectangle {
                 maxCellExtent: layout.width > 1000 ? 420 : 500
                 spacing: 14
                 childAspectRatio: 3.2
-                model: MediaTypeFilterModel {
+                model: FirstRowsModel {
                     source: layout.face ? layout.face.history : null
                     limit: 20
                 }

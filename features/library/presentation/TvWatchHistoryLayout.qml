@@ -146,7 +146,7 @@ WatchHistoryView {
             textFormat: Text.PlainText
             color: Qt.rgba(1, 1, 1, 0.7)
             font.pixelSize: 14
-            text: panel.item ? LibraryLabels.overviewOrPlaceholder(panel.item.overview) : ""
+            text: panel.item ? LibraryLabels.overviewOrPlaceholder(PreviewText.of(panel.item.overview)) : ""
         }
     }
 

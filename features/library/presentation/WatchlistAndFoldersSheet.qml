@@ -258,7 +258,7 @@ AppBottomSheet {
                             color: AppTheme.textSecondary
                             font.pixelSize: 12
                             textFormat: Text.PlainText
-                            text: folderRow.itemCount + " items"
+                            text: LibraryLabels.folderCount(folderRow.itemCount)
                         }
                     }
                     Rectangle {

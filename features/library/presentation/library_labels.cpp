@@ -2,6 +2,8 @@
 
 #include "core/models/variant_values.h"
 
+#include <QHash>
+
 namespace library_labels {
 
 namespace {
@@ -32,6 +34,23 @@ QString typeOnly(const QString &typeLabel, const QString &year) {
 }
 
 QString folderCount(int count) { return QString::number(count) + QStringLiteral(" items"); }
+
+QString folderGlyph(const QString &iconName) {
+    // The folder icon names and their glyphs in the icon font.
+    static const QHash<QString, QString> glyphs = {
+        {QStringLiteral("folder_rounded"), QStringLiteral("folder")},
+        {QStringLiteral("local_activity"), QStringLiteral("local_activity")},
+        {QStringLiteral("rocket_launch"), QStringLiteral("rocket_launch")},
+        {QStringLiteral("flash_on"), QStringLiteral("flash_on")},
+        {QStringLiteral("favorite"), QStringLiteral("favorite")},
+        {QStringLiteral("bookmark"), QStringLiteral("bookmark")},
+    };
+    return glyphs.value(iconName, QStringLiteral("folder"));
+}
+
+QString ratingAndYear(const QString &rating, const QString &year) {
+    return year.isEmpty() ? rating : rating + QStringLiteral(" • ") + year;
+}
 
 QString ratingText(double voteAverage, const QString &rating, bool always) {
     if (!always && !(voteAverage > 0)) return {};
@@ -76,6 +95,12 @@ QString LibraryLabels::typeOnly(const QString &typeLabel, const QString &year) {
 
 QString LibraryLabels::folderCount(int count) { return library_labels::folderCount(count); }
 
+QString LibraryLabels::folderGlyph(const QString &iconName) { return library_labels::folderGlyph(iconName); }
+
+QString LibraryLabels::ratingAndYear(const QString &rating, const QString &year) {
+    return library_labels::ratingAndYear(rating, year);
+}
+
 QString LibraryLabels::ratingText(double voteAverage, const QString &rating, bool always) {
     return library_labels::ratingText(voteAverage, rating, always);
 }
@@ -119,18 +144,9 @@ void MediaTypeFilterModel::setFilter(const QString &filter) {
     emit countChanged();
 }
 
-void MediaTypeFilterModel::setLimit(int limit) {
-    if (limit == m_limit) return;
-    m_limit = limit;
-    invalidateFilter();
-    emit limitChanged();
-    emit countChanged();
-}
-
 int MediaTypeFilterModel::sourceRow(int row) const { return mapToSource(index(row, 0)).row(); }
 
 bool MediaTypeFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const {
-    if (m_limit >= 0 && sourceRow >= m_limit) return false;
     if (m_typeRole < 0) return true;
     const QModelIndex i = sourceModel()->index(sourceRow, 0, sourceParent);
     return library_labels::passesFilter(sourceModel()->data(i, m_typeRole).toString(), m_filter);

@@ -23,6 +23,10 @@ QString byKindAndSeason(const QString &mediaType, std::optional<qint64> season, 
 QString typeOnly(const QString &typeLabel, const QString &year);
 // "3 items", also for 1 and 0.
 QString folderCount(int count);
+// The icon glyph of a folder icon name; any name outside the six known ones gives the folder's.
+QString folderGlyph(const QString &iconName);
+// A saved poster card's line after the star: the rating, then " • " and the year when there is one.
+QString ratingAndYear(const QString &rating, const QString &year);
 // The rating as shown after a star: library and history views only above 0, the watchlist and folders always.
 // Empty when no rating shows.
 QString ratingText(double voteAverage, const QString &rating, bool always);
@@ -51,6 +55,8 @@ public:
                                                const QVariant &episode, const QString &typeLabel);
     Q_INVOKABLE static QString typeOnly(const QString &typeLabel, const QString &year);
     Q_INVOKABLE static QString folderCount(int count);
+    Q_INVOKABLE static QString folderGlyph(const QString &iconName);
+    Q_INVOKABLE static QString ratingAndYear(const QString &rating, const QString &year);
     Q_INVOKABLE static QString ratingText(double voteAverage, const QString &rating, bool always);
     Q_INVOKABLE static QString titleOrUntitled(const QString &title);
     Q_INVOKABLE static QString overviewOrPlaceholder(const QString &overview);
@@ -65,8 +71,6 @@ class MediaTypeFilterModel : public QSortFilterProxyModel {
     QML_ELEMENT
     Q_PROPERTY(QAbstractItemModel *source READ sourceModel WRITE setSource NOTIFY sourceChanged)
     Q_PROPERTY(QString filter READ filter WRITE setFilter NOTIFY filterChanged)
-    // At most this many source rows are considered (the first ones); negative for all.
-    Q_PROPERTY(int limit READ limit WRITE setLimit NOTIFY limitChanged)
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:
@@ -75,8 +79,6 @@ public:
     void setSource(QAbstractItemModel *source);
     QString filter() const { return m_filter; }
     void setFilter(const QString &filter);
-    int limit() const { return m_limit; }
-    void setLimit(int limit);
     int count() const { return rowCount(); }
     // The source row of a shown row.
     Q_INVOKABLE int sourceRow(int row) const;
@@ -84,7 +86,6 @@ public:
 signals:
     void sourceChanged();
     void filterChanged();
-    void limitChanged();
     void countChanged();
 
 protected:
@@ -93,5 +94,4 @@ protected:
 private:
     QString m_filter = QStringLiteral("All");
     int m_typeRole = -1;
-    int m_limit = -1;
 };

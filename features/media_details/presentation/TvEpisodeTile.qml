@@ -114,7 +114,7 @@ Rectangle {
         Text {
             objectName: "episodeOverview"
             width: parent.width
-            text: tile.overview !== "" ? tile.overview : "No description available for this episode."
+            text: tile.overview !== "" ? PreviewText.of(tile.overview) : "No description available for this episode."
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             maximumLineCount: 2

@@ -69,6 +69,11 @@ int MediaDetailsFace::selectedSeason() const {
     return series ? int(series->selectedSeason) : 1;
 }
 
+bool MediaDetailsFace::hasSeasons() const {
+    const auto *series = std::get_if<SeriesDetailsLoaded>(&m_bloc.state());
+    return series && !series->details.seasons.isEmpty();
+}
+
 bool MediaDetailsFace::isLoadingEpisodes() const {
     const auto *series = std::get_if<SeriesDetailsLoaded>(&m_bloc.state());
     return series && series->isLoadingEpisodes;

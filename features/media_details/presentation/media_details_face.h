@@ -47,6 +47,8 @@ class MediaDetailsFace : public StateFace {
     Q_PROPERTY(bool inWatchlist READ inWatchlist NOTIFY inWatchlistChanged)
     // Rows {key, seasonNumber, name, posterUrl, episodeCount}: the seasons numbered above 0.
     Q_PROPERTY(KeyedListModel *seasons READ seasons CONSTANT)
+    // Whether a loaded series lists any season, season 0 included.
+    Q_PROPERTY(bool hasSeasons READ hasSeasons NOTIFY stateChanged)
     // Rows {key, id, name, character, profileUrl}.
     Q_PROPERTY(KeyedListModel *cast READ cast CONSTANT)
     // Rows {key, item} (item: a mediaListModel).
@@ -81,6 +83,7 @@ public:
     bool isLoadingEpisodes() const;
     bool inWatchlist() const { return m_watchlist.value(); }
     KeyedListModel *seasons() { return &m_seasons; }
+    bool hasSeasons() const;
     KeyedListModel *cast() { return &m_cast; }
     KeyedListModel *similarTitles() { return &m_similar; }
     KeyedListModel *episodes() { return &m_episodes; }

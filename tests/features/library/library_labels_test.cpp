@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <utility>
 #include <ostream>
 
 using namespace library_labels;
@@ -53,6 +54,21 @@ TEST(LibraryLabels, FolderCountNeverUsesTheSingular) {
     EXPECT_EQ(folderCount(0), "0 items");
     EXPECT_EQ(folderCount(1), "1 items");
     EXPECT_EQ(folderCount(12), "12 items");
+}
+
+TEST(LibraryLabels, FolderGlyphsOfTheSixNamesAndTheFolderForAnyOther) {
+    const std::pair<QString, QString> cases[] = {
+        {"folder_rounded", "folder"}, {"local_activity", "local_activity"}, {"rocket_launch", "rocket_launch"},
+        {"flash_on", "flash_on"},     {"favorite", "favorite"},             {"bookmark", "bookmark"},
+        {"", "folder"},               {"Bookmark", "folder"},               {"folder", "folder"},
+        {"constructor", "folder"},    {"__proto__", "folder"},              {"toString", "folder"},
+    };
+    for (const auto &[name, glyph] : cases) EXPECT_EQ(folderGlyph(name), glyph) << name.toStdString();
+}
+
+TEST(LibraryLabels, SavedCardRatingAddsTheYearWhenKnown) {
+    EXPECT_EQ(ratingAndYear("0.0", "2021"), "0.0 • 2021");
+    EXPECT_EQ(ratingAndYear("8.2", ""), "8.2");
 }
 
 TEST(LibraryLabels, RatingShowsAboveZeroInTheLibraryAndAlwaysInTheWatchlist) {

@@ -259,7 +259,7 @@ Item {
                         objectName: "overview"
                         visible: !page.face.headPlaceholders
                         width: Math.min(750, parent.width)
-                        text: page.face.overview !== "" ? page.face.overview : "No synopsis available for this title."
+                        text: page.face.overview !== "" ? PreviewText.of(page.face.overview) : "No synopsis available for this title."
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         maximumLineCount: 4

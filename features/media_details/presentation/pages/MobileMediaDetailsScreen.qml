@@ -281,8 +281,8 @@ Item {
             }
             Column {
                 objectName: "seasonsSection"
-                visible: page.face.isSeries && page.face.status === MediaDetailsFace.SeriesLoaded
-                         && page.face.seasons.count > 0
+                // A series with only season 0 keeps the heading ("0 Seasons") without a row.
+                visible: page.face.isSeries && page.face.hasSeasons
                 width: parent.width
                 spacing: 10
                 Item {
@@ -305,6 +305,7 @@ Item {
                 }
                 ListView {
                     objectName: "seasonsRow"
+                    visible: count > 0
                     width: parent.width
                     height: 155
                     leftMargin: 16

@@ -6,7 +6,7 @@ import Zentaphor
 // The title page on a television, under the television header: backdrop and shades, the head row, the two
 // action cells (region tv_detail_actions), then the Seasons, Cast and Similar Titles rows, each a D-pad region
 // shown only with items and none while the title loads. No cell asks for the first focus; focusing an action
-// brings the page back to its top.
+// brings the page back to its top, focusing a row's cell shows that row.
 Item {
     id: page
     objectName: "TvMediaDetailsScreen"
@@ -59,23 +59,20 @@ Item {
             toTop.start()
         }
     }
-    // A cell of the first row shown brings the head back too (the row fits below it), so the actions stay in
-    // view right above it; a cell of a later row ends a scroll to the top still under way.
+    // A focused cell ends a scroll to the top still under way and brings its whole row, heading included, into
+    // view when the row fits (the toolkit has shown the cell itself).
     function rowFocused(row: Item) {
+        toTopLater.stop()
         toTop.stop()
-        if (row === firstRow) {
-            headBackLater.row = row
-            headBackLater.restart()
-        }
+        const top = row.mapToItem(scroll.contentItem, 0, 0).y
+        const bottom = top + row.height
+        if (bottom - top > scroll.height)
+            return
+        if (top < scroll.contentY)
+            scroll.contentY = top
+        else if (bottom > scroll.contentY + scroll.height)
+            scroll.contentY = Math.min(bottom - scroll.height, scroll.originY + scroll.contentHeight - scroll.height)
     }
-    Timer {
-        id: headBackLater
-        property Item row: null
-        interval: 0
-        onTriggered: if (page.firstRow === headBackLater.row) scroll.contentY = scroll.originY
-    }
-    readonly property Item firstRow: seasonsRegion.visible ? seasonsRegion : castRegion.visible ? castRegion
-                                   : similarRegion.visible ? similarRegion : null
     NumberAnimation {
         id: toTop
         target: scroll
@@ -276,7 +273,7 @@ Item {
                         objectName: "overview"
                         visible: !page.face.headPlaceholders
                         width: Math.min(680, parent.width)
-                        text: page.face.overview !== "" ? page.face.overview : "No synopsis available for this title."
+                        text: page.face.overview !== "" ? PreviewText.of(page.face.overview) : "No synopsis available for this title."
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         maximumLineCount: 3

@@ -110,7 +110,7 @@ Column {
                     lineHeight: 1.3
                     color: AppTheme.textSecondary
                     font.pixelSize: 15
-                    text: header.face ? header.face.biography : ""
+                    text: header.face ? (header.biographyExpanded ? header.face.biography : PreviewText.of(header.face.biography)) : ""
                 }
                 Text {
                     objectName: "biographyToggle"

@@ -26,8 +26,13 @@ Item {
         if (face)
             face.request(personId)
     }
+    // The grid starts again from its top when its list changes: the page keeps its place, within its new end.
     function selectFilter(value) {
+        const y = grid.contentY
         filter = value
+        grid.forceLayout()
+        const bottom = grid.originY + grid.contentHeight + grid.bottomMargin - grid.height
+        grid.contentY = Math.max(grid.originY - grid.topMargin, Math.min(y, bottom))
     }
 
     Component.onCompleted: request()

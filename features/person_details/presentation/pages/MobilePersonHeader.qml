@@ -82,7 +82,7 @@ Column {
             lineHeight: 1.25
             color: AppTheme.textSecondary
             font.pixelSize: 14
-            text: header.face ? header.face.biography : ""
+            text: header.face ? (header.biographyExpanded ? header.face.biography : PreviewText.of(header.face.biography)) : ""
         }
         Text {
             objectName: "biographyToggle"

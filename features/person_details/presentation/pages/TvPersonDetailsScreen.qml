@@ -27,8 +27,13 @@ Rectangle {
         if (face)
             face.request(personId)
     }
+    // The grid starts again from its top when its list changes: the page keeps its place, within its new end.
     function selectFilter(value) {
+        const y = grid.contentY
         filter = value
+        grid.forceLayout()
+        const bottom = grid.originY + grid.contentHeight + grid.bottomMargin - grid.height
+        grid.contentY = Math.max(grid.originY - grid.topMargin, Math.min(y, bottom))
     }
     // Back to the top of the page, once the current frame is done.
     function scrollToTop() {

@@ -114,7 +114,7 @@ Column {
                 lineHeight: 1.3
                 color: Qt.rgba(1, 1, 1, 0.75)
                 font.pixelSize: 16
-                text: header.face ? header.face.biography : ""
+                text: header.face ? (header.biographyExpanded ? header.face.biography : PreviewText.of(header.face.biography)) : ""
             }
             Text {
                 objectName: "biographyToggle"

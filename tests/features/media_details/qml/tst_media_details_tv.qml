@@ -97,11 +97,12 @@ TestCase {
     }
 
     // The route page on a television: the factory's request first, then the page.
-    function openTv(card) {
+    function openTv(card, height) {
         const fixture = fixtureComponent.createObject(testCase, {television: true})
         fixtures.push(fixture)
         fixture.request(card.id, card.media_type)
-        const page = createTemporaryObject(screenComponent, focusRoot, {face: fixture.face, card: fixture.item(card)})
+        const page = createTemporaryObject(screenComponent, focusRoot,
+                                           {face: fixture.face, card: fixture.item(card), height: height || 800})
         verify(page)
         compare(page.layout, LayoutChooser.Television)
         compare(page.content.objectName, "TvMediaDetailsScreen")
@@ -118,8 +119,8 @@ TestCase {
         return p
     }
 
-    function loadedSeries(numbers, cast) {
-        const p = openTv(seriesCard(40))
+    function loadedSeries(numbers, cast, height) {
+        const p = openTv(seriesCard(40), height)
         p.fixture.answerSeries(seriesDetails(40, numbers, cast))
         tryCompare(p.face, "status", MediaDetailsFace.SeriesLoaded)
         p.fixture.answerSimilars([film(81), film(82), film(83)])
@@ -268,6 +269,33 @@ TestCase {
         press(Qt.Key_Up)
         compare(regionOfFocus(), "tv_detail_actions")
         tryCompare(p.page.scroller, "contentY", 0)
+    }
+
+    function test_a_cell_of_the_first_row_shows_its_row_without_going_to_the_top_data() {
+        return [
+            {tag: "down from the actions, short screen", height: 520, keys: [Qt.Key_Down]},
+            {tag: "up from the cast row, short screen", height: 520, keys: [Qt.Key_Down, Qt.Key_Down, Qt.Key_Up]},
+            {tag: "up from the similar titles", height: 800,
+             keys: [Qt.Key_Down, Qt.Key_Down, Qt.Key_Down, Qt.Key_Up, Qt.Key_Up]},
+        ]
+    }
+    // Only the actions bring the page to its top; a focused row is shown whole, heading included, with the least
+    // scrolling.
+    function test_a_cell_of_the_first_row_shows_its_row_without_going_to_the_top(data) {
+        const p = loadedSeries([1, 2, 3], undefined, data.height)
+        const scroller = p.page.scroller
+        const row = find(p.page, "tv_seasons_row")
+        focusStartWatching(p.page)
+        for (const key of data.keys)
+            press(key)
+        compare(regionOfFocus(), "tv_seasons_row")
+        const top = () => row.mapToItem(scroller, 0, 0).y
+        const shownWhole = () => top() >= -0.5 && top() + row.height <= scroller.height + 0.5
+        tryVerify(shownWhole, 2000, "the seasons row is shown whole")
+        // Whatever the page does after the focus change has happened by the next frame.
+        waitForRendering(p.page)
+        verify(shownWhole(), "the seasons row stays whole: top " + top() + ", height " + row.height)
+        verify(scroller.contentY > scroller.originY, "the page did not go back to its top")
     }
 
     // --- Start Watching ----------------------------------------------------------------------------------------

@@ -317,6 +317,91 @@ TestCase {
         compare(small.text, "In Watchlist")
     }
 
+    // --- what the page sends to the application ----------------------------------------------------------------
+
+    Component { id: holdersComponent; DetailsAppHolders {} }
+
+    // The application-wide holders and share sheet, with the library's first load done.
+    function startHolders() {
+        const holders = createTemporaryObject(holdersComponent, testCase)
+        holders.start()
+        tryCompare(holders, "folders", ["Weekend Binge", "Sci-Fi Masterpieces", "Blockbuster Action"])
+        return holders
+    }
+
+    function openSheet() {
+        return findChild(testCase.Window.window.contentItem, "WatchlistAndFoldersBottomSheet")
+    }
+
+    function test_the_watchlist_button_files_the_title_in_the_application_watchlist_data() {
+        return [{tag: "desktop", component: desktopComponent}, {tag: "mobile", component: mobileComponent}]
+    }
+    function test_the_watchlist_button_files_the_title_in_the_application_watchlist(data) {
+        const holders = startHolders()
+        const p = loadedFilm(data.component)
+        const button = find(p.page, "watchlistButton")
+        tap(button)
+        tryCompare(holders, "watchlistIds", [5])
+        verify(holders.storedInWatchlist(5))
+        tap(button)
+        tryCompare(holders, "watchlistIds", [])
+        verify(!holders.storedInWatchlist(5))
+    }
+
+    function test_the_folders_button_loads_the_library_before_its_sheet_opens_data() {
+        return [{tag: "desktop", component: desktopComponent}, {tag: "mobile", component: mobileComponent}]
+    }
+    function test_the_folders_button_loads_the_library_before_its_sheet_opens(data) {
+        const holders = startHolders()
+        const loads = holders.libraryLoads
+        // A folder the library holder has not seen yet: only a fresh load shows it.
+        holders.createFolderInStore("Late Folder")
+        const p = loadedFilm(data.component)
+        tap(find(p.page, "foldersButton"))
+        let sheet = null
+        tryVerify(() => (sheet = openSheet()) !== null, 3000, "the folders sheet opens")
+        tryCompare(holders, "libraryLoads", loads + 1)
+        tryVerify(() => findAll(sheet.contentItem, "folderTitle").some(t => t.text === "Late Folder"), 3000,
+                  "the sheet lists the folder the load found")
+        compare(findAll(sheet.contentItem, "folderTitle").length, 4)
+        sheet.close()
+        tryVerify(() => openSheet() === null)
+    }
+
+    function test_the_share_button_shares_the_application_data() {
+        return [{tag: "desktop", component: desktopComponent}, {tag: "mobile", component: mobileComponent}]
+    }
+    function test_the_share_button_shares_the_application(data) {
+        const holders = startHolders()
+        const p = loadedFilm(data.component)
+        tap(find(p.page, "shareButton"))
+        tryCompare(holders.shared, "length", 1)
+        verify(holders.shared[0].indexOf("Zentaphor") >= 0, holders.shared[0])
+    }
+
+    function test_mobile_seasons_heading_by_the_series_seasons_data() {
+        return [
+            {tag: "only specials: the heading with no row", numbers: [0], section: true, count: "0 Seasons", tiles: 0},
+            {tag: "specials and two seasons", numbers: [0, 1, 2], section: true, count: "2 Seasons", tiles: 2},
+            {tag: "no seasons at all", numbers: [], section: false},
+        ]
+    }
+    function test_mobile_seasons_heading_by_the_series_seasons(data) {
+        const p = loadedSeries(data.numbers, mobileComponent)
+        compare(showing(p.page, "seasonsSection"), data.section)
+        if (!data.section)
+            return
+        compare(visibleText(p.page, "seasonCount"), data.count)
+        compare(showing(p.page, "seasonsRow"), data.tiles > 0)
+        compare(findAll(p.page, "seasonTile").length, data.tiles)
+    }
+
+    function test_the_shortened_overview_has_no_blank_line() {
+        const p = loadedFilm(desktopComponent, film(5),
+                             movieDetails(5, {overview: "A night train crosses the border.\n\nAt dawn it stops.\n \n"}))
+        compare(visibleText(p.page, "overview"), "A night train crosses the border.\nAt dawn it stops.")
+    }
+
     function test_mobile_header_shows_the_title_past_280() {
         const p = loadedFilm(mobileComponent)
         const collapsed = find(p.page, "collapsedTitle")
