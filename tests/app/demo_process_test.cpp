@@ -18,6 +18,9 @@
 #include <QFile>
 #include <QColor>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSet>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -29,6 +32,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 
 namespace {
 
@@ -103,6 +107,22 @@ protected:
     }
     bool imageServerStandIn() const { return m_imageServerStandIn; }
 
+    // The JSON object a GET of `url` on the demo services answers, trusting the services' authority.
+    QJsonObject fetchJson(const QString &url) {
+        const auto authority = QSslCertificate::fromPath(QDir(demoFolder()).filePath(QStringLiteral("ca.pem")));
+        QNetworkAccessManager network;
+        QNetworkRequest request{QUrl(url)};
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        tls.setCaCertificates(QSslConfiguration::systemCaCertificates() + authority);
+        request.setSslConfiguration(tls);
+        QNetworkReply *reply = network.get(request);
+        QDeadlineTimer deadline(10000);
+        while (!reply->isFinished() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
+        delete reply;
+        return answer;
+    }
+
     // The image fake's request lines.
     QStringList imageRequests() {
         QStringList lines;
@@ -125,7 +145,10 @@ protected:
     };
 
     // The program against the demo folder, with the authority trusted for it alone, watched by the window probe.
-    Run runProgram(const QString &screenshot, const QList<QPair<QString, QString>> &extraEnv = {}) {
+    // With `until`, the probe keeps the window (and takes no screenshot) until the services' output so far
+    // satisfies it.
+    Run runProgram(const QString &screenshot, const QList<QPair<QString, QString>> &extraEnv = {},
+                   const std::function<bool(const QString &)> &until = {}) {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
@@ -139,13 +162,27 @@ protected:
         // Time for the start-up requests to reach the fakes before the probe reports.
         env.insert(QStringLiteral("PROBE_SETTLE_MS"), QStringLiteral("2500"));
         for (const auto &[key, value] : extraEnv) env.insert(key, value);
+        const QString letGo = m_home.filePath(QStringLiteral("report-when-%1").arg(++m_runs));
+        if (until) env.insert(QStringLiteral("PROBE_REPORT_WHEN"), letGo);
         p.setProcessEnvironment(env);
         // The probe is preloaded into the program only, not into the namespace helpers in front of it.
         p.start(QStringLiteral(WITH_TRUSTED_CA),
                 m_hostArguments + QStringList{QDir(demoFolder()).filePath(QStringLiteral("ca.pem")), QStringLiteral("env"),
                                               QStringLiteral("LD_PRELOAD=" WINDOW_PROBE), QStringLiteral(ZENTAPHOR_BIN)});
         Run run;
-        run.finished = p.waitForFinished(90000);
+        QDeadlineTimer deadline(90000);
+        bool letGoMade = false;
+        for (;;) {
+            if (p.waitForFinished(100)) {
+                run.finished = true;
+                break;
+            }
+            if (p.state() == QProcess::NotRunning || deadline.hasExpired()) break;
+            if (until && !letGoMade && until(servicesOutput())) {
+                QFile file(letGo);
+                letGoMade = file.open(QIODevice::WriteOnly);
+            }
+        }
         if (!run.finished) {
             p.kill();
             p.waitForFinished();
@@ -163,6 +200,7 @@ private:
     QByteArray m_servicesOut;
     QStringList m_hostArguments;
     bool m_imageServerStandIn = false;
+    int m_runs = 0;
 };
 
 // One "picture CONTAINER/NAME …" line of the probe.
@@ -198,6 +236,14 @@ ShownPicture shownPicture(const QString &probeOut, const QString &spec) {
                                          << ", not " << qPrintable(want.name());
 }
 
+
+// Whether the probe printed NAME's text box as shown whole.
+bool shownWhole(const QString &probeOut, const QString &name) {
+    const QRegularExpression re(QStringLiteral("^text-box %1 x=-?\\d+ y=-?\\d+ w=\\d+ h=\\d+ whole=1$").arg(QRegularExpression::escape(name)),
+                                QRegularExpression::MultilineOption);
+    return re.match(probeOut).hasMatch();
+}
+
 }  // namespace
 
 TEST_F(DemoProcessTest, ProgramStartsAgainstTheDemoServicesAndShowsItsRootView) {
@@ -211,7 +257,9 @@ TEST_F(DemoProcessTest, ProgramStartsAgainstTheDemoServicesAndShowsItsRootView) 
 
     const QString screenshot = QStringLiteral(ARTIFACTS_DIR "/demo_start.png");
     QFile::remove(screenshot);
-    const Run run = runProgram(screenshot);
+    const QString analytics = QStringLiteral("request [backend] POST /api/app/analytics");
+    const Run run = runProgram(screenshot, {{QStringLiteral("PROBE_SETTLE_MS"), QStringLiteral("0")}},
+                               [&](const QString &requests) { return requests.contains(analytics); });
     ASSERT_TRUE(run.finished) << qPrintable(run.out) << qPrintable(run.err);
     ASSERT_EQ(run.exitCode, 0) << qPrintable(run.out) << qPrintable(run.err);
     ASSERT_TRUE(run.out.contains(QStringLiteral("report "))) << qPrintable(run.out) << qPrintable(run.err);
@@ -221,8 +269,7 @@ TEST_F(DemoProcessTest, ProgramStartsAgainstTheDemoServicesAndShowsItsRootView) 
     EXPECT_EQ(run.field("visible"), QStringLiteral("1"));
     EXPECT_FALSE(run.err.contains(QStringLiteral("Start-up failed"))) << qPrintable(run.err);
     // The start-up report went to the own backend fake over TLS, pinned and trusted.
-    EXPECT_TRUE(servicesOutput().contains(QStringLiteral("request [backend] POST /api/app/analytics")))
-        << qPrintable(servicesOutput()) << qPrintable(run.err);
+    EXPECT_TRUE(servicesOutput().contains(analytics)) << qPrintable(servicesOutput()) << qPrintable(run.err);
 
     const QImage image(screenshot);
     ASSERT_FALSE(image.isNull()) << qPrintable(screenshot);
@@ -378,7 +425,13 @@ TEST_F(DemoProcessTest, CataloguePagesFillFromTheDemoServices) {
         if (page.title) env.append({QStringLiteral("PROBE_GO_TITLE"), QString::fromLatin1(page.title)});
         if (page.typed) env.append({QStringLiteral("PROBE_TYPE"), QString::fromLatin1(page.typed)});
         if (page.picture && imageServerStandIn()) env.append({QStringLiteral("PROBE_PICTURES"), QString::fromLatin1(page.picture)});
-        const Run run = runProgram(screenshot, env);
+        std::function<bool(const QString &)> until;
+        if (page.request) {
+            // The window is kept once the page has asked for what it shows.
+            env.append({QStringLiteral("PROBE_SETTLE_MS"), QStringLiteral("0")});
+            until = [request = QString::fromLatin1(page.request)](const QString &requests) { return requests.contains(request); };
+        }
+        const Run run = runProgram(screenshot, env, until);
         ASSERT_TRUE(run.finished) << page.location << qPrintable(run.out) << qPrintable(run.err);
         EXPECT_TRUE(run.out.contains(QStringLiteral("probe-go ") + QString::fromLatin1(page.location)))
             << qPrintable(run.out);
@@ -473,7 +526,8 @@ int distinctColoursIn(const QImage &image, const QRect &area) {
 }  // namespace
 
 // Both native players in the running program against the demo services: the page opens with the player
-// parameters, the demo clip is fetched and drawn; a later run shows the title in continue watching.
+// parameters, and the demo's clip, long enough to seek in, is fetched, plays and is drawn; the controls show its
+// length.
 TEST_F(DemoProcessTest, PlayersPlayTheDemoClip) {
     const QString ready = startServices();
     ASSERT_FALSE(ready.isEmpty()) << qPrintable(servicesOutput());
@@ -486,28 +540,31 @@ TEST_F(DemoProcessTest, PlayersPlayTheDemoClip) {
         {"/player", "videoPlayerScreen", "demo_server_player.png"},
     };
     for (const Page &page : pages) {
+        SCOPED_TRACE(page.location);
+        const qsizetype before = servicesOutput().size();
         const QString screenshot = QStringLiteral(ARTIFACTS_DIR "/") + QString::fromLatin1(page.file);
         QFile::remove(screenshot);
+        const QString playing = QString::fromLatin1(page.screen) + QStringLiteral(".face.controller.position");
         const Run run = runProgram(screenshot,
                                    {{QStringLiteral("PROBE_GO"), QString::fromLatin1(page.location)},
                                     {QStringLiteral("PROBE_GO_EXTRA"),
                                      QStringLiteral(R"({"mediaId":603,"mediaType":"movie","title":"Demo Film"})")},
                                     // Playing, with the controls still shown (they hide 4 s after playback starts).
-                                    {QStringLiteral("PROBE_SETTLE_MS"), QStringLiteral("3000")}});
-        ASSERT_TRUE(run.finished) << page.location << qPrintable(run.err);
+                                    {QStringLiteral("PROBE_CLICK"), QLatin1Char('=') + playing},
+                                    {QStringLiteral("PROBE_TEXTS"), QStringLiteral("playerDurationText")},
+                                    {QStringLiteral("PROBE_SETTLE_MS"), QStringLiteral("0")}});
+        ASSERT_TRUE(run.finished) << qPrintable(run.err);
         EXPECT_TRUE(run.out.contains(QStringLiteral("probe-go ") + QString::fromLatin1(page.location)));
+        EXPECT_TRUE(run.out.contains(QStringLiteral("probe-wait ") + playing)) << qPrintable(run.out);
+        EXPECT_TRUE(servicesOutput().mid(before).contains(QStringLiteral("GET /media/demo_clip.mp4")))
+            << qPrintable(servicesOutput().mid(before));
+        EXPECT_TRUE(run.out.contains(QStringLiteral("text playerDurationText=[02:30]\n"))) << qPrintable(run.out);
         const QImage image(screenshot);
         ASSERT_FALSE(image.isNull()) << qPrintable(screenshot);
         // The clip's test pattern fills the middle of the page: many colours, not a black area.
         const QRect middle(image.width() / 4, image.height() / 4, image.width() / 2, image.height() / 2);
-        EXPECT_GT(distinctColoursIn(image, middle), 20) << page.location;
-        EXPECT_TRUE(servicesOutput().contains(QStringLiteral("/media/"))) << qPrintable(servicesOutput());
+        EXPECT_GT(distinctColoursIn(image, middle), 20);
     }
-    // The history kept the film: the home page's continue watching lists it.
-    const QString home = QStringLiteral(ARTIFACTS_DIR "/demo_continue_watching.png");
-    const Run run = runProgram(home, {{QStringLiteral("PROBE_SETTLE_MS"), QStringLiteral("3000")}});
-    ASSERT_TRUE(run.finished);
-    EXPECT_FALSE(QImage(home).isNull());
 }
 
 // The main path as a user takes it: the title page's "Watch Now" opens the source chooser with the native rows
@@ -520,17 +577,18 @@ TEST_F(DemoProcessTest, WatchNowPlaysTheTitleAndTheHomeListsItInContinueWatching
     QFile::remove(screenshot);
     const Run run = runProgram(
         screenshot, {{QStringLiteral("PROBE_GO"), QStringLiteral("/media/movie/5001")},
-                     {QStringLiteral("PROBE_CLICK"), QStringLiteral("=castTile,watchNowButton,=webPlayerRow_0,nativeRow,=movieBoxPlayerScreen")},
+                     // Kept once the player plays, with the controls still shown.
+                     {QStringLiteral("PROBE_CLICK"), QStringLiteral("=castTile,watchNowButton,=webPlayerRow_0,nativeRow,"
+                                                                    "=movieBoxPlayerScreen.face.controller.position")},
                      {QStringLiteral("PROBE_SEEN"), QStringLiteral("chooserHeading,nativeRow,serverRow,webPlayerRow_0")},
-                     // Playing, with the controls still shown.
-                     {QStringLiteral("PROBE_SETTLE_MS"), QStringLiteral("3000")}});
+                     {QStringLiteral("PROBE_SETTLE_MS"), QStringLiteral("0")}});
     ASSERT_TRUE(run.finished) << qPrintable(run.out) << qPrintable(run.err);
     EXPECT_FALSE(run.out.contains(QStringLiteral("probe-click failed"))) << qPrintable(run.out) << qPrintable(run.err);
     EXPECT_TRUE(run.out.contains(QStringLiteral("probe-click watchNowButton seen=[]\n"))) << qPrintable(run.out);
     // The chooser was open with both native rows and the web players when its native row was chosen.
     EXPECT_TRUE(run.out.contains(QStringLiteral("probe-click nativeRow seen=[chooserHeading,nativeRow,serverRow,webPlayerRow_0]\n")))
         << qPrintable(run.out);
-    EXPECT_TRUE(run.out.contains(QStringLiteral("probe-wait movieBoxPlayerScreen seen=[]\n"))) << qPrintable(run.out);
+    EXPECT_TRUE(run.out.contains(QStringLiteral("probe-wait movieBoxPlayerScreen.face.controller.position seen=[]\n"))) << qPrintable(run.out);
     const QString requests = servicesOutput();
     EXPECT_TRUE(requests.contains(QStringLiteral("/api/moviebox/streams"))) << qPrintable(requests);
     EXPECT_TRUE(requests.contains(QStringLiteral("/media/"))) << qPrintable(requests);
@@ -552,14 +610,31 @@ TEST_F(DemoProcessTest, WatchNowPlaysTheTitleAndTheHomeListsItInContinueWatching
     EXPECT_GT(saturated, samples / 2) << qPrintable(run.out);
     EXPECT_GE(hues.size(), 4) << qPrintable(run.out);
 
+    // The next start's home: its continue-watching row's first card shows the film's title whole over its picture.
     const QString home = QStringLiteral(ARTIFACTS_DIR "/demo_watch_path_home.png");
     QFile::remove(home);
-    const Run next = runProgram(home, {{QStringLiteral("PROBE_WAIT_FOR"), QStringLiteral("row_trending")},
-                                       {QStringLiteral("PROBE_RESIZE"), QStringLiteral("1280x1100")},
-                                       {QStringLiteral("PROBE_TEXTS"), QStringLiteral("cardTitle")}});
+    QList<QPair<QString, QString>> env = {{QStringLiteral("PROBE_WAIT_FOR"), QStringLiteral("continueWatchingRow")},
+                                          {QStringLiteral("PROBE_RESIZE"), QStringLiteral("1280x1100")},
+                                          {QStringLiteral("PROBE_TEXTS"), QStringLiteral("continueWatchingRow/cardTitle")},
+                                          {QStringLiteral("PROBE_SETTLE_MS"), QStringLiteral("0")}};
+    if (imageServerStandIn())
+        env.append({QStringLiteral("PROBE_PICTURES"), QStringLiteral("continueWatchingRow/cardPicture")});
+    const Run next = runProgram(home, env);
     ASSERT_TRUE(next.finished) << qPrintable(next.out) << qPrintable(next.err);
-    EXPECT_TRUE(next.out.contains(QStringLiteral("text cardTitle=[Monsoon Express]\n"))) << qPrintable(next.out);
-    EXPECT_FALSE(QImage(home).isNull());
+    EXPECT_TRUE(next.out.contains(QStringLiteral("text continueWatchingRow/cardTitle=[Monsoon Express]\n"))) << qPrintable(next.out);
+    EXPECT_TRUE(shownWhole(next.out, QStringLiteral("continueWatchingRow/cardTitle"))) << qPrintable(next.out);
+    const QImage homeImage(home);
+    ASSERT_FALSE(homeImage.isNull()) << qPrintable(home);
+    if (imageServerStandIn()) {
+        // The film's own picture (its backdrop), above the card's fade and left of its play badge.
+        const ShownPicture picture = shownPicture(next.out, QStringLiteral("continueWatchingRow/cardPicture"));
+        ASSERT_TRUE(picture.found) << qPrintable(next.out);
+        EXPECT_EQ(picture.status, 1) << qPrintable(next.out);
+        EXPECT_TRUE(QUrl(picture.url).path().contains(QLatin1String("5001"))) << qPrintable(picture.url);
+        EXPECT_TRUE(hasColour(homeImage, picture.rect.topLeft() + QPointF(picture.rect.width() * 0.15, picture.rect.height() * 0.12),
+                              fakes::generatedPictureColour(QUrl(picture.url).path())))
+            << qPrintable(picture.url);
+    }
 }
 
 // The settings page in the running program: its rows, the total of the program's own folders and the version that
@@ -599,30 +674,36 @@ TEST_F(DemoProcessTest, DemoTitlesShowTheFailoverTheErrorPanelAndAResolvingPlaye
         const char *location;
         const char *extra;
         const char *file;
-        const char *waitFor;  // a PROBE_CLICK wait, or nothing
-        const char *settleMs;
+        const char *waitFor;  // a PROBE_CLICK wait
+        const char *until;    // a request the window waits for, or nothing
     } cases[] = {
         // Two failed opens, each reported when its error grace ends, then the next stream plays.
         {"/moviebox-player", R"({"mediaId":5015,"mediaType":"movie","title":"The Last Ferry"})",
-         "demo_moviebox_failover.png", nullptr, "8000"},
+         "demo_moviebox_failover.png", "=movieBoxPlayerScreen.face.controller.position", nullptr},
         {"/moviebox-player", R"({"mediaId":5021,"mediaType":"movie","title":"Frontline"})", "moviebox_player_error.png",
-         "=playbackErrorPanel", "500"},
-        // Well inside the 10 s the sources take.
+         "=playbackErrorPanel", nullptr},
+        // Kept once it has asked for the sources, well inside the 10 s they take.
         {"/player", R"({"mediaId":5006,"mediaType":"movie","title":"Deep Orbit"})", "server_player_resolving.png",
-         nullptr, "3000"},
+         "=videoPlayerScreen", "GET /sources/5006"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.file);
         const qsizetype before = servicesOutput().size();
         const QString screenshot = QStringLiteral(ARTIFACTS_DIR "/") + QString::fromLatin1(c.file);
         QFile::remove(screenshot);
-        QList<QPair<QString, QString>> env = {{QStringLiteral("PROBE_GO"), QString::fromLatin1(c.location)},
-                                              {QStringLiteral("PROBE_GO_EXTRA"), QString::fromLatin1(c.extra)},
-                                              {QStringLiteral("PROBE_SETTLE_MS"), QString::fromLatin1(c.settleMs)}};
-        if (c.waitFor) env.append({QStringLiteral("PROBE_CLICK"), QString::fromLatin1(c.waitFor)});
-        const Run run = runProgram(screenshot, env);
+        const QList<QPair<QString, QString>> env = {{QStringLiteral("PROBE_GO"), QString::fromLatin1(c.location)},
+                                                    {QStringLiteral("PROBE_GO_EXTRA"), QString::fromLatin1(c.extra)},
+                                                    {QStringLiteral("PROBE_CLICK"), QString::fromLatin1(c.waitFor)},
+                                                    {QStringLiteral("PROBE_SETTLE_MS"), QStringLiteral("0")}};
+        std::function<bool(const QString &)> until;
+        if (c.until)
+            until = [before, request = QString::fromLatin1(c.until)](const QString &requests) {
+                return requests.mid(before).contains(request);
+            };
+        const Run run = runProgram(screenshot, env, until);
         ASSERT_TRUE(run.finished) << qPrintable(run.out) << qPrintable(run.err);
         EXPECT_TRUE(run.out.contains(QStringLiteral("probe-go ") + QString::fromLatin1(c.location))) << qPrintable(run.out);
+        EXPECT_TRUE(run.out.contains(QStringLiteral("probe-wait ") + QString::fromLatin1(c.waitFor).mid(1))) << qPrintable(run.out);
         const QImage image(screenshot);
         ASSERT_FALSE(image.isNull()) << qPrintable(screenshot);
         const QString requests = servicesOutput().mid(before);
@@ -631,8 +712,7 @@ TEST_F(DemoProcessTest, DemoTitlesShowTheFailoverTheErrorPanelAndAResolvingPlaye
             EXPECT_EQ(requests.count(QStringLiteral("GET /media/gone/first_source.mp4")), 2) << qPrintable(requests);
             EXPECT_TRUE(requests.contains(QStringLiteral("GET /media/clip_6s.mp4"))) << qPrintable(requests);
             EXPECT_GT(distinctColoursIn(image, middle), 20);
-        } else if (c.waitFor) {
-            EXPECT_TRUE(run.out.contains(QStringLiteral("probe-wait playbackErrorPanel"))) << qPrintable(run.out);
+        } else if (QByteArray(c.file) == "moviebox_player_error.png") {
             EXPECT_TRUE(requests.contains(QStringLiteral("GET /media/gone/source_3.mp4"))) << qPrintable(requests);
         } else {
             EXPECT_TRUE(requests.contains(QStringLiteral("GET /sources/5006"))) << qPrintable(requests);
@@ -681,4 +761,98 @@ TEST_F(DemoProcessTest, AFilmFiledFromItsTitlePageShowsOnTheFolderPage) {
                               fakes::generatedPictureColour(QUrl(poster.url).path())))
             << qPrintable(poster.url);
     }
+}
+
+// The source chooser's native row lies over the title page's "Top Cast" row: one click on it opens the MovieBox
+// player alone. No person page under the sheet asks for its person, and one player asks for the title's streams.
+TEST_F(DemoProcessTest, TheChoosersNativeRowOverTheCastRowOpensOnePlayerAndNoPersonPage) {
+    const QString ready = startServices();
+    ASSERT_FALSE(ready.isEmpty()) << qPrintable(servicesOutput());
+    const QString screenshot = QStringLiteral(ARTIFACTS_DIR "/demo_chooser_over_cast.png");
+    QFile::remove(screenshot);
+    const Run run = runProgram(
+        screenshot, {{QStringLiteral("PROBE_GO"), QStringLiteral("/media/movie/5001")},
+                     {QStringLiteral("PROBE_RESIZE"), QStringLiteral("1600x1000")},
+                     {QStringLiteral("PROBE_CLICK"),
+                      QStringLiteral("=castTile,watchNowButton,nativeRow,=movieBoxVideo.framesRendered")},
+                     {QStringLiteral("PROBE_BENEATH"), QStringLiteral("castTile,castRow")},
+                     {QStringLiteral("PROBE_SEEN"), QStringLiteral("chooserHeading")},
+                     // A page pushed by the same click asks for its person as it opens, long before the player
+                     // draws its first frame; this only leaves time for anything more the click set going.
+                     {QStringLiteral("PROBE_SETTLE_MS"), QStringLiteral("1500")}});
+    ASSERT_TRUE(run.finished) << qPrintable(run.out) << qPrintable(run.err);
+    EXPECT_FALSE(run.out.contains(QStringLiteral("probe-click failed"))) << qPrintable(run.out) << qPrintable(run.err);
+    // The click fell where a cast tile lies under the open chooser.
+    EXPECT_TRUE(run.out.contains(QStringLiteral("probe-click nativeRow seen=[chooserHeading]\n"))) << qPrintable(run.out);
+    EXPECT_TRUE(run.out.contains(QStringLiteral("probe-beneath nativeRow [castTile,castRow]\n"))) << qPrintable(run.out);
+    EXPECT_TRUE(run.out.contains(QStringLiteral("probe-wait movieBoxVideo.framesRendered"))) << qPrintable(run.out);
+    const QString requests = servicesOutput();
+    EXPECT_FALSE(requests.contains(QStringLiteral("/3/person/"))) << qPrintable(requests);
+    EXPECT_EQ(requests.count(QStringLiteral("GET /api/moviebox/streams")), 1) << qPrintable(requests);
+}
+
+// The film page's "Similar Titles" row shows what the demo services answered for it: the first tile carries the
+// first similar film's title, whole, and its poster's colour.
+TEST_F(DemoProcessTest, TheFilmPagesSimilarRowShowsTheFirstSimilarFilm) {
+    const QString ready = startServices();
+    ASSERT_FALSE(ready.isEmpty()) << qPrintable(servicesOutput());
+    if (!imageServerStandIn()) GTEST_SKIP() << "no loopback address can take the image server's port";
+    const QString screenshot = QStringLiteral(ARTIFACTS_DIR "/demo_movie_similar.png");
+    QFile::remove(screenshot);
+    const Run run = runProgram(screenshot, {{QStringLiteral("PROBE_GO"), QStringLiteral("/media/movie/5001")},
+                                            // Tall enough for the page down to its similar row.
+                                            {QStringLiteral("PROBE_RESIZE"), QStringLiteral("1280x1700")},
+                                            {QStringLiteral("PROBE_CLICK"), QStringLiteral("=similarRow")},
+                                            {QStringLiteral("PROBE_PICTURES"), QStringLiteral("similarRow/posterImage")},
+                                            {QStringLiteral("PROBE_TEXTS"), QStringLiteral("similarRow/tileTitle")},
+                                            {QStringLiteral("PROBE_SETTLE_MS"), QStringLiteral("0")}});
+    ASSERT_TRUE(run.finished) << qPrintable(run.out) << qPrintable(run.err);
+    EXPECT_TRUE(run.out.contains(QStringLiteral("probe-wait similarRow"))) << qPrintable(run.out);
+
+    // The similar films the page was answered, in the order it asked (the film itself left out), asked again.
+    const QString tmdb = ready.section(QStringLiteral("tmdb="), 1).section(QLatin1Char(' '), 0, 0);
+    QJsonArray similar;
+    for (const QString &line : servicesOutput().split(QLatin1Char('\n'))) {
+        if (!line.contains(QLatin1String(" GET /3/discover/movie?")) || !line.contains(QLatin1String("with_genres"))) continue;
+        for (const QJsonValue &v : fetchJson(tmdb + line.section(QLatin1Char(' '), -1))[QStringLiteral("results")].toArray())
+            if (v[QStringLiteral("id")].toInteger() != 5001) similar.append(v);
+    }
+    ASSERT_FALSE(similar.isEmpty()) << qPrintable(servicesOutput());
+    const QString title = similar.first()[QStringLiteral("title")].toString();
+    const QString posterPath = similar.first()[QStringLiteral("poster_path")].toString();
+    ASSERT_FALSE(title.isEmpty());
+
+    EXPECT_TRUE(run.out.contains(QStringLiteral("text similarRow/tileTitle=[%1]\n").arg(title))) << qPrintable(run.out);
+    EXPECT_TRUE(shownWhole(run.out, QStringLiteral("similarRow/tileTitle"))) << qPrintable(run.out);
+    const QImage image(screenshot);
+    ASSERT_FALSE(image.isNull()) << qPrintable(screenshot);
+    const ShownPicture poster = shownPicture(run.out, QStringLiteral("similarRow/posterImage"));
+    ASSERT_TRUE(poster.found) << qPrintable(run.out);
+    EXPECT_EQ(poster.status, 1) << qPrintable(run.out);
+    EXPECT_TRUE(QUrl(poster.url).path().endsWith(posterPath)) << qPrintable(poster.url) << " " << qPrintable(posterPath);
+    EXPECT_TRUE(hasColour(image, poster.rect.topLeft() + QPointF(poster.rect.width() * 0.15, poster.rect.height() * 0.15),
+                          fakes::generatedPictureColour(QUrl(poster.url).path())))
+        << qPrintable(poster.url);
+}
+
+// The chooser's web players in the demo open the demo's own web player page (its clip among the page's traps),
+// not a placeholder of the backend fake.
+TEST_F(DemoProcessTest, TheChoosersWebPlayerOpensTheDemosOwnPlayerPage) {
+    const QString ready = startServices();
+    ASSERT_FALSE(ready.isEmpty()) << qPrintable(servicesOutput());
+    const QString screenshot = QStringLiteral(ARTIFACTS_DIR "/demo_chooser_web_player.png");
+    QFile::remove(screenshot);
+    const Run run = runProgram(
+        screenshot, {{QStringLiteral("PROBE_GO"), QStringLiteral("/media/movie/5001")},
+                     {QStringLiteral("PROBE_CLICK"),
+                      QStringLiteral("=castTile,watchNowButton,webPlayerRow_0,=videoEmbedPlayerScreen.loadStopRuns")},
+                     {QStringLiteral("PROBE_SETTLE_MS"), QStringLiteral("0")}});
+    ASSERT_TRUE(run.finished) << qPrintable(run.out) << qPrintable(run.err);
+    EXPECT_FALSE(run.out.contains(QStringLiteral("probe-click failed"))) << qPrintable(run.out) << qPrintable(run.err);
+    EXPECT_TRUE(run.out.contains(QStringLiteral("probe-wait videoEmbedPlayerScreen.loadStopRuns"))) << qPrintable(run.out);
+    const QString requests = servicesOutput();
+    const QRegularExpression page(QStringLiteral("^request \\[web player\\] GET 127\\.0\\.0\\.1/embed/(one|two)/movie/5001(\\?.*)?$"),
+                                  QRegularExpression::MultilineOption);
+    EXPECT_TRUE(page.match(requests).hasMatch()) << qPrintable(requests);
+    EXPECT_FALSE(requests.contains(QStringLiteral("request [backend] GET /embed/"))) << qPrintable(requests);
 }

@@ -19,10 +19,19 @@
 //                    at the item's centre); each is waited for (visible, with a size; 20 s at most) and clicked once
 //                    its opening transition had time to end. Prints "probe-click NAME" per click, or
 //                    "probe-click failed NAME" and stops; the settle wait starts after the last one. An entry
-//                    "=NAME" only waits for the item. Each step's line ends with "seen=[…]": the names of
+//                    "=NAME" only waits for the item; "=NAME.PROPERTY" (a path, "a.b") also for that property of
+//                    it to hold a true value (true, a number other than zero, a text not empty). Each step's line ends with "seen=[…]": the names of
 //                    PROBE_SEEN (","-separated) visible at that moment.
 // PROBE_TEXTS        ","-separated objectNames: at the report the probe prints "text NAME=[…]", the text of the
-//                    first visible item so named (empty when none).
+//                    first visible item so named (empty when none), and "text-box NAME x=… y=… w=… h=… whole=0|1"
+//                    (window coordinates; whole: not elided, not transparent, and inside the window and every
+//                    clipping item above it). An entry CONTAINER/NAME names the left-most visible item so named
+//                    inside the visible item named CONTAINER.
+// PROBE_REPORT_WHEN  a file: the report (and the screenshot) waits until it exists, 60 s at most, and prints
+//                    "probe-report-when seen" (or "timed-out").
+// PROBE_BENEATH      ","-separated objectNames: before each click of PROBE_CLICK the probe prints
+//                    "probe-beneath NAME [A,B]", the ones of these names whose visible items lie under the point it
+//                    clicks (whatever covers them).
 // PROBE_TYPE         text typed, key by key, into the item named "searchField" half a second after PROBE_GO.
 // PROBE_PICTURES     network pictures to wait for before the screenshot, ";"-separated as CONTAINER/NAME: the
 //                    NetworkImage (named "picture") in or of the left-most visible item named NAME inside the
@@ -188,8 +197,9 @@ private:
         waited.start();
         auto *poll = new QTimer(this);
         connect(poll, &QTimer::timeout, this, [this, poll, waited, name, names, settle] {
-            QQuickItem *item = m_window ? findNamed(m_window->contentItem(), name.startsWith(QLatin1Char('=')) ? name.mid(1) : name) : nullptr;
-            const bool ready = item && item->width() > 0 && item->height() > 0;
+            const QString spec = name.startsWith(QLatin1Char('=')) ? name.mid(1) : name;
+            QQuickItem *item = m_window ? findNamed(m_window->contentItem(), spec.section(QLatin1Char('.'), 0, 0)) : nullptr;
+            const bool ready = item && item->width() > 0 && item->height() > 0 && holds(item, spec.section(QLatin1Char('.'), 1));
             if (!ready && waited.elapsed() < 20000) return;
             poll->stop();
             poll->deleteLater();
@@ -202,7 +212,7 @@ private:
             // Time for a sheet's or a page's opening transition, then the click where the item is by then.
             QTimer::singleShot(600, this, [this, name, names, settle] {
                 const bool waitOnly = name.startsWith(QLatin1Char('='));
-                QQuickItem *target = m_window ? findNamed(m_window->contentItem(), waitOnly ? name.mid(1) : name) : nullptr;
+                QQuickItem *target = m_window ? findNamed(m_window->contentItem(), (waitOnly ? name.mid(1) : name).section(QLatin1Char('.'), 0, 0)) : nullptr;
                 if (waitOnly || !target) {
                     std::printf("probe-%s %s seen=[%s]\n", waitOnly ? "wait" : "click failed",
                                 qPrintable(waitOnly ? name.mid(1) : name), qPrintable(seen()));
@@ -217,6 +227,7 @@ private:
                 const QString before = seen();
                 const QPointF at = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
                 const QPointF global = m_window->mapToGlobal(at);
+                std::printf("probe-beneath %s [%s]\n", qPrintable(name), qPrintable(beneath(at)));
                 // As a hand would: the pointer arrives, presses, and lets go a moment later.
                 QMouseEvent move(QEvent::MouseMove, at, at, global, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
                 move.setTimestamp(quint64(g_clock.elapsed()));
@@ -304,7 +315,7 @@ private:
                 std::fflush(stdout);
                 const QStringList steps = qEnvironmentVariable("PROBE_IDLE").split(QLatin1Char(','), Qt::SkipEmptyParts);
                 if (steps.isEmpty())
-                    report();
+                    reportWhenLetGo();
                 else
                     idleTour(steps);
             });
@@ -501,6 +512,62 @@ private:
         return nullptr;
     }
 
+    // Whether the property path `path` ("a.b", read from `object` on) holds a true value: true, a number other than
+    // zero, a text that is not empty or an object. An empty path holds.
+    static bool holds(QObject *object, const QString &path) {
+        if (path.isEmpty()) return true;
+        QVariant value;
+        for (const QString &property : path.split(QLatin1Char('.'))) {
+            if (!object) return false;
+            value = object->property(property.toUtf8().constData());
+            object = value.value<QObject *>();
+        }
+        if (object) return true;
+        if (value.typeId() == QMetaType::QString) return !value.toString().isEmpty();
+        return value.toBool() || value.toDouble() != 0;
+    }
+
+    // The names of PROBE_BENEATH whose visible items (with a size) contain the scene point `at`.
+    QString beneath(QPointF at) const {
+        QStringList out;
+        const QStringList names = qEnvironmentVariable("PROBE_BENEATH").split(QLatin1Char(','), Qt::SkipEmptyParts);
+        for (const QString &name : names) {
+            QList<QQuickItem *> found;
+            collectNamed(m_window ? m_window->contentItem() : nullptr, name, found);
+            const bool under = std::any_of(found.cbegin(), found.cend(), [at](QQuickItem *item) {
+                return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).contains(at);
+            });
+            if (under) out << name;
+        }
+        return out.join(QLatin1Char(','));
+    }
+
+    // The item a PROBE_TEXTS entry names: NAME, or CONTAINER/NAME (the left-most NAME inside CONTAINER).
+    QQuickItem *textItem(const QString &entry) const {
+        if (!m_window) return nullptr;
+        if (!entry.contains(QLatin1Char('/'))) return findNamed(m_window->contentItem(), entry);
+        QQuickItem *container = findNamed(m_window->contentItem(), entry.section(QLatin1Char('/'), 0, 0));
+        QList<QQuickItem *> found;
+        collectNamed(container, entry.section(QLatin1Char('/'), 1), found);
+        QQuickItem *best = nullptr;
+        for (QQuickItem *item : found)
+            if (!best || item->mapToScene(QPointF()).x() < best->mapToScene(QPointF()).x()) best = item;
+        return best;
+    }
+
+    // Whether `item` shows whole: not elided, not transparent, inside the window and every clipping item above it.
+    bool shownWhole(QQuickItem *item) const {
+        if (!item || !m_window || item->property("truncated").toBool()) return false;
+        const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        if (!QRectF(0, 0, m_window->width(), m_window->height()).contains(box)) return false;
+        for (QQuickItem *at = item; at; at = at->parentItem()) {
+            if (!at->isVisible() || at->opacity() <= 0.01) return false;
+            if (at != item && at->clip() && !at->mapRectToScene(QRectF(0, 0, at->width(), at->height())).contains(box))
+                return false;
+        }
+        return true;
+    }
+
     // The names of PROBE_SEEN visible (with a size) now.
     QString seen() const {
         QStringList out;
@@ -510,12 +577,35 @@ private:
         return out.join(QLatin1Char(','));
     }
 
+    // Reports once the file PROBE_REPORT_WHEN names exists (the test makes it when what it waits for outside the
+    // program has happened), 60 s at most; at once without it.
+    void reportWhenLetGo() {
+        const QString file = qEnvironmentVariable("PROBE_REPORT_WHEN");
+        if (file.isEmpty()) return report();
+        QElapsedTimer waited;
+        waited.start();
+        auto *poll = new QTimer(this);
+        connect(poll, &QTimer::timeout, this, [this, poll, waited, file] {
+            const bool there = QFile::exists(file);
+            if (!there && waited.elapsed() < 60000) return;
+            poll->stop();
+            poll->deleteLater();
+            std::printf("probe-report-when %s\n", there ? "seen" : "timed-out");
+            std::fflush(stdout);
+            report();
+        });
+        poll->start(50);
+    }
+
     void report() {
         if (!m_window) return QCoreApplication::exit(2);
         const QStringList texts = qEnvironmentVariable("PROBE_TEXTS").split(QLatin1Char(','), Qt::SkipEmptyParts);
         for (const QString &name : texts) {
-            QQuickItem *item = findNamed(m_window->contentItem(), name);
+            QQuickItem *item = textItem(name);
             std::printf("text %s=[%s]\n", qPrintable(name), item ? qPrintable(item->property("text").toString()) : "");
+            const QRectF box = item ? item->mapRectToScene(QRectF(0, 0, item->width(), item->height())) : QRectF();
+            std::printf("text-box %s x=%d y=%d w=%d h=%d whole=%d\n", qPrintable(name), int(box.x()), int(box.y()),
+                        int(box.width()), int(box.height()), int(shownWhole(item)));
         }
         QQuickItem *root = rootView(m_window);
         const QString screenshot = qEnvironmentVariable("PROBE_SCREENSHOT");

@@ -7,6 +7,8 @@
 // the running fakes) and FOLDER/ca.pem (the throw-away authority that issued their certificates; a client must
 // trust it), prints one line beginning with "zen_demo_services ready" and serves until it is terminated (also
 // when the process that started it ends). Every request received is printed as "request [service] METHOD target".
+// Over the fakes' defaults it serves what a person trying the program needs (demo_routes.h): a clip long enough
+// to seek in, and web players whose pages are its own.
 //
 // Pictures: the application forms picture addresses from the image server of its build settings. When that
 // address is https on a loopback IP address (for example https://127.0.0.8:47443), a fake image server is started
@@ -14,6 +16,7 @@
 // address to use instead of the build setting. --image-address serves it at that loopback IP address (and the
 // address's port) whatever its host is: with a host name, the certificate is for that name, and the client must
 // resolve the name to that address (tests/fakes/with_trusted_ca --host NAME=IP).
+#include "fakes/demo_routes.h"
 #include "fakes/fake_services.h"
 #include "fakes/web_player_pages.h"
 
@@ -148,6 +151,7 @@ int main(int argc, char **argv) {
                                          qPrintable(request.path));
                              std::fflush(stdout);
                          });
+        fakes::installDemoRoutes(services, pages->origin());
 
         // One line per request, so the traffic of a run can be followed.
         const auto logRequests = [](fakes::FakeServer &server) {

@@ -47,9 +47,11 @@ bool knownFor(const QJsonObject &person, qint64 id, const QString &type) {
     return false;
 }
 
+}  // namespace
+
 // 18 members: the catalogue people known for the title first, then the other catalogue people, then made-up
 // names (every third without a picture).
-QJsonObject credits(qint64 id, const QString &type) {
+QJsonArray castOf(qint64 id, const QString &type) {
     QJsonArray lead, rest;
     for (const QJsonValue &v : catalogue().people) {
         const QJsonObject p = v.toObject();
@@ -69,7 +71,13 @@ QJsonObject credits(qint64 id, const QString &type) {
                                 {QStringLiteral("profile_path"),
                                  i % 3 == 0 ? QJsonValue() : QJsonValue(QStringLiteral("/fx_p_%1.png").arg(personId))}});
     }
-    return {{QStringLiteral("cast"), cast}, {QStringLiteral("crew"), QJsonArray()}};
+    return cast;
+}
+
+namespace {
+
+QJsonObject credits(qint64 id, const QString &type) {
+    return {{QStringLiteral("cast"), castOf(id, type)}, {QStringLiteral("crew"), QJsonArray()}};
 }
 
 QJsonArray namedGenres(const QJsonObject &entry) {

@@ -1,11 +1,13 @@
 // The default answers of the fakes (the fixture catalogue) as a client sees them over HTTPS: multi-search, the
 // genre and streaming-service listings, live sports and the own backend's endpoints.
+#include "fakes/catalogue.h"
 #include "fakes/fake_services.h"
 #include "support/event_loop.h"
 
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QHash>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -17,6 +19,7 @@
 #include <QSslConfiguration>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -180,6 +183,51 @@ TEST_F(FakeDefaultsTest, EveryCatalogueTitleHasAPosterAndABackdrop) {
         }
     }
     EXPECT_GE(checked, 40);
+}
+
+// Every cast member a title page lists opens a person page: the person's name and picture as the cast gives
+// them, and, for a person the catalogue's person list lacks, a credit for the title with the cast's role.
+TEST_F(FakeDefaultsTest, EveryCastMemberOfEveryTitleHasAPersonPage) {
+    QSet<qint64> catalogued;
+    for (const QJsonValue &v : fakes::catalogue().people) catalogued.insert(v[QStringLiteral("id")].toInteger());
+    QHash<qint64, QJsonObject> pages;
+    int members = 0;
+    for (const auto &[kind, titles] : {std::pair{QStringLiteral("movie"), fakes::catalogue().films},
+                                       std::pair{QStringLiteral("tv"), fakes::catalogue().series}}) {
+        for (const QJsonValue &title : titles) {
+            const qint64 titleId = title[QStringLiteral("id")].toInteger();
+            const QJsonObject details =
+                get(tmdb(QStringLiteral("/%1/%2?append_to_response=credits").arg(kind).arg(titleId))).json();
+            const QJsonArray cast = details[QStringLiteral("credits")][QStringLiteral("cast")].toArray();
+            EXPECT_EQ(cast.size(), 18) << qPrintable(kind) << " " << titleId;
+            for (const QJsonValue &v : cast) {
+                ++members;
+                const QJsonObject member = v.toObject();
+                const qint64 personId = member[QStringLiteral("id")].toInteger();
+                SCOPED_TRACE(QStringLiteral("%1 %2, %3 (%4)").arg(kind).arg(titleId).arg(member[QStringLiteral("name")].toString()).arg(personId).toStdString());
+                if (!pages.contains(personId)) {
+                    const Answer answer = get(tmdb(QStringLiteral("/person/%1?append_to_response=combined_credits").arg(personId)));
+                    ASSERT_EQ(answer.status, 200) << answer.body.constData();
+                    pages.insert(personId, answer.json());
+                }
+                const QJsonObject person = pages.value(personId);
+                EXPECT_EQ(person[QStringLiteral("id")].toInteger(), personId);
+                EXPECT_EQ(person[QStringLiteral("name")].toString(), member[QStringLiteral("name")].toString());
+                EXPECT_EQ(person[QStringLiteral("profile_path")], member[QStringLiteral("profile_path")]);
+                if (catalogued.contains(personId)) continue;
+                bool credited = false;
+                for (const QJsonValue &c : person[QStringLiteral("combined_credits")][QStringLiteral("cast")].toArray())
+                    credited = credited || (c[QStringLiteral("id")].toInteger() == titleId &&
+                                            c[QStringLiteral("media_type")].toString() == kind &&
+                                            c[QStringLiteral("character")] == member[QStringLiteral("character")]);
+                EXPECT_TRUE(credited) << QJsonDocument(person).toJson().constData();
+            }
+        }
+    }
+    EXPECT_GE(members, 40 * 18);
+    EXPECT_GT(pages.size(), catalogued.size() + 100);
+    // Someone no cast names has none.
+    EXPECT_EQ(get(tmdb(QStringLiteral("/person/9099?append_to_response=combined_credits"))).status, 404);
 }
 
 // A generated picture has its path's colour, a darker lower third, and its title's initials in a light ink.

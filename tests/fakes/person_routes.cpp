@@ -1,11 +1,15 @@
-// The movie database fake's people: /3/person/{id} for the people of the demo catalogue, with their combined
-// credits (append_to_response=combined_credits) drawn from the catalogue's films and series.
+// The movie database fake's people: /3/person/{id} for the people of the demo catalogue and for everyone the cast
+// of one of its titles names, with their combined credits (append_to_response=combined_credits) drawn from the
+// catalogue's films and series.
 #include "catalogue.h"
+#include "details_routes.h"
 #include "fake_services.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+
+#include <optional>
 
 namespace fakes {
 
@@ -98,6 +102,60 @@ FakeReply notFound() {
         404);
 }
 
+bool wantsCredits(const FakeRequest &request) {
+    return request.query.queryItemValue(QStringLiteral("append_to_response"), QUrl::FullyDecoded)
+        .split(QLatin1Char(','), Qt::SkipEmptyParts)
+        .contains(QStringLiteral("combined_credits"));
+}
+
+// A person the catalogue's person list lacks, made from the casts that name them: their name and picture as the
+// casts give them, and one credit per title they play in. Nothing when no cast names them.
+std::optional<QJsonObject> castMember(qint64 id, bool withCredits) {
+    QJsonObject member;
+    QJsonArray credits;
+    const auto collect = [&](const QJsonArray &titles, const QString &mediaType) {
+        for (const QJsonValue &v : titles) {
+            const QJsonObject title = v.toObject();
+            const qint64 titleId = title.value(QStringLiteral("id")).toInteger();
+            for (const QJsonValue &c : castOf(titleId, mediaType)) {
+                const QJsonObject entry = c.toObject();
+                if (entry.value(QStringLiteral("id")).toInteger() != id) continue;
+                if (member.isEmpty()) member = entry;
+                QJsonObject credit = title;
+                credit.insert(QStringLiteral("media_type"), mediaType);
+                credit.insert(QStringLiteral("character"), entry.value(QStringLiteral("character")));
+                credit.insert(QStringLiteral("credit_id"), QStringLiteral("fx_credit_%1_%2").arg(titleId).arg(id));
+                if (mediaType == QLatin1String("tv")) credit.insert(QStringLiteral("episode_count"), 6);
+                credits.append(credit);
+            }
+        }
+    };
+    collect(catalogue().films, QStringLiteral("movie"));
+    collect(catalogue().series, QStringLiteral("tv"));
+    if (member.isEmpty()) return std::nullopt;
+
+    const QString name = member.value(QStringLiteral("name")).toString();
+    QJsonObject person{
+        {QStringLiteral("adult"), false},
+        {QStringLiteral("also_known_as"), QJsonArray()},
+        {QStringLiteral("biography"),
+         QStringLiteral("%1 plays supporting parts in %2 of the catalogue's titles.").arg(name).arg(credits.size())},
+        {QStringLiteral("birthday"), QJsonValue(QJsonValue::Null)},
+        {QStringLiteral("deathday"), QJsonValue(QJsonValue::Null)},
+        {QStringLiteral("gender"), 0},
+        {QStringLiteral("id"), id},
+        {QStringLiteral("known_for_department"), QStringLiteral("Acting")},
+        {QStringLiteral("name"), name},
+        {QStringLiteral("place_of_birth"), QJsonValue(QJsonValue::Null)},
+        {QStringLiteral("popularity"), 1.5},
+        {QStringLiteral("profile_path"), member.value(QStringLiteral("profile_path"))},
+    };
+    if (withCredits)
+        person.insert(QStringLiteral("combined_credits"),
+                      QJsonObject{{QStringLiteral("cast"), credits}, {QStringLiteral("crew"), QJsonArray()}});
+    return person;
+}
+
 FakeReply personAnswer(const FakeRequest &request) {
     static const QString prefix = QStringLiteral("/3/person/");
     bool ok = false;
@@ -107,7 +165,11 @@ FakeReply personAnswer(const FakeRequest &request) {
     const PersonDetails *details = nullptr;
     for (const PersonDetails &p : people())
         if (p.id == id) details = &p;
-    if (summary.isEmpty() || !details) return notFound();
+    if (summary.isEmpty() || !details) {
+        const std::optional<QJsonObject> member = castMember(id, wantsCredits(request));
+        if (!member) return notFound();
+        return FakeReply::json(QJsonDocument(*member).toJson(QJsonDocument::Compact));
+    }
 
     QJsonObject person{
         {QStringLiteral("adult"), false},
@@ -123,9 +185,7 @@ FakeReply personAnswer(const FakeRequest &request) {
         {QStringLiteral("popularity"), summary.value(QStringLiteral("popularity"))},
         {QStringLiteral("profile_path"), summary.value(QStringLiteral("profile_path"))},
     };
-    const QStringList appended = request.query.queryItemValue(QStringLiteral("append_to_response"), QUrl::FullyDecoded)
-                                     .split(QLatin1Char(','), Qt::SkipEmptyParts);
-    if (appended.contains(QStringLiteral("combined_credits"))) {
+    if (wantsCredits(request)) {
         const QJsonArray films = fixtureResults(QStringLiteral("movie_database/catalogue_movies.json"));
         const QJsonArray series = fixtureResults(QStringLiteral("movie_database/catalogue_series.json"));
         QJsonArray cast;

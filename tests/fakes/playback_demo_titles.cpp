@@ -16,6 +16,10 @@ QString goneMedia(const FakeRequest &request, const QString &name) {
 
 }  // namespace
 
+bool isPlaybackDemoTitle(qint64 id) {
+    return id == kFailoverDemoFilm || id == kUnplayableDemoFilm || id == kSlowSourcesDemoFilm || id == kLongClipDemoFilm;
+}
+
 QJsonArray movieBoxDemoStreams(const FakeRequest &request, QJsonArray streams) {
     const qint64 id = request.query.queryItemValue(QStringLiteral("tmdbId")).toLongLong();
     if (id == kFailoverDemoFilm && !streams.isEmpty()) {

@@ -18,6 +18,9 @@ inline constexpr qint64 kUnplayableDemoFilm = 5021;
 inline constexpr qint64 kSlowSourcesDemoFilm = 5006;
 inline constexpr qint64 kLongClipDemoFilm = 5024;
 
+// Whether `id` is one of the films above.
+bool isPlaybackDemoTitle(qint64 id);
+
 // The MovieBox streams answered for `request`'s title: `streams`, changed for the demo titles.
 QJsonArray movieBoxDemoStreams(const FakeRequest &request, QJsonArray streams);
 // The stream backend's answer with `sources` for `request`'s title (/sources/{id}), changed for the demo titles.

@@ -123,6 +123,30 @@ void installSubtitlePlaybackRoutes(FakeServer &server) {
     });
 }
 
+// nitro: the 6 s clip (Hindi) and the HLS copy; mbox: the 40 s clip; any other scraper reports an error.
+FakeReply streamBackendSources(const FakeRequest &request) {
+    const QString provider = request.query.queryItemValue(QStringLiteral("provider"));
+    const QString media = originOf(request) + QStringLiteral("/media/");
+    const auto source = [&](const char *id, const QString &file, const char *quality, const char *label) {
+        return QJsonObject{{QStringLiteral("id"), QString::fromLatin1(id)},
+                           {QStringLiteral("org_uri"), media + file},
+                           {QStringLiteral("quality"), QString::fromLatin1(quality)},
+                           {QStringLiteral("label"), QString::fromLatin1(label)},
+                           {QStringLiteral("provider"), provider},
+                           {QStringLiteral("type"), QStringLiteral("mp4")}};
+    };
+    QJsonArray sources;
+    if (provider == QLatin1String("nitro")) {
+        sources = {source("n-hls", QStringLiteral("hls/clip.m3u8"), "480p", "English"),
+                   source("n-6s", QStringLiteral("clip_6s.mp4"), "720p", "Hindi")};
+    } else if (provider == QLatin1String("mbox")) {
+        sources = {source("m-40s", QStringLiteral("clip_40s.mp4"), "1080p", "English")};
+    } else {
+        return FakeReply::json(QByteArray(R"({"error":"Unknown provider"})"));
+    }
+    return backendDemoSourcesReply(request, sources);
+}
+
 void installStreamBackendPlaybackRoutes(FakeServer &server) {
     const QJsonObject nitro{{QStringLiteral("id"), 1},           {QStringLiteral("name"), QStringLiteral("Nitro")},
                             {QStringLiteral("scraper"), QStringLiteral("nitro")},
@@ -141,56 +165,39 @@ void installStreamBackendPlaybackRoutes(FakeServer &server) {
     offline.insert(QStringLiteral("web_support"), false);
     server.route("GET", QStringLiteral("/servers"),
                  FakeReply::json(compact(QJsonObject{{QStringLiteral("servers"), QJsonArray{nitro, mbox, offline}}})));
-    // nitro: the 6 s clip (Hindi) and the HLS copy; mbox: the 40 s clip; any other scraper reports an error.
-    server.route("GET", QStringLiteral("/sources/*"), [](const FakeRequest &request) {
-        const QString provider = request.query.queryItemValue(QStringLiteral("provider"));
-        const QString media = originOf(request) + QStringLiteral("/media/");
-        const auto source = [&](const char *id, const QString &file, const char *quality, const char *label) {
-            return QJsonObject{{QStringLiteral("id"), QString::fromLatin1(id)},
-                               {QStringLiteral("org_uri"), media + file},
-                               {QStringLiteral("quality"), QString::fromLatin1(quality)},
-                               {QStringLiteral("label"), QString::fromLatin1(label)},
-                               {QStringLiteral("provider"), provider},
-                               {QStringLiteral("type"), QStringLiteral("mp4")}};
-        };
-        QJsonArray sources;
-        if (provider == QLatin1String("nitro")) {
-            sources = {source("n-hls", QStringLiteral("hls/clip.m3u8"), "480p", "English"),
-                       source("n-6s", QStringLiteral("clip_6s.mp4"), "720p", "Hindi")};
-        } else if (provider == QLatin1String("mbox")) {
-            sources = {source("m-40s", QStringLiteral("clip_40s.mp4"), "1080p", "English")};
-        } else {
-            return FakeReply::json(QByteArray(R"({"error":"Unknown provider"})"));
-        }
-        return backendDemoSourcesReply(request, sources);
-    });
+    server.route("GET", QStringLiteral("/sources/*"), streamBackendSources);
     installMedia(server, {});
+}
+
+// The own backend's web-player list: two players whose pages lie under `embed` (an address ending in "/"), and a
+// disabled one.
+FakeReply webPlayerList(const QString &embed) {
+    const QJsonObject one{{QStringLiteral("_id"), QStringLiteral("w1")},
+                          {QStringLiteral("name"), QStringLiteral("Fake Web One")},
+                          {QStringLiteral("baseUrl"), embed + QStringLiteral("one")},
+                          {QStringLiteral("badge"), QStringLiteral("HD")},
+                          {QStringLiteral("enabled"), true},
+                          {QStringLiteral("priority"), 1},
+                          {QStringLiteral("type"), QStringLiteral("both")},
+                          {QStringLiteral("languages"), QJsonArray{QStringLiteral("en")}}};
+    const QJsonObject two{{QStringLiteral("_id"), QStringLiteral("w2")},
+                          {QStringLiteral("name"), QStringLiteral("Fake Web Two")},
+                          {QStringLiteral("baseUrl"), embed + QStringLiteral("two")},
+                          {QStringLiteral("query"), QStringLiteral("autoplay=1")},
+                          {QStringLiteral("priority"), 2}};
+    const QJsonObject off{{QStringLiteral("_id"), QStringLiteral("w3")},
+                          {QStringLiteral("name"), QStringLiteral("Switched Off")},
+                          {QStringLiteral("baseUrl"), embed + QStringLiteral("off")},
+                          {QStringLiteral("enabled"), false},
+                          {QStringLiteral("priority"), 0}};
+    return FakeReply::json(compact(QJsonObject{{QStringLiteral("success"), true},
+                                               {QStringLiteral("servers"), QJsonArray{two, one, off}}}));
 }
 
 void installWebPlayerListRoutes(FakeServer &server) {
     // Two web players on this fake (their pages are small placeholders) and a disabled one.
     server.route("GET", QStringLiteral("/api/app/servers"), [](const FakeRequest &request) {
-        const QString embed = originOf(request) + QStringLiteral("/embed/");
-        const QJsonObject one{{QStringLiteral("_id"), QStringLiteral("w1")},
-                              {QStringLiteral("name"), QStringLiteral("Fake Web One")},
-                              {QStringLiteral("baseUrl"), embed + QStringLiteral("one")},
-                              {QStringLiteral("badge"), QStringLiteral("HD")},
-                              {QStringLiteral("enabled"), true},
-                              {QStringLiteral("priority"), 1},
-                              {QStringLiteral("type"), QStringLiteral("both")},
-                              {QStringLiteral("languages"), QJsonArray{QStringLiteral("en")}}};
-        const QJsonObject two{{QStringLiteral("_id"), QStringLiteral("w2")},
-                              {QStringLiteral("name"), QStringLiteral("Fake Web Two")},
-                              {QStringLiteral("baseUrl"), embed + QStringLiteral("two")},
-                              {QStringLiteral("query"), QStringLiteral("autoplay=1")},
-                              {QStringLiteral("priority"), 2}};
-        const QJsonObject off{{QStringLiteral("_id"), QStringLiteral("w3")},
-                              {QStringLiteral("name"), QStringLiteral("Switched Off")},
-                              {QStringLiteral("baseUrl"), embed + QStringLiteral("off")},
-                              {QStringLiteral("enabled"), false},
-                              {QStringLiteral("priority"), 0}};
-        return FakeReply::json(compact(QJsonObject{{QStringLiteral("success"), true},
-                                                   {QStringLiteral("servers"), QJsonArray{two, one, off}}}));
+        return webPlayerList(originOf(request) + QStringLiteral("/embed/"));
     });
     server.route("GET", QStringLiteral("/embed/*"), [](const FakeRequest &) {
         FakeReply page = FakeReply::empty(200);

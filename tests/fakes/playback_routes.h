@@ -13,6 +13,11 @@ void installStreamBackendPlaybackRoutes(FakeServer &server);
 void installWebPlayerListRoutes(FakeServer &server);
 // The MovieBox streams every title has unless a later route says otherwise.
 FakeReply movieBoxPlaybackStreams(const FakeRequest &request);
+// The stream backend's sources (/sources/{id}?provider=…) every title has unless a later route says otherwise.
+FakeReply streamBackendSources(const FakeRequest &request);
+// The own backend's web-player list (/api/app/servers): two players whose pages lie under `embed` (an address
+// ending in "/") and a disabled one.
+FakeReply webPlayerList(const QString &embed);
 // MovieBox streams for the download path: file sources of two titles and one title without any
 // (download_routes.cpp).
 void installDownloadStreamRoutes(FakeServer &server);
