@@ -4,8 +4,9 @@ import Zentaphor
 import ZentaphorTest
 
 // Nothing keeps ticking where nothing is seen: the home hero's timer and the loading shimmers run only while
-// their page is shown (the hero's timer also stops while its window is minimised or hidden) (and the shimmer only while it loads), so an idle window draws no frames; the glass of the
-// rail copies the page behind it again only when what lies under the glass changes.
+// their page is shown and its window is neither minimised nor hidden (the shimmer only while it loads), so an idle
+// window draws no frames; the glass of the rail copies the page behind it again only when what lies under the glass
+// changes.
 TestCase {
     id: testCase
     name: "IdleAnimations"
@@ -57,17 +58,19 @@ TestCase {
     Component {
         id: ownWindow
         Window {
+            id: homeWindow
+            required property HomeFace face
             width: 1280
             height: 800
             visible: true
             property alias home: screen
-            DesktopHomeScreen { id: screen; width: 1280; height: 800 }
+            DesktopHomeScreen { id: screen; face: homeWindow.face; width: 1280; height: 800 }
         }
     }
 
     function test_the_hero_timer_stops_while_its_window_is_minimised_or_hidden() {
-        const window = createTemporaryObject(ownWindow, testCase)
-        window.home.face = makeFace("loaded")
+        const window = createTemporaryObject(ownWindow, testCase, {face: makeFace("loaded")})
+        verify(window)
         const timer = named(window.home.heroSlider, "heroTimer")
         tryVerify(() => window.visibility !== Window.Hidden, 5000, "the window is shown")
         verify(timer.running)
