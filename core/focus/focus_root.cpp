@@ -405,9 +405,9 @@ FocusRoot::AutoFocus FocusRoot::offerAutoFocus(QQuickItem *item) {
     QQuickItem *focusItemNow = m_window->activeFocusItem();
     if (isTextInput(focusItemNow)) return AutoFocus::Declined;
     QQuickItem *holder = focusableFor(focusItemNow);
-    // An item of a sheet or dialog takes the focus from the page beneath it.
+    // An item of a shown sheet or dialog takes the focus from the page beneath it.
     const QQuickItem *popup = popupOf(item);
-    const bool beneath = popup && holder && !within(popup, holder);
+    const bool beneath = popup && popup->isVisible() && holder && !within(popup, holder);
     if (holder && holder != item && isCandidate(holder) && !beneath) return AutoFocus::Declined;
     return focusItem(item) ? AutoFocus::Taken : AutoFocus::NotReady;
 }
