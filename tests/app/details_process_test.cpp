@@ -161,6 +161,8 @@ TEST_F(DetailsProcessTest, APersonsSeriesFilterLeadsToTheTitlePageOfACredit) {
     QFile::remove(screenshot);
     const Run run = runProgram(
         screenshot, {{QStringLiteral("PROBE_GO"), QStringLiteral("/person/9002")},
+                     // Tall enough that the filter chips and the credits lie inside the window.
+                     {QStringLiteral("PROBE_RESIZE"), QStringLiteral("1280x1700")},
                      {QStringLiteral("PROBE_CLICK"), QStringLiteral("=personName,chip_tv,creditTile,=castTile")},
                      {QStringLiteral("PROBE_SEEN"), QStringLiteral("DesktopPersonDetailsScreen,DesktopMediaDetailsScreen")},
                      {QStringLiteral("PROBE_TEXTS"), QStringLiteral("title")},
