@@ -112,8 +112,10 @@ Item {
                 font.pixelSize: 20
                 color: AppTheme.textSecondary
                 text: "close"
-                TapHandler { // shares the press: inside a field that grabs it
-                    onTapped: page._clearSearch()
+                MouseArea { // an item above the field's text input, so the press is its alone
+                    anchors.fill: parent
+                    preventStealing: true
+                    onClicked: page._clearSearch()
                 }
             }
         }

@@ -136,8 +136,10 @@ Item {
                 color: AppTheme.textSecondary
                 text: "close"
                 HoverHandler { cursorShape: Qt.PointingHandCursor }
-                TapHandler { // shares the press: inside a field that grabs it
-                    onTapped: page._clearSearch()
+                MouseArea { // an item above the field's text input, so the press is its alone
+                    anchors.fill: parent
+                    preventStealing: true
+                    onClicked: page._clearSearch()
                 }
             }
         }

@@ -113,8 +113,10 @@ Flickable {
                     font.weight: Font.DemiBold
                     color: AppTheme.primary
                     text: "Clear All"
-                    TapHandler { // shares the press: its row takes it first
-                        onTapped: landing.face.clearHistory()
+                    MouseArea { // an item, so the press is its alone and the page's flick cannot steal it
+                        anchors.fill: parent
+                        preventStealing: true
+                        onClicked: landing.face.clearHistory()
                     }
                 }
             }

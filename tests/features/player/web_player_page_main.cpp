@@ -1,6 +1,7 @@
 // main for the web player page tests: QtWebEngine is set up before the application object exists, as the host
 // program does it, and the test hosts (*.test) resolve to loopback, so that a frame can come from another site and
-// an ad request that got through would reach the page server.
+// an ad request that got through would reach the page server; a name written with the DNS root's dot needs a
+// rule of its own.
 #include <gtest/gtest.h>
 
 #include <QByteArray>
@@ -16,7 +17,7 @@ int main(int argc, char **argv) {
     ::testing::InitGoogleTest(&argc, argv);
     // Chromium takes the arguments after the marker, but only while the flags variable is unset: its flags
     // move behind the marker (the resolver rule holds spaces, which the variable cannot carry).
-    static QList<QByteArray> extra{"--webEngineArgs", "--host-resolver-rules=MAP *.test 127.0.0.1"};
+    static QList<QByteArray> extra{"--webEngineArgs", "--host-resolver-rules=MAP *.test 127.0.0.1,MAP *.test. 127.0.0.1"};
     extra.append(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").split(' '));
     ::unsetenv("QTWEBENGINE_CHROMIUM_FLAGS");
     std::vector<char *> args(argv, argv + argc);

@@ -606,7 +606,7 @@ zenFetch('control', 'http://player.unlisted.test.:PORT/hostforms/control');
 </body></html>
 )HTML";
 
-TEST_F(WebPlayerPageTest, DISABLED_AdHostsAreBlockedWhateverFormTheirNameIsWrittenIn) {
+TEST_F(WebPlayerPageTest, AdHostsAreBlockedWhateverFormTheirNameIsWrittenIn) {
     WebPlayerDefences::setAdDomainsForTesting(WebPlayerDefences::parseDomains(QStringLiteral("adnet.test, rekl\u00e4me.test")));
     hostile.setHandler([](const fakes::PageRequest &) {
         fakes::PageReply reply = fakes::PageReply::of("text/plain", "reached");

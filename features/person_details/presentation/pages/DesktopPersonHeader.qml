@@ -120,7 +120,11 @@ Column {
                     font.weight: Font.Bold
                     text: header.biographyExpanded ? "Show Less" : "Read More"
                     HoverHandler { cursorShape: Qt.PointingHandCursor }
-                    TapHandler { onTapped: header.biographyToggled() } // shares the press: the header takes it first
+                    MouseArea { // an item, so the press is its alone and the page's flick cannot steal it
+                        anchors.fill: parent
+                        preventStealing: true
+                        onClicked: header.biographyToggled()
+                    }
                 }
             }
         }

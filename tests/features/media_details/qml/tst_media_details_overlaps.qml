@@ -167,6 +167,11 @@ TestCase {
         const chooser = choosers[0]
         compare(chooser.objectName, "ServerSelectorBottomSheet")
         tryVerify(() => chooser.opened)
+        // The web players' section resizes the sheet when their list arrives, and the sheet keeps to the bottom
+        // edge: the rows above it move up. Aim only once the list is in.
+        tryVerify(() => !chooser.face.webPlayersLoading, 5000, "the web players listed")
+        tryVerify(() => chooser.height === chooser.implicitHeight)
+        waitForRendering(chooser.contentItem)
         return chooser
     }
 
@@ -175,6 +180,8 @@ TestCase {
     function test_chooser_row_over_a_page_row_starts_only_the_player_data() {
         return [
             {tag: "over the cast row", tile: "castTile", row: "nativeRow", location: "/moviebox-player"},
+            {tag: "over the similar titles", tile: "mediaPosterTile", row: "nativeRow", location: "/moviebox-player"},
+            {tag: "server over the cast row", tile: "castTile", row: "serverRow", location: "/player"},
         ]
     }
     function test_chooser_row_over_a_page_row_starts_only_the_player(data) {
