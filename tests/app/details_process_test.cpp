@@ -1,121 +1,25 @@
 // The title and person pages in the running program against the demo services, walked as a user walks them: the
 // probe (window_probe) clicks named items in turn, reports what was on screen at each click and the texts asked
 // for, and the demo services print every request they receive.
-#include <gtest/gtest.h>
+#include "demo_program_fixture.h"
 
-#include <QDeadlineTimer>
-#include <QDir>
-#include <QFile>
-#include <QHostAddress>
 #include <QImage>
-#include <QProcess>
-#include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QTcpServer>
-#include <QTemporaryDir>
-#include <QUrl>
 
 namespace {
 
-class DetailsProcessTest : public ::testing::Test {
+class DetailsProcessTest : public DemoProgramTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(m_home.isValid());
-        for (const char *folder : {"data", "cache", "runtime", "demo"})
-            ASSERT_TRUE(QDir().mkpath(m_home.filePath(QString::fromLatin1(folder))));
-        QFile::setPermissions(m_home.filePath(QStringLiteral("runtime")),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        m_services.setProcessChannelMode(QProcess::SeparateChannels);
-        m_services.start(QStringLiteral(DEMO_SERVICES_BIN), QStringList{demoFolder()} + standInForImageServer());
-        QDeadlineTimer deadline(30000);
-        while (!deadline.hasExpired() && m_services.state() != QProcess::NotRunning) {
-            m_services.waitForReadyRead(100);
-            m_servicesOut += m_services.readAllStandardOutput();
-            const qsizetype at = m_servicesOut.indexOf("zen_demo_services ready");
-            if (at >= 0 && m_servicesOut.indexOf('\n', at) > at) return;
-        }
-        FAIL() << "the demo services did not start: " << m_servicesOut.constData();
+        DemoProgramTest::SetUp();
+        ASSERT_TRUE(startServices()) << "the demo services did not start";
     }
 
-    void TearDown() override {
-        if (m_services.state() != QProcess::NotRunning) {
-            m_services.terminate();
-            if (!m_services.waitForFinished(5000)) m_services.kill();
-            m_services.waitForFinished();
-        }
+    // The program watched and driven by the window probe.
+    Run runProgram(const QString &screenshot, QList<QPair<QString, QString>> probe) {
+        probe.append({QStringLiteral("PROBE_SCREENSHOT"), screenshot});
+        return launch(WINDOW_PROBE, probe, 120000);
     }
-
-    QString demoFolder() const { return m_home.filePath(QStringLiteral("demo")); }
-
-    // The request lines the demo services have printed so far.
-    QStringList requests() {
-        do {
-            m_servicesOut += m_services.readAllStandardOutput();
-        } while (m_services.state() == QProcess::Running && m_services.waitForReadyRead(300));
-        QStringList lines;
-        for (const QString &line : QString::fromUtf8(m_servicesOut).split(QLatin1Char('\n')))
-            if (line.startsWith(QLatin1String("request "))) lines << line;
-        return lines;
-    }
-
-    // The pictures come from the demo's image fake at the build's image server, as in the demo process tests: a
-    // loopback address takes that server's port and its name resolves to it for the program alone.
-    QStringList standInForImageServer() {
-        const QUrl server(QStringLiteral(IMAGE_SERVER_URL));
-        const quint16 port = quint16(server.port(443));
-        const bool named = QHostAddress(server.host()).isNull();
-        QString address = named ? QString() : server.host();
-        for (int attempt = 0; named && attempt < 20 && address.isEmpty(); ++attempt) {
-            const quint32 n = QRandomGenerator::global()->bounded(1u, 0xFFFFFEu);
-            const QString candidate =
-                QStringLiteral("127.%1.%2.%3").arg(n >> 16).arg((n >> 8) & 0xFF).arg(qMax(1u, n & 0xFF));
-            QTcpServer probe;
-            if (probe.listen(QHostAddress(candidate), port)) address = candidate;
-        }
-        if (address.isEmpty()) return {};
-        if (named) m_hostArguments = {QStringLiteral("--host"), server.host() + QLatin1Char('=') + address};
-        return {QStringLiteral("--image-server"), server.toString(), QStringLiteral("--image-address"), address};
-    }
-
-    struct Run {
-        bool finished = false;
-        QString out;
-        QString err;
-    };
-
-    // The program against the demo folder, trusting the demo's authority, watched and driven by the window probe.
-    Run runProgram(const QString &screenshot, const QList<QPair<QString, QString>> &probe) {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
-        env.insert(QStringLiteral("ZENTAPHOR_APP_LIBRARY"), QStringLiteral(APP_LIBRARY));
-        env.insert(QStringLiteral("ZENTAPHOR_ASSET_DIR"), demoFolder());
-        env.insert(QStringLiteral("XDG_DATA_HOME"), m_home.filePath(QStringLiteral("data")));
-        env.insert(QStringLiteral("XDG_CACHE_HOME"), m_home.filePath(QStringLiteral("cache")));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_home.filePath(QStringLiteral("runtime")));
-        env.insert(QStringLiteral("PROBE_SCREENSHOT"), screenshot);
-        for (const auto &[key, value] : probe) env.insert(key, value);
-        p.setProcessEnvironment(env);
-        p.start(QStringLiteral(WITH_TRUSTED_CA),
-                m_hostArguments + QStringList{QDir(demoFolder()).filePath(QStringLiteral("ca.pem")), QStringLiteral("env"),
-                                              QStringLiteral("LD_PRELOAD=" WINDOW_PROBE), QStringLiteral(ZENTAPHOR_BIN)});
-        Run run;
-        run.finished = p.waitForFinished(120000);
-        if (!run.finished) {
-            p.kill();
-            p.waitForFinished();
-        }
-        run.out = QString::fromUtf8(p.readAllStandardOutput());
-        run.err = QString::fromUtf8(p.readAllStandardError());
-        return run;
-    }
-
-private:
-    QTemporaryDir m_home;
-    QProcess m_services;
-    QByteArray m_servicesOut;
-    QStringList m_hostArguments;
 };
 
 // The request lines whose target starts with `path`.
