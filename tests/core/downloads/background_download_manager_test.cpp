@@ -389,7 +389,13 @@ TEST_F(DownloadManagerTest, AStalledTransferEndsAfterTheTimeoutAndIsResumedOrFai
         const QList<FakeRequest> sent = requestsFor(name);
         ASSERT_EQ(sent.size(), c.retries + 1);
         if (c.end == TaskStatus::complete) {
-            EXPECT_EQ(sent[1].header("Range"), QByteArray("bytes=") + QByteArray::number(kMiB + 12345) + '-');
+            // The retry resumes from what reached the file before the stall (at most what was sent; how much of
+            // it was written by then depends on the machine's pace).
+            const QByteArray range = sent[1].header("Range");
+            ASSERT_TRUE(range.startsWith("bytes=") && range.endsWith('-')) << range.constData();
+            const qint64 from = range.mid(6, range.size() - 7).toLongLong();
+            EXPECT_GT(from, 0);
+            EXPECT_LE(from, kMiB + 12345);
             EXPECT_EQ(fileSha256(QDir(media).filePath(name)), sha256(file.bytes(0, file.size)));
         } else {
             EXPECT_FALSE(log->ending(t.taskId)->reason.isEmpty());
