@@ -491,7 +491,10 @@ TEST_F(WebPlayerPageTest, OnATelevisionTheCursorClicksThePageOnce) {
 
 
 // Pages that try to hand a private scheme to a desktop program: links in the page, in a cross-site frame and
-// aimed at that frame, window.open (also a pristine one of a fresh frame) and addresses set by scripts.
+// aimed at that frame, window.open (also a pristine one of a fresh frame) and addresses set by scripts. The engine
+// drops a refused address without a word, so after each attempt the page asks its server for /marker?after=NAME
+// from the same frame, once the attempt's own work in the page is done: when the server sees that, the attempt
+// has long been handed to the engine.
 constexpr char kSchemesPage[] = R"HTML(<!doctype html>
 <html><head><meta charset="utf-8"><title>Schemes</title>
 <style>
@@ -502,6 +505,7 @@ iframe { position: absolute; left: 400px; top: 20px; width: 400px; height: 300px
 <script>
 window.zenResults = { frameReady: false };
 window.addEventListener('message', function (e) { if (e.data === 'ready') zenResults.frameReady = true; });
+function zenMark(name) { setTimeout(function () { fetch('/marker?after=' + name); }, 0); }
 function zenOpen() {
   try { zenResults.open = String(window.open('zenprobe://window-open')); } catch (e) { zenResults.open = 'threw'; }
   try {
@@ -510,29 +514,38 @@ function zenOpen() {
     document.body.appendChild(f);
     zenResults.pristineOpen = String(f.contentWindow.open('zenprobe://pristine-open'));
   } catch (e) { zenResults.pristineOpen = 'threw'; }
+  zenMark('window-open');
 }
 </script></head>
 <body>
-<a id="main" class="hit" style="top: 20px" href="zenprobe://main-link">main</a>
-<a id="targeted" class="hit" style="top: 100px" href="zenprobe://targeted-link" target="probeframe">targeted</a>
+<a id="main" class="hit" style="top: 20px" href="zenprobe://main-link" onclick="zenMark('main-link')">main</a>
+<a id="targeted" class="hit" style="top: 100px" href="zenprobe://targeted-link" target="probeframe"
+   onclick="zenMark('targeted-link')">targeted</a>
 <button id="opener" class="hit" style="top: 180px" onclick="zenOpen()">open</button>
 <iframe name="probeframe" src="http://frame.unlisted.test:PORT/schemes-frame"></iframe>
 </body></html>
 )HTML";
 
 constexpr char kSchemesFrame[] = R"HTML(<!doctype html>
-<html><head><meta charset="utf-8"><title>Frame</title></head>
+<html><head><meta charset="utf-8"><title>Frame</title>
+<script>
+function zenMark(name) { setTimeout(function () { fetch('/marker?after=' + name); }, 0); }
+</script></head>
 <body style="margin: 0; background: #234">
 <a id="framelink" style="position: absolute; left: 0; top: 0; width: 400px; height: 150px; display: block; color: #fff"
-   href="zenprobe://frame-link">frame link</a>
+   href="zenprobe://frame-link" onclick="zenMark('frame-link')">frame link</a>
 <script>
-window.addEventListener('message', function (e) { if (e.data === 'go') location.href = 'zenprobe://frame-script'; });
+window.addEventListener('message', function (e) {
+  if (e.data !== 'go') return;
+  location.href = 'zenprobe://frame-script';
+  zenMark('frame-script');
+});
 parent.postMessage('ready', '*');
 </script>
 </body></html>
 )HTML";
 
-TEST_F(WebPlayerPageTest, DISABLED_NoFrameHandsAPrivateSchemeToADesktopProgram) {
+TEST_F(WebPlayerPageTest, NoFrameHandsAPrivateSchemeToADesktopProgram) {
     SchemeHandler handler(QStringLiteral("zenprobe"));
     hostilePage(QStringLiteral("/schemes"), kSchemesPage);
     hostilePage(QStringLiteral("/schemes-frame"), kSchemesFrame);
@@ -541,14 +554,13 @@ TEST_F(WebPlayerPageTest, DISABLED_NoFrameHandsAPrivateSchemeToADesktopProgram) 
     ASSERT_TRUE(waitForProbe(QStringLiteral("zenResults.frameReady"), true, 20000))
         << hostileRequests().join(QLatin1Char('\n')).toStdString();
     window->requestActivate();
+    ASSERT_TRUE(testsupport::spinUntil([&] { return window->isActive(); }, 5000));
 
-    // Whatever became of an address: handed on, refused by the screen, or failed in the engine.
-    const auto settled = [&](const QString &address) {
+    // The page's marker after an attempt, or the address handed on.
+    const auto settled = [&](const char *name, const QString &address) {
+        const QString marker = QStringLiteral("/marker?after=") + QString::fromLatin1(name);
         return testsupport::spinUntil([&] {
-            if (handler.urls.contains(address)) return true;
-            for (const QString &line : navigations() + failures())
-                if (line.contains(address)) return true;
-            return false;
+            return handler.urls.contains(address) || hostileRequests().filter(marker).size() > 0;
         }, 15000);
     };
     const auto click = [&](QPoint point) {
@@ -556,32 +568,35 @@ TEST_F(WebPlayerPageTest, DISABLED_NoFrameHandsAPrivateSchemeToADesktopProgram) 
         QTest::mouseClick(window.get(), Qt::LeftButton, Qt::NoModifier, point);
     };
 
-    // window.open from a click: the page's and a fresh frame's.
-    click({140, 210});
-    ASSERT_TRUE(testsupport::spinUntil([&] { return results().contains(QStringLiteral("pristineOpen")); }, 15000));
-    EXPECT_EQ(results().value(QStringLiteral("open")).toString(), QStringLiteral("null"));
-
     struct Step {
+        const char *name;
         const char *address;
         std::function<void()> act;
     } steps[] = {
-        {"zenprobe://main-link", [&] { click({140, 50}); }},
-        {"zenprobe://frame-link", [&] { click({600, 80}); }},
-        {"zenprobe://targeted-link", [&] { click({140, 130}); }},
-        {"zenprobe://frame-script", [&] { probe(QStringLiteral("frames[0].postMessage('go', '*')")); }},
-        {"zenprobe://main-script", [&] { probe(QStringLiteral("location.href = 'zenprobe://main-script'")); }},
+        // window.open from a click: the page's and a fresh frame's.
+        {"window-open", "zenprobe://window-open", [&] { click({140, 210}); }},
+        {"main-link", "zenprobe://main-link", [&] { click({140, 50}); }},
+        {"frame-link", "zenprobe://frame-link", [&] { click({600, 80}); }},
+        {"targeted-link", "zenprobe://targeted-link", [&] { click({140, 130}); }},
+        {"frame-script", "zenprobe://frame-script", [&] { probe(QStringLiteral("frames[0].postMessage('go', '*')")); }},
+        {"main-script", "zenprobe://main-script",
+         [&] { probe(QStringLiteral("location.href = 'zenprobe://main-script'; zenMark('main-script')")); }},
     };
     for (const Step &step : steps) {
-        SCOPED_TRACE(step.address);
+        SCOPED_TRACE(step.name);
         step.act();
-        EXPECT_TRUE(settled(QString::fromLatin1(step.address)))
-            << navigations().join(QLatin1Char('\n')).toStdString() << "\n"
-            << failures().join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(settled(step.name, QString::fromLatin1(step.address)))
+            << hostileRequests().join(QLatin1Char('\n')).toStdString();
     }
+    EXPECT_EQ(results().value(QStringLiteral("open")).toString(), QStringLiteral("null"));
+    EXPECT_EQ(results().value(QStringLiteral("pristineOpen")).toString(), QStringLiteral("null"));
+    // One more round trip to the page: whatever the engine still had in hand has come out by now.
+    EXPECT_EQ(probe(QStringLiteral("document.title")), QJsonValue(QStringLiteral("Schemes")));
     EXPECT_TRUE(handler.urls.isEmpty()) << handler.urls.join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(window->property("newWindows").toInt(), 0);
-    // The page stayed where it was.
+    // The page and its frame stayed where they were.
     EXPECT_TRUE(pageUrl().endsWith(QLatin1String("/schemes"))) << qPrintable(pageUrl());
+    EXPECT_EQ(probe(QStringLiteral("document.querySelector('iframe') !== null")), QJsonValue(true));
 }
 
 
@@ -714,26 +729,35 @@ TEST_F(WebPlayerPageTest, WithoutItsDefencesThePageIsNotLoadedAndTheErrorViewSay
     EXPECT_TRUE(server.requests().isEmpty()) << requestLog().toStdString();
 }
 
+// A page whose button puts its stage into the element full screen; the button is pressed with a key through the
+// view (a user's gesture, which the full screen needs).
 constexpr char kFullScreenPage[] = R"HTML(<!doctype html>
 <html><head><meta charset="utf-8"><title>Full screen</title></head>
 <body style="margin: 0; background: #000">
-<div id="stage" style="position: absolute; left: 0; top: 0; width: 100%; height: 100%; background: #345"
-     onclick="this.requestFullscreen()"></div>
+<div id="stage" style="position: absolute; left: 0; top: 0; width: 100%; height: 100%; background: #345">
+<button id="full" onclick="document.getElementById('stage').requestFullscreen()">Full screen</button>
+</div>
 </body></html>
 )HTML";
 
-TEST_F(WebPlayerPageTest, DISABLED_EscapeLeavesThePagesFullScreenBeforeItLeavesThePlayer) {
+TEST_F(WebPlayerPageTest, EscapeLeavesThePagesFullScreenBeforeItLeavesThePlayer) {
     hostilePage(QStringLiteral("/fullscreen"), kFullScreenPage);
     open(hostileUrl(QStringLiteral("127.0.0.1"), QStringLiteral("/fullscreen")));
     ASSERT_TRUE(testsupport::spinUntil([this] { return loadStopRuns() > 0 && !loading(); }, 30000));
     QSignalSpy pops(AppRouter::instance(), &AppRouter::popRequested);
     window->requestActivate();
     ASSERT_TRUE(testsupport::spinUntil([&] { return window->isActive(); }, 5000));
-    QObject *web = screen()->property("web").value<QObject *>();
+    auto *web = qobject_cast<QQuickItem *>(screen()->property("web").value<QObject *>());
+    ASSERT_NE(web, nullptr);
+    web->forceActiveFocus();
+    ASSERT_TRUE(testsupport::spinUntil([&] { return web->hasActiveFocus(); }, 5000));
+    ASSERT_TRUE(waitForProbe(QStringLiteral("document.getElementById('full').focus(); document.activeElement.id"),
+                             QJsonValue(QStringLiteral("full"))));
 
-    QTest::mouseClick(window.get(), Qt::LeftButton, Qt::NoModifier, QPoint(640, 360));
+    QTest::keyClick(window.get(), Qt::Key_Return);
     ASSERT_TRUE(waitForProbe(QStringLiteral("document.fullscreenElement !== null"), true));
     ASSERT_TRUE(testsupport::spinUntil([&] { return web->property("isFullScreen").toBool(); }));
+    EXPECT_EQ(pops.size(), 0);
 
     QTest::keyClick(window.get(), Qt::Key_Escape);
     EXPECT_TRUE(waitForProbe(QStringLiteral("document.fullscreenElement === null"), true));
