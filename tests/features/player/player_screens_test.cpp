@@ -446,6 +446,46 @@ TEST_F(PlayerScreensTest, MovieBoxReportsAnEngineErrorOnlyOnceTheGraceHasEnded) 
     }
 }
 
+// An engine error kept through the grace belongs to the stream that raised it: when another source is chosen
+// before the grace ends, the grace of the new stream reports nothing, even while that stream is still loading,
+// and the new stream plays with no error panel and no failure sent to the holder.
+TEST_F(PlayerScreensTest, MovieBoxAnErrorKeptFromTheStreamBeforeIsNotBlamedOnTheNextOne) {
+    services().movieBox().route("GET", QStringLiteral("/media/missing.mp4"), FakeReply::empty(404));
+    auto hold = std::make_shared<fakes::FakeHold>();
+    services().movieBox().route("GET", QStringLiteral("/media/clip_6s.mp4"), [hold](const fakes::FakeRequest &r) {
+        return FakeReply::file(fakes::playbackMediaPath(QStringLiteral("clip_6s.mp4")), r, "video/mp4").heldBy(hold);
+    });
+    serveMovieBoxStreams({movieBoxMedia("missing.mp4"), movieBoxMedia("clip_6s.mp4")});
+    AppClock::useManualClock(1'000'000);
+    MovieBoxPlayerScreenState &screen = openMovieBox(params());
+    QSignalSpy errors(screen.controller(), &MpvController::errorOccurred);
+    ASSERT_TRUE(spinUntil([&] { return !errors.isEmpty(); }, 15000)) << "the first source did not fail";
+    ASSERT_EQ(screen.currentSourceIndex(), 0);
+
+    // Inside the grace, the error is kept; the user chooses the second source meanwhile.
+    StateRecorder<MovieBoxPlayerBloc> states(*m_movieBoxBloc);
+    screen._selectMovieBoxSource(1);
+    ASSERT_TRUE(spinUntil([&] { return hold->waiting() >= 1; }, 15000));
+    ASSERT_TRUE(screen.controller()->firstPlaylistEntry().contains("clip_6s.mp4"));
+    ASSERT_EQ(states.states().size(), 1u);
+    ASSERT_TRUE(std::holds_alternative<MovieBoxPlayerReady>(states.states().back()));
+    const int loads = screen.controller()->loadsSent();
+
+    // The new stream's grace ends while it still loads: the old error is not reported against it.
+    AppClock::advance(MovieBoxPlayerScreenState::kErrorGraceMs + 1);
+    EXPECT_EQ(states.states().size(), 1u);
+    EXPECT_EQ(screen.controller()->loadsSent(), loads);
+    EXPECT_FALSE(screen.errorShown());
+
+    hold->release();
+    ASSERT_TRUE(playsPast(screen.controller(), 0.5));
+    EXPECT_TRUE(screen.controller()->firstPlaylistEntry().contains("clip_6s.mp4"));
+    EXPECT_EQ(states.states().size(), 1u);
+    EXPECT_EQ(screen.currentSourceIndex(), 1);
+    EXPECT_FALSE(screen.errorShown());
+    EXPECT_EQ(services().movieBox().requestsTo(QStringLiteral("/media/missing.mp4")).size(), 1);
+}
+
 // Leaving the page over a stream whose server never answers returns at once: nothing waits for the engine.
 // The teardown runs under the test's own deadline: a guard thread ends the program if it has not returned by
 // then (a wait on the stalled engine would otherwise hang until the server gave up).
