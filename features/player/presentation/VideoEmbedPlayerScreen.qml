@@ -109,6 +109,12 @@ FocusScope {
         onClickRequested: function(x, y) {
             screen.evaluate(WebPlayerPage.mouseClickScript(x, y, screen.width, screen.height))
         }
+        // The page's server took the request and never answered: the load stops and the error view shows.
+        onPageTimedOut: {
+            web.stop()
+            screen.loading = false
+            screen.errorMessage = "The page did not answer"
+        }
     }
 
     Rectangle {
@@ -156,6 +162,9 @@ FocusScope {
                 zoomFactor = 1
         }
         onLoadProgressChanged: {
+            // Any progress of a load: its server answered.
+            if (loadProgress > 0)
+                controller.pageAnswered()
             if (loadProgress === 100 && screen.alive)
                 screen.loading = false
         }
@@ -164,8 +173,11 @@ FocusScope {
                 return
             // A load shows the indicator once the screen has let its navigation go (onNavigationRequested): a
             // refused one starts and fails without a new document.
-            if (info.status === WebEngineView.LoadStartedStatus)
+            if (info.status === WebEngineView.LoadStartedStatus) {
+                controller.pageLoadStarted()
                 return
+            }
+            controller.pageAnswered()
             if (info.status === WebEngineView.LoadFailedStatus
                     && WebPlayerPage.showsErrorView(info.errorDomain, info.errorCode)) {
                 screen.loading = false

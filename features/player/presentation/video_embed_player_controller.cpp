@@ -25,9 +25,14 @@ bool isArrowKey(int key) {
 
 VideoEmbedPlayerController::VideoEmbedPlayerController(QObject *parent)
     : QObject(parent), m_wakeLock(new WakeLockHold(this)), m_tickTimer(new AppTimer(this)),
-      m_hideTimer(new AppTimer(this)), m_pressTimer(new AppTimer(this)) {
+      m_hideTimer(new AppTimer(this)), m_pressTimer(new AppTimer(this)), m_pageTimer(new AppTimer(this)) {
     m_hideTimer->setSingleShot(true);
     m_pressTimer->setSingleShot(true);
+    m_pageTimer->setSingleShot(true);
+    connect(m_pageTimer, &AppTimer::timeout, this, [this] {
+        qCWarning(lcEmbedPlayer) << "[WebPlayer] The page's server did not answer within" << kPageAnswerMs << "ms";
+        emit pageTimedOut();
+    });
     connect(m_tickTimer, &AppTimer::timeout, this, &VideoEmbedPlayerController::updateMousePosition);
     connect(m_hideTimer, &AppTimer::timeout, this, [this] { setCursorVisible(false); });
     connect(m_pressTimer, &AppTimer::timeout, this, [this] { setCursorPressed(false); });
@@ -37,6 +42,7 @@ VideoEmbedPlayerController::~VideoEmbedPlayerController() {
     m_tickTimer->stop();
     m_hideTimer->stop();
     m_pressTimer->stop();
+    m_pageTimer->stop();
     if (!m_started) return;
     m_wakeLock->setActive(false);
     leave();
@@ -74,6 +80,12 @@ void VideoEmbedPlayerController::fullScreenChanged(bool entered) {
     Q_UNUSED(entered)
     SystemChrome::setPreferredOrientations({DeviceOrientation::landscapeLeft, DeviceOrientation::landscapeRight});
 }
+
+void VideoEmbedPlayerController::pageLoadStarted() { m_pageTimer->start(kPageAnswerMs); }
+
+void VideoEmbedPlayerController::pageAnswered() { m_pageTimer->stop(); }
+
+bool VideoEmbedPlayerController::awaitingPage() const { return m_pageTimer->isActive(); }
 
 void VideoEmbedPlayerController::initVirtualMouse() {
     if (!m_television) return;

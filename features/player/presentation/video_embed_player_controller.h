@@ -8,8 +8,8 @@ class AppTimer;
 class WakeLockHold;
 
 // The web player screen's state outside the page: the wake lock and landscape while it is open, the television
-// answer, and on a television the virtual mouse that the D-pad drives (the page receives its moves and clicks
-// as scripts, through moveRequested and clickRequested).
+// answer, on a television the virtual mouse that the D-pad drives (the page receives its moves and clicks
+// as scripts, through moveRequested and clickRequested), and the wait for the page's server to answer.
 class VideoEmbedPlayerController : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -27,6 +27,8 @@ public:
     static constexpr int kHideMs = 3000;
     static constexpr int kPressMs = 150;
     static constexpr qreal kStep = 8;
+    // How long a main-frame load may go without an answer from the page's server.
+    static constexpr int kPageAnswerMs = 30000;
 
     explicit VideoEmbedPlayerController(QObject *parent = nullptr);
     // Releases the wake lock and, off a television, asks for portrait again.
@@ -57,6 +59,12 @@ public:
     // One click at the cursor: shows it, presses it for a moment and asks the page for the click.
     Q_INVOKABLE void simulateClick();
 
+    // A main-frame load began: pageTimedOut follows unless pageAnswered (or another start) comes first.
+    Q_INVOKABLE void pageLoadStarted();
+    // The page's server answered, or the load ended either way: nothing more to wait for.
+    Q_INVOKABLE void pageAnswered();
+    Q_INVOKABLE bool awaitingPage() const;
+
     // One tick of the cursor: moves it by the held arrows.
     void updateMousePosition();
 
@@ -70,6 +78,8 @@ signals:
     // The page is to receive a move or a click at this point of the area.
     void moveRequested(qreal x, qreal y);
     void clickRequested(qreal x, qreal y);
+    // A main-frame load got no answer within kPageAnswerMs.
+    void pageTimedOut();
 
 private:
     void resetMouseHideTimer();
@@ -91,4 +101,5 @@ private:
     AppTimer *m_tickTimer;
     AppTimer *m_hideTimer;
     AppTimer *m_pressTimer;
+    AppTimer *m_pageTimer;
 };

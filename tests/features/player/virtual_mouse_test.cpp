@@ -180,6 +180,44 @@ TEST_F(VirtualMouseTest, OffATelevisionThereIsNoCursorAndNoKeyIsHandled) {
     EXPECT_EQ(clicks.size(), 0);
 }
 
+// The wait for the page's server: a load that gets no answer times out once, at the bound; an answer or the end
+// of the load stops the wait, and every new load waits afresh.
+TEST_F(VirtualMouseTest, AMainFrameLoadWithoutAnAnswerTimesOutAtTheBound) {
+    for (bool television : {false, true}) {
+        SCOPED_TRACE(television);
+        auto c = open(television);
+        QSignalSpy timeouts(c.get(), &VideoEmbedPlayerController::pageTimedOut);
+        EXPECT_FALSE(c->awaitingPage());
+
+        c->pageLoadStarted();
+        EXPECT_TRUE(c->awaitingPage());
+        AppClock::advance(VideoEmbedPlayerController::kPageAnswerMs - 1);
+        EXPECT_EQ(timeouts.size(), 0);
+        AppClock::advance(1);
+        EXPECT_EQ(timeouts.size(), 1);
+        EXPECT_FALSE(c->awaitingPage());
+        AppClock::advance(VideoEmbedPlayerController::kPageAnswerMs * 2);
+        EXPECT_EQ(timeouts.size(), 1);
+
+        // Answered: no time-out.
+        c->pageLoadStarted();
+        AppClock::advance(VideoEmbedPlayerController::kPageAnswerMs - 1);
+        c->pageAnswered();
+        EXPECT_FALSE(c->awaitingPage());
+        AppClock::advance(VideoEmbedPlayerController::kPageAnswerMs);
+        EXPECT_EQ(timeouts.size(), 1);
+
+        // A load that starts while another waits waits the whole bound from its own start.
+        c->pageLoadStarted();
+        AppClock::advance(VideoEmbedPlayerController::kPageAnswerMs / 2);
+        c->pageLoadStarted();
+        AppClock::advance(VideoEmbedPlayerController::kPageAnswerMs - 1);
+        EXPECT_EQ(timeouts.size(), 1);
+        AppClock::advance(1);
+        EXPECT_EQ(timeouts.size(), 2);
+    }
+}
+
 TEST_F(VirtualMouseTest, WhileOpenItHoldsTheWakeLockAndLandscapeAndLetsGoWhenItGoes) {
     auto c = open(false);
     EXPECT_EQ(SystemChrome::preferredOrientations(),

@@ -4,11 +4,13 @@
 #include "features/ad_manager/presentation/ad_window_opener.h"
 #include "features/player/presentation/web_engine_library.h"
 #include "features/player/presentation/web_player_defences.h"
+#include "features/player/presentation/video_embed_player_controller.h"
 #include "features/player/presentation/web_player_page.h"
 
 #include "core/platform/engine_host.h"
 #include "core/platform/wake_lock_client.h"
 #include "core/router/app_router.h"
+#include "core/time/app_clock.h"
 #include "engine/channels.h"
 #include "fakes/web_player_pages.h"
 #include "support/event_loop.h"
@@ -169,6 +171,7 @@ protected:
         g_television = false;
         WebPlayerDefences::setAdDomainsForTesting(std::nullopt);
         WebEngineLibrary::setPathForTesting(std::nullopt);
+        AppClock::useSystemClock();
     }
 
     // The screen on `url` in a window of its own.
@@ -821,6 +824,65 @@ TEST_F(WebPlayerPageTest, NetworkFailuresOfTheMainPageShowTheErrorViewWithRetry)
         EXPECT_TRUE(retry->isVisible());
         window.reset();
     }
+}
+
+// Whether the screen still waits for the answer of the page's server.
+bool awaitingPage(QObject *screen) {
+    QObject *controller = screen->property("controller").value<QObject *>();
+    bool awaiting = false;
+    QMetaObject::invokeMethod(controller, "awaitingPage", Q_RETURN_ARG(bool, awaiting));
+    return awaiting;
+}
+
+// On the manual clock, which stands still from the open on: a server that takes the connection and never answers
+// gets the bound, then the error view with Retry; Retry asks the server again and waits the whole bound afresh.
+TEST_F(WebPlayerPageTest, APageWhoseServerNeverAnswersEndsInTheErrorViewAfterTheBound) {
+    AppClock::useManualClock(1'000'000);
+    FailingPort port(FailingPort::Kind::Silent);
+    ASSERT_NE(port.port(), 0);
+    open(QStringLiteral("http://127.0.0.1:%1/embed/movie/9").arg(port.port()));
+    ASSERT_TRUE(testsupport::spinUntil([&] { return port.connections() >= 1; }, 30000));
+    EXPECT_TRUE(awaitingPage(screen()));
+    EXPECT_TRUE(loading());
+
+    AppClock::advance(VideoEmbedPlayerController::kPageAnswerMs - 1);
+    EXPECT_FALSE(showingError());
+    EXPECT_TRUE(loading());
+    AppClock::advance(1);
+    EXPECT_TRUE(showingError());
+    EXPECT_FALSE(loading());
+    QQuickItem *retry = item("webPlayerRetry");
+    ASSERT_NE(retry, nullptr);
+    EXPECT_TRUE(retry->isVisible());
+
+    const int connections = port.connections();
+    QMetaObject::invokeMethod(retry, "clicked");
+    EXPECT_FALSE(showingError());
+    EXPECT_TRUE(loading());
+    ASSERT_TRUE(testsupport::spinUntil([&] { return port.connections() > connections && awaitingPage(screen()); },
+                                       30000))
+        << port.connections();
+    AppClock::advance(VideoEmbedPlayerController::kPageAnswerMs - 1);
+    EXPECT_FALSE(showingError());
+    AppClock::advance(1);
+    EXPECT_TRUE(showingError());
+    EXPECT_FALSE(loading());
+}
+
+// A page whose server answered is not cut off by the bound while one of its images never comes.
+TEST_F(WebPlayerPageTest, APageThatAnsweredIsNotCutOffWhileOneOfItsPartsNeverComes) {
+    AppClock::useManualClock(1'000'000);
+    FailingPort images(FailingPort::Kind::Silent);
+    ASSERT_NE(images.port(), 0);
+    hostilePage(QStringLiteral("/hanging-image"),
+                "<!doctype html><html><head><title>Hanging image</title></head><body>"
+                "<img src=\"http://127.0.0.1:" + QByteArray::number(images.port()) + "/poster.png\"></body></html>");
+    open(hostileUrl(QStringLiteral("127.0.0.1"), QStringLiteral("/hanging-image")));
+    ASSERT_TRUE(testsupport::spinUntil([&] { return images.connections() >= 1 && !awaitingPage(screen()); }, 30000));
+
+    AppClock::advance(VideoEmbedPlayerController::kPageAnswerMs * 2);
+    EXPECT_FALSE(showingError());
+    EXPECT_EQ(probe(QStringLiteral("document.title")), QJsonValue(QStringLiteral("Hanging image")));
 }
 
 }  // namespace
