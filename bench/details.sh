@@ -9,4 +9,4 @@ build="${BUILD_DIR:-$root/build-bench}"
 . "$root/bench/lib.sh"
 bench_build bench_details
 export QTWEBENGINE_DISABLE_SANDBOX=1 QT_QPA_PLATFORM=xcb
-run_under_display "$build/bin/bench_details" "${1:-5}"
+run_under_display "$root/bench/with_image_host" "$build" "$build/bin/bench_details" "${1:-5}"
