@@ -34,6 +34,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -93,12 +94,13 @@ double timeBare() {
     return double(t.nsecsElapsed()) / 1e6;
 }
 
-// Waits for the next frame the window presents.
+// Asks for a frame and waits until the window has presented it (what is pending, as new delegates, is polished
+// into it). The content item has no content of its own: its update() would ask for nothing.
 bool nextFrame(QQuickWindow &window) {
-    bool swapped = false;
+    std::atomic_bool swapped{false};  // set on the render thread
     auto c = QObject::connect(&window, &QQuickWindow::frameSwapped, [&] { swapped = true; });
-    window.contentItem()->update();
-    const bool ok = spinUntil([&] { return swapped; });
+    window.update();
+    const bool ok = spinUntil([&] { return swapped.load(); });
     QObject::disconnect(c);
     return ok;
 }
@@ -141,6 +143,10 @@ double timePage(QQmlEngine &engine, QQuickWindow &window) {
     QElapsedTimer t;
     t.start();
     MediaDetailsFace *face = newFace(&owner, client);
+    QString changes;  // with BENCH_DETAILS_STEPS: when each state reached the face
+    QObject::connect(face, &StateFace::stateChanged, face, [&] {
+        changes += QStringLiteral(" %1:%2").arg(face->isLoadingEpisodes() ? "s" : "S").arg(double(t.nsecsElapsed()) / 1e6, 0, 'f', 1);
+    });
     Page page = openPage(engine, window, face);
     const double created = double(t.nsecsElapsed()) / 1e6;
     if (!spinUntil([&] { return face->status() == MediaDetailsFace::SeriesLoaded; }))
@@ -154,8 +160,8 @@ double timePage(QQmlEngine &engine, QQuickWindow &window) {
     const double rows = double(t.nsecsElapsed()) / 1e6;
     if (!nextFrame(window)) bench::fail(QStringLiteral("the window presented no frame in 20 s"));
     if (qEnvironmentVariableIsSet("BENCH_DETAILS_STEPS"))
-        std::fprintf(stderr, "steps: created %.1f head %.1f rows %.1f painted %.1f\n", created, head, rows,
-                     double(t.nsecsElapsed()) / 1e6);
+        std::fprintf(stderr, "steps: created %.1f head %.1f rows %.1f painted %.1f; states%s\n", created, head, rows,
+                     double(t.nsecsElapsed()) / 1e6, qPrintable(changes));
     const double ms = double(t.nsecsElapsed()) / 1e6;
     delete page.item;
     return ms;
@@ -263,8 +269,11 @@ int main(int argc, char **argv) {
         return 0;
     }
     std::vector<double> page, bare, large, small;
-    timePage(engine, window);  // warm-up: QML compiled, connections open
+    // Warm-up: QML compiled, connections open, the image server's stored pictures of the page and both seasons.
+    timePage(engine, window);
     timeBare();
+    timeDialog(engine, window, 7);
+    timeDialog(engine, window, 8);
     for (int i = 0; i < runs; ++i) {
         images.clearAll();  // every run fetches its pictures, as a first visit does
         page.push_back(timePage(engine, window));

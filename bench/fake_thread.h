@@ -7,7 +7,10 @@
 #include "fakes/fake_server.h"
 #include "fakes/fake_services.h"
 
+#include <QBuffer>
+#include <QHash>
 #include <QHostAddress>
+#include <QImage>
 #include <QObject>
 #include <QThread>
 #include <QUrl>
@@ -82,6 +85,23 @@ private:
             bench::fail(QStringLiteral("the image server's stand-in did not start: %1").arg(QString::fromUtf8(e.what())));
         }
         fakes::installImageServerDefaults(*m_images);
+        // As a real image server, it sends stored files: each picture is generated once (on the first visit, which
+        // the benchmarks leave untimed), so generating it takes no time from a measured run.
+        m_images->route("GET", QStringLiteral("/t/p/*"),
+                        [stored = std::make_shared<QHash<QString, QByteArray>>()](const fakes::FakeRequest &request) {
+                            auto it = stored->find(request.path);
+                            if (it == stored->end()) {
+                                QByteArray png;
+                                QBuffer buffer(&png);
+                                buffer.open(QIODevice::WriteOnly);
+                                fakes::generatedPicture(request.path).save(&buffer, "PNG");
+                                it = stored->insert(request.path, png);
+                            }
+                            fakes::FakeReply reply;
+                            reply.body = *it;
+                            reply.header("Content-Type", "image/png");
+                            return reply;
+                        });
     }
 
     QThread m_thread;
