@@ -196,8 +196,10 @@ double timeDialog(QQmlEngine &engine, QQuickWindow &window, int season) {
         Q_ARG(QVariant, QVariant()), Q_ARG(QVariant, QVariant::fromValue<QObject *>(face->seasons())),
         Q_ARG(QVariant, kSeries), Q_ARG(QVariant, QStringLiteral("Coastline Diaries")), Q_ARG(QVariant, QVariant()));
     if (!called) bench::fail(QStringLiteral("the episodes chooser's show() could not be called"));
-    if (!chooser->property("isOpen").toBool() && !spinUntil([&] { return chooser->property("isOpen").toBool(); }))
-        bench::fail(QStringLiteral("the episodes dialog did not open"));
+    // Shown at once; "isOpen" waits for the end of its fade-in, which would hide what the list costs.
+    auto *dialog = chooser->property("dialog").value<QObject *>();
+    if (!dialog || !dialog->property("visible").toBool())
+        bench::fail(QStringLiteral("the episodes dialog was not shown"));
     if (!spinUntil([&] { return arrived; }))
         bench::fail(QStringLiteral("season %1's %2 episodes did not arrive in 20 s").arg(season).arg(expected));
     if (!nextFrame(window)) bench::fail(QStringLiteral("the window presented no frame in 20 s"));
@@ -207,6 +209,9 @@ double timeDialog(QQmlEngine &engine, QQuickWindow &window, int season) {
     QObject::disconnect(removed);
     if (face->isLoadingEpisodes() || face->episodes()->count() != expected)
         bench::fail(QStringLiteral("season %1 showed %2 episodes, not %3").arg(season).arg(face->episodes()->count()).arg(expected));
+    // Untimed: the fade-in ends, so that it does not run into the next measurement.
+    if (!spinUntil([&] { return chooser->property("isOpen").toBool(); }))
+        bench::fail(QStringLiteral("the episodes dialog did not finish opening"));
     delete page.item;
     return ms;
 }
