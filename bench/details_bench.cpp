@@ -1,6 +1,7 @@
 // Title page benchmarks, in one process against the loopback movie database:
-// - opening a series page (desktop layout) until its head and rows are painted, against the same three requests
-//   (series, first season, similar titles) made by a bare ApiClient; goal: at most 2x;
+// - opening a series page (desktop layout) until its head and rows are painted, against the same requests
+//   (series, first season, similar titles, and similar titles without the lead actor when those are few, as the
+//   page's repository asks) made by a bare ApiClient; goal: at most 2x;
 // - the episodes dialog painting a season of 300 episodes against one of 5, from the episodes' arrival to the
 //   painted frame; goal: at most 1.5x (the list builds only the tiles in view).
 // The fakes serve from a thread of their own; pictures load through the network-image provider as in the
@@ -72,10 +73,21 @@ QCoro::Task<void> bareRequests(std::shared_ptr<ApiClient> client, bool *done, QS
         const ApiResponse series = co_await client->get(ApiConstants::seriesDetails(kSeries));
         auto season = client->get(ApiConstants::tvSeasonDetails(kSeries, 1));
         auto similar = client->get(ApiConstants::customHistoryRecommendations({18, 10751}, kSeries, 9003, "tv"));
-        const ApiResponse seasonAnswer = co_await std::move(season);
         const ApiResponse similarAnswer = co_await std::move(similar);
-        for (const ApiResponse *answer : {&series, &seasonAnswer, &similarAnswer})
-            if (answer->statusCode != 200) *error = QStringLiteral("a bare request answered %1").arg(answer->statusCode);
+        // As the page's repository does: a short list with the lead actor is followed by one without.
+        ApiResponse moreAnswer = similarAnswer;  // checked again when no further request is made
+        const engine::Value results = similarAnswer.data.isMap()
+                                          ? similarAnswer.data.toMap().value(QStringLiteral("results"))
+                                          : engine::Value();
+        if (results.isList() && results.toList().size() <= 4) {
+            const QList<qint64> genres{18, 10751};
+            const QString address = ApiConstants::customHistoryRecommendations(genres, kSeries, std::nullopt, "tv");
+            moreAnswer = co_await client->get(address);
+        }
+        const ApiResponse seasonAnswer = co_await std::move(season);
+        const int codes[] = {series.statusCode, seasonAnswer.statusCode, similarAnswer.statusCode, moreAnswer.statusCode};
+        for (const int code : codes)
+            if (code != 200) *error = QStringLiteral("a bare request answered %1").arg(code);
     } catch (const std::exception &e) {
         *error = QStringLiteral("a bare request failed: %1").arg(QString::fromUtf8(e.what()));
     }
@@ -137,7 +149,21 @@ MediaDetailsFace *newFace(QObject *parent, std::shared_ptr<ApiClient> client = f
     return face;
 }
 
+// The movie database's requests since `from` (BENCH_DETAILS_STEPS prints what a page asked).
+QStringList requestsSince(qsizetype from, qsizetype *count = nullptr) {
+    QStringList targets;
+    g_services->run([&](fakes::FakeServices &s) {
+        const QList<fakes::FakeRequest> all = s.movieDatabase().requests();
+        if (count) *count = all.size();
+        for (qsizetype i = from; i < all.size(); ++i) targets.append(QString::fromUtf8(all[i].target));
+    });
+    return targets;
+}
+
 double timePage(QQmlEngine &engine, QQuickWindow &window) {
+    const bool steps = qEnvironmentVariableIsSet("BENCH_DETAILS_STEPS");
+    qsizetype before = 0;
+    if (steps) requestsSince(0, &before);
     QObject owner;
     std::shared_ptr<ApiClient> client = freshClient();
     QElapsedTimer t;
@@ -159,9 +185,10 @@ double timePage(QQmlEngine &engine, QQuickWindow &window) {
         bench::fail(QStringLiteral("the series page did not load its episodes and similar titles in 20 s"));
     const double rows = double(t.nsecsElapsed()) / 1e6;
     if (!nextFrame(window)) bench::fail(QStringLiteral("the window presented no frame in 20 s"));
-    if (qEnvironmentVariableIsSet("BENCH_DETAILS_STEPS"))
-        std::fprintf(stderr, "steps: created %.1f head %.1f rows %.1f painted %.1f; states%s\n", created, head, rows,
-                     double(t.nsecsElapsed()) / 1e6, qPrintable(changes));
+    if (steps)
+        std::fprintf(stderr, "steps: created %.1f head %.1f rows %.1f painted %.1f; states%s; requests %s\n", created,
+                     head, rows, double(t.nsecsElapsed()) / 1e6, qPrintable(changes),
+                     qPrintable(requestsSince(before).join(QLatin1Char(' '))));
     const double ms = double(t.nsecsElapsed()) / 1e6;
     delete page.item;
     return ms;
