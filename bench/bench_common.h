@@ -38,11 +38,12 @@ inline bool &rendererPrinted() {
 inline void handler(QtMsgType type, const QMessageLogContext &context, const QString &message) {
     const bool rhi = context.category && qstrcmp(context.category, "qt.rhi.general") == 0;
     const bool sceneGraph = context.category && qstrcmp(context.category, "qt.scenegraph.general") == 0;
-    if ((rhi || sceneGraph) && type == QtInfoMsg) {
+    // QSG_INFO turns these categories on at the debug level.
+    if ((rhi || sceneGraph) && (type == QtDebugMsg || type == QtInfoMsg)) {
         static bool loopPrinted = false;
         if (rhi && message.contains(QLatin1String("RENDERER:")) && !rendererPrinted()) {
             rendererPrinted() = true;
-            std::printf("renderer: %s\n", qPrintable(message));
+            std::printf("renderer: %s\n", qPrintable(message.simplified()));
         } else if (sceneGraph && message.endsWith(QLatin1String("render loop")) && !loopPrinted) {
             loopPrinted = true;
             std::printf("render loop: %s\n", qPrintable(message));

@@ -1,6 +1,7 @@
 // Title page benchmarks, in one process against the loopback movie database:
-// - opening a series page (desktop layout) until its head and rows are painted, against the same three requests
-//   (series, first season, similar titles) made by a bare ApiClient; goal: at most 2x;
+// - opening a series page (desktop layout) until its head and rows are painted, against the same requests
+//   (series, first season, similar titles, and similar titles without the lead actor when those are few, as the
+//   page's repository asks) made by a bare ApiClient; goal: at most 2x;
 // - the episodes dialog painting a season of 300 episodes against one of 5, from the episodes' arrival to the
 //   painted frame; goal: at most 1.5x (the list builds only the tiles in view).
 // The fakes serve from a thread of their own; pictures load through the network-image provider as in the
@@ -34,6 +35,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -71,10 +73,21 @@ QCoro::Task<void> bareRequests(std::shared_ptr<ApiClient> client, bool *done, QS
         const ApiResponse series = co_await client->get(ApiConstants::seriesDetails(kSeries));
         auto season = client->get(ApiConstants::tvSeasonDetails(kSeries, 1));
         auto similar = client->get(ApiConstants::customHistoryRecommendations({18, 10751}, kSeries, 9003, "tv"));
-        const ApiResponse seasonAnswer = co_await std::move(season);
         const ApiResponse similarAnswer = co_await std::move(similar);
-        for (const ApiResponse *answer : {&series, &seasonAnswer, &similarAnswer})
-            if (answer->statusCode != 200) *error = QStringLiteral("a bare request answered %1").arg(answer->statusCode);
+        // As the page's repository does: a short list with the lead actor is followed by one without.
+        ApiResponse moreAnswer = similarAnswer;  // checked again when no further request is made
+        const engine::Value results = similarAnswer.data.isMap()
+                                          ? similarAnswer.data.toMap().value(QStringLiteral("results"))
+                                          : engine::Value();
+        if (results.isList() && results.toList().size() <= 4) {
+            const QList<qint64> genres{18, 10751};
+            const QString address = ApiConstants::customHistoryRecommendations(genres, kSeries, std::nullopt, "tv");
+            moreAnswer = co_await client->get(address);
+        }
+        const ApiResponse seasonAnswer = co_await std::move(season);
+        const int codes[] = {series.statusCode, seasonAnswer.statusCode, similarAnswer.statusCode, moreAnswer.statusCode};
+        for (const int code : codes)
+            if (code != 200) *error = QStringLiteral("a bare request answered %1").arg(code);
     } catch (const std::exception &e) {
         *error = QStringLiteral("a bare request failed: %1").arg(QString::fromUtf8(e.what()));
     }
@@ -93,12 +106,13 @@ double timeBare() {
     return double(t.nsecsElapsed()) / 1e6;
 }
 
-// Waits for the next frame the window presents.
+// Asks for a frame and waits until the window has presented it (what is pending, as new delegates, is polished
+// into it). The content item has no content of its own: its update() would ask for nothing.
 bool nextFrame(QQuickWindow &window) {
-    bool swapped = false;
+    std::atomic_bool swapped{false};  // set on the render thread
     auto c = QObject::connect(&window, &QQuickWindow::frameSwapped, [&] { swapped = true; });
-    window.contentItem()->update();
-    const bool ok = spinUntil([&] { return swapped; });
+    window.update();
+    const bool ok = spinUntil([&] { return swapped.load(); });
     QObject::disconnect(c);
     return ok;
 }
@@ -135,12 +149,30 @@ MediaDetailsFace *newFace(QObject *parent, std::shared_ptr<ApiClient> client = f
     return face;
 }
 
+// The movie database's requests since `from` (BENCH_DETAILS_STEPS prints what a page asked).
+QStringList requestsSince(qsizetype from, qsizetype *count = nullptr) {
+    QStringList targets;
+    g_services->run([&](fakes::FakeServices &s) {
+        const QList<fakes::FakeRequest> all = s.movieDatabase().requests();
+        if (count) *count = all.size();
+        for (qsizetype i = from; i < all.size(); ++i) targets.append(QString::fromUtf8(all[i].target));
+    });
+    return targets;
+}
+
 double timePage(QQmlEngine &engine, QQuickWindow &window) {
+    const bool steps = qEnvironmentVariableIsSet("BENCH_DETAILS_STEPS");
+    qsizetype before = 0;
+    if (steps) requestsSince(0, &before);
     QObject owner;
     std::shared_ptr<ApiClient> client = freshClient();
     QElapsedTimer t;
     t.start();
     MediaDetailsFace *face = newFace(&owner, client);
+    QString changes;  // with BENCH_DETAILS_STEPS: when each state reached the face
+    QObject::connect(face, &StateFace::stateChanged, face, [&] {
+        changes += QStringLiteral(" %1:%2").arg(face->isLoadingEpisodes() ? "s" : "S").arg(double(t.nsecsElapsed()) / 1e6, 0, 'f', 1);
+    });
     Page page = openPage(engine, window, face);
     const double created = double(t.nsecsElapsed()) / 1e6;
     if (!spinUntil([&] { return face->status() == MediaDetailsFace::SeriesLoaded; }))
@@ -153,9 +185,10 @@ double timePage(QQmlEngine &engine, QQuickWindow &window) {
         bench::fail(QStringLiteral("the series page did not load its episodes and similar titles in 20 s"));
     const double rows = double(t.nsecsElapsed()) / 1e6;
     if (!nextFrame(window)) bench::fail(QStringLiteral("the window presented no frame in 20 s"));
-    if (qEnvironmentVariableIsSet("BENCH_DETAILS_STEPS"))
-        std::fprintf(stderr, "steps: created %.1f head %.1f rows %.1f painted %.1f\n", created, head, rows,
-                     double(t.nsecsElapsed()) / 1e6);
+    if (steps)
+        std::fprintf(stderr, "steps: created %.1f head %.1f rows %.1f painted %.1f; states%s; requests %s\n", created,
+                     head, rows, double(t.nsecsElapsed()) / 1e6, qPrintable(changes),
+                     qPrintable(requestsSince(before).join(QLatin1Char(' '))));
     const double ms = double(t.nsecsElapsed()) / 1e6;
     delete page.item;
     return ms;
@@ -190,8 +223,10 @@ double timeDialog(QQmlEngine &engine, QQuickWindow &window, int season) {
         Q_ARG(QVariant, QVariant()), Q_ARG(QVariant, QVariant::fromValue<QObject *>(face->seasons())),
         Q_ARG(QVariant, kSeries), Q_ARG(QVariant, QStringLiteral("Coastline Diaries")), Q_ARG(QVariant, QVariant()));
     if (!called) bench::fail(QStringLiteral("the episodes chooser's show() could not be called"));
-    if (!chooser->property("isOpen").toBool() && !spinUntil([&] { return chooser->property("isOpen").toBool(); }))
-        bench::fail(QStringLiteral("the episodes dialog did not open"));
+    // Shown at once; "isOpen" waits for the end of its fade-in, which would hide what the list costs.
+    auto *dialog = chooser->property("dialog").value<QObject *>();
+    if (!dialog || !dialog->property("visible").toBool())
+        bench::fail(QStringLiteral("the episodes dialog was not shown"));
     if (!spinUntil([&] { return arrived; }))
         bench::fail(QStringLiteral("season %1's %2 episodes did not arrive in 20 s").arg(season).arg(expected));
     if (!nextFrame(window)) bench::fail(QStringLiteral("the window presented no frame in 20 s"));
@@ -201,6 +236,9 @@ double timeDialog(QQmlEngine &engine, QQuickWindow &window, int season) {
     QObject::disconnect(removed);
     if (face->isLoadingEpisodes() || face->episodes()->count() != expected)
         bench::fail(QStringLiteral("season %1 showed %2 episodes, not %3").arg(season).arg(face->episodes()->count()).arg(expected));
+    // Untimed: the fade-in ends, so that it does not run into the next measurement.
+    if (!spinUntil([&] { return chooser->property("isOpen").toBool(); }))
+        bench::fail(QStringLiteral("the episodes dialog did not finish opening"));
     delete page.item;
     return ms;
 }
@@ -263,8 +301,11 @@ int main(int argc, char **argv) {
         return 0;
     }
     std::vector<double> page, bare, large, small;
-    timePage(engine, window);  // warm-up: QML compiled, connections open
+    // Warm-up: QML compiled, connections open, the image server's stored pictures of the page and both seasons.
+    timePage(engine, window);
     timeBare();
+    timeDialog(engine, window, 7);
+    timeDialog(engine, window, 8);
     for (int i = 0; i < runs; ++i) {
         images.clearAll();  // every run fetches its pictures, as a first visit does
         page.push_back(timePage(engine, window));

@@ -7,4 +7,4 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build-bench}"
 . "$root/bench/lib.sh"
 bench_build bench_person
-exec xvfb-run -a -s "-screen 0 1280x800x24" "$build/bin/bench_person" "${1:-5}"
+exec "$root/bench/with_image_host" "$build" xvfb-run -a -s "-screen 0 1280x800x24" "$build/bin/bench_person" "${1:-5}"

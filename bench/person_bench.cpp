@@ -188,7 +188,9 @@ int main(int argc, char **argv) {
     window.show();
     const QByteArray small = personJson(20);
     std::vector<double> few, many;
-    timePage(engine, window, small);  // warms the QML caches
+    // Warms the QML caches, and the image server's stored pictures of both pages.
+    timePage(engine, window, small);
+    timePage(engine, window, big);
     for (int r = 0; r < runs; ++r) {
         images.clearAll();  // every run fetches its pictures, as a first visit does
         few.push_back(timePage(engine, window, small));

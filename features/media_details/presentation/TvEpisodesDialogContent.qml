@@ -167,6 +167,8 @@ Rectangle {
             clip: true
             spacing: 14
             boundsBehavior: Flickable.StopAtBounds
+            // Only the tiles in view are made when a season arrives, however long it is.
+            cacheBuffer: 0
             model: visible ? content.face.episodes : null
             DpadFocus.region: "tv_episodes_list_region"
             delegate: TvEpisodeTile {

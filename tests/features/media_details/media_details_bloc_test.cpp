@@ -137,6 +137,36 @@ TEST_F(MediaDetailsBlocTest, SeasonAndSimilarTitlesAreAskedTogetherAndBothLand) 
     EXPECT_EQ(series().selectedSeason, 1);
 }
 
+// The page builds its head as soon as the details arrive; the requests for the rest are out by then, so they run
+// while it does.
+TEST_F(MediaDetailsBlocTest, TheRestIsAskedBeforeTheHeadIsShown) {
+    std::optional<std::pair<std::size_t, std::size_t>> askedAtHead;  // seasons and similar lists asked by then
+    const Subscription watch = bloc->listen([&](const MediaDetailsState &state) {
+        const bool head = std::holds_alternative<MovieDetailsLoaded>(state) ||
+                          std::holds_alternative<SeriesDetailsLoaded>(state);
+        if (head && !askedAtHead) askedAtHead = {repository->seasons.size(), repository->similars.size()};
+    });
+    MovieDetailsModel film;
+    film.id = 7;
+    film.cast = {{501, "Lead", "", std::nullopt}};
+    bloc->add(MediaDetailsRequested{7, "movie"});
+    repository->movies[0]->resolve(film);
+    ASSERT_TRUE(waitFor<MovieDetailsLoaded>());
+    EXPECT_EQ(askedAtHead, std::make_pair(std::size_t(0), std::size_t(1)));
+    ASSERT_EQ(repository->similars.size(), 1u);
+    EXPECT_EQ(repository->similars[0].cast, 501);
+
+    askedAtHead.reset();
+    recorder->clear();
+    bloc->add(MediaDetailsRequested{40, "tv"});
+    repository->series[0]->resolve(seriesWithSeasons(40, {0, 2, 3}));
+    ASSERT_TRUE(waitFor<SeriesDetailsLoaded>());
+    EXPECT_EQ(askedAtHead, std::make_pair(std::size_t(1), std::size_t(2)));
+    ASSERT_EQ(repository->seasons.size(), 1u);
+    EXPECT_EQ(repository->seasons[0].season, 2);
+    EXPECT_EQ(repository->seasons[0].seriesId, 40);
+}
+
 // The merge table: whatever order the answers come in, the screen ends with the last chosen season's episodes
 // and the newest similar titles.
 TEST_F(MediaDetailsBlocTest, AnswersMergeIntoTheCurrentState) {

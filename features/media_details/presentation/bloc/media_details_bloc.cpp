@@ -69,10 +69,11 @@ Handler MediaDetailsBloc::_onRequested(MediaDetailsRequested event) {
         if (event.mediaType == QLatin1String("movie")) {
             MovieDetailsModel details = co_await repository->getMovieDetails(event.id);
             if (!m_loads.isCurrent(load)) co_return;
-            const QList<qint64> genres = genreIdsOf(details);
-            const std::optional<qint64> cast = leadCastOf(details);
+            // The similar titles are asked before the page builds its head, so the request runs meanwhile.
+            QCoro::Task<QList<MediaListModel>> similarTask =
+                repository->getSimilars(event.id, genreIdsOf(details), leadCastOf(details), event.mediaType);
             emit(MovieDetailsLoaded{std::move(details), {}});
-            QList<MediaListModel> similar = co_await repository->getSimilars(event.id, genres, cast, event.mediaType);
+            QList<MediaListModel> similar = co_await std::move(similarTask);
             if (!m_loads.isCurrent(load)) co_return;
             const auto *current = std::get_if<MovieDetailsLoaded>(&state());
             if (!current) throw std::logic_error("the film is no longer shown");
@@ -81,14 +82,12 @@ Handler MediaDetailsBloc::_onRequested(MediaDetailsRequested event) {
             SeriesDetailsModel details = co_await repository->getSeriesDetails(event.id);
             if (!m_loads.isCurrent(load)) co_return;
             const qint64 season = initialSeason(details);
-            const QList<qint64> genres = genreIdsOf(details);
-            const std::optional<qint64> cast = leadCastOf(details);
-            emit(SeriesDetailsLoaded{std::move(details), season, {}, true, {}});
             const OperationCounter::Ticket episodesTicket = m_seasonRequests.next();
-            // Both start now; the load waits for both.
+            // Both start before the page builds its head, so they run meanwhile; the load waits for both.
             QCoro::Task<QList<EpisodeModel>> episodesTask = repository->getSeasonEpisodes(season, event.id);
             QCoro::Task<QList<MediaListModel>> similarTask =
-                repository->getSimilars(event.id, genres, cast, event.mediaType);
+                repository->getSimilars(event.id, genreIdsOf(details), leadCastOf(details), event.mediaType);
+            emit(SeriesDetailsLoaded{std::move(details), season, {}, true, {}});
             QList<EpisodeModel> episodes = co_await std::move(episodesTask);
             QList<MediaListModel> similar = co_await std::move(similarTask);
             if (!m_loads.isCurrent(load)) co_return;

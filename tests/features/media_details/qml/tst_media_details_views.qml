@@ -523,6 +523,26 @@ TestCase {
         compare(shown[0].id, 40)
     }
 
+    // A long season makes the tiles in view, not tiles below it.
+    function test_dialog_makes_only_the_episode_tiles_in_view() {
+        const p = loadedSeries([1, 2, 3])
+        p.fixture.answerSeason(1, 4)
+        const chooser = p.page.episodesChooser
+        tap(findAll(p.page, "seasonTile")[2])  // season 3
+        tryVerify(() => chooser.dialog.opened)
+        p.fixture.answerSeason(3, 300)
+        tryCompare(p.face, "isLoadingEpisodes", false)
+        const list = find(chooser.dialog.contentItem, "dialogEpisodes")
+        tryCompare(list, "count", 300)
+        tryVerify(() => findAll(list, "TvEpisodeTile").length > 0)
+        settle(p.page)
+        const tiles = findAll(list, "TvEpisodeTile")
+        for (const tile of tiles)
+            verify(tile.y < list.contentY + list.height && tile.y + tile.height > list.contentY,
+                   "tile at " + tile.y + " outside the view " + list.contentY + "+" + list.height)
+        verify(tiles.length <= Math.ceil(list.height / (tiles[0].height + list.spacing)) + 1, tiles.length + " tiles")
+    }
+
     function test_selected_chip_sends_nothing_and_reopening_refetches() {
         const p = loadedSeries([1, 2])
         p.fixture.answerSeason(1, 3)
