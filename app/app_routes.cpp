@@ -4,6 +4,7 @@
 #include "core/di/service_locator.h"
 #include "core/router/app_router.h"
 #include "features/genre_media/presentation/genre_media_face.h"
+#include "features/library/presentation/playlist_details_face.h"
 #include "features/live_sports/presentation/live_sports_face.h"
 #include "features/media_details/presentation/media_details_face.h"
 #include "features/moviebox_player/presentation/moviebox_player_screen_state.h"
@@ -12,7 +13,6 @@
 #include "features/player/presentation/video_player_screen_state.h"
 #include "features/settings/presentation/settings_screen_state.h"
 
-#include <QByteArrayView>
 #include <QLoggingCategory>
 
 Q_DECLARE_LOGGING_CATEGORY(lcRouter)
@@ -99,8 +99,7 @@ QVariantMap embedPlayer(const QMap<QString, QString> &, const QVariant &extra) {
 }
 
 QVariantMap playlistDetails(const QMap<QString, QString> &, const QVariant &extra) {
-    // The folder record of the library; checked by type name so that the table does not depend on it.
-    if (isAbsent(extra) || QByteArrayView(extra.metaType().name()) != QByteArrayView("PlaylistModel"))
+    if (isAbsent(extra) || extra.metaType() != QMetaType::fromType<PlaylistModel>())
         fail(QStringLiteral("/playlist-details"),
              QStringLiteral("the extra must be a PlaylistModel, not %1").arg(describeKind(extra)));
     return {{QStringLiteral("playlist"), extra}};
@@ -162,7 +161,9 @@ std::vector<RouteDefinition> rows() {
              [](const RouteArguments &a) {
                  return MediaDetailsRequested{a.integer(u"id"_s), a.text(u"type"_s)};
              },
-             [](std::shared_ptr<MediaDetailsBloc> bloc) { return new MediaDetailsFace(std::move(bloc)); }),
+             [](std::shared_ptr<MediaDetailsBloc> bloc, const RouteArguments &a) {
+                 return new MediaDetailsFace(std::move(bloc), a.value(u"item"_s).value<MediaListModel>());
+             }),
          mediaDetails},
         {RoutePattern(u"/player"_s), u"player"_s, K::Fade, -1, false, u"VideoPlayerScreen"_s,
          page("features/player/presentation/VideoPlayerScreen.qml"),
@@ -175,7 +176,11 @@ std::vector<RouteDefinition> rows() {
          page("features/player/presentation/VideoEmbedPlayerScreen.qml"), {}, embedPlayer},
         {RoutePattern(u"/person/:id"_s), u"person_details"_s, K::Default, -1, false, u"PersonDetailsScreen"_s,
          page("features/person_details/presentation/pages/PersonDetailsScreen.qml"),
-         withFace<PersonDetailsBloc, PersonDetailsFace>(), personDetails},
+         holderFromRegistry<PersonDetailsBloc>(nullptr,
+                                               [](std::shared_ptr<PersonDetailsBloc> bloc, const RouteArguments &a) {
+                                                   return new PersonDetailsFace(std::move(bloc), a.integer(u"id"_s));
+                                               }),
+         personDetails},
         {RoutePattern(u"/genre/:id"_s), u"genre_media"_s, K::Default, -1, false, u"GenreMediaScreen"_s,
          page("features/genre_media/presentation/GenreMediaScreen.qml"), withListingFace<GenreMediaBloc, GenreMediaFace>(),
          genreMedia},
@@ -189,7 +194,11 @@ std::vector<RouteDefinition> rows() {
         {RoutePattern(u"/downloads"_s), u"Downloads"_s, K::Sliding, -1, false, u"DownloadsScreen"_s,
          page("features/downloads/presentation/DownloadsScreen.qml"), {}, {}},
         {RoutePattern(u"/playlist-details"_s), {}, K::Default, -1, false, u"PlaylistDetailsScreen"_s,
-         page("features/playlist/presentation/PlaylistDetailsScreen.qml"), {},
+         page("features/library/presentation/PlaylistDetailsScreen.qml"),
+         // The folder's face over the application-wide library holder, which it never closes.
+         [](const RouteArguments &a) {
+             return RouteHolder{nullptr, new PlaylistDetailsFace(a.value(u"playlist"_s).value<PlaylistModel>())};
+         },
          playlistDetails},
         {RoutePattern(u"/live-sports"_s), {}, K::Default, -1, false, u"LiveSportsScreen"_s,
          page("features/live_sports/presentation/LiveSportsScreen.qml"), withFace<LiveSportsBloc, LiveSportsFace>(), {}},

@@ -9,7 +9,7 @@ import Zentaphor
 Rectangle {
     id: layout
     // The listing's face (GenreMediaFace or NetworkMediaFace).
-    required property MediaListingFace listing
+    required property MediaListingFace face
     property string title
     // The twin's tabs, left to right: [{label, type}].
     property var tabs: []
@@ -27,8 +27,8 @@ Rectangle {
     property mediaListModel spotlightItem
     property string spotlightKey: ""
 
-    readonly property int status: listing ? listing.status : LoadStatus.Initial
-    readonly property string currentType: status === LoadStatus.Loaded && listing ? listing.mediaType : defaultType
+    readonly property int status: face ? face.status : LoadStatus.Initial
+    readonly property string currentType: status === LoadStatus.Loaded && face ? face.mediaType : defaultType
 
     color: "#07090D"
 
@@ -38,27 +38,27 @@ Rectangle {
     }
 
     function setSpotlight(row) {
-        hasSpotlight = row >= 0 && row < listing.items.count
-        spotlightItem = listing.itemAt(row)
+        hasSpotlight = row >= 0 && row < face.items.count
+        spotlightItem = face.itemAt(row)
         spotlightKey = hasSpotlight ? Routes.locationOf(spotlightItem) : ""
     }
 
     function focusCell(index) {
         setSpotlight(index)
-        if (shouldLoadMore(index, listing.items.count, listing.isLoadingMore))
-            listing.loadMore()
+        if (shouldLoadMore(index, face.items.count, face.isLoadingMore))
+            face.loadMore()
     }
 
     // Every new state: a loaded list keeps the spotlight when its title is still listed, else shows the
     // first title; loading clears it.
     function updateSpotlight() {
-        if (!listing)
+        if (!face)
             return
-        if (listing.status === LoadStatus.Loading) {
+        if (face.status === LoadStatus.Loading) {
             setSpotlight(-1)
-        } else if (listing.status === LoadStatus.Loaded && listing.items.count > 0) {
-            for (let i = 0; i < listing.items.count; ++i) {
-                if (spotlightKey !== "" && Routes.locationOf(listing.itemAt(i)) === spotlightKey)
+        } else if (face.status === LoadStatus.Loaded && face.items.count > 0) {
+            for (let i = 0; i < face.items.count; ++i) {
+                if (spotlightKey !== "" && Routes.locationOf(face.itemAt(i)) === spotlightKey)
                     return
             }
             setSpotlight(0)
@@ -66,18 +66,18 @@ Rectangle {
     }
 
     function openCell(index) {
-        if (index >= 0 && index < listing.items.count)
-            Routes.openTitle(listing.itemAt(index))
+        if (index >= 0 && index < face.items.count)
+            Routes.openTitle(face.itemAt(index))
     }
 
     function selectTab(type) {
-        if (type === currentType || !listing)
+        if (type === currentType || !face)
             return
-        listing.changeType(type)
+        face.changeType(type)
     }
 
     Connections {
-        target: layout.listing
+        target: layout.face
         function onStateChanged() { layout.updateSpotlight() }
     }
 
@@ -260,7 +260,7 @@ Rectangle {
         Text {
             objectName: "listingError"
             anchors.centerIn: parent
-            text: layout.listing.errorMessage
+            text: layout.face.errorMessage
             textFormat: Text.PlainText
             color: "white"
             font.pixelSize: 16
@@ -270,7 +270,7 @@ Rectangle {
     Item {
         parent: gridArea
         anchors.fill: parent
-        visible: layout.status === LoadStatus.Loaded && layout.listing.items.count === 0
+        visible: layout.status === LoadStatus.Loaded && layout.face.items.count === 0
         Text {
             objectName: "listingEmpty"
             anchors.centerIn: parent
@@ -287,8 +287,8 @@ Rectangle {
         GridView {
             id: grid
             required property var modelData
-            readonly property bool shown: layout.status === LoadStatus.Loaded && layout.listing.items.count > 0
-                                          && layout.listing.mediaType === modelData.type
+            readonly property bool shown: layout.status === LoadStatus.Loaded && layout.face.items.count > 0
+                                          && layout.face.mediaType === modelData.type
             objectName: layout.gridKey + modelData.type
             visible: shown
             width: gridArea.width
@@ -296,11 +296,11 @@ Rectangle {
             clip: true
             // Room for the focused cell's frame and scale.
             topMargin: 10
-            bottomMargin: 10 + (layout.listing.isLoadingMore ? grid.cellHeight : 0)
+            bottomMargin: 10 + (layout.face.isLoadingMore ? grid.cellHeight : 0)
             boundsBehavior: layout.liveliness ? Flickable.DragAndOvershootBounds : Flickable.StopAtBounds
             cellWidth: layout.cellWidth + 14
             cellHeight: layout.cellHeight + 20
-            model: shown ? layout.listing.items : null
+            model: shown ? layout.face.items : null
             delegate: Item {
                 id: cell
                 required property int index
@@ -343,12 +343,12 @@ Rectangle {
                 parent: grid.contentItem
                 y: Math.ceil(grid.count / 8) * grid.cellHeight
                 objectName: "loadingMore"
-                visible: layout.listing.isLoadingMore
+                visible: layout.face.isLoadingMore
                 columns: 8
                 columnSpacing: 14
                 rowSpacing: 20
                 Repeater {
-                    model: layout.listing.isLoadingMore ? 8 : 0
+                    model: layout.face.isLoadingMore ? 8 : 0
                     Rectangle {
                         width: layout.cellWidth
                         height: layout.cellHeight

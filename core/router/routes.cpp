@@ -72,3 +72,19 @@ void Routes::openPerson(qint64 id, const QString &name, const QString &picture) 
 void Routes::openGenre(qint64 id, const QString &name) { push(genre(id, name)); }
 
 void Routes::openNetwork(const QString &name) { push(network(name)); }
+
+// --- the library's pages, the settings and the search tab ---
+
+RouteTarget Routes::folder(const QVariant &folder) {
+    return {QStringLiteral("/playlist-details"), RouteExtras::plain(folder)};
+}
+
+void Routes::openFolder(const QVariant &folder) { push(Routes::folder(folder)); }
+
+void Routes::openHistory() { AppRouter::instance()->pushNamed(QStringLiteral("History")); }
+
+void Routes::openDownloads() { AppRouter::instance()->pushNamed(QStringLiteral("Downloads")); }
+
+void Routes::openSettings() { AppRouter::instance()->pushNamed(QStringLiteral("Settings")); }
+
+void Routes::showSearchTab() { AppRouter::instance()->go(QStringLiteral("/search")); }

@@ -25,6 +25,8 @@ struct RouteTarget {
 //   Routes.openPerson(id, name, picture)        // /person/<id>, {name, profileUrl}
 //   Routes.openGenre(id, name)                  // /genre/<id>, {title}
 //   Routes.openNetwork(name)                    // /network/<name>, {title}
+//   Routes.openFolder(folder)                   // /playlist-details, the folder (a playlistModel) as extra
+//   Routes.openHistory(), Routes.openDownloads(), Routes.openSettings(), Routes.showSearchTab()
 class Routes : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -48,6 +50,15 @@ public:
     Q_INVOKABLE static void openPerson(qint64 id, const QString &name, const QString &picture = QString());
     Q_INVOKABLE static void openGenre(qint64 id, const QString &name);
     Q_INVOKABLE static void openNetwork(const QString &name);
+
+    // --- the library's pages, the settings and the search tab ---
+    static RouteTarget folder(const QVariant &folder);
+    Q_INVOKABLE static void openFolder(const QVariant &folder);
+    Q_INVOKABLE static void openHistory();
+    Q_INVOKABLE static void openDownloads();
+    Q_INVOKABLE static void openSettings();
+    // Switches to the search tab, as the tab bar does.
+    Q_INVOKABLE static void showSearchTab();
 
 private:
     explicit Routes(QObject *parent = nullptr);

@@ -2,7 +2,10 @@
 #include "app/app_routes.h"
 #include "core/constants/api_constants.h"
 #include "core/router/route_table.h"
+#include "core/router/app_router.h"
+#include "core/router/route_scope.h"
 #include "core/router/routes.h"
+#include "features/playlist/data/playlist_model.h"
 
 #include <gtest/gtest.h>
 
@@ -317,4 +320,40 @@ TEST(Routes, ComposedLocationsRoundTripThroughTheTable) {
     EXPECT_EQ(Routes::locationOf(map({{"mediaType", "movie"}, {"id", 42.0}})), "/media/movie/42");
     EXPECT_EQ(Routes::locationOf(QVariant::fromValue(card())), "/media/movie/42");
     EXPECT_EQ(Routes::locationOf(map({{"title", "no id"}})), "");
+}
+
+// The roads to the library's pages, the settings and the search tab open their routes, pushed or, for the tab,
+// gone to.
+TEST(Routes, TheLibraryRoadsOpenTheirPages) {
+    AppRouter *router = AppRouter::instance();
+    router->setRoutes(RouteTable(AppRoutes::rows()));
+    QStringList opened;
+    const auto record = [&](const char *how) {
+        return [&opened, how](RouteScope *scope) {
+            opened.append(QLatin1String(how) + QLatin1Char(' ') + (scope ? scope->location() : QString()) +
+                          (scope && scope->failed() ? QStringLiteral(" failed") : QString()));
+        };
+    };
+    const auto pushed = QObject::connect(router, &AppRouter::pushRequested, record("push"));
+    const auto gone = QObject::connect(router, &AppRouter::goRequested, record("go"));
+    const PlaylistModel folder(QStringLiteral("2"), QStringLiteral("Sci-Fi"), QStringLiteral("rocket_launch"), {});
+    const std::vector<std::pair<std::function<void()>, QString>> cases = {
+        {[&] { Routes::openFolder(QVariant::fromValue(folder)); }, "push /playlist-details"},
+        {[] { Routes::openHistory(); }, "push /library/history"},
+        {[] { Routes::openDownloads(); }, "push /downloads"},
+        {[] { Routes::openSettings(); }, "push /library/settings"},
+        {[] { Routes::showSearchTab(); }, "go /search"},
+    };
+    for (const auto &[open, expected] : cases) {
+        opened.clear();
+        open();
+        EXPECT_EQ(opened, QStringList{expected});
+    }
+    EXPECT_EQ(appTable().resolve(Routes::folder(QVariant::fromValue(folder)).location,
+                                 Routes::folder(QVariant::fromValue(folder)).extra)
+                  .values.value("playlist").value<PlaylistModel>().title(),
+              "Sci-Fi");
+    QObject::disconnect(pushed);
+    QObject::disconnect(gone);
+    router->setRoutes(RouteTable());
 }

@@ -65,9 +65,10 @@ TestCase {
     Component {
         id: folderComponent
         FocusRoot {
+            id: folderScene
             property alias screen: screen
-            property var folder
-            PlaylistDetailsScreen { id: screen; anchors.fill: parent; playlist: folder }
+            property RouteScope route: null
+            PlaylistDetailsScreen { id: screen; anchors.fill: parent; route: folderScene.route }
         }
     }
 
@@ -110,6 +111,15 @@ TestCase {
     function open(component, width, props) {
         const scene = createTemporaryObject(component, testCase, Object.assign({width: width, height: 800}, props || {}))
         verify(scene)
+        return scene
+    }
+
+    // The folder page as its route opens it.
+    function openFolder(width, folder) {
+        const scope = AppRouter.open("/playlist-details", folder)
+        verify(scope && !scope.failed)
+        const scene = open(folderComponent, width, {route: scope})
+        scope.adopt(scene)
         return scene
     }
 
@@ -193,15 +203,15 @@ TestCase {
     }
 
     function test_layout_by_width_and_television_on_every_page(data) {
-        const props = data.tag === "folder" ? {folder: fixture.folder("1")} : {}
-        const scene = open(data.component, 1000, props)
+        const make = () => data.tag === "folder" ? openFolder(1000, fixture.folder("1")) : open(data.component, 1000)
+        const scene = make()
         compare(scene.screen.content.objectName, data.names[0], "1000 is mobile")
         scene.width = 1001
         compare(scene.screen.content.objectName, data.names[1], "1001 is desktop")
         scene.width = 1000
         compare(scene.screen.content.objectName, data.names[0])
         fixture.setTelevision(true)
-        const tv = open(data.component, 1000, props)
+        const tv = make()
         compare(tv.screen.content.objectName, data.names[2], "television")
         tv.width = 1600
         compare(tv.screen.content.objectName, data.names[2], "a television keeps its layout")
@@ -664,9 +674,9 @@ TestCase {
     // --- folder page ---------------------------------------------------------------------------------------
 
     function test_folder_empty_has_no_badge_and_no_chips() {
-        const scene = open(folderComponent, 1280, {folder: fixture.folder("1")})
+        const scene = openFolder(1280, fixture.folder("1"))
         const page = scene.screen.content
-        tryCompare(scene.screen.face, "status", LoadStatus.Loaded)
+        tryCompare(scene.screen.face.library, "status", LoadStatus.Loaded)
         compare(textOf(page, "folderTitle"), "Weekend Binge")
         compare(findChild(page, "countBadge").visible, false)
         compare(findChild(page, "filterChips").visible, false)
@@ -684,9 +694,9 @@ TestCase {
         fixture.addToFolder("2", fixture.record({id: 43, title: "F2", mediaType: "movie"}))
         fixture.reload()
         tryVerify(() => fixture.folder("2").itemCount === 3)
-        const scene = open(folderComponent, data.width, {folder: fixture.folder("2")})
+        const scene = openFolder(data.width, fixture.folder("2"))
         const page = scene.screen.content
-        tryCompare(scene.screen.face, "status", LoadStatus.Loaded)
+        tryCompare(scene.screen.face.library, "status", LoadStatus.Loaded)
         const grid = findChild(page, "folderGrid")
         tryCompare(grid, "count", 3)
         for (const [filter, count] of [["tv", 1], ["movie", 2], ["All", 3]]) {
@@ -713,9 +723,9 @@ TestCase {
         compare(findChild(page, "filterChips").visible, false)
 
         // Deleted elsewhere: the route's copy stays on screen.
-        scene.screen.face.deletePlaylist("2")
+        scene.screen.face.library.deletePlaylist("2")
         tryVerify(() => fixture.storedFolders().length === 2)
-        tryCompare(scene.screen.face.playlists, "count", 2)
+        tryCompare(scene.screen.face.library.playlists, "count", 2)
         compare(textOf(page, "folderTitle"), "Sci-Fi Masterpieces")
         compare(findChild(page, "folderGrid").count, 3)
     }
@@ -778,7 +788,7 @@ TestCase {
                                                      posterPath: picture("p", 60 + i)}))
         fixture.reload()
         tryVerify(() => fixture.folder("3").itemCount === 7)
-        const folder = open(folderComponent, 1280, {folder: fixture.folder("3")})
+        const folder = openFolder(1280, fixture.folder("3"))
         tryCompare(findChild(folder.screen.content, "folderGrid"), "count", 7)
         waitForPictures(folder.screen.content)
         saveShot(folder, "playlist_details_desktop.png")
@@ -792,7 +802,7 @@ TestCase {
                                                      posterPath: picture("p", 60 + i)}))
         fixture.reload()
         tryVerify(() => fixture.folder("3").itemCount === 5)
-        const folder = open(folderComponent, 900, {folder: fixture.folder("3")})
+        const folder = openFolder(900, fixture.folder("3"))
         tryCompare(findChild(folder.screen.content, "folderGrid"), "count", 5)
         waitForPictures(folder.screen.content)
         saveShot(folder, "playlist_details_mobile.png")

@@ -135,7 +135,7 @@ TestCase {
         mouseClick(item)
     }
     function loaded(page) {
-        tryCompare(page.face, "status", PersonDetailsFace.Loaded)
+        tryCompare(page.face, "status", LoadStatus.Loaded)
         waitForRendering(page)
     }
 
@@ -156,14 +156,14 @@ TestCase {
         compare(page.content.objectName, data.layout)
         compare(fixture.requests, [77])
         // Loading: the bar carries the route's name; the person is not there yet.
-        compare(page.face.status, PersonDetailsFace.Loading)
+        compare(page.face.status, LoadStatus.Loading)
         verify(itemNamed(page, "skeleton"))
         compare(texts(page, "appBarTitle"), data.bar ? ["Ana from the cast"] : [])
         compare(itemNamed(page, "personName"), null)
 
         // A failed load: the message and Retry, without a bar.
         fixture.release()
-        tryCompare(page.face, "status", PersonDetailsFace.Error)
+        tryCompare(page.face, "status", LoadStatus.Error)
         compare(texts(page, "errorText"), ["Failed to load cast details."])
         compare(texts(page, "appBarTitle"), [])
         compare(itemNamed(page, "skeleton"), null)
@@ -175,7 +175,7 @@ TestCase {
             retry.DpadFocus.selected()
         else
             mouseClick(retry)
-        compare(page.face.status, PersonDetailsFace.Loading)
+        compare(page.face.status, LoadStatus.Loading)
         compare(fixture.requests, [77, 77])
         fixture.release()
         loaded(page)
@@ -312,7 +312,7 @@ TestCase {
         const page = openPage({name: "Ana"}, 1280)
         loaded(page)
         clickOn(page, itemNamed(page, "chip_movies"))
-        page.face.request(77)
+        page.face.load()
         loaded(page)
         compare(page.content.filter, "movies")
         compare(gridTitles(page), ["Film 2", "Film 1", "Film 0"])

@@ -131,26 +131,26 @@ TestCase {
     function test_layout_by_width(data) {
         const face = makeFace()
         const screen = make(screenComponent, face, {width: data.width})
-        compare(screen.layoutItem.objectName, data.page)
-        compare(screen.layoutItem.face, face)
+        compare(screen.content.objectName, data.page)
+        compare(screen.content.face, face)
     }
 
     function test_live_resize_keeps_the_holder_state() {
         const face = makeFace({kind: "success", query: "dune", history: ["dune", "alien"]},
                               [row(1, "movie", "Dune"), row(2, "tv", "Dune: Prophecy")])
         const screen = make(screenComponent, face, {width: 1280})
-        const desktop = screen.layoutItem
+        const desktop = screen.content
         compare(desktop.objectName, "desktopSearchScreen")
         tryCompare(one(desktop, "searchResultsGrid"), "count", 2)
 
         screen.width = 1000
-        compare(screen.layoutItem.objectName, "searchLandingScreen")
+        compare(screen.content.objectName, "searchLandingScreen")
         compare(screen.face, face)
-        verify(one(screen.layoutItem, "recentSearches"))
-        compare(visibleNamed(screen.layoutItem, "recentSearchChip").length, 2)
+        verify(one(screen.content, "recentSearches"))
+        compare(visibleNamed(screen.content, "recentSearchChip").length, 2)
 
         screen.width = 1100
-        const again = screen.layoutItem
+        const again = screen.content
         compare(again.objectName, "desktopSearchScreen")
         verify(again !== desktop)
         // A new field, empty, over the results the holder still has; nothing was sent to the holder.

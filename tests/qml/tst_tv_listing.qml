@@ -23,7 +23,7 @@ TestCase {
             TvGenreMediaScreen {
                 id: screen
                 anchors.fill: parent
-                listing: fake
+                face: fake
                 title: "Action"
             }
         }
@@ -39,7 +39,7 @@ TestCase {
             TvNetworkMediaScreen {
                 id: screen
                 anchors.fill: parent
-                listing: fake
+                face: fake
                 title: "Netflix"
             }
         }

@@ -25,7 +25,7 @@ TestCase {
             TvSearchScreen {
                 id: screen
                 anchors.fill: parent
-                search: fake
+                face: fake
             }
         }
     }

@@ -40,7 +40,7 @@ Column {
             MouseArea {
                 anchors.fill: parent
                 anchors.margins: -8
-                onClicked: AppRouter.pushNamed("History")
+                onClicked: Routes.openHistory()
             }
         }
     }

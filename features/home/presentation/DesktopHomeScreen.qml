@@ -101,7 +101,7 @@ Item {
                 sideInset: screen.sideInset
                 isContinueWatching: true
                 hasSeeAll: true
-                onSeeAllPressed: AppRouter.pushNamed("History")
+                onSeeAllPressed: Routes.openHistory()
             }
             Item {
                 width: 1

@@ -253,7 +253,7 @@ Item {
                     anchors.rightMargin: screen.sideInset
                     anchors.verticalCenter: parent.verticalCenter
                     icon: "search"
-                    onActivated: AppRouter.go("/search")
+                    onActivated: Routes.showSearchTab()
                 }
             }
         }

@@ -210,7 +210,7 @@ Rectangle {
                         radius: 8
                         color: DpadFocus.focused ? Qt.rgba(1, 1, 1, 0.24) : "transparent"
                         DpadFocus.focusable: true
-                        DpadFocus.onSelected: AppRouter.pushNamed("History")
+                        DpadFocus.onSelected: Routes.openHistory()
                         Text {
                             id: seeAllText
                             anchors.centerIn: parent

@@ -26,9 +26,9 @@ QtObject {
     function openFolder(id) {
         const folder = actions.face.playlist(id)
         if (folder !== undefined)
-            AppRouter.push("/playlist-details", folder)
+            Routes.openFolder(folder)
     }
     function deleteFolder(id) { actions.face.deletePlaylist(id) }
     function createFolder() { CreatePlaylistBottomSheet.show(actions.host, true) }
-    function seeAll() { AppRouter.pushNamed("History") }
+    function seeAll() { Routes.openHistory() }
 }

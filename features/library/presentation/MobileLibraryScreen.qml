@@ -46,12 +46,12 @@ Item {
             TopActionButton {
                 objectName: "downloadsButton"
                 glyph: "download"
-                onClicked: AppRouter.pushNamed("Downloads")
+                onClicked: Routes.openDownloads()
             }
             TopActionButton {
                 objectName: "settingsButton"
                 glyph: "settings"
-                onClicked: AppRouter.pushNamed("Settings")
+                onClicked: Routes.openSettings()
             }
         }
     }

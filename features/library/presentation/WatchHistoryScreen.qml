@@ -2,24 +2,20 @@ import QtQuick
 import QtQuick.Controls
 import Zentaphor
 
-// The page of "/library/history": every history title, newest first, in the television, desktop (window wider
-// than 1000) or mobile layout; titles open, single titles go (mobile and desktop), the whole history is
+// The page of "/library/history": every history title, newest first, in the television, desktop or mobile
+// layout; titles open, single titles go (mobile and desktop), the whole history is
 // cleared after a confirmation.
-Item {
+LayoutPage {
     id: screen
     objectName: "WatchHistoryScreen"
 
-    property RouteScope route: null
     // The application-wide holder's face.
-    readonly property LibraryFace face: LibraryFace {}
-    property alias layoutChooser: chooser
-    readonly property int layout: chooser.layout
-    readonly property QtObject content: loader.item
+    face: library
+    readonly property LibraryFace library: LibraryFace {}
 
-    LayoutChooser {
-        id: chooser
-        width: screen.width
-    }
+    television: Component { TvWatchHistoryLayout {} }
+    desktop: Component { DesktopWatchHistoryLayout {} }
+    mobile: Component { MobileWatchHistoryLayout {} }
 
     // Mobile and desktop: "Clear All" closes the dialog, then the page's face clears the history.
     function _showClearHistoryConfirmation() {
@@ -32,44 +28,16 @@ Item {
         return tvClearDialog
     }
 
-    Rectangle {
-        anchors.fill: parent
-        color: AppTheme.background
-    }
-
-    // Each layout is made with the face as an initial property.
-    Loader {
-        id: loader
-        anchors.fill: parent
-    }
-    property string loadedFile: ""
-
-    function loadLayout() {
-        const file = chooser.layout === LayoutChooser.Desktop ? "DesktopWatchHistoryLayout.qml"
-                   : chooser.layout === LayoutChooser.Mobile ? "MobileWatchHistoryLayout.qml"
-                   : "TvWatchHistoryLayout.qml"
-        if (file === screen.loadedFile)
-            return
-        screen.loadedFile = file
-        loader.setSource(file, { face: screen.face })
-    }
-
     Connections {
-        target: chooser
-        function onLayoutChanged() { screen.loadLayout() }
-    }
-    Connections {
-        target: loader.item
+        target: screen.content
         ignoreUnknownSignals: true
         function onClearRequested() {
-            if (chooser.layout === LayoutChooser.Television)
+            if (screen.layout === LayoutChooser.Television)
                 screen._showTvClearHistoryConfirmation()
             else
                 screen._showClearHistoryConfirmation()
         }
     }
-
-    Component.onCompleted: loadLayout()
 
     AppDialog {
         id: clearDialog
@@ -80,7 +48,7 @@ Item {
         // The choice: cleared once the dialog has closed.
         property bool confirmed: false
         onAboutToShow: confirmed = false
-        onClosed: if (confirmed) screen.face.clearHistory()
+        onClosed: if (confirmed) screen.library.clearHistory()
         title: "Clear Watch History?"
         contentItem: Text {
             wrapMode: Text.WordWrap
@@ -121,7 +89,7 @@ Item {
         property bool confirmed: false
         onAboutToShow: confirmed = false
         onOpened: tvConfirm.DpadFocus.requestFocus()
-        onClosed: if (confirmed) screen.face.clearHistory()
+        onClosed: if (confirmed) screen.library.clearHistory()
         Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.87) }
         enter: Transition { NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 200 } }
         exit: Transition { NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 200 } }

@@ -34,8 +34,10 @@ QVariant optionalNumber(const std::optional<qint64> &n) { return n ? QVariant(*n
 
 }  // namespace
 
-MediaDetailsFace::MediaDetailsFace(std::shared_ptr<MediaDetailsBloc> bloc, QObject *parent)
+MediaDetailsFace::MediaDetailsFace(std::shared_ptr<MediaDetailsBloc> bloc, const MediaListModel &card,
+                                   QObject *parent)
     : StateFace(parent),
+      m_card(card),
       m_seasons({"key", "seasonNumber", "name", "posterUrl", "episodeCount"}, "key"),
       m_cast({"key", "id", "name", "character", "profileUrl"}, "key"),
       m_similar({"key", "item"}, "key"),

@@ -17,8 +17,8 @@
 
 class WatchlistRepository;
 
-// How QML sees the MediaDetailsBloc of one /media/:type/:id page. The page sets `card` (the title it was
-// opened with); the shown values follow the card and the holder's state. Seasons, cast, similar titles and
+// How QML sees the MediaDetailsBloc of one /media/:type/:id page. The route hands it `card` (the title the page
+// was opened with); the shown values follow the card and the holder's state. Seasons, cast, similar titles and
 // episodes are KeyedListModels updated in place.
 class MediaDetailsFace : public StateFace {
     Q_OBJECT
@@ -26,7 +26,7 @@ class MediaDetailsFace : public StateFace {
     QML_UNCREATABLE("Made by the title route")
 
     Q_PROPERTY(Status status READ status NOTIFY stateChanged)
-    Q_PROPERTY(MediaListModel card READ card WRITE setCard NOTIFY stateChanged)
+    Q_PROPERTY(MediaListModel card READ card NOTIFY stateChanged)
     Q_PROPERTY(bool isSeries READ isSeries NOTIFY stateChanged)
     Q_PROPERTY(QString title READ title NOTIFY stateChanged)
     Q_PROPERTY(QString posterUrl READ posterUrl NOTIFY stateChanged)
@@ -60,11 +60,13 @@ public:
     enum Status { Initial, Loading, MovieLoaded, SeriesLoaded, Error };
     Q_ENUM(Status)
 
-    explicit MediaDetailsFace(std::shared_ptr<MediaDetailsBloc> bloc, QObject *parent = nullptr);
+    explicit MediaDetailsFace(std::shared_ptr<MediaDetailsBloc> bloc, const MediaListModel &card = {},
+                              QObject *parent = nullptr);
     ~MediaDetailsFace() override;
 
     Status status() const;
     MediaListModel card() const { return m_card; }
+    // Shows another title over the same holder.
     void setCard(const MediaListModel &card);
     bool isSeries() const { return m_card.mediaType() == QLatin1String("tv"); }
     QString title() const { return m_values.title; }

@@ -14,7 +14,7 @@ TvListingLayout {
     loadingGridScrolls: false
 
     Component.onCompleted: {
-        if (listing)
-            listing.fetchInitial()
+        if (face)
+            face.fetchInitial()
     }
 }

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "core/bloc/face_status.h"
 #include "core/bloc/holder_face.h"
 #include "core/bloc/keyed_list_model.h"
 #include "features/person_details/presentation/bloc/person_details_bloc.h"
 #include "features/person_details/presentation/person_details_rules.h"
+
+#include <QHash>
 
 #include <QObject>
 #include <QString>
@@ -12,13 +15,14 @@
 
 #include <memory>
 
-// How QML sees the PersonDetailsBloc of a /person/:id page: the state, the loaded person's fields and the
-// Known For row and the three filmography lists as rows. The filter itself is the layout's.
+// How QML sees the PersonDetailsBloc of a /person/:id page, made by the route with the person's id: the state,
+// the loaded person's fields and the Known For row and the three filmography lists as rows of the shared media
+// row shape (media_row), whose records come from media(). The filter itself is the layout's.
 class PersonDetailsFace : public StateFace {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the person route")
-    Q_PROPERTY(Status status READ status NOTIFY stateChanged)
+    Q_PROPERTY(LoadStatus::Status status READ status NOTIFY stateChanged)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY stateChanged)
     // The loaded person's fields; empty texts in any other state.
     Q_PROPERTY(int personId READ personId NOTIFY stateChanged)
@@ -28,7 +32,6 @@ class PersonDetailsFace : public StateFace {
     Q_PROPERTY(QString birthday READ birthday NOTIFY stateChanged)
     Q_PROPERTY(QString placeOfBirth READ placeOfBirth NOTIFY stateChanged)
     Q_PROPERTY(QString knownForDepartment READ knownForDepartment NOTIFY stateChanged)
-    // Rows {key, id, mediaType, title, posterUrl, year, rating, item}; item is the MediaListModel.
     Q_PROPERTY(KeyedListModel *knownFor READ knownFor CONSTANT)
     Q_PROPERTY(KeyedListModel *allCredits READ allCredits CONSTANT)
     Q_PROPERTY(KeyedListModel *movieCredits READ movieCredits CONSTANT)
@@ -39,15 +42,9 @@ class PersonDetailsFace : public StateFace {
     Q_PROPERTY(int tvCount READ tvCount NOTIFY stateChanged)
 
 public:
-    enum Status { Initial, Loading, Loaded, Error };
-    Q_ENUM(Status)
+    PersonDetailsFace(std::shared_ptr<PersonDetailsBloc> bloc, qint64 personId, QObject *parent = nullptr);
 
-    explicit PersonDetailsFace(std::shared_ptr<PersonDetailsBloc> bloc, QObject *parent = nullptr);
-
-    static QList<QByteArray> rowRoles();
-    static QVariantMap rowOf(const MediaListModel &item);
-
-    Status status() const { return m_status; }
+    LoadStatus::Status status() const { return FaceStatus::of(m_shown.index()); }
     QString errorMessage() const;
     int personId() const { return person() ? person()->id() : 0; }
     QString name() const { return person() ? person()->name() : QString(); }
@@ -66,8 +63,10 @@ public:
 
     // The rows a filter shows ("all", "movies", "tv").
     Q_INVOKABLE KeyedListModel *credits(const QString &filter);
-    // Sends PersonDetailsRequested.
-    Q_INVOKABLE void request(qint64 personId);
+    // The record of a row (its key); an empty one for a key no list holds.
+    Q_INVOKABLE MediaListModel media(const QString &key) const;
+    // Asks for the page's person (PersonDetailsRequested): each layout when it is made, and a retry.
+    Q_INVOKABLE void load();
 
     PersonDetailsBloc &bloc() const { return m_bloc.holder(); }
 
@@ -79,7 +78,8 @@ private:
     KeyedListModel m_allCredits;
     KeyedListModel m_movieCredits;
     KeyedListModel m_tvCredits;
-    Status m_status = Initial;
+    qint64 m_personId;
+    QHash<QString, MediaListModel> m_records;  // the shown rows' records, by key
     persondetails::CreditCounts m_counts;
     PersonDetailsState m_shown;  // the state the properties and rows show
     HolderBinding<PersonDetailsBloc> m_bloc;

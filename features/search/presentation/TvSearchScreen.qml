@@ -7,13 +7,13 @@ Rectangle {
     id: page
     objectName: "TvSearchScreen"
     // The application-wide search face.
-    required property SearchFace search
+    required property SearchFace face
     // The text typed on this page; it changes only through the keyboard, a recent search or clearing.
     property string query: ""
 
-    readonly property int status: search ? search.status : LoadStatus.Initial
-    readonly property bool nothingFound: search ? search.nothingFound : false
-    readonly property var history: search ? search.history : []
+    readonly property int status: face ? face.status : LoadStatus.Initial
+    readonly property bool nothingFound: face ? face.nothingFound : false
+    readonly property var history: face ? face.history : []
 
     color: AppTheme.background
 
@@ -28,14 +28,14 @@ Rectangle {
     // Makes `text` the query and sends it, also when it did not change.
     function searchFor(text) {
         query = text
-        if (search)
-            search.changeQuery(text)
+        if (face)
+            face.changeQuery(text)
     }
 
     // Opens a result: a person's page, else the title's page.
     function handleNavigation(row) {
-        if (search)
-            search.openResult(row)
+        if (face)
+            face.openResult(row)
     }
 
     // A back key no item used: a typed query is cleared first; an empty one lets the page go.
@@ -97,7 +97,7 @@ Rectangle {
                 anchors.leftMargin: 36
                 anchors.rightMargin: 36
                 visible: page.status === LoadStatus.Loaded && !page.nothingFound
-                search: page.search
+                search: page.face
                 onOpened: (row) => page.handleNavigation(row)
             }
 
@@ -106,7 +106,7 @@ Rectangle {
                 anchors.leftMargin: 36
                 anchors.rightMargin: 36
                 visible: page.status === LoadStatus.Loaded && page.nothingFound
-                query: page.search ? page.search.query : ""
+                query: page.face ? page.face.query : ""
             }
 
             TvSearchExplore {
@@ -118,8 +118,8 @@ Rectangle {
                 genres: SearchNavigation.exploreGenres
                 onRecentChosen: (text) => page.searchFor(text)
                 onHistoryCleared: {
-                    if (page.search)
-                        page.search.clearHistory()
+                    if (page.face)
+                        page.face.clearHistory()
                 }
             }
         }

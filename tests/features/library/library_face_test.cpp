@@ -1,6 +1,6 @@
 // LibraryFace and WatchlistFace over real holders: rows keyed by id change in place, never by a reset.
 #include "features/library/presentation/library_face.h"
-#include "features/playlist/presentation/playlist_details_face.h"
+#include "features/library/presentation/playlist_details_face.h"
 #include "features/watchlist/presentation/watchlist_face.h"
 #include "library_store_key.h"
 
@@ -82,9 +82,7 @@ TEST_F(LibraryFaceTest, TheFolderPageFaceChangesOneRowPerToggleAndKeepsTheRoutes
     LibraryFace library(std::make_shared<LibraryBloc>(std::make_shared<LibraryRepository>()));
     const PlaylistModel routeCopy(QStringLiteral("2"), QStringLiteral("Sci-Fi Masterpieces"),
                                   QStringLiteral("rocket_launch"), {record(90)});
-    PlaylistDetailsFace folder;
-    folder.setPlaylist(QVariant::fromValue(routeCopy));
-    folder.setLibrary(&library);
+    PlaylistDetailsFace folder(routeCopy, &library);
     // Before the holder has loaded: the route's copy.
     ASSERT_EQ(folder.items()->count(), 1);
     EXPECT_EQ(folder.title(), QStringLiteral("Sci-Fi Masterpieces"));

@@ -210,10 +210,10 @@ TEST_F(PersonDetailsTest, NothingIsEmittedAfterClose) {
 }
 
 TEST_F(PersonDetailsTest, FaceShowsTheChipCountsAndTheLists) {
-    PersonDetailsFace face(bloc);
+    PersonDetailsFace face(bloc, 42);
     serve(FakeReply::json(kAnswer));
-    face.request(42);
-    ASSERT_TRUE(testsupport::spinUntil([&] { return face.status() == PersonDetailsFace::Loaded; }, 20000));
+    face.load();
+    ASSERT_TRUE(testsupport::spinUntil([&] { return face.status() == LoadStatus::Loaded; }, 20000));
     EXPECT_EQ(face.name(), QStringLiteral("Ana Ruiz"));
     EXPECT_EQ(face.profileUrl(), ApiConstants::imageServerUrl() + QStringLiteral("/t/p/w500/ana.jpg"));
     EXPECT_EQ((QList<int>{face.allCount(), face.movieCount(), face.tvCount()}), (QList<int>{5, 3, 2}));
@@ -230,16 +230,17 @@ TEST_F(PersonDetailsTest, FaceShowsTheChipCountsAndTheLists) {
               (QStringList{"New Series", "New Film", "Old Film", "Undated Series", "Middle Film"}));
     const QVariantMap row = face.knownFor()->get(0);
     EXPECT_EQ(row.value(QStringLiteral("key")).toString(), QStringLiteral("tv/2"));
-    EXPECT_EQ(row.value(QStringLiteral("item")).value<MediaListModel>().id(), 2);
+    EXPECT_EQ(face.media(row.value(QStringLiteral("key")).toString()).id(), 2);
+    EXPECT_EQ(face.media(QStringLiteral("movie/2")).id(), 0);
 
     // A reload empties the lists until the answer is there; a person without credits counts 0 everywhere.
     FakeReply none = FakeReply::json(QByteArray(R"({"id":42,"name":"Nobody"})"));
     serve(none.delayed(200));
-    face.request(42);
-    EXPECT_EQ(face.status(), PersonDetailsFace::Loading);
+    face.load();
+    EXPECT_EQ(face.status(), LoadStatus::Loading);
     EXPECT_EQ(face.allCredits()->count(), 0);
     EXPECT_EQ(face.name(), QString());
-    ASSERT_TRUE(testsupport::spinUntil([&] { return face.status() == PersonDetailsFace::Loaded; }, 20000));
+    ASSERT_TRUE(testsupport::spinUntil([&] { return face.status() == LoadStatus::Loaded; }, 20000));
     EXPECT_EQ((QList<int>{face.allCount(), face.movieCount(), face.tvCount()}), (QList<int>{0, 0, 0}));
     EXPECT_EQ(face.knownFor()->count() + face.allCredits()->count() + face.movieCredits()->count() +
                   face.tvCredits()->count(),

@@ -55,9 +55,9 @@ QString PersonRouteFixture::artifactsDir() {
 void PersonRouteFixture::install() {
     auto repository = std::make_shared<ScriptedPersonRepository>(this);
     RouteHolderFactory previous =
-        AppRouter::instance()->replaceHolder(kPerson, [repository](const RouteArguments &) {
+        AppRouter::instance()->replaceHolder(kPerson, [repository](const RouteArguments &a) {
             auto bloc = std::make_shared<PersonDetailsBloc>(repository);
-            return RouteHolder{bloc, new PersonDetailsFace(bloc)};
+            return RouteHolder{bloc, new PersonDetailsFace(bloc, a.integer(QStringLiteral("id")))};
         });
     if (!m_installed) m_saved = std::move(previous);
     m_installed = true;

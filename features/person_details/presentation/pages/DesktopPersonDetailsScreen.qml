@@ -10,21 +10,20 @@ Item {
     objectName: "DesktopPersonDetailsScreen"
 
     property PersonDetailsFace face: null
-    property int personId: 0
     // The route's name, shown while the person loads.
     property string name: "Cast Member"
     // "all", "movies" or "tv"; kept across reloads of the same layout.
     property string filter: "all"
     property bool biographyExpanded: false
 
-    readonly property int status: face ? face.status : PersonDetailsFace.Initial
+    readonly property int status: face ? face.status : LoadStatus.Initial
     readonly property real sidePadding: 40
     readonly property real usableWidth: Math.max(200, width - 2 * sidePadding)
     readonly property alias grid: grid
 
     function request() {
         if (face)
-            face.request(personId)
+            face.load()
     }
     // The grid starts again from its top when its list changes: the page keeps its place, within its new end.
     function selectFilter(value) {
@@ -39,7 +38,7 @@ Item {
 
     ShimmerAnimation {
         id: shimmer
-        running: layout.status === PersonDetailsFace.Loading && layout.visible
+        running: layout.status === LoadStatus.Loading && layout.visible
     }
 
     Rectangle {
@@ -92,7 +91,7 @@ Item {
     Item {
         objectName: "loadingView"
         anchors.fill: parent
-        visible: layout.status === PersonDetailsFace.Loading
+        visible: layout.status === LoadStatus.Loading
 
         AppBar { title: layout.name }
 
@@ -125,7 +124,7 @@ Item {
         anchors.centerIn: parent
         width: Math.min(parent.width - 48, 520)
         spacing: 12
-        visible: layout.status === PersonDetailsFace.Error
+        visible: layout.status === LoadStatus.Error
 
         Text {
             objectName: "errorText"
@@ -149,7 +148,7 @@ Item {
     Item {
         objectName: "loadedView"
         anchors.fill: parent
-        visible: layout.status === PersonDetailsFace.Loaded
+        visible: layout.status === LoadStatus.Loaded
 
         AppBar { title: layout.face ? layout.face.name : "" }
 
@@ -171,7 +170,7 @@ Item {
             cellWidth: tileWidth + spacing
             cellHeight: tileHeight + spacing
             cacheBuffer: 600
-            model: layout.face && layout.status === PersonDetailsFace.Loaded ? layout.face.credits(layout.filter) : null
+            model: layout.face && layout.status === LoadStatus.Loaded ? layout.face.credits(layout.filter) : null
 
         // The header grows as the person arrives and the biography opens: a page at its top stays there.
         property bool atTop: true
@@ -204,6 +203,7 @@ Item {
 
             delegate: Item {
                 id: cell
+                property mediaListModel noItem
                 required property var model
                 // A cell reaches the page through its view.
                 readonly property DesktopPersonDetailsScreen page: GridView.view ? GridView.view.parent.parent as DesktopPersonDetailsScreen : null
@@ -213,7 +213,7 @@ Item {
                     objectName: "creditTile"
                     width: cell.page ? cell.page.grid.tileWidth : 0
                     height: cell.page ? cell.page.grid.tileHeight : 0
-                    item: cell.model.item
+                    item: cell.page ? cell.page.face.media(cell.model.key) : cell.noItem
                     focusColor: AppTheme.primary
                 }
             }

@@ -155,7 +155,7 @@ Column {
                 required property var model
                 objectName: "knownForTile"
                 width: 160
-                item: model.item
+                item: header.face.media(model.key)
                 focusColor: AppTheme.primary
             }
         }

@@ -120,7 +120,7 @@ Column {
                 required property var model
                 objectName: "knownForTile"
                 width: 120
-                item: model.item
+                item: header.face.media(model.key)
             }
         }
     }

@@ -10,12 +10,11 @@ Rectangle {
     objectName: "TvPersonDetailsScreen"
 
     property PersonDetailsFace face: null
-    property int personId: 0
     // "all", "movies" or "tv"; kept across reloads of the same layout.
     property string filter: "all"
     property bool biographyExpanded: false
 
-    readonly property int status: face ? face.status : PersonDetailsFace.Initial
+    readonly property int status: face ? face.status : LoadStatus.Initial
     readonly property real sidePadding: 48
     readonly property real contentTop: 72
     readonly property real usableWidth: Math.max(200, width - 2 * sidePadding)
@@ -25,7 +24,7 @@ Rectangle {
 
     function request() {
         if (face)
-            face.request(personId)
+            face.load()
     }
     // The grid starts again from its top when its list changes: the page keeps its place, within its new end.
     function selectFilter(value) {
@@ -65,7 +64,7 @@ Rectangle {
         id: loadingHolder
         objectName: "loadingFocusHolder"
         anchors.fill: parent
-        visible: layout.status === PersonDetailsFace.Loading
+        visible: layout.status === LoadStatus.Loading
         DpadFocus.focusable: true
         DpadFocus.autoFocus: true
         onVisibleChanged: if (visible) loadingFocusLater.restart()
@@ -110,7 +109,7 @@ Rectangle {
         anchors.centerIn: parent
         width: Math.min(parent.width - 96, 640)
         spacing: 12
-        visible: layout.status === PersonDetailsFace.Error
+        visible: layout.status === LoadStatus.Error
 
         Text {
             objectName: "errorText"
@@ -161,7 +160,7 @@ Rectangle {
         readonly property real tileWidth: (layout.usableWidth - columnSpacing * (columns - 1)) / columns
         readonly property real tileHeight: tileWidth / 0.48
 
-        visible: layout.status === PersonDetailsFace.Loaded
+        visible: layout.status === LoadStatus.Loaded
         x: layout.sidePadding
         width: layout.usableWidth + columnSpacing
         height: layout.height
@@ -170,7 +169,7 @@ Rectangle {
         cellWidth: tileWidth + columnSpacing
         cellHeight: tileHeight + rowSpacing
         cacheBuffer: 1200
-        model: layout.face && layout.status === PersonDetailsFace.Loaded ? layout.face.credits(layout.filter) : null
+        model: layout.face && layout.status === LoadStatus.Loaded ? layout.face.credits(layout.filter) : null
 
         // The header grows as the person arrives and the biography opens: a page at its top stays there.
         property bool atTop: true
@@ -195,7 +194,7 @@ Rectangle {
             readonly property TvPersonDetailsScreen page: GridView.view ? GridView.view.parent as TvPersonDetailsScreen : null
             width: page ? page.usableWidth : 0
             face: page ? page.face : null
-            status: page ? page.status : PersonDetailsFace.Initial
+            status: page ? page.status : LoadStatus.Initial
             filter: page ? page.filter : "all"
             biographyExpanded: page ? page.biographyExpanded : false
             onBiographyToggled: head.page.biographyExpanded = !head.page.biographyExpanded
@@ -205,6 +204,7 @@ Rectangle {
 
         delegate: Item {
             id: cell
+            property mediaListModel noItem
             required property var model
             required property int index
             // A cell reaches the page through its view.
@@ -217,7 +217,7 @@ Rectangle {
                 width: cell.page ? cell.page.grid.tileWidth : 0
                 height: cell.page ? cell.page.grid.tileHeight : 0
                 television: true
-                item: cell.model.item
+                item: cell.page ? cell.page.face.media(cell.model.key) : cell.noItem
                 isFocused: DpadFocus.focused
                 DpadFocus.focusable: true
                 DpadFocus.onSelected: creditTile.open()

@@ -9,7 +9,7 @@ Column {
     id: header
 
     property PersonDetailsFace face: null
-    property int status: PersonDetailsFace.Initial
+    property int status: LoadStatus.Initial
     // "all", "movies" or "tv".
     property string filter: "all"
     property bool biographyExpanded: false
@@ -66,7 +66,7 @@ Column {
         id: biographyCard
         objectName: "biographyCard"
         readonly property bool focused: DpadFocus.focused
-        readonly property bool pageLoaded: header.status === PersonDetailsFace.Loaded
+        readonly property bool pageLoaded: header.status === LoadStatus.Loaded
         width: parent.width
         height: biographyColumn.implicitHeight + 32
         radius: 16
@@ -154,7 +154,7 @@ Column {
                 objectName: "knownForTile_" + index
                 width: 140
                 television: true
-                item: model.item
+                item: header.face.media(model.key)
                 isFocused: DpadFocus.focused
                 DpadFocus.focusable: true
                 DpadFocus.onSelected: knownForTile.open()

@@ -11,7 +11,7 @@ DetailsFixture::DetailsFixture(QObject *parent)
         ++m_views;
         Q_EMIT changed();
     });
-    m_face = new MediaDetailsFace(std::move(bloc), this);
+    m_face = new MediaDetailsFace(std::move(bloc), {}, this);
     // The counters follow the repository's calls.
     auto *poll = new QTimer(this);
     poll->setInterval(5);
@@ -39,6 +39,8 @@ MediaListModel DetailsFixture::item(const QVariantMap &json) {
 }
 
 void DetailsFixture::request(qint64 id, const QString &type) { m_face->bloc().add(MediaDetailsRequested{id, type}); }
+
+void DetailsFixture::handCard(const QVariantMap &json) { m_face->setCard(item(json)); }
 
 void DetailsFixture::answerMovie(const QVariantMap &json) {
     if (m_repository->movies.empty()) return;

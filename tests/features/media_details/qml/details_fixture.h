@@ -35,8 +35,9 @@ public:
 
     // A mediaListModel from a movie-database-style map (media_type defaulting to "movie").
     Q_INVOKABLE static MediaListModel item(const QVariantMap &json);
-    // What the route's factory does when the page opens.
+    // What the route's factory does when the page opens: the first request, and the title handed to the face.
     Q_INVOKABLE void request(qint64 id, const QString &type);
+    Q_INVOKABLE void handCard(const QVariantMap &json);
     Q_INVOKABLE void answerMovie(const QVariantMap &json);
     Q_INVOKABLE void answerSeries(const QVariantMap &json);
     Q_INVOKABLE void failDetails();

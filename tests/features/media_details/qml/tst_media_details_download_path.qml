@@ -41,7 +41,7 @@ TestCase {
         const details = createTemporaryObject(fixtureComponent, testCase)
         const card = {id: 5002, title: "The Clockmaker's Daughter", media_type: "movie", poster_path: "/p5002.png"}
         details.request(card.id, card.media_type)
-        details.face.card = details.item(card)
+        details.handCard(card)
         const page = createTemporaryObject(mobileComponent, focusRoot, {face: details.face, downloadsEnabled: true})
         verify(page)
 

@@ -74,7 +74,7 @@ TestCase {
         const fixture = fixtureComponent.createObject(testCase)
         detailFixtures.push(fixture)
         fixture.request(card.id, card.media_type)
-        fixture.face.card = fixture.item(card)
+        fixture.handCard(card)
         const props = {face: fixture.face, downloadsEnabled: true}
         for (const k in properties) props[k] = properties[k]
         const page = createTemporaryObject(mobileComponent, focusRoot, props)

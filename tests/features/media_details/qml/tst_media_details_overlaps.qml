@@ -110,7 +110,7 @@ TestCase {
         const fixture = fixtureComponent.createObject(testCase)
         fixtures.push(fixture)
         fixture.request(5, "movie")
-        fixture.face.card = fixture.item(film(5))
+        fixture.handCard(film(5))
         const page = createTemporaryObject(component, focusRoot, {face: fixture.face})
         verify(page)
         fixture.answerMovie(movieDetails(5))
@@ -318,7 +318,7 @@ TestCase {
         const fixture = fixtureComponent.createObject(testCase)
         fixtures.push(fixture)
         fixture.request(40, "tv")
-        fixture.face.card = fixture.item({id: 40, name: "Series 40", media_type: "tv"})
+        fixture.handCard({id: 40, name: "Series 40", media_type: "tv"})
         const page = createTemporaryObject(desktopComponent, focusRoot, {face: fixture.face})
         fixture.answerSeries({id: 40, name: "Loaded Series 40", overview: "A series.", vote_average: 7.7,
                               first_air_date: "2018-02-02", number_of_seasons: 2, genres: [], credits: {cast: []},

@@ -101,8 +101,8 @@ TestCase {
         const fixture = fixtureComponent.createObject(testCase, {television: true})
         fixtures.push(fixture)
         fixture.request(card.id, card.media_type)
-        const page = createTemporaryObject(screenComponent, focusRoot,
-                                           {face: fixture.face, card: fixture.item(card), height: height || 800})
+        fixture.handCard(card)
+        const page = createTemporaryObject(screenComponent, focusRoot, {face: fixture.face, height: height || 800})
         verify(page)
         compare(page.layout, LayoutChooser.Television)
         compare(page.content.objectName, "TvMediaDetailsScreen")

@@ -113,10 +113,8 @@ TestCase {
     function openPage(component, card, properties) {
         const fixture = makeFixture()
         fixture.request(card.id, card.media_type)
-        fixture.face.card = fixture.item(card)
+        fixture.handCard(card)
         const props = {face: fixture.face}
-        if (component === screenComponent)
-            props.card = fixture.item(card)
         for (const k in properties) props[k] = properties[k]
         const page = createTemporaryObject(component, focusRoot, props)
         verify(page)
@@ -210,7 +208,7 @@ TestCase {
 
     function test_a_layout_requests_for_an_untouched_holder_only() {
         const fixture = makeFixture()
-        fixture.face.card = fixture.item(film(9))
+        fixture.handCard(film(9))
         createTemporaryObject(desktopComponent, focusRoot, {face: fixture.face})
         tryCompare(fixture, "detailRequests", 1)
         createTemporaryObject(mobileComponent, focusRoot, {face: fixture.face})

@@ -34,7 +34,7 @@ PlaylistFolderView {
             color: AppTheme.textPrimary
             font.pixelSize: 30
             font.weight: Font.ExtraBold
-            text: desktop.details.title
+            text: desktop.face.title
         }
         SavedCountBadge {
             id: badge

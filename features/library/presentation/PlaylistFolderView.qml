@@ -5,14 +5,14 @@ import Zentaphor
 Item {
     id: view
 
-    required property PlaylistDetailsFace details
+    required property PlaylistDetailsFace face
     property string _selectedFilter: "All"
     readonly property MediaTypeFilterModel filtered: MediaTypeFilterModel {
-        source: view.details.items
+        source: view.face.items
         filter: view._selectedFilter
     }
-    readonly property int total: details.items.count
+    readonly property int total: face.items.count
 
-    function openTitle(mediaId) { Routes.openTitle(view.details.media(mediaId)) }
-    function remove(mediaId) { view.details.remove(mediaId) }
+    function openTitle(mediaId) { Routes.openTitle(view.face.media(mediaId)) }
+    function remove(mediaId) { view.face.remove(mediaId) }
 }

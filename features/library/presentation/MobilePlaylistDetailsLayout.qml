@@ -30,7 +30,7 @@ PlaylistFolderView {
             color: AppTheme.textPrimary
             font.pixelSize: 20
             font.weight: Font.Bold
-            text: mobile.details.title
+            text: mobile.face.title
         }
         SavedCountBadge {
             id: badge
