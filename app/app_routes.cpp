@@ -7,11 +7,11 @@
 #include "features/library/presentation/playlist_details_face.h"
 #include "features/live_sports/presentation/live_sports_face.h"
 #include "features/media_details/presentation/media_details_face.h"
-#include "features/moviebox_player/presentation/moviebox_player_screen_state.h"
+#include "features/moviebox_player/presentation/moviebox_player_face.h"
 #include "features/network_media/presentation/network_media_face.h"
 #include "features/person_details/presentation/person_details_face.h"
-#include "features/player/presentation/video_player_screen_state.h"
-#include "features/settings/presentation/settings_screen_state.h"
+#include "features/player/presentation/video_player_face.h"
+#include "features/settings/presentation/settings_page_face.h"
 
 #include <QLoggingCategory>
 
@@ -167,10 +167,10 @@ std::vector<RouteDefinition> rows() {
          mediaDetails},
         {RoutePattern(u"/player"_s), u"player"_s, K::Fade, -1, false, u"VideoPlayerScreen"_s,
          page("features/player/presentation/VideoPlayerScreen.qml"),
-         playerHolder<PlayerBloc, PlayerInitializeRequested, VideoPlayerScreenState>(), player},
+         playerHolder<PlayerBloc, PlayerInitializeRequested, VideoPlayerFace>(), player},
         {RoutePattern(u"/moviebox-player"_s), u"moviebox_player"_s, K::Fade, -1, false, u"MovieBoxPlayerScreen"_s,
          page("features/moviebox_player/presentation/MovieBoxPlayerScreen.qml"),
-         playerHolder<MovieBoxPlayerBloc, MovieBoxPlayerInitializeRequested, MovieBoxPlayerScreenState>(),
+         playerHolder<MovieBoxPlayerBloc, MovieBoxPlayerInitializeRequested, MovieBoxPlayerFace>(),
          movieBoxPlayer},
         {RoutePattern(u"/embed-player"_s), {}, K::Default, -1, false, u"VideoEmbedPlayerScreen"_s,
          page("features/player/presentation/VideoEmbedPlayerScreen.qml"), {}, embedPlayer},
@@ -190,7 +190,7 @@ std::vector<RouteDefinition> rows() {
         // The page's state over the application-wide settings holder, which it never closes.
         {RoutePattern(u"/library/settings"_s), u"Settings"_s, K::Sliding, -1, false, u"SettingsScreen"_s,
          page("features/settings/presentation/SettingsScreen.qml"),
-         [](const RouteArguments &) { return RouteHolder{nullptr, new SettingsScreenState()}; }, {}},
+         [](const RouteArguments &) { return RouteHolder{nullptr, new SettingsPageFace()}; }, {}},
         {RoutePattern(u"/downloads"_s), u"Downloads"_s, K::Sliding, -1, false, u"DownloadsScreen"_s,
          page("features/downloads/presentation/DownloadsScreen.qml"), {}, {}},
         {RoutePattern(u"/playlist-details"_s), {}, K::Default, -1, false, u"PlaylistDetailsScreen"_s,

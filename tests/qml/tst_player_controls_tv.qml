@@ -4,9 +4,11 @@ import QtTest
 import Zentaphor
 import ZentaphorTest
 
-// The television player controls and settings dialog, with the television answer injected, real key events and
+// The television player controls and settings dialog over the real face of each player page (scripted holders,
+// an engine that records what the core asks of it), with the television answer injected, real key events and
 // the D-pad focus root: the key catcher, the seek steps, the seek bar's keys, play/pause while buffering, the
-// badges, the settings dialog (its categories, rows, focus and closing) and the MovieBox dialog-open flag.
+// badges, the settings dialog (its categories, rows, focus, choices and closing) and the MovieBox dialog-open
+// flag.
 TestCase {
     id: testCase
     name: "PlayerControlsTv"
@@ -23,122 +25,94 @@ TestCase {
             id: scene
             anchors.fill: parent
             alwaysShowFocus: true
-            property var calls: []
-            function record(call) { calls = calls.concat([call]) }
-            function count(prefix) { return calls.filter(c => c.startsWith(prefix)).length }
-            property bool movieBox: false
-            property var serverInputs: ({kind: "server", servers: [], sources: [], qualityOptions: []})
-            property var movieBoxInputs: ({kind: "movieBox", sources: []})
-            readonly property PlayerUiOverlayContract overlay: loader.item
+            required property PlayerFace face
+            readonly property PlayerControlsLayer controls: controlsLayer
+            readonly property Item content: controlsLayer.content
 
-            Loader {
-                id: loader
+            PlayerControlsLayer {
+                id: controlsLayer
                 anchors.fill: parent
-                sourceComponent: scene.movieBox ? movieBoxOverlay : serverOverlay
-            }
-            Component {
-                id: serverOverlay
-                VideoPlayerUiOverlay {
-                    title: "Demo Series"
-                    subtitle: "Season 1 • Episode 4"
-                    mediaType: "tv"
-                    showControls: false
-                    isPlaying: true
-                    duration: 600000
-                    position: 60000
-                    currentEpisode: 4
-                    hasNextEpisode: true
-                    nextEpisodeCountdown: 8
-                    dialogInputs: scene.serverInputs
-                    onToggleControls: { showControls = !showControls; scene.record("toggle") }
-                    onBack: scene.record("back")
-                    onPlayPause: scene.record("playPause")
-                    onOpenSettings: scene.record("openSettings")
-                    onSettingsClosed: scene.record("settingsClosed")
-                    onPlayNextEpisode: scene.record("next")
-                    onSeekBy: s => scene.record("seekBy:" + s)
-                    onSettingChosen: (category, row) => scene.record("chosen:" + category + ":" + row.title)
-                }
-            }
-            Component {
-                id: movieBoxOverlay
-                MovieBoxPlayerUiOverlay {
-                    title: "Demo Film"
-                    showControls: false
-                    isPlaying: true
-                    duration: 3601000
-                    dialogInputs: scene.movieBoxInputs
-                    onToggleControls: { showControls = !showControls; scene.record("toggle") }
-                    onPlayPause: scene.record("playPause")
-                    onOpenSettings: scene.record("openSettings")
-                    onSettingsClosed: scene.record("settingsClosed")
-                    onKeepControlsAlive: scene.record("keepAlive")
-                    onSeekBy: s => scene.record("seekBy:" + s)
-                    onSettingChosen: (category, row) => scene.record("chosen:" + category + ":" + row.title)
-                }
+                face: scene.face
             }
         }
     }
 
     property var scene: null
+    property PlayerFace face: null
+    readonly property PlayerScreenCore core: face ? face.core : null
 
     function init() {
         fixture.install(true)
     }
+    // Server: episode 4 of 6 of a series at 1:00 of 10:00. MovieBox: a film at 1:00 of 1:00:01. Playing, the
+    // controls hidden.
     function open(options) {
         options = options || {}
-        scene = createTemporaryObject(sceneComponent, testCase, {movieBox: options.movieBox === true})
-        if (options.serverInputs) scene.serverInputs = options.serverInputs
-        if (options.movieBoxInputs) scene.movieBoxInputs = options.movieBoxInputs
-        tryVerify(() => scene.overlay !== null && scene.overlay.content !== null)
+        fixture.systemVolume = 0.6
+        face = options.movieBox
+            ? fixture.movieBoxFace({mediaId: 7, mediaType: "movie", title: "Demo Film"})
+            : fixture.serverFace({mediaId: 7, mediaType: "tv", title: "Demo Series", seasonNumber: 1, episodeNumber: 4})
+        fixture.showReady(Object.assign({counts: {"1": 6}}, options.ready || {}))
+        if (options.tracks) fixture.setTracks(options.tracks)
+        tryCompare(core, "volume", 0.6)
+        fixture.setTime(60000, options.movieBox ? 3601000 : 600000)
+        fixture.setPlaying(true)
+        core._toggleControls()
+        scene = createTemporaryObject(sceneComponent, testCase, {face: face})
+        tryVerify(() => scene.content !== null)
         waitForRendering(scene)
+        fixture.clearEngineCalls()
     }
     function cleanup() {
-        const dialog = scene && scene.overlay && scene.overlay.content ? scene.overlay.content.dialog : null
+        const dialog = scene && scene.content ? scene.content.dialog : null
         if (dialog) dialog.close()
         scene = null
+        face = null
         fixture.uninstall()
     }
 
+    function calls() { return fixture.engineCalls }
     function child(name) { return findChild(scene, name) }
-    function focused() { return scene.currentItem ? scene.currentItem.objectName : "" }
     function showControls() {
-        scene.overlay.showControls = true
+        if (!core.controlsVisible) core._toggleControls()
         tryCompare(testCase, "focusedName", "tvPlayPauseButton")
     }
     property string focusedName: scene && scene.currentItem ? scene.currentItem.objectName : ""
 
     function test_television_content_is_chosen() {
         open()
-        verify(scene.overlay._isTv)
-        compare(scene.overlay.content.objectName, "tvVideoPlayerUiOverlayContent")
+        verify(scene.controls._isTv)
+        compare(scene.content.objectName, "tvVideoPlayerUiOverlayContent")
         verify(!child("tvControlsScrim").visible)
+        compare(child("tvTitle").text, "Demo Series")
+        compare(child("tvSubtitle").text, "Season 1 • Episode 4")
     }
 
     function test_key_catcher_table_data() {
         return [
-            {tag: "select", key: Qt.Key_Select, calls: ["toggle"]},
-            {tag: "enter", key: Qt.Key_Return, calls: ["toggle"]},
-            {tag: "space", key: Qt.Key_Space, calls: ["toggle"]},
-            {tag: "media play", key: Qt.Key_MediaPlay, calls: ["toggle"]},
-            {tag: "media pause", key: Qt.Key_MediaPause, calls: ["toggle"]},
-            {tag: "up", key: Qt.Key_Up, calls: ["toggle"]},
-            {tag: "down", key: Qt.Key_Down, calls: ["toggle"]},
-            {tag: "left", key: Qt.Key_Left, calls: ["seekBy:-10"]},
-            {tag: "right", key: Qt.Key_Right, calls: ["seekBy:10"]},
-            {tag: "the toggle media key passes", key: Qt.Key_MediaTogglePlayPause, calls: []},
-            {tag: "movie box left", key: Qt.Key_Left, movieBox: true, calls: ["seekBy:-30"]},
-            {tag: "movie box right", key: Qt.Key_Right, movieBox: true, calls: ["seekBy:30"]}
+            {tag: "select", key: Qt.Key_Select, shows: true, calls: []},
+            {tag: "enter", key: Qt.Key_Return, shows: true, calls: []},
+            {tag: "space", key: Qt.Key_Space, shows: true, calls: []},
+            {tag: "media play", key: Qt.Key_MediaPlay, shows: true, calls: []},
+            {tag: "media pause", key: Qt.Key_MediaPause, shows: true, calls: []},
+            {tag: "up", key: Qt.Key_Up, shows: true, calls: []},
+            {tag: "down", key: Qt.Key_Down, shows: true, calls: []},
+            {tag: "left", key: Qt.Key_Left, shows: false, calls: ["seek:50000"]},
+            {tag: "right", key: Qt.Key_Right, shows: false, calls: ["seek:70000"]},
+            {tag: "the toggle media key passes", key: Qt.Key_MediaTogglePlayPause, shows: false, calls: []},
+            {tag: "movie box left", key: Qt.Key_Left, movieBox: true, shows: false, calls: ["seek:30000"]},
+            {tag: "movie box right", key: Qt.Key_Right, movieBox: true, shows: false, calls: ["seek:90000"]}
         ]
     }
     function test_key_catcher_table(data) {
         open({movieBox: data.movieBox === true})
         verify(child("tvKeyCatcher").activeFocus)
         fixture.sendKey(scene, data.key)
-        compare(scene.calls, data.calls)
-        scene.calls = []
+        compare(calls(), data.calls)
+        compare(core.controlsVisible, data.shows)
         fixture.sendKey(scene, data.key, true)
-        compare(scene.calls, [], "a release passes")
+        compare(calls(), data.calls, "a release passes")
+        compare(core.controlsVisible, data.shows)
     }
 
     function test_held_arrow_seeks_on_every_repeat() {
@@ -146,7 +120,7 @@ TestCase {
         keyPress(Qt.Key_Left)
         fixture.keyRepeat(scene, Qt.Key_Left, 2)
         keyRelease(Qt.Key_Left)
-        compare(scene.calls, ["seekBy:-10", "seekBy:-10", "seekBy:-10"])
+        compare(calls(), ["seek:50000", "seek:50000", "seek:50000"])
     }
 
     function test_movie_box_step_follows_the_duration_data() {
@@ -156,36 +130,37 @@ TestCase {
     }
     function test_movie_box_step_follows_the_duration(data) {
         open({movieBox: true})
-        scene.overlay.duration = data.duration
+        fixture.setTime(600000, data.duration)
         keyClick(Qt.Key_Right)
+        compare(calls(), ["seek:" + (600000 + data.step * 1000)])
         showControls()
         keyClick(Qt.Key_Select)  // play/pause
-        scene.calls = []
+        fixture.clearEngineCalls()
         keyClick(Qt.Key_Left)    // to rewind
         compare(focusedName, "tvRewindButton")
         keyClick(Qt.Key_Select)
-        compare(scene.calls, ["seekBy:-" + data.step])
+        compare(calls(), ["seek:" + (600000 - data.step * 1000)])
     }
 
     function test_controls_take_focus_on_play_pause_and_the_seek_bar_keys() {
         open()
         keyClick(Qt.Key_Up)
-        compare(scene.calls, ["toggle"])
+        verify(core.controlsVisible)
         verify(child("tvControlsScrim").visible)
         tryCompare(testCase, "focusedName", "tvPlayPauseButton")
         keyClick(Qt.Key_Down)
         compare(focusedName, "tvSeekBar")
         keyClick(Qt.Key_Down)
         compare(focusedName, "tvSeekBar", "down on the seek bar is consumed")
-        scene.calls = []
+        fixture.clearEngineCalls()
         keyClick(Qt.Key_Left)
         keyClick(Qt.Key_Right)
         fixture.keyRepeat(scene, Qt.Key_Right, 1)
-        compare(scene.calls, ["seekBy:-10", "seekBy:10", "seekBy:10"])
+        compare(calls(), ["seek:50000", "seek:70000", "seek:70000"])
         compare(focusedName, "tvSeekBar")
-        scene.calls = []
+        fixture.clearEngineCalls()
         keyClick(Qt.Key_Select)
-        compare(scene.calls, ["playPause"])
+        compare(calls(), ["pause"])
         keyClick(Qt.Key_Up)
         verify(["tvRewindButton", "tvPlayPauseButton", "tvForwardButton", "tvSettingsButton"].includes(focusedName),
                focusedName)
@@ -199,118 +174,141 @@ TestCase {
         keyClick(Qt.Key_Right)
         keyClick(Qt.Key_Right)
         compare(focusedName, "tvSettingsButton")
-        scene.overlay.showControls = false
+        core._toggleControls()
         tryVerify(() => child("tvKeyCatcher").activeFocus)
         keyClick(Qt.Key_Up)
         verify(child("tvControlsScrim").visible)
         tryCompare(testCase, "focusedName", "tvPlayPauseButton")
-        scene.calls = []
+        fixture.clearEngineCalls()
         keyClick(Qt.Key_Select)
-        compare(scene.calls, ["playPause"])
+        compare(calls(), ["pause"])
     }
 
+    // The MovieBox seek bar steps 15 s whatever the duration, and each of its keys keeps the controls another
+    // 4 s.
     function test_movie_box_seek_bar_always_steps_fifteen_and_keeps_controls_alive() {
         open({movieBox: true})
-        scene.overlay.duration = 7201000
+        fixture.setTime(60000, 7201000)
         showControls()
         keyClick(Qt.Key_Down)
         compare(focusedName, "tvSeekBar")
-        scene.calls = []
+        fixture.advance(3000)
         keyClick(Qt.Key_Right)
-        compare(scene.calls, ["keepAlive", "seekBy:15"])
-        scene.calls = []
+        compare(calls(), ["seek:75000"])
+        fixture.advance(3000)
+        verify(core.controlsVisible, "the key kept the controls")
         keyClick(Qt.Key_Down)
-        compare(scene.calls, ["keepAlive"])
+        compare(calls(), ["seek:75000"], "down only keeps them")
+        fixture.advance(3999)
+        verify(core.controlsVisible)
+        fixture.advance(1)
+        verify(!core.controlsVisible)
     }
 
     function test_play_pause_does_nothing_while_buffering() {
         open()
         showControls()
-        scene.overlay.isBuffering = true
+        fixture.setBuffering(true)
         verify(findChild(child("tvPlayPauseButton"), "tvPlayPauseSpinner").visible)
-        scene.calls = []
+        fixture.clearEngineCalls()
         keyClick(Qt.Key_Select)
-        compare(scene.calls, [])
-        scene.overlay.isBuffering = false
-        scene.overlay.isResolving = true
+        compare(calls(), [])
+        fixture.setBuffering(false)
+        fixture.showResolving("Finding streams...")
+        verify(face.resolving)
         keyClick(Qt.Key_Select)
-        compare(scene.calls, [])
-        scene.overlay.isResolving = false
+        compare(calls(), [])
+        fixture.showReady({})
+        verify(!face.resolving)
         keyClick(Qt.Key_Select)
-        compare(scene.calls, ["playPause"])
+        compare(calls(), ["pause"])
     }
 
     function test_badges_only_without_controls_exit_or_swap() {
-        open()
-        scene.overlay.showSeekForwardBadge = true
+        open({movieBox: true})
+        face.seekBy(15)
         verify(child("seekForwardBadge").visible)
         verify(!child("seekBackBadge").visible)
-        scene.overlay.showSeekBackBadge = true
-        verify(child("seekBackBadge").visible)
-        const back = child("seekBackBadge")
-        verify(back.mapToItem(scene, 0, 0).x < testCase.width / 2)
         verify(child("seekForwardBadge").mapToItem(scene, 0, 0).x > testCase.width / 2)
-        scene.overlay.isSwappingStream = true
+        face.seekBy(-15)
+        verify(child("seekBackBadge").visible)
         verify(!child("seekForwardBadge").visible)
-        scene.overlay.isSwappingStream = false
-        scene.overlay.isExiting = true
-        verify(!child("seekForwardBadge").visible)
-        scene.overlay.isExiting = false
-        scene.overlay.showControls = true
-        verify(!child("seekForwardBadge").visible)
+        verify(child("seekBackBadge").mapToItem(scene, 0, 0).x < testCase.width / 2)
+        fixture.setBusy(true)
+        verify(face.swappingStream)
+        verify(!child("seekBackBadge").visible)
+        fixture.setBusy(false)
+        verify(child("seekBackBadge").visible)
+        core._toggleControls()
+        verify(!child("seekBackBadge").visible)
+        core._toggleControls()
+        verify(child("seekBackBadge").visible)
+        core._handleBack()
         verify(!child("seekBackBadge").visible)
     }
 
     function test_up_next_card_takes_focus_and_plays() {
         open()
-        scene.overlay.showNextEpisodeCard = true
+        fixture.startCountdown()
         tryCompare(testCase, "focusedName", "tvUpNextPlayNowButton")
         compare(child("tvUpNextEpisodeText").text, "Episode 5")
         keyClick(Qt.Key_Select)
-        compare(scene.calls, ["next"])
+        compare(calls(), ["next:1:5"])
     }
 
     function openDialog() {
         showControls()
         while (focusedName !== "tvSettingsButton") keyClick(Qt.Key_Right)
         keyClick(Qt.Key_Select)
-        tryVerify(() => scene.overlay.content.dialog !== null && scene.overlay.content.dialog.opened)
-        return scene.overlay.content.dialog
+        tryVerify(() => scene.content.dialog !== null && scene.content.dialog.opened)
+        return scene.content.dialog
+    }
+    function option(dialog, title) { return findChild(dialog.contentItem, "tvOption_" + title) }
+    // Into the options pane, then up or down to the row titled `title`.
+    function focusOption(title) {
+        keyClick(Qt.Key_Right)
+        for (let i = 0; i < 8 && focusedName !== "tvOption_" + title; ++i) keyClick(Qt.Key_Up)
+        for (let i = 0; i < 8 && focusedName !== "tvOption_" + title; ++i) keyClick(Qt.Key_Down)
+        compare(focusedName, "tvOption_" + title)
     }
 
+    // Two video tracks, the 720p one playing.
+    readonly property var qualityTracks: ({video: [{id: 1, title: "1080p"}, {id: 2, title: "720p", selected: true}]})
+
+    // The server screen keeps its controls while its dialog is open, however the dialog closes.
     function test_settings_closed_however_the_dialog_closes_data() {
         return [{tag: "back key", how: "back"}, {tag: "barrier", how: "barrier"}, {tag: "a choice", how: "choice"}]
     }
     function test_settings_closed_however_the_dialog_closes(data) {
-        open({serverInputs: {kind: "server", servers: [{id: 1, name: "nitro", rawName: "nitro"}], sources: [],
-                             qualityOptions: ["1080p", "720p"], currentQuality: "720p"}})
+        open({ready: {servers: [{id: 1, name: "nitro"}]}, tracks: qualityTracks})
         const dialog = openDialog()
-        compare(scene.calls, ["openSettings"])
+        fixture.advance(10000)
+        verify(core.controlsVisible, "the controls stay while the dialog is open")
         if (data.how === "back") {
             keyClick(Qt.Key_Escape)
         } else if (data.how === "barrier") {
             mouseClick(scene, 20, 20)
         } else {
             compare(focusedName, "tvCategory_quality")
-            keyClick(Qt.Key_Right)
-            while (focusedName !== "tvOption_1080p") keyClick(Qt.Key_Up)
+            focusOption("1080p")
             keyClick(Qt.Key_Select)
         }
-        tryVerify(() => scene.overlay.content.dialog === null)
-        compare(scene.calls.filter(c => c === "settingsClosed").length, 1)
-        if (data.how === "choice") compare(scene.calls, ["openSettings", "chosen:quality:1080p", "settingsClosed"])
-        else compare(scene.calls, ["openSettings", "settingsClosed"])
+        tryVerify(() => scene.content.dialog === null)
+        verify(core.controlsVisible)
+        fixture.advance(3999)
+        verify(core.controlsVisible)
+        fixture.advance(1)
+        verify(!core.controlsVisible, "closed, the controls hide again")
     }
 
     function test_one_server_without_qualities_opens_on_server_with_nothing_focused() {
-        open({serverInputs: {kind: "server", servers: [{id: 7, name: "nitro-raw", rawName: "nitro-raw"}],
-                             currentServer: 0, sources: [], qualityOptions: []}})
+        open({ready: {servers: [{id: 7, name: "nitro-raw"}], currentServer: 0}})
         const dialog = openDialog()
         compare(dialog.selectedCategory, "server")
         compare(findChild(dialog.contentItem, "tvCategory_server"), null)
-        const row = findChild(dialog.contentItem, "tvOption_nitro-raw")
+        const row = option(dialog, "nitro-raw")
         verify(row !== null, "the single server is listed by its raw name")
-        verify(row.modelData.selected)
+        verify(row.selected)
         verify(!focusedName.startsWith("tvCategory_") && !focusedName.startsWith("tvOption_"), focusedName)
         // The dialog is modal: the first arrow lands on a row inside it.
         keyClick(Qt.Key_Down)
@@ -322,72 +320,97 @@ TestCase {
     }
 
     function test_one_server_several_sources_opens_on_quality() {
-        const sources = [{id: "a", label: "English", quality: "1080p"}, {id: "b", label: "Hindi", quality: ""}]
-        open({serverInputs: {kind: "server", servers: [{id: 7, name: "nitro", rawName: "nitro"}], currentServer: 0,
-                             sources: sources, currentSource: 1,
-                             qualityOptions: PlayerControlRules.serverQualityOptions([], sources)}})
+        open({ready: {servers: [{id: 7, name: "nitro"}], currentServer: 0,
+                      sources: [{id: "a", label: "English", quality: "1080p"}, {id: "b", label: "Hindi", quality: ""}],
+                      currentSource: 1}})
         const dialog = openDialog()
         compare(dialog.selectedCategory, "quality")
         compare(focusedName, "tvCategory_quality")
         keyClick(Qt.Key_Up)
         compare(focusedName, "tvCategory_source")
         tryCompare(dialog, "shownCategory", "source")
-        verify(findChild(dialog.contentItem, "tvOption_Hindi") !== null, "a source without quality shows its label")
-        verify(findChild(dialog.contentItem, "tvOption_Hindi").modelData.selected)
-        scene.calls = []
+        verify(option(dialog, "Hindi") !== null, "a source without quality shows its label")
+        verify(option(dialog, "Hindi").selected)
+        fixture.clearEngineCalls()
         keyClick(Qt.Key_Select)
         verify(dialog.opened, "select on a category does nothing")
-        compare(scene.calls, [])
+        compare(calls(), [])
     }
 
     function test_categories_swap_the_pane_and_list_their_rows() {
-        open({serverInputs: {kind: "server", servers: [], sources: [], qualityOptions: [],
-                             audioTracks: [{id: 1}, {id: 2, title: "Commentary"}], currentAudioTrack: {id: 2},
-                             subtitleTracks: [], speed: 1.0}})
+        open({tracks: {audio: [{id: 1}, {id: 2, title: "Commentary"}], audioId: 2}})
         const dialog = openDialog()
         keyClick(Qt.Key_Down)
         compare(focusedName, "tvCategory_quality")
         keyClick(Qt.Key_Down)
         compare(focusedName, "tvCategory_audio")
         tryCompare(dialog, "shownCategory", "audio")
-        verify(findChild(dialog.contentItem, "tvOption_Audio Track") !== null)
-        verify(findChild(dialog.contentItem, "tvOption_Commentary").modelData.selected)
+        verify(option(dialog, "Audio Track") !== null)
+        verify(option(dialog, "Commentary").selected)
         keyClick(Qt.Key_Down)
         tryCompare(dialog, "shownCategory", "subtitles")
-        const off = findChild(dialog.contentItem, "tvOption_Off")
-        verify(off !== null && off.modelData.selected, "only Off, selected")
+        const off = option(dialog, "Off")
+        verify(off !== null && off.selected, "only Off, selected")
         keyClick(Qt.Key_Down)
         tryCompare(dialog, "shownCategory", "speed")
-        verify(findChild(dialog.contentItem, "tvOption_1.0x (Normal)").modelData.selected)
-        verify(findChild(dialog.contentItem, "tvOption_2.0x") !== null)
+        verify(option(dialog, "1.0x (Normal)").selected)
+        verify(option(dialog, "2.0x") !== null)
+        // A speed plays at once, and the rows follow it.
+        focusOption("1.5x")
+        fixture.clearEngineCalls()
+        keyClick(Qt.Key_Select)
+        tryVerify(() => scene.content.dialog === null)
+        compare(calls(), ["speed:1.5"])
+        compare(core.speed, 1.5)
+        verify(face.dialogRows("speed").get(4).selected)
     }
 
-    function test_choosing_the_selected_row_still_closes_and_calls() {
-        open({serverInputs: {kind: "server", servers: [], sources: [], qualityOptions: ["720p"],
-                             currentQuality: "720p"}})
-        openDialog()
+    function test_choosing_the_selected_row_still_closes_and_chooses() {
+        open({tracks: {video: [{id: 2, title: "720p", selected: true}]}})
+        const dialog = openDialog()
         compare(focusedName, "tvCategory_quality")
         keyClick(Qt.Key_Right)
         compare(focusedName, "tvOption_720p")
+        verify(option(dialog, "720p").selected)
         keyClick(Qt.Key_Select)
-        tryVerify(() => scene.overlay.content.dialog === null)
-        compare(scene.calls, ["openSettings", "chosen:quality:720p", "settingsClosed"])
+        tryVerify(() => scene.content.dialog === null)
     }
 
     function test_movie_box_one_source_option_listed_without_source_row_and_flag_keeps_controls() {
-        open({movieBox: true, movieBoxInputs: {kind: "movieBox",
-                                               sources: [{url: "https://m/1", provider: "Hindi", quality: "720p"}],
-                                               currentSource: 0}})
+        open({movieBox: true, ready: {sources: [{url: "https://m.test/1", provider: "Hindi", quality: "720p"}],
+                                      currentSource: 0}})
         const dialog = openDialog()
         compare(dialog.selectedCategory, "source")
         compare(findChild(dialog.contentItem, "tvCategory_source"), null)
-        verify(findChild(dialog.contentItem, "tvOption_Zentaphor (Hindi)") !== null)
-        // The screen hides its controls; the layer keeps them while its dialog is open.
-        scene.overlay.showControls = false
+        verify(option(dialog, "Zentaphor (Hindi)") !== null)
+        // The screen's timer hides its controls; the layer keeps them while its dialog is open.
+        fixture.advance(10000)
+        verify(!core.controlsVisible)
         verify(child("tvControlsScrim").visible)
         keyClick(Qt.Key_Escape)
-        tryVerify(() => scene.overlay.content.dialog === null)
+        tryVerify(() => scene.content.dialog === null)
         verify(!child("tvControlsScrim").visible)
-        compare(scene.calls.filter(c => c === "settingsClosed").length, 1)
+    }
+
+    function test_movie_box_rows_and_a_speed_choice() {
+        open({movieBox: true, ready: {sources: [{url: "https://m.test/1", provider: "Hindi Dub", quality: "720p"},
+                                                {url: "https://m.test/2", provider: "Hindi Dub", quality: "1080p"}],
+                                      currentSource: 0}})
+        const dialog = openDialog()
+        // One source name: its row is not listed, and the dialog starts on it with nothing focused.
+        compare(dialog.selectedCategory, "source")
+        keyClick(Qt.Key_Down)
+        compare(focusedName, "tvCategory_quality")
+        tryCompare(dialog, "shownCategory", "quality")
+        verify(option(dialog, "720p").selected)
+        verify(option(dialog, "1080p") !== null)
+        for (let i = 0; i < 5 && focusedName !== "tvCategory_speed"; ++i) keyClick(Qt.Key_Down)
+        compare(focusedName, "tvCategory_speed")
+        tryCompare(dialog, "shownCategory", "speed")
+        focusOption("0.5x")
+        fixture.clearEngineCalls()
+        keyClick(Qt.Key_Select)
+        tryVerify(() => scene.content.dialog === null)
+        compare(calls(), ["speed:0.5"])
     }
 }

@@ -11,7 +11,7 @@ Rectangle {
     focus: true
 
     property RouteScope route: null
-    property MovieBoxPlayerScreenState face: route ? route.face as MovieBoxPlayerScreenState : null
+    property MovieBoxPlayerFace face: route ? route.face as MovieBoxPlayerFace : null
     readonly property PlayerScreenCore core: face ? face.core : null
 
     // Background: the window minimised or hidden (not a focus loss).
@@ -31,11 +31,11 @@ Rectangle {
     }
     function _takeKeys() {
         const focused = Window.activeFocusItem
-        if (!visible || !focused || !controls.overlay.content)
+        if (!visible || !focused || !controls.content)
             return
         for (let above = screen.parent; above; above = above.parent) {
             if (above === focused) {
-                controls.overlay.content.forceActiveFocus()
+                controls.content.forceActiveFocus()
                 return
             }
         }
@@ -76,11 +76,15 @@ Rectangle {
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom; margins: 48 }
     }
 
-    MovieBoxPlayerControlsLayer {
+    // The controls, once the page has its face.
+    Loader {
         id: controls
         objectName: "movieBoxPlayerControls"
         anchors.fill: parent
-        face: screen.face
+        active: screen.face !== null
+        // The loaded layer reaches this page through its loader.
+        sourceComponent: PlayerControlsLayer { face: (parent.parent as MovieBoxPlayerScreen).face }
+        readonly property Item content: item ? (item as PlayerControlsLayer).content : null
     }
 
     Rectangle {

@@ -12,7 +12,7 @@ Rectangle {
     focus: true
 
     property RouteScope route: null
-    property VideoPlayerScreenState face: route ? route.face as VideoPlayerScreenState : null
+    property VideoPlayerFace face: route ? route.face as VideoPlayerFace : null
     readonly property PlayerScreenCore core: face ? face.core : null
     readonly property real boxRatio: core && core.aspectRatio > 0 ? core.aspectRatio : 16 / 9
     property string snackText: ""
@@ -36,11 +36,11 @@ Rectangle {
     }
     function _takeKeys() {
         const focused = Window.activeFocusItem
-        if (!visible || !focused || !controls.overlay.content)
+        if (!visible || !focused || !controls.content)
             return
         for (let above = screen.parent; above; above = above.parent) {
             if (above === focused) {
-                controls.overlay.content.forceActiveFocus()
+                controls.content.forceActiveFocus()
                 return
             }
         }
@@ -84,11 +84,15 @@ Rectangle {
         }
     }
 
-    VideoPlayerControlsLayer {
+    // The controls, once the page has its face.
+    Loader {
         id: controls
         objectName: "videoPlayerControls"
         anchors.fill: parent
-        face: screen.face
+        active: screen.face !== null
+        // The loaded layer reaches this page through its loader.
+        sourceComponent: PlayerControlsLayer { face: (parent.parent as VideoPlayerScreen).face }
+        readonly property Item content: item ? (item as PlayerControlsLayer).content : null
     }
 
     Rectangle {

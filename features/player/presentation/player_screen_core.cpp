@@ -50,7 +50,7 @@ PlayerScreenCore::PlayerScreenCore(PlayerScreenPolicy policy, qint64 mediaId, QS
     connect(m_controlsTimer, &AppTimer::timeout, this, &PlayerScreenCore::hideControlsIfIdle);
     connect(m_seekIndicatorTimer, &AppTimer::timeout, this, [this] {
         m_seekBack = m_seekForward = false;
-        Q_EMIT changed();
+        Q_EMIT controlsChanged();
     });
     connect(m_countdownTimer, &AppTimer::timeout, this, [this] {
         if (m_countdownSeconds <= 1) {
@@ -61,7 +61,7 @@ PlayerScreenCore::PlayerScreenCore(PlayerScreenPolicy policy, qint64 mediaId, QS
             return;
         }
         --m_countdownSeconds;
-        Q_EMIT changed();
+        Q_EMIT controlsChanged();
     });
 }
 
@@ -112,24 +112,24 @@ void PlayerScreenCore::setEpisode(const QString &title, const QString &subtitle,
     m_subtitle = subtitle;
     m_season = season;
     m_episode = episode;
-    Q_EMIT changed();
+    Q_EMIT controlsChanged();
 }
 
 void PlayerScreenCore::setSeasonEpisodeCounts(const QMap<int, int> &counts) {
     m_counts = counts;
-    Q_EMIT changed();
+    Q_EMIT controlsChanged();
 }
 
 void PlayerScreenCore::setBusy(bool busy) {
     if (m_busy == busy) return;
     m_busy = busy;
-    Q_EMIT changed();
+    Q_EMIT controlsChanged();
 }
 
 void PlayerScreenCore::nextEpisodeSettled() {
     if (!m_nextEpisodePending) return;
     m_nextEpisodePending = false;
-    Q_EMIT changed();
+    Q_EMIT controlsChanged();
 }
 
 void PlayerScreenCore::stopCountdownTimer() { m_countdownTimer->stop(); }
@@ -156,29 +156,29 @@ void PlayerScreenCore::setPosition(qint64 ms, bool rebuild) {
     m_position = ms;
     checkCountdown();
     reportProgress();
-    if (rebuild) Q_EMIT positionChanged();
+    if (rebuild) Q_EMIT timeChanged();
 }
 
 void PlayerScreenCore::setDuration(qint64 ms) {
     m_duration = ms;
-    Q_EMIT changed();
+    Q_EMIT timeChanged();
 }
 
 void PlayerScreenCore::setBuffer(qint64 ms) {
     m_buffer = ms;
-    Q_EMIT changed();
+    Q_EMIT timeChanged();
 }
 
 void PlayerScreenCore::setPlaying(bool playing) {
     if (m_playing == playing) return;
     m_playing = playing;
-    Q_EMIT changed();
+    Q_EMIT controlsChanged();
 }
 
 void PlayerScreenCore::setBuffering(bool buffering) {
     if (m_buffering == buffering) return;
     m_buffering = buffering;
-    Q_EMIT changed();
+    Q_EMIT controlsChanged();
 }
 
 void PlayerScreenCore::checkCountdown() {
@@ -213,14 +213,14 @@ void PlayerScreenCore::reportProgress() {
 void PlayerScreenCore::hideControlsIfIdle() {
     if (!m_playing || m_exiting || m_busy || m_drawerOpen || m_tvDialogOpen) return;
     m_controlsVisible = false;
-    Q_EMIT changed();
+    Q_EMIT controlsChanged();
 }
 
 void PlayerScreenCore::_toggleControls() {
     if (m_exiting || m_busy) return;
     m_controlsVisible = !m_controlsVisible;
     if (m_controlsVisible) _startControlsTimer();
-    Q_EMIT changed();
+    Q_EMIT controlsChanged();
 }
 
 void PlayerScreenCore::_startControlsTimer() {
@@ -248,7 +248,7 @@ void PlayerScreenCore::_seekBy(int seconds) {
     m_seekForward = seconds > 0;
     m_seekIndicatorTimer->stop();
     m_seekIndicatorTimer->start(kSeekIndicatorMs);
-    Q_EMIT changed();
+    Q_EMIT controlsChanged();
 }
 
 void PlayerScreenCore::seekTo(double positionMs) {
@@ -270,7 +270,7 @@ void PlayerScreenCore::_setPlayerVolume(double level) {
     // Whole hundredths: steps of 0.05 land exactly on their grid (0 is silent, 0.65 reads 65 %).
     m_volume = std::round(std::clamp(level, 0.0, 1.0) * 100.0) / 100.0;
     if (m_engine) m_engine->setVolume(m_volume * 100.0);
-    Q_EMIT changed();
+    Q_EMIT controlsChanged();
 }
 
 void PlayerScreenCore::_increaseVolume() {
@@ -286,12 +286,12 @@ void PlayerScreenCore::_decreaseVolume() {
 void PlayerScreenCore::setPlaybackSpeed(double rate) {
     m_speed = rate;
     if (m_engine) m_engine->setSpeed(rate);
-    Q_EMIT changed();
+    Q_EMIT controlsChanged();
 }
 
 void PlayerScreenCore::_cycleAspectRatio() {
     m_aspectRatio = nextAspectRatio(m_aspectRatio);
-    Q_EMIT changed();
+    Q_EMIT controlsChanged();
 }
 
 void PlayerScreenCore::_startNextEpisodeCountdown() {
@@ -299,14 +299,14 @@ void PlayerScreenCore::_startNextEpisodeCountdown() {
     m_countdownSeconds = 10;
     m_countdownTimer->stop();
     m_countdownTimer->start(1000);
-    Q_EMIT changed();
+    Q_EMIT controlsChanged();
 }
 
 void PlayerScreenCore::_cancelNextEpisodeCountdown() {
     m_countdownTimer->stop();
     m_countdownActive = false;
     m_countdownDismissed = true;
-    Q_EMIT changed();
+    Q_EMIT controlsChanged();
 }
 
 void PlayerScreenCore::_playNextEpisode() {
@@ -318,7 +318,7 @@ void PlayerScreenCore::_playNextEpisode() {
     if (!target) {
         m_countdownActive = false;
         if (m_policy.dismissWithoutTarget) m_countdownDismissed = true;
-        Q_EMIT changed();
+        Q_EMIT controlsChanged();
         return;
     }
     m_countdownActive = false;
@@ -332,7 +332,7 @@ void PlayerScreenCore::_playNextEpisode() {
         m_episode = target->second;
         m_lastReportedMs = 0;
     }
-    Q_EMIT changed();
+    Q_EMIT controlsChanged();
     if (m_nextEpisode) m_nextEpisode(target->first, target->second, line);
 }
 
@@ -340,7 +340,7 @@ void PlayerScreenCore::openSettings() {
     m_drawerPage = QStringLiteral("main");
     m_drawerOpen = true;
     m_controlsTimer->stop();
-    Q_EMIT changed();
+    Q_EMIT controlsChanged();
     Q_EMIT drawerOpenRequested();
 }
 
@@ -348,20 +348,20 @@ void PlayerScreenCore::drawerClosed() {
     if (!m_drawerOpen && m_drawerPage == QStringLiteral("main")) return;
     m_drawerOpen = false;
     m_drawerPage = QStringLiteral("main");
-    Q_EMIT changed();
+    Q_EMIT controlsChanged();
 }
 
 void PlayerScreenCore::setDrawerPage(const QString &page) {
     if (m_drawerPage == page) return;
     m_drawerPage = page;
-    Q_EMIT changed();
+    Q_EMIT controlsChanged();
 }
 
 void PlayerScreenCore::_handleBack() {
     if (m_drawerOpen) {
         m_drawerOpen = false;
         m_drawerPage = QStringLiteral("main");
-        Q_EMIT changed();
+        Q_EMIT controlsChanged();
         Q_EMIT drawerCloseRequested();
         return;
     }
@@ -370,7 +370,7 @@ void PlayerScreenCore::_handleBack() {
     m_controlsVisible = false;
     _cancelTimers();
     if (m_engine) m_engine->pause();
-    Q_EMIT changed();
+    Q_EMIT controlsChanged();
     m_exitTimer->disconnect();
     connect(m_exitTimer, &AppTimer::timeout, this, [this] {
         m_exitTimer->disconnect();

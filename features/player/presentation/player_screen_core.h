@@ -48,30 +48,30 @@ class PlayerScreenCore : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("made by a player screen")
 
-    Q_PROPERTY(bool controlsVisible READ controlsVisible NOTIFY changed)
-    Q_PROPERTY(bool exiting READ exiting NOTIFY changed)
-    Q_PROPERTY(bool busy READ busy NOTIFY changed)
-    Q_PROPERTY(bool drawerOpen READ drawerOpen NOTIFY changed)
-    Q_PROPERTY(QString drawerPage READ drawerPage WRITE setDrawerPage NOTIFY changed)
-    Q_PROPERTY(bool seekBackIndicator READ seekBackIndicator NOTIFY changed)
-    Q_PROPERTY(bool seekForwardIndicator READ seekForwardIndicator NOTIFY changed)
-    Q_PROPERTY(double volume READ volume NOTIFY changed)
-    Q_PROPERTY(double speed READ speed NOTIFY changed)
-    Q_PROPERTY(double aspectRatio READ aspectRatio NOTIFY changed)
-    Q_PROPERTY(bool countdownActive READ countdownActive NOTIFY changed)
-    Q_PROPERTY(int countdownSeconds READ countdownSeconds NOTIFY changed)
-    Q_PROPERTY(bool hasNextEpisode READ hasNextEpisode NOTIFY changed)
+    Q_PROPERTY(bool controlsVisible READ controlsVisible NOTIFY controlsChanged)
+    Q_PROPERTY(bool exiting READ exiting NOTIFY controlsChanged)
+    Q_PROPERTY(bool busy READ busy NOTIFY controlsChanged)
+    Q_PROPERTY(bool drawerOpen READ drawerOpen NOTIFY controlsChanged)
+    Q_PROPERTY(QString drawerPage READ drawerPage WRITE setDrawerPage NOTIFY controlsChanged)
+    Q_PROPERTY(bool seekBackIndicator READ seekBackIndicator NOTIFY controlsChanged)
+    Q_PROPERTY(bool seekForwardIndicator READ seekForwardIndicator NOTIFY controlsChanged)
+    Q_PROPERTY(double volume READ volume NOTIFY controlsChanged)
+    Q_PROPERTY(double speed READ speed NOTIFY controlsChanged)
+    Q_PROPERTY(double aspectRatio READ aspectRatio NOTIFY controlsChanged)
+    Q_PROPERTY(bool countdownActive READ countdownActive NOTIFY controlsChanged)
+    Q_PROPERTY(int countdownSeconds READ countdownSeconds NOTIFY controlsChanged)
+    Q_PROPERTY(bool hasNextEpisode READ hasNextEpisode NOTIFY controlsChanged)
     // Milliseconds as numbers QML knows (exact far beyond any duration).
-    Q_PROPERTY(double positionMs READ positionMs NOTIFY positionChanged)
-    Q_PROPERTY(double durationMs READ durationMs NOTIFY changed)
-    Q_PROPERTY(double bufferMs READ bufferMs NOTIFY changed)
-    Q_PROPERTY(bool playing READ playing NOTIFY changed)
-    Q_PROPERTY(bool buffering READ buffering NOTIFY changed)
-    Q_PROPERTY(QString positionText READ positionText NOTIFY positionChanged)
-    Q_PROPERTY(QString durationText READ durationText NOTIFY changed)
-    Q_PROPERTY(QString currentTitle READ currentTitle NOTIFY changed)
-    Q_PROPERTY(QString currentSubtitle READ currentSubtitle NOTIFY changed)
-    Q_PROPERTY(int episodeNumber READ episodeNumber NOTIFY changed)  // 0 when none
+    Q_PROPERTY(double positionMs READ positionMs NOTIFY timeChanged)
+    Q_PROPERTY(double durationMs READ durationMs NOTIFY timeChanged)
+    Q_PROPERTY(double bufferMs READ bufferMs NOTIFY timeChanged)
+    Q_PROPERTY(bool playing READ playing NOTIFY controlsChanged)
+    Q_PROPERTY(bool buffering READ buffering NOTIFY controlsChanged)
+    Q_PROPERTY(QString positionText READ positionText NOTIFY timeChanged)
+    Q_PROPERTY(QString durationText READ durationText NOTIFY timeChanged)
+    Q_PROPERTY(QString currentTitle READ currentTitle NOTIFY controlsChanged)
+    Q_PROPERTY(QString currentSubtitle READ currentSubtitle NOTIFY controlsChanged)
+    Q_PROPERTY(int episodeNumber READ episodeNumber NOTIFY controlsChanged)  // 0 when none
     Q_PROPERTY(QString mediaType READ mediaType CONSTANT)
 
 public:
@@ -191,8 +191,10 @@ public:
     qint64 lastReportedMs() const { return m_lastReportedMs; }
 
 signals:
-    void changed();
-    void positionChanged();
+    // Everything but the time: the controls, the episode, the countdown, volume and speed.
+    void controlsChanged();
+    // The position, duration and buffer and their texts; the controls that show no time never hear it.
+    void timeChanged();
     void drawerOpenRequested();
     void drawerCloseRequested();
 

@@ -12,8 +12,8 @@ Item {
     objectName: "SettingsScreen"
 
     property RouteScope route: null
-    // The route's SettingsScreenState.
-    property SettingsScreenState face: route ? route.face as SettingsScreenState : null
+    // The route's face.
+    property SettingsPageFace face: route ? route.face as SettingsPageFace : null
     readonly property SettingsFace settings: face ? face.settings : null
     readonly property AppSnackBar messages: snackBar
     // The sheet open now, if any.

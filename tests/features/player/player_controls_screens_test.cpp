@@ -7,8 +7,8 @@
 #include "core/router/layout_chooser.h"
 #include "core/theme/app_theme.h"
 #include "fakes/playback_routes.h"
-#include "features/moviebox_player/presentation/moviebox_player_screen_state.h"
-#include "features/player/presentation/video_player_screen_state.h"
+#include "features/moviebox_player/presentation/moviebox_player_face.h"
+#include "features/player/presentation/video_player_face.h"
 
 #include <QDir>
 #include <QFile>
@@ -114,7 +114,7 @@ protected:
         auto repository = std::make_shared<MovieBoxStreamingRepository>(std::shared_ptr<ApiClient>(client()));
         auto bloc = std::make_shared<MovieBoxPlayerBloc>(repository);
         bloc->add(MovieBoxPlayerInitializeRequested::fromRoute(p));
-        m_movieBox = std::make_unique<MovieBoxPlayerScreenState>(bloc, p);
+        m_movieBox = std::make_unique<MovieBoxPlayerFace>(bloc, p);
         m_movieBox->core()->setReporter([](const LibraryProgressTick &) {});
         load(m_movieBox.get());
         ASSERT_TRUE(spinUntil([&] { return m_movieBox->controller()->playing() &&
@@ -138,7 +138,7 @@ protected:
         auto repository = std::make_shared<StreamingRepository>(std::shared_ptr<ApiClient>(client()));
         auto bloc = std::make_shared<PlayerBloc>(repository);
         bloc->add(PlayerInitializeRequested::fromRoute(p));
-        m_server = std::make_unique<VideoPlayerScreenState>(bloc, p);
+        m_server = std::make_unique<VideoPlayerFace>(bloc, p);
         m_server->core()->setReporter([](const LibraryProgressTick &) {});
         load(m_server.get(), false);
         ASSERT_TRUE(spinUntil([&] { return m_server->controller()->playing() &&
@@ -227,8 +227,8 @@ protected:
 
     std::unique_ptr<QQmlEngine> m_engine;
     std::unique_ptr<QQuickWindow> m_window;
-    std::unique_ptr<MovieBoxPlayerScreenState> m_movieBox;
-    std::unique_ptr<VideoPlayerScreenState> m_server;
+    std::unique_ptr<MovieBoxPlayerFace> m_movieBox;
+    std::unique_ptr<VideoPlayerFace> m_server;
 
 private:
     static inline QTemporaryDir *s_dir = nullptr;
@@ -386,7 +386,7 @@ TEST_F(PlayerControlsScreensTest, TelevisionControlsAndSettingsOverThePlayingCli
     ASSERT_NE(category, nullptr);
     ASSERT_TRUE(spinUntil([&] { return qobject_cast<QQuickItem *>(category)->hasActiveFocus(); }, 3000));
     ASSERT_NE(findObject("tvOption_Zentaphor (Hindi)"), nullptr);
-    EXPECT_TRUE(findObject("tvOption_Zentaphor (Hindi)")->property("modelData").toMap().value("selected").toBool());
+    EXPECT_TRUE(findObject("tvOption_Zentaphor (Hindi)")->property("selected").toBool());
     // The focused category row is white inside the dark panel.
     auto *row = qobject_cast<QQuickItem *>(category);
     const QPoint inside = row->mapToScene(QPointF(row->width() - 12, 8)).toPoint();

@@ -10,8 +10,8 @@
 #include "core/time/app_clock.h"
 #include "fakes/playback_routes.h"
 #include "features/library/presentation/library_bloc.h"
-#include "features/moviebox_player/presentation/moviebox_player_screen_state.h"
-#include "features/player/presentation/video_player_screen_state.h"
+#include "features/moviebox_player/presentation/moviebox_player_face.h"
+#include "features/player/presentation/video_player_face.h"
 
 #include <QCoroSignal>
 #include <QFile>
@@ -72,7 +72,7 @@ protected:
         m_movieBox.reset();
         m_server.reset();
         m_window.reset();
-        VideoPlayerScreenState::setWatchdogMs(VideoPlayerScreenState::kDefaultWatchdogMs);
+        VideoPlayerFace::setWatchdogMs(VideoPlayerFace::kDefaultWatchdogMs);
         AppClock::useSystemClock();
         ApiFixture::TearDown();
     }
@@ -211,11 +211,11 @@ protected:
         });
     }
 
-    MovieBoxPlayerScreenState &openMovieBox(const QVariantMap &p) {
+    MovieBoxPlayerFace &openMovieBox(const QVariantMap &p) {
         auto repository = std::make_shared<MovieBoxStreamingRepository>(std::shared_ptr<ApiClient>(client()));
         auto bloc = std::make_shared<MovieBoxPlayerBloc>(repository);
         bloc->add(MovieBoxPlayerInitializeRequested::fromRoute(p));
-        m_movieBox = std::make_unique<MovieBoxPlayerScreenState>(bloc, p);
+        m_movieBox = std::make_unique<MovieBoxPlayerFace>(bloc, p);
         m_movieBoxBloc = bloc;
         m_movieBox->core()->setReporter([this](const LibraryProgressTick &t) { m_ticks.push_back(t); });
         m_item->setController(m_movieBox->controller());
@@ -223,11 +223,11 @@ protected:
         return *m_movieBox;
     }
 
-    VideoPlayerScreenState &openServer(const QVariantMap &p) {
+    VideoPlayerFace &openServer(const QVariantMap &p) {
         auto repository = std::make_shared<StreamingRepository>(std::shared_ptr<ApiClient>(client()));
         auto bloc = std::make_shared<PlayerBloc>(repository);
         bloc->add(PlayerInitializeRequested::fromRoute(p));
-        m_server = std::make_unique<VideoPlayerScreenState>(bloc, p);
+        m_server = std::make_unique<VideoPlayerFace>(bloc, p);
         m_serverBloc = bloc;
         m_server->core()->setReporter([this](const LibraryProgressTick &t) { m_ticks.push_back(t); });
         m_item->setController(m_server->controller());
@@ -241,9 +241,9 @@ protected:
 
     std::unique_ptr<QQuickWindow> m_window;
     MpvVideoItem *m_item = nullptr;
-    std::unique_ptr<MovieBoxPlayerScreenState> m_movieBox;
+    std::unique_ptr<MovieBoxPlayerFace> m_movieBox;
     std::shared_ptr<MovieBoxPlayerBloc> m_movieBoxBloc;
-    std::unique_ptr<VideoPlayerScreenState> m_server;
+    std::unique_ptr<VideoPlayerFace> m_server;
     std::shared_ptr<PlayerBloc> m_serverBloc;
     std::vector<LibraryProgressTick> m_ticks;
 
@@ -253,7 +253,7 @@ private:
 
 TEST_F(PlayerScreensTest, MovieBoxOpensAtItsStartPositionAndReportsProgress) {
     serveMovieBoxStreams({movieBoxMedia("clip_40s.mp4")});
-    MovieBoxPlayerScreenState &screen = openMovieBox(params(20000));
+    MovieBoxPlayerFace &screen = openMovieBox(params(20000));
     ASSERT_TRUE(playsPast(screen.controller(), 20.0)) << screen.controller()->position();
     EXPECT_LT(screen.controller()->position(), 30.0);
     // Reports start with the first ready state applied; the first lies past the start.
@@ -266,7 +266,7 @@ TEST_F(PlayerScreensTest, MovieBoxOpensAtItsStartPositionAndReportsProgress) {
 TEST_F(PlayerScreensTest, MovieBoxSourceChangeOpensAtThePositionAndThePlayingSourceReopensNothing) {
     // The second source is the same clip under another address.
     serveMovieBoxStreams({movieBoxMedia("clip_40s.mp4"), movieBoxMedia("clip_40s.mp4") + "?copy=2"});
-    MovieBoxPlayerScreenState &screen = openMovieBox(params(30000));
+    MovieBoxPlayerFace &screen = openMovieBox(params(30000));
     ASSERT_TRUE(playsPast(screen.controller(), 30.0));
     services().movieBox().clearLog();
     // The holder answers the choice of the source playing with a ready state for it, which opens nothing.
@@ -288,7 +288,7 @@ TEST_F(PlayerScreensTest, MovieBoxSourceChangeOpensAtThePositionAndThePlayingSou
 TEST_F(PlayerScreensTest, MovieBoxRetriesA404OnceThenPlaysTheNextSource) {
     services().movieBox().route("GET", QStringLiteral("/media/missing.mp4"), FakeReply::empty(404));
     serveMovieBoxStreams({movieBoxMedia("missing.mp4"), movieBoxMedia("clip_6s.mp4")});
-    MovieBoxPlayerScreenState &screen = openMovieBox(params());
+    MovieBoxPlayerFace &screen = openMovieBox(params());
     ASSERT_TRUE(playsPast(screen.controller(), 0.5));
     EXPECT_TRUE(screen.controller()->firstPlaylistEntry().contains("clip_6s.mp4"));
     EXPECT_EQ(services().movieBox().requestsTo(QStringLiteral("/media/missing.mp4")).size(), 2);
@@ -299,7 +299,7 @@ TEST_F(PlayerScreensTest, MovieBoxRetriesA404OnceThenPlaysTheNextSource) {
 TEST_F(PlayerScreensTest, MovieBoxShowsTheErrorPanelWhenEverySourceFails) {
     services().movieBox().route("GET", QStringLiteral("/media/missing.mp4"), FakeReply::empty(404));
     serveMovieBoxStreams({movieBoxMedia("missing.mp4")});
-    MovieBoxPlayerScreenState &screen = openMovieBox(params());
+    MovieBoxPlayerFace &screen = openMovieBox(params());
     ASSERT_TRUE(spinUntil([&] { return screen.errorShown(); }, 20000));
     EXPECT_TRUE(std::holds_alternative<MovieBoxPlayerError>(m_movieBoxBloc->state()));
     EXPECT_FALSE(screen.loading());
@@ -364,7 +364,7 @@ Window {
 
 TEST_F(PlayerScreensTest, MovieBoxDrawsTheChosenExternalSubtitle) {
     serveMovieBoxStreams({movieBoxMedia("clip_6s.mp4")});
-    MovieBoxPlayerScreenState &screen = openMovieBox(params());
+    MovieBoxPlayerFace &screen = openMovieBox(params());
     ASSERT_TRUE(playsPast(screen.controller(), 0.2));
     ASSERT_EQ(screen.subtitles().size(), 1);
     screen._selectExternalSubtitle(0);
@@ -374,7 +374,7 @@ TEST_F(PlayerScreensTest, MovieBoxDrawsTheChosenExternalSubtitle) {
 
 TEST_F(PlayerScreensTest, MovieBoxRebuildsOnlyAfterFifteenWholeMinutesInTheBackground) {
     serveMovieBoxStreams({movieBoxMedia("clip_40s.mp4")});
-    MovieBoxPlayerScreenState &screen = openMovieBox(params(10000));
+    MovieBoxPlayerFace &screen = openMovieBox(params(10000));
     ASSERT_TRUE(playsPast(screen.controller(), 10.0));
     AppClock::useManualClock(AppClock::nowMs());
     MpvController *first = screen.controller();
@@ -386,7 +386,7 @@ TEST_F(PlayerScreensTest, MovieBoxRebuildsOnlyAfterFifteenWholeMinutesInTheBackg
 
     const qint64 at = screen.core()->positionMs();
     QStringList messages;
-    QObject::connect(&screen, &MovieBoxPlayerScreenState::changed, &screen, [&] {
+    QObject::connect(&screen, &MovieBoxPlayerFace::changed, &screen, [&] {
         if (messages.isEmpty() || messages.last() != screen.statusMessage()) messages.append(screen.statusMessage());
     });
     screen.setBackground(true);
@@ -416,7 +416,7 @@ TEST_F(PlayerScreensTest, MovieBoxReportsAnEngineErrorOnlyOnceTheGraceHasEnded) 
         services().movieBox().route("GET", QStringLiteral("/media/late.mp4"), FakeReply::empty(404).heldBy(hold));
         serveMovieBoxStreams({movieBoxMedia("late.mp4"), movieBoxMedia("clip_6s.mp4")});
         AppClock::useManualClock(1'000'000);
-        MovieBoxPlayerScreenState &screen = openMovieBox(params());
+        MovieBoxPlayerFace &screen = openMovieBox(params());
         StateRecorder<MovieBoxPlayerBloc> states(*m_movieBoxBloc);
         ASSERT_TRUE(spinUntil([&] { return hold->waiting() == 1; }, 15000));
         ASSERT_TRUE(screen.controller()->firstPlaylistEntry().contains("late.mp4"));
@@ -492,11 +492,11 @@ TEST_F(PlayerScreensTest, MovieBoxAnErrorKeptFromTheStreamBeforeIsNotBlamedOnThe
 TEST_F(PlayerScreensTest, LeavingOverAHangingStreamDoesNotWait) {
     services().movieBox().route("GET", QStringLiteral("/media/hang.mp4"), FakeReply::hang());
     serveMovieBoxStreams({movieBoxMedia("hang.mp4")});
-    MovieBoxPlayerScreenState &screen = openMovieBox(params());
+    MovieBoxPlayerFace &screen = openMovieBox(params());
     ASSERT_TRUE(spinUntil([&] { return !services().movieBox().requestsTo(QStringLiteral("/media/hang.mp4")).isEmpty(); },
                           30000));
     EXPECT_TRUE(screen.loading());
-    QSignalSpy pops(&screen, &MovieBoxPlayerScreenState::popRequested);
+    QSignalSpy pops(&screen, &MovieBoxPlayerFace::popRequested);
     screen.core()->_handleBack();
     ASSERT_TRUE(spinUntil([&] { return !pops.isEmpty(); }, 5000));
     EXPECT_TRUE(screen.core()->exiting());
@@ -527,13 +527,13 @@ TEST_F(PlayerScreensTest, LeavingOverAHangingStreamDoesNotWait) {
 TEST_F(PlayerScreensTest, ServerHangingSourceGivesOneSnackBarThenTheNextPlays) {
     services().streamBackend().route("GET", QStringLiteral("/media/hang.mp4"), FakeReply::hang());
     serveServerSources({backendMedia("hang.mp4"), backendMedia("clip_6s.mp4")});
-    VideoPlayerScreenState::setWatchdogMs(2000);
-    VideoPlayerScreenState &screen = openServer(params());
-    QSignalSpy snacks(&screen, &VideoPlayerScreenState::snackBar);
+    VideoPlayerFace::setWatchdogMs(2000);
+    VideoPlayerFace &screen = openServer(params());
+    QSignalSpy snacks(&screen, &VideoPlayerFace::snackBar);
     ASSERT_TRUE(playsPast(screen.controller(), 0.5));
     EXPECT_TRUE(screen.controller()->firstPlaylistEntry().contains("clip_6s.mp4"));
     ASSERT_EQ(snacks.size(), 1);
-    EXPECT_EQ(snacks[0][0].toString(), VideoPlayerScreenState::kStalledMessage);
+    EXPECT_EQ(snacks[0][0].toString(), VideoPlayerFace::kStalledMessage);
     // The fixed headers went with the request.
     const auto requests = services().streamBackend().requestsTo(QStringLiteral("/media/clip_6s.mp4"));
     ASSERT_FALSE(requests.isEmpty());
@@ -542,7 +542,7 @@ TEST_F(PlayerScreensTest, ServerHangingSourceGivesOneSnackBarThenTheNextPlays) {
 
 TEST_F(PlayerScreensTest, ServerSeeksOnceToTheStartAndReportsOnlyAfterIt) {
     serveServerSources({backendMedia("clip_40s.mp4")});
-    VideoPlayerScreenState &screen = openServer(params(20000));
+    VideoPlayerFace &screen = openServer(params(20000));
     ASSERT_TRUE(playsPast(screen.controller(), 20.0));
     ASSERT_TRUE(spinUntil([&] { return !m_ticks.empty(); }, 15000));
     for (const auto &t : m_ticks) EXPECT_GE(t.positionMs, 19000);
@@ -553,7 +553,7 @@ TEST_F(PlayerScreensTest, ServerSeeksOnceToTheStartAndReportsOnlyAfterIt) {
 // waits follow the engine's own notifications: the new file's load, then its position.
 TEST_F(PlayerScreensTest, ServerFailoverResumesNearThePosition) {
     serveServerSources({backendMedia("clip_40s.mp4"), backendMedia("clip_40s.mp4") + "?copy=2"});
-    VideoPlayerScreenState &screen = openServer(params(28000));
+    VideoPlayerFace &screen = openServer(params(28000));
     ASSERT_TRUE(playsPast(screen.controller(), 29.0));
     m_ticks.clear();
     QSignalSpy loads(screen.controller(), &MpvController::fileLoaded);
@@ -585,7 +585,7 @@ TEST_F(PlayerScreensTest, ServerOpensAnOfflineFileInTheMediaFolderOnce) {
     QVariantMap p = params();
     p.insert("isOffline", true);
     p.insert("streamUrl", file);
-    VideoPlayerScreenState &screen = openServer(p);
+    VideoPlayerFace &screen = openServer(p);
     QSignalSpy loads(screen.controller(), &MpvController::fileLoaded);
     ASSERT_TRUE(playsPast(screen.controller(), 0.5));
     ASSERT_TRUE(spinUntil([&] { return std::holds_alternative<PlayerStreamReady>(m_serverBloc->state()); }, 15000));
@@ -600,7 +600,7 @@ TEST_F(PlayerScreensTest, ServerRefusesAnOfflinePathOutsideTheMediaFolder) {
     QVariantMap p = params();
     p.insert("isOffline", true);
     p.insert("streamUrl", fakes::playbackMediaPath(QStringLiteral("clip_6s.mp4")));
-    VideoPlayerScreenState &screen = openServer(p);
+    VideoPlayerFace &screen = openServer(p);
     EXPECT_EQ(screen.errorMessage(), QStringLiteral("Playback failed on all available streams."));
     EXPECT_TRUE(screen.controller()->firstPlaylistEntry().isEmpty());
 }
@@ -611,7 +611,7 @@ TEST_F(PlayerScreensTest, ServerRefusesAnOfflinePathOutsideTheMediaFolder) {
 TEST_F(PlayerScreensTest, ServerNextEpisodeStartsAtItsBeginningAndIsAskedForOnce) {
     serveSeries();
     serveServerEpisodes("clip_40s.mp4");
-    VideoPlayerScreenState &screen = openServer(episodeParams(1, 1, 28000));
+    VideoPlayerFace &screen = openServer(episodeParams(1, 1, 28000));
     MpvController *c = screen.controller();
     ASSERT_TRUE(playsPast(c, 28.5));
     ASSERT_TRUE(screen.core()->hasNextEpisode());
@@ -634,7 +634,7 @@ TEST_F(PlayerScreensTest, ServerNextEpisodeStartsAtItsBeginningAndIsAskedForOnce
 TEST_F(PlayerScreensTest, MovieBoxNextEpisodeWaitsForTheAdGateThenStartsAtItsBeginning) {
     serveSeries();
     serveMovieBoxEpisodes("clip_40s.mp4");
-    MovieBoxPlayerScreenState &screen = openMovieBox(episodeParams(1, 1, 28000));
+    MovieBoxPlayerFace &screen = openMovieBox(episodeParams(1, 1, 28000));
     QTimer gate;
     gate.setSingleShot(true);
     int gateCalls = 0;
@@ -669,7 +669,7 @@ TEST_F(PlayerScreensTest, MovieBoxErrorDuringTheCountdownStopsItAtItsNumber) {
     serveSeries();
     serveMovieBoxEpisodes("clip_40s.mp4");
     AppClock::useManualClock(1'000'000);
-    MovieBoxPlayerScreenState &screen = openMovieBox(episodeParams(1, 1, 33000));  // 7 s before the end
+    MovieBoxPlayerFace &screen = openMovieBox(episodeParams(1, 1, 33000));  // 7 s before the end
     ASSERT_TRUE(spinUntil([&] { return screen.core()->countdownActive(); }, 30000));
     AppClock::advance(3000);
     ASSERT_EQ(screen.core()->countdownSeconds(), 7);
@@ -736,7 +736,7 @@ TEST_F(PlayerScreensTest, ABrokenStreamFailsOverAndTheNextSourceResumesWhereItPl
                 c = openMovieBox(params()).controller();
             } else {
                 serveServerSources({first, second});
-                VideoPlayerScreenState::setWatchdogMs(15000);
+                VideoPlayerFace::setWatchdogMs(15000);
                 c = openServer(params()).controller();
             }
             m_ticks.clear();
@@ -767,12 +767,12 @@ TEST_F(PlayerScreensTest, MovieBoxWithoutAVideoSurfaceShowsTheErrorPanelAfterFif
     auto repository = std::make_shared<MovieBoxStreamingRepository>(std::shared_ptr<ApiClient>(client()));
     m_movieBoxBloc = std::make_shared<MovieBoxPlayerBloc>(repository);
     m_movieBoxBloc->add(MovieBoxPlayerInitializeRequested::fromRoute(p));
-    m_movieBox = std::make_unique<MovieBoxPlayerScreenState>(m_movieBoxBloc, p);
-    MovieBoxPlayerScreenState &screen = *m_movieBox;
+    m_movieBox = std::make_unique<MovieBoxPlayerFace>(m_movieBoxBloc, p);
+    MovieBoxPlayerFace &screen = *m_movieBox;
     m_item->setController(screen.controller());  // the window stays hidden: the item never draws
     ASSERT_TRUE(spinUntil([&] { return screen.controller()->awaitingVideo(); }, 15000));
     EXPECT_TRUE(screen.loading());
-    AppClock::advance(MovieBoxPlayerScreenState::kSurfaceWaitMs - 1);
+    AppClock::advance(MovieBoxPlayerFace::kSurfaceWaitMs - 1);
     EXPECT_FALSE(screen.errorShown());
     AppClock::advance(1);
     EXPECT_TRUE(screen.errorShown());
@@ -782,11 +782,11 @@ TEST_F(PlayerScreensTest, MovieBoxWithoutAVideoSurfaceShowsTheErrorPanelAfterFif
 // The server page is rebuilt for positions at most once per 250 ms, while the rules see every position.
 TEST_F(PlayerScreensTest, ServerPositionRebuildsAtMostFourTimesASecond) {
     serveServerSources({backendMedia("clip_40s.mp4")});
-    VideoPlayerScreenState &screen = openServer(params());
+    VideoPlayerFace &screen = openServer(params());
     MpvController *c = screen.controller();
     ASSERT_TRUE(playsPast(c, 1.0));
     AppClock::useManualClock(AppClock::nowMs() + 1000);  // past the last rebuild's 250 ms
-    QSignalSpy rebuilds(screen.core(), &PlayerScreenCore::positionChanged);
+    QSignalSpy rebuilds(screen.core(), &PlayerScreenCore::timeChanged);
     const double from = c->position();
     ASSERT_TRUE(spinUntil([&] { return c->position() > from + 1.0; }, 15000));
     EXPECT_EQ(rebuilds.size(), 1) << "the clock stands still after the first rebuild";
@@ -812,8 +812,8 @@ TEST_F(PlayerScreensTest, ServerFailoverToTheSameAddressOnAnotherServerOpensItAg
         return FakeReply::json(compact(QJsonObject{{"sources", QJsonArray{QJsonObject{
             {"id", "s1"}, {"org_uri", url}, {"quality", "720p"}, {"label", "Source"}}}}}));
     });
-    VideoPlayerScreenState::setWatchdogMs(2000);
-    VideoPlayerScreenState &screen = openServer(params());
+    VideoPlayerFace::setWatchdogMs(2000);
+    VideoPlayerFace &screen = openServer(params());
     ASSERT_TRUE(playsPast(screen.controller(), 0.5));
     EXPECT_EQ(*served, 2);
     EXPECT_EQ(screen.currentServerName().isEmpty(), false);
@@ -822,9 +822,9 @@ TEST_F(PlayerScreensTest, ServerFailoverToTheSameAddressOnAnotherServerOpensItAg
 // An address the engine refuses is a failed source: the next one plays, and no "all streams failed" shows.
 TEST_F(PlayerScreensTest, ServerRefusedAddressMovesOnWithoutTheFinalMessage) {
     serveServerSources({QStringLiteral("ftp://127.0.0.1/film.mp4"), backendMedia("clip_6s.mp4")});
-    VideoPlayerScreenState::setWatchdogMs(60000);
-    VideoPlayerScreenState &screen = openServer(params());
-    QSignalSpy snacks(&screen, &VideoPlayerScreenState::snackBar);
+    VideoPlayerFace::setWatchdogMs(60000);
+    VideoPlayerFace &screen = openServer(params());
+    QSignalSpy snacks(&screen, &VideoPlayerFace::snackBar);
     ASSERT_TRUE(playsPast(screen.controller(), 0.5));
     EXPECT_TRUE(screen.controller()->firstPlaylistEntry().contains("clip_6s.mp4"));
     EXPECT_TRUE(snacks.isEmpty());

@@ -1,10 +1,13 @@
 // The player settings' pure rules: the drawer pages of both players, the television dialog's categories and
-// rows, the labels, the server quality choice, the MovieBox source and quality lists, and the controls' key
-// tables and seek step.
+// rows, the rows built from the faces' typed values, what a chosen row does, the labels, the server quality
+// choice, the MovieBox source and quality lists, the rows model, and the controls' key tables and seek step.
 #include "core/time/app_clock.h"
 #include "features/player/presentation/controls/player_control_rules.h"
 #include "features/player/presentation/controls/player_settings_rows.h"
+#include "features/player/presentation/controls/settings_rows_model.h"
 #include "features/player/presentation/player_screen_core.h"
+
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -504,14 +507,208 @@ TEST(ControlRules, VolumeIconAndSeekFractions) {
     EXPECT_DOUBLE_EQ(PlayerControlRules::fraction(2500, 10000), 0.25);
 }
 
-// The QML entry points read the screens' maps (libmpv track maps with integer ids).
-TEST(ControlRules, QmlInputsFromEngineTrackMaps) {
+// --- Engine tracks ------------------------------------------------------------------------------------------------
+
+// libmpv's track maps (integer ids): the current audio and subtitle by id, the current video by its flag.
+TEST(EngineTracks, FromLibmpvTrackMaps) {
     const QVariantList audio{QVariantMap{{"id", 1}, {"lang", "eng"}}, QVariantMap{{"id", 2}, {"title", "Commentary"}}};
-    const QVariantMap page = PlayerControlRules::movieBoxDrawer(
-        {{"page", "audio"}, {"audioTracks", audio}, {"currentAudioTrack", PlayerControlRules::trackWithId(audio, 2)}});
-    const QVariantList rows = page.value("rows").toList();
-    ASSERT_EQ(rows.size(), 2);
-    EXPECT_EQ(rows[0].toMap().value("title").toString(), QStringLiteral("eng"));
-    EXPECT_TRUE(rows[1].toMap().value("selected").toBool());
-    EXPECT_FALSE(PlayerControlRules::trackWithId(audio, 0).isValid());
+    const QVariantList subtitles{QVariantMap{{"id", 3}, {"lang", "fr"}}};
+    const QVariantList video{QVariantMap{{"id", 1}, {"demux-h", 1080}},
+                             QVariantMap{{"id", 2}, {"title", "720p"}, {"selected", true}}};
+    const PlayerTracks t = tracksOf(audio, subtitles, video, 2, 0);
+    ASSERT_EQ(t.audio.size(), 2);
+    EXPECT_EQ(t.audio[0].id, QStringLiteral("1"));
+    EXPECT_EQ(t.audio[0].language, QStringLiteral("eng"));
+    ASSERT_TRUE(t.currentAudio.has_value());
+    EXPECT_EQ(t.currentAudio->title, QStringLiteral("Commentary"));
+    EXPECT_FALSE(t.currentSubtitle.has_value()) << "id 0 is no track";
+    EXPECT_EQ(t.video[0].height, 1080);
+    ASSERT_TRUE(t.currentVideo.has_value());
+    EXPECT_EQ(t.currentVideo->id, QStringLiteral("2"));
+    EXPECT_FALSE(tracksOf(audio, subtitles, {}, 9, 3).currentAudio.has_value());
+    EXPECT_EQ(tracksOf(audio, subtitles, {}, 9, 3).currentSubtitle->language, QStringLiteral("fr"));
+}
+
+// --- Rows from the faces' values ----------------------------------------------------------------------------------
+
+namespace {
+
+ServerSettingsValues serverValues() {
+    ServerSettingsValues v;
+    v.servers = {server("1", "nitro", "Nitro"), server("2", "vega", "Vega")};
+    v.currentServer = 1;
+    v.sources = {source("a", "English", "1080p"), source("b", "Hindi", "")};
+    v.currentSource = 1;
+    v.tracks.audio = {track("1", "", "eng"), track("2", "Commentary")};
+    v.tracks.currentAudio = v.tracks.audio[1];
+    v.tracks.subtitles = {track("5", "English CC")};
+    v.speed = 1.25;
+    return v;
+}
+
+MovieBoxSettingsValues movieBoxValues() {
+    MovieBoxSettingsValues v;
+    v.sources = {mbSource("u1", "Hindi Dub", "720p"), mbSource("u2", "Hindi Dub", "1080p"),
+                 mbSource("u3", "Original", "480p")};
+    v.currentSource = 0;
+    v.subtitles = {{"s1", "en", "English"}, {"s2", "fr", ""}};
+    v.tracks.audio = {track("1", "", "hin")};
+    v.speed = 2.0;
+    return v;
+}
+
+QStringList values(const QList<SettingsRow> &rows) {
+    QStringList out;
+    for (const SettingsRow &r : rows) out.append(r.key + QLatin1Char('=') + r.value);
+    return out;
+}
+
+}  // namespace
+
+TEST(FaceValueRows, ServerDrawerMainPageFromTheValues) {
+    const DrawerPage page = serverDrawer(serverValues(), QStringLiteral("main"));
+    EXPECT_EQ(values(page.rows), (QStringList{"server=Vega", "source=Hindi", "quality=Auto", "audio=Commentary",
+                                              "subtitles=Off", "speed=1.25x"}));
+    EXPECT_EQ(serverDrawer(serverValues(), QStringLiteral("nowhere")).page, QStringLiteral("main"));
+}
+
+// The drawer marks the current video track's title only; the dialog falls back on the current source's quality,
+// then its label.
+TEST(FaceValueRows, ServerCurrentQualityTable) {
+    struct Case {
+        const char *name;
+        QList<EngineTrack> video;
+        std::optional<EngineTrack> currentVideo;
+        int currentSource;
+        QStringList drawerMarked, dialogMarked;
+    } const table[] = {
+        {"titled video track", {track("1", "720p"), track("2", "1080p")}, track("2", "1080p"), 0, {"1080p"}, {"1080p"}},
+        {"untitled video track, source with quality", {track("1", "", "", 720)}, track("1", "", "", 720), 0, {}, {}},
+        {"no tracks, source with quality", {}, std::nullopt, 0, {}, {"1080p"}},
+        {"no tracks, source without quality", {}, std::nullopt, 1, {}, {"Hindi"}},
+        {"no tracks, no current source", {}, std::nullopt, -1, {}, {}},
+    };
+    for (const Case &c : table) {
+        ServerSettingsValues v = serverValues();
+        v.tracks.video = c.video;
+        v.tracks.currentVideo = c.currentVideo;
+        v.currentSource = c.currentSource;
+        EXPECT_EQ(marked(serverDrawer(v, QStringLiteral("quality")).rows), c.drawerMarked) << c.name;
+        EXPECT_EQ(marked(serverDialog(v).quality), c.dialogMarked) << c.name;
+    }
+}
+
+TEST(FaceValueRows, MovieBoxDrawerAndDialogFromTheValues) {
+    MovieBoxSettingsValues v = movieBoxValues();
+    EXPECT_EQ(values(movieBoxDrawer(v, QStringLiteral("main")).rows),
+              (QStringList{"source=Hindi Dub", "quality=720p", "audio=Auto", "subtitles=Off", "speed=2.0x"}));
+    // The chosen external subtitle names the row; else the engine's subtitle track.
+    v.currentSubtitle = 0;
+    EXPECT_EQ(movieBoxDrawer(v, QStringLiteral("main")).rows[3].value, QStringLiteral("English"));
+    v.currentSubtitle = -1;
+    v.tracks.subtitles = {track("4", "Forced")};
+    v.tracks.currentSubtitle = v.tracks.subtitles[0];
+    EXPECT_EQ(movieBoxDrawer(v, QStringLiteral("main")).rows[3].value, QStringLiteral("Forced"));
+
+    const DialogContent dialog = movieBoxDialog(v);
+    EXPECT_EQ(dialog.initialCategory, QStringLiteral("source"));
+    EXPECT_EQ(titles(dialog.source), (QStringList{"Zentaphor (Hindi)", "Zentaphor (Original Language)"}));
+    EXPECT_EQ(titles(dialog.quality), (QStringList{"1080p", "720p"}));
+    EXPECT_EQ(marked(dialog.quality), QStringList{"720p"});
+    EXPECT_EQ(titles(dialog.subtitles), (QStringList{"Off", "English", "fr"}));
+}
+
+TEST(FaceValueRows, SpeedRowsCarryTheirRatePosition) {
+    const QList<SettingsRow> rows = serverDialog(serverValues()).speed;
+    ASSERT_EQ(rows.size(), speedRates().size());
+    for (int i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i].index, i);
+        EXPECT_EQ(rows[i].rate, speedRates()[i]);
+    }
+}
+
+// --- What a chosen row does ---------------------------------------------------------------------------------------
+
+struct ChoiceCase {
+    const char *name;
+    const char *category;
+    int index;
+    PlayerChoice expected;
+};
+
+TEST(PlayerChoices, ServerTable) {
+    using C = PlayerChoice;
+    ServerSettingsValues v = serverValues();
+    const ChoiceCase table[] = {
+        {"a server", "server", 0, {C::Server, 0, 0, 0}},
+        {"a server past the list", "server", 2, {}},
+        {"a source", "source", 1, {C::Source, 1, 0, 0}},
+        {"a quality without video tracks asks for its source", "quality", 0, {C::Source, 0, 0, 0}},
+        {"an audio track by its engine id", "audio", 1, {C::AudioTrack, -1, 2, 0}},
+        {"no audio track for Off", "audio", -1, {}},
+        {"a subtitle track by its engine id", "subtitles", 0, {C::SubtitleTrack, -1, 5, 0}},
+        {"Off turns subtitles off", "subtitles", -1, {C::SubtitleTrack, -1, 0, 0}},
+        {"a speed by its rate", "speed", 4, {C::Speed, -1, 0, 1.5}},
+        {"a speed past the list", "speed", 6, {}},
+        {"an unknown category", "volume", 0, {}},
+    };
+    for (const ChoiceCase &c : table)
+        EXPECT_EQ(serverChoice(v, QString::fromLatin1(c.category), c.index), c.expected) << c.name;
+
+    // With video tracks a quality picks the track of that label.
+    v.tracks.video = {track("7", "1080p"), track("8", "720p")};
+    EXPECT_EQ(serverChoice(v, QStringLiteral("quality"), 1), (C{C::VideoTrack, -1, 8, 0}));
+}
+
+TEST(PlayerChoices, MovieBoxTable) {
+    using C = PlayerChoice;
+    const MovieBoxSettingsValues v = movieBoxValues();
+    const ChoiceCase table[] = {
+        {"a source", "source", 2, {C::Source, 2, 0, 0}},
+        {"a quality is a source", "quality", 1, {C::Source, 1, 0, 0}},
+        {"a source past the list", "source", 3, {}},
+        {"an external subtitle", "subtitles", 1, {C::ExternalSubtitle, 1, 0, 0}},
+        {"Off", "subtitles", -1, {C::ExternalSubtitle, -1, 0, 0}},
+        {"an audio track by its engine id", "audio", 0, {C::AudioTrack, -1, 1, 0}},
+        {"a speed by its rate", "speed", 0, {C::Speed, -1, 0, 0.5}},
+        {"no server choice", "server", 0, {}},
+    };
+    for (const ChoiceCase &c : table)
+        EXPECT_EQ(movieBoxChoice(v, QString::fromLatin1(c.category), c.index), c.expected) << c.name;
+}
+
+// --- Rows model ---------------------------------------------------------------------------------------------------
+
+// Rows that stay equal keep their delegates: only the rows that differ change; another count resets.
+TEST(SettingsRowsModelUpdates, ChangesOnlyTheRowsThatDifferAndResetsOnAnotherCount) {
+    SettingsRowsModel model;
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+    QSignalSpy counts(&model, &SettingsRowsModel::countChanged);
+    QList<SettingsRow> rows = serverDialog(serverValues()).speed;
+    model.setRows(rows);
+    EXPECT_EQ(resets.size(), 1);
+    EXPECT_EQ(counts.size(), 1);
+    EXPECT_EQ(model.count(), 6);
+
+    model.setRows(rows);
+    EXPECT_EQ(resets.size(), 1);
+    EXPECT_EQ(changes.size(), 0);
+
+    rows[3].selected = false;  // 1.25x
+    rows[4].selected = true;
+    model.setRows(rows);
+    EXPECT_EQ(resets.size(), 1);
+    ASSERT_EQ(changes.size(), 2);
+    EXPECT_EQ(changes[0][0].toModelIndex().row(), 3);
+    EXPECT_EQ(changes[1][0].toModelIndex().row(), 4);
+    EXPECT_TRUE(model.get(4).value("selected").toBool());
+    EXPECT_EQ(model.get(4).value("position").toInt(), 4);
+    EXPECT_EQ(model.get(4).value("rate").toDouble(), 1.5);
+    EXPECT_TRUE(model.get(6).isEmpty());
+
+    rows.removeLast();
+    model.setRows(rows);
+    EXPECT_EQ(resets.size(), 2);
+    EXPECT_EQ(counts.size(), 2);
 }

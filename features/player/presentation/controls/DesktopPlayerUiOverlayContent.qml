@@ -7,21 +7,21 @@ import Zentaphor
 // both. The content keeps the key focus; its buttons and sliders never take it.
 FocusScope {
     id: content
-    objectName: contract && contract.movieBox ? "desktopMovieBoxPlayerUiOverlayContent"
-                                              : "desktopVideoPlayerUiOverlayContent"
+    objectName: face.movieBox ? "desktopMovieBoxPlayerUiOverlayContent" : "desktopVideoPlayerUiOverlayContent"
     focus: true
 
-    required property PlayerUiOverlayValues contract  // the overlay that made it
+    required property PlayerFace face
+    readonly property PlayerScreenCore core: face.core
     property real _volumeBeforeMute: 0.5
     readonly property alias activity: activity
-    readonly property bool controlsShown: contract.showControls && !contract.isExiting
-    readonly property real seekMaximum: Math.floor(contract.duration) > 0 ? Math.floor(contract.duration) : 1
+    readonly property bool controlsShown: core.controlsVisible && !core.exiting
+    readonly property real seekMaximum: Math.floor(core.durationMs) > 0 ? Math.floor(core.durationMs) : 1
 
     PlayerActivity {
         id: activity
-        showControls: content.contract.showControls
-        isPlaying: content.contract.isPlaying
-        onToggleControlsRequested: content.contract.toggleControls()
+        showControls: content.core.controlsVisible
+        isPlaying: content.core.playing
+        onToggleControlsRequested: content.core._toggleControls()
     }
 
     Component.onCompleted: {
@@ -30,11 +30,11 @@ FocusScope {
     }
 
     function _toggleMute() {
-        if (contract.volume > 0) {
-            _volumeBeforeMute = contract.volume
-            contract.setVolume(0)
+        if (core.volume > 0) {
+            _volumeBeforeMute = core.volume
+            core._setPlayerVolume(0)
         } else {
-            contract.setVolume(_volumeBeforeMute)
+            core._setPlayerVolume(_volumeBeforeMute)
         }
     }
 
@@ -43,14 +43,14 @@ FocusScope {
     Keys.onPressed: event => {
         activity._handleUserActivity()
         switch (PlayerControlRules.desktopKeyAction(event.key, event.modifiers)) {
-        case PlayerControlRules.PlayPause: contract.playPause(); break
+        case PlayerControlRules.PlayPause: core.playPause(); break
         case PlayerControlRules.ToggleFullScreen: _toggleFullScreen(); break
-        case PlayerControlRules.SeekBack: contract.seekBy(-10); break
-        case PlayerControlRules.SeekForward: contract.seekBy(10); break
-        case PlayerControlRules.VolumeUp: contract.volumeUp(); break
-        case PlayerControlRules.VolumeDown: contract.volumeDown(); break
+        case PlayerControlRules.SeekBack: face.seekBy(-10); break
+        case PlayerControlRules.SeekForward: face.seekBy(10); break
+        case PlayerControlRules.VolumeUp: core._increaseVolume(); break
+        case PlayerControlRules.VolumeDown: core._decreaseVolume(); break
         case PlayerControlRules.ToggleMute: _toggleMute(); break
-        case PlayerControlRules.Back: contract.back(); break
+        case PlayerControlRules.Back: core._handleBack(); break
         default: event.accepted = false; return
         }
         event.accepted = true
@@ -74,10 +74,10 @@ FocusScope {
         hoverEnabled: true
         cursorShape: activity.userActive ? Qt.ArrowCursor : Qt.BlankCursor
         onPositionChanged: activity._handleUserActivity()
-        onEntered: if (content.contract.movieBox) activity._handleUserActivity()
+        onEntered: if (content.face.movieBox) activity._handleUserActivity()
         onClicked: {
             activity._handleUserActivity()
-            content.contract.toggleControls()
+            content.core._toggleControls()
         }
     }
 
@@ -86,7 +86,7 @@ FocusScope {
         objectName: "playerLoadingIndicator"
         anchors.centerIn: parent
         spacing: 14
-        visible: (content.contract.isBuffering || content.contract.isResolving) && !content.contract.isExiting
+        visible: (content.core.buffering || content.face.resolving) && !content.core.exiting
         Rectangle {
             anchors.horizontalCenter: parent.horizontalCenter
             width: 84
@@ -100,7 +100,7 @@ FocusScope {
             objectName: "playerResolvingMessage"
             anchors.horizontalCenter: parent.horizontalCenter
             visible: text.length > 0
-            text: content.contract.resolvingMessage
+            text: content.face.resolvingMessage
             textFormat: Text.PlainText
             color: "white"
             font.pixelSize: 15
@@ -116,12 +116,12 @@ FocusScope {
         width: 84
         height: 84
         radius: 42
-        visible: content.contract.showControls && !content.contract.isBuffering && !content.contract.isResolving
+        visible: content.core.controlsVisible && !content.core.buffering && !content.face.resolving
         color: centreArea.containsMouse ? Qt.rgba(0, 0, 0, 0.6) : Qt.rgba(0, 0, 0, 0.42)
         border.color: Qt.rgba(1, 1, 1, 0.22)
         PlayerGlyph {
             anchors.centerIn: parent
-            name: content.contract.isPlaying ? "pause" : "play"
+            name: content.core.playing ? "pause" : "play"
             size: 44
         }
         MouseArea {
@@ -129,7 +129,7 @@ FocusScope {
             anchors.fill: parent
             hoverEnabled: true
             cursorShape: Qt.PointingHandCursor
-            onClicked: content.contract.playPause()
+            onClicked: content.core.playPause()
         }
     }
 
@@ -150,7 +150,7 @@ FocusScope {
             anchors { left: parent.left; leftMargin: 20; top: parent.top; topMargin: 18 }
             glyph: "back"
             fill: hovered ? Qt.rgba(1, 1, 1, 0.22) : Qt.rgba(1, 1, 1, 0.1)
-            onClicked: content.contract.back()
+            onClicked: content.core._handleBack()
         }
         Column {
             anchors { left: backButton.right; leftMargin: 14; right: parent.right; rightMargin: 24
@@ -158,7 +158,7 @@ FocusScope {
             Text {
                 objectName: "playerTitle"
                 width: parent.width
-                text: content.contract.title
+                text: content.core.currentTitle
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 maximumLineCount: 1
@@ -170,7 +170,7 @@ FocusScope {
                 objectName: "playerSubtitleLine"
                 width: parent.width
                 visible: text.length > 0
-                text: content.contract.subtitle
+                text: content.face.overlaySubtitle
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 color: AppTheme.textSecondary
@@ -200,7 +200,7 @@ FocusScope {
             Text {
                 objectName: "playerPositionText"
                 anchors.verticalCenter: parent.verticalCenter
-                text: PlayerControlRules.formatDuration(content.contract.position)
+                text: content.core.positionText
                 textFormat: Text.PlainText
                 color: "white"
                 font.pixelSize: 13
@@ -218,17 +218,17 @@ FocusScope {
                 // meanwhile neither move the handle nor seek.
                 Binding on value {
                     when: !seekSlider.pressed
-                    value: Math.max(0, Math.min(content.seekMaximum, Math.floor(content.contract.position)))
+                    value: Math.max(0, Math.min(content.seekMaximum, Math.floor(content.core.positionMs)))
                     restoreMode: Binding.RestoreNone
                 }
                 readonly property real bufferedValue: Math.max(0, Math.min(content.seekMaximum,
-                                                                           Math.floor(content.contract.buffered)))
+                                                                           Math.floor(content.core.bufferMs)))
                 property real _sentValue: -1
                 function _seek() {
                     if (value === _sentValue)
                         return
                     _sentValue = value
-                    content.contract.seekTo(value)
+                    content.core.seekTo(value)
                 }
                 // Only the user's own moves seek, and the release (once more, when it lands elsewhere).
                 onMoved: _seek()
@@ -276,7 +276,7 @@ FocusScope {
                 id: durationText
                 objectName: "playerDurationText"
                 anchors.verticalCenter: parent.verticalCenter
-                text: PlayerControlRules.formatDuration(content.contract.duration)
+                text: content.core.durationText
                 textFormat: Text.PlainText
                 color: "white"
                 font.pixelSize: 13
@@ -293,35 +293,35 @@ FocusScope {
                 spacing: 4
                 PlayerIconButton {
                     objectName: "playerPlayButton"
-                    glyph: content.contract.isPlaying ? "pause" : "play"
-                    onClicked: content.contract.playPause()
+                    glyph: content.core.playing ? "pause" : "play"
+                    onClicked: content.core.playPause()
                 }
                 YoutubeVolumeControl {
                     id: volumeControl
                     anchors.verticalCenter: parent.verticalCenter
-                    volume: content.contract.volume
-                    onVolumeRequested: v => content.contract.setVolume(v)
+                    volume: content.core.volume
+                    onVolumeRequested: v => content.core._setPlayerVolume(v)
                     onToggleMute: content._toggleMute()
                 }
                 PlayerIconButton {
                     objectName: "playerRewindButton"
                     glyph: "replay10"
                     tooltip: "Rewind 10s (-10s)"
-                    onClicked: content.contract.seekBy(-10)
+                    onClicked: content.face.seekBy(-10)
                 }
                 PlayerIconButton {
                     objectName: "playerForwardButton"
                     glyph: "forward10"
                     tooltip: "Fast Forward 10s (+10s)"
-                    onClicked: content.contract.seekBy(10)
+                    onClicked: content.face.seekBy(10)
                 }
                 PlayerIconButton {
                     objectName: "playerNextEpisodeButton"
-                    visible: content.contract.mediaType === "tv" && content.contract.hasNextEpisode
+                    visible: content.core.mediaType === "tv" && content.core.hasNextEpisode
                     glyph: "skipnext"
                     label: "Next Episode"
                     round: false
-                    onClicked: content.contract.playNextEpisode()
+                    onClicked: content.core._playNextEpisode()
                 }
             }
             Row {
@@ -337,13 +337,13 @@ FocusScope {
                     objectName: "playerAspectRatioButton"
                     glyph: "aspect"
                     tooltip: "Aspect Ratio Mode"
-                    onClicked: content.contract.cycleAspectRatio()
+                    onClicked: content.core._cycleAspectRatio()
                 }
                 PlayerIconButton {
                     objectName: "playerSettingsButton"
                     glyph: "settings"
                     tooltip: "Player Settings & Tracks"
-                    onClicked: content.contract.openSettings()
+                    onClicked: content.face.openSettings(false)
                 }
             }
         }
@@ -352,7 +352,7 @@ FocusScope {
     // 2. Up-next card (over the bars).
     Rectangle {
         objectName: "upNextCard"
-        visible: content.contract.showNextEpisodeCard
+        visible: content.core.countdownActive
         anchors { right: parent.right; bottom: parent.bottom; rightMargin: 28; bottomMargin: 136 }
         width: 260
         height: upNextColumn.implicitHeight + 32
@@ -372,7 +372,7 @@ FocusScope {
             }
             Text {
                 objectName: "upNextEpisodeText"
-                text: "Episode " + (content.contract.currentEpisode + 1)
+                text: "Episode " + content.face.upNextEpisode
                 textFormat: Text.PlainText
                 color: "white"
                 font.pixelSize: 17
@@ -381,7 +381,7 @@ FocusScope {
             Rectangle {
                 id: playNow
                 objectName: "upNextPlayNowButton"
-                property bool enabledAction: content.contract.hasNextEpisode
+                property bool enabledAction: content.core.hasNextEpisode
                 width: parent.width
                 height: 38
                 radius: 8
@@ -390,7 +390,7 @@ FocusScope {
                 Text {
                     objectName: "upNextPlayNowText"
                     anchors.centerIn: parent
-                    text: "Play Now (" + content.contract.nextEpisodeCountdown + ")"
+                    text: "Play Now (" + content.core.countdownSeconds + ")"
                     textFormat: Text.PlainText
                     color: AppTheme.primaryForeground
                     font.pixelSize: 14
@@ -400,7 +400,7 @@ FocusScope {
                     anchors.fill: parent
                     enabled: playNow.enabledAction
                     cursorShape: Qt.PointingHandCursor
-                    onClicked: content.contract.playNextEpisode()
+                    onClicked: content.core._playNextEpisode()
                 }
             }
         }

@@ -8,9 +8,10 @@ import Zentaphor
 Item {
     id: list
     property string title: ""
-    property var rows: []
+    property SettingsRowsModel rows: null
     signal back()
-    signal chosen(var row)
+    // The item position of the row chosen (SettingsRow::index).
+    signal chosen(int position)
 
     Item {
         id: header
@@ -47,12 +48,13 @@ Item {
         model: list.rows
         boundsBehavior: Flickable.StopAtBounds
         delegate: DrawerRadioTile {
-            required property var modelData
-            objectName: "drawerOption_" + modelData.title
+            required property string title
+            required property int position
+            required selected
+            objectName: "drawerOption_" + title
             width: ListView.view.width
-            label: modelData.title
-            selected: modelData.selected
-            onTapped: list.chosen(modelData)
+            label: title
+            onTapped: list.chosen(position)
         }
     }
 }

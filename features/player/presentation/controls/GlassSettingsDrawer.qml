@@ -5,9 +5,8 @@ import QtQuick.Controls
 import Zentaphor
 
 // The players' settings side drawer: 380 px from the right edge, dark translucent glass with a light line on its
-// left edge. It shows the page the screen's `content` names (PlayerControlRules.serverDrawer or movieBoxDrawer)
-// and keeps no page of its own: a row or a back arrow asks for another page through pageChanged(), a choice
-// goes out through optionChosen(page, row).
+// left edge. It shows the face's drawer page and keeps no page of its own: a row or a back arrow asks the core
+// for another page; a choice closes the drawer and goes to the face's choose().
 Drawer {
     id: drawer
     objectName: "glassSettingsDrawer"
@@ -19,9 +18,8 @@ Drawer {
     dim: false
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
 
-    property var content: ({page: "main", title: "Settings", rows: []})
-    signal pageChanged(string page)
-    signal optionChosen(string page, var row)
+    required property PlayerFace face
+    readonly property bool onMain: face.drawerPage === "main"
 
     background: Item {
         Rectangle {
@@ -43,7 +41,7 @@ Drawer {
         Item {
             objectName: "drawerMainPage"
             anchors { fill: parent; margins: 14 }
-            visible: drawer.content.page === "main"
+            visible: drawer.onMain
             Text {
                 id: heading
                 objectName: "drawerHeading"
@@ -62,15 +60,15 @@ Drawer {
             Column {
                 anchors { left: parent.left; right: parent.right; top: mainDivider.bottom; topMargin: 8 }
                 Repeater {
-                    model: drawer.content.page === "main" ? drawer.content.rows : []
+                    model: drawer.onMain ? drawer.face.drawerRows : null
                     DrawerActionTile {
-                        required property var modelData
-                        objectName: "drawerRow_" + modelData.key
+                        required property string key
+                        required icon
+                        required title
+                        required value
+                        objectName: "drawerRow_" + key
                         width: parent.width
-                        icon: modelData.icon
-                        title: modelData.title
-                        value: modelData.value
-                        onTapped: drawer.pageChanged(modelData.key)
+                        onTapped: drawer.face.core.drawerPage = key
                     }
                 }
             }
@@ -78,11 +76,15 @@ Drawer {
         DrawerOptionList {
             objectName: "drawerOptionPage"
             anchors { fill: parent; margins: 14 }
-            visible: drawer.content.page !== "main"
-            title: drawer.content.title
-            rows: drawer.content.page !== "main" ? drawer.content.rows : []
-            onBack: drawer.pageChanged("main")
-            onChosen: row => drawer.optionChosen(drawer.content.page, row)
+            visible: !drawer.onMain
+            title: drawer.face.drawerTitle
+            rows: drawer.onMain ? null : drawer.face.drawerRows
+            onBack: drawer.face.core.drawerPage = "main"
+            onChosen: position => {
+                const page = drawer.face.drawerPage
+                drawer.close()
+                drawer.face.choose(page, position)
+            }
         }
     }
 }

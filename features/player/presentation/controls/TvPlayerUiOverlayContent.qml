@@ -7,32 +7,30 @@ import Zentaphor
 // settings dialog is open and keeps them alive while its seek bar has the focus.
 Item {
     id: content
-    objectName: contract && contract.movieBox ? "tvMovieBoxPlayerUiOverlayContent" : "tvVideoPlayerUiOverlayContent"
+    objectName: face.movieBox ? "tvMovieBoxPlayerUiOverlayContent" : "tvVideoPlayerUiOverlayContent"
 
-    required property PlayerUiOverlayValues contract  // the overlay that made it
-    readonly property bool movieBox: contract.movieBox
+    required property PlayerFace face
+    readonly property PlayerScreenCore core: face.core
+    readonly property bool movieBox: face.movieBox
     // MovieBox layer only: the settings dialog is open.
     property bool dialogOpen: false
-    property var dialog: null
-    readonly property int _dynamicSeekSeconds: PlayerControlRules.dynamicSeekSeconds(contract.duration)
+    property TvSettingsDialogWidget dialog: null
+    readonly property int _dynamicSeekSeconds: PlayerControlRules.dynamicSeekSeconds(core.durationMs)
     readonly property int seekStep: movieBox ? _dynamicSeekSeconds : 10
-    readonly property bool controlsShown: contract.showControls || (movieBox && dialogOpen)
-    readonly property bool badgesAllowed: !controlsShown && !contract.isExiting && !contract.isSwappingStream
-    readonly property bool playPauseBusy: contract.isBuffering || contract.isResolving
+    readonly property bool controlsShown: core.controlsVisible || (movieBox && dialogOpen)
+    readonly property bool badgesAllowed: !controlsShown && !core.exiting && !face.swappingStream
+    readonly property bool playPauseBusy: core.buffering || face.resolving
 
     function _showTvSettingsDialog() {
         if (movieBox) dialogOpen = true
-        contract.openSettings()
-        const made = dialogComponent.createObject(content, {inputs: contract.dialogInputs}) as TvSettingsDialogWidget
-        // The rows follow the screen's values while the dialog is open.
-        made.inputs = Qt.binding(() => content.contract.dialogInputs)
-        made.chosen.connect((category, row) => content.contract.settingChosen(category, row))
+        face.openSettings(true)
+        const made = dialogComponent.createObject(content, {face: content.face}) as TvSettingsDialogWidget
         made.closed.connect(() => {
             // A dialog closed while this content is torn down has nobody left to tell.
             if (!content)
                 return
             if (content.movieBox) content.dialogOpen = false
-            content.contract.settingsClosed()
+            content.face.settingsClosed()
             content.dialog = null
             made.destroy()
         })
@@ -49,7 +47,7 @@ Item {
     MouseArea {
         objectName: "tvTapTarget"
         anchors.fill: parent
-        onClicked: content.contract.toggleControls()
+        onClicked: content.core._toggleControls()
     }
     Item {
         id: keyCatcher
@@ -61,9 +59,9 @@ Item {
         Component.onCompleted: if (visible) forceActiveFocus()
         Keys.onPressed: event => {
             switch (PlayerControlRules.tvKeyAction(event.key)) {
-            case PlayerControlRules.TvShowControls: content.contract.toggleControls(); break
-            case PlayerControlRules.TvSeekBack: content.contract.seekBy(-content.seekStep); break
-            case PlayerControlRules.TvSeekForward: content.contract.seekBy(content.seekStep); break
+            case PlayerControlRules.TvShowControls: content.core._toggleControls(); break
+            case PlayerControlRules.TvSeekBack: content.face.seekBy(-content.seekStep); break
+            case PlayerControlRules.TvSeekForward: content.face.seekBy(content.seekStep); break
             default: event.accepted = false; return
             }
             event.accepted = true
@@ -74,13 +72,13 @@ Item {
     Item {
         anchors { left: parent.left; top: parent.top; bottom: parent.bottom }
         width: parent.width / 2
-        visible: content.badgesAllowed && content.contract.showSeekBackBadge
+        visible: content.badgesAllowed && content.core.seekBackIndicator
         SeekRippleBadge { anchors.centerIn: parent; forward: false }
     }
     Item {
         anchors { right: parent.right; top: parent.top; bottom: parent.bottom }
         width: parent.width / 2
-        visible: content.badgesAllowed && content.contract.showSeekForwardBadge
+        visible: content.badgesAllowed && content.core.seekForwardIndicator
         SeekRippleBadge { anchors.centerIn: parent; forward: true }
     }
 
@@ -115,7 +113,7 @@ Item {
                     diameter: 52
                     glyph: "back"
                     grows: false
-                    onActivated: content.contract.back()
+                    onActivated: content.core._handleBack()
                 }
                 Column {
                     anchors.verticalCenter: parent.verticalCenter
@@ -123,7 +121,7 @@ Item {
                     Text {
                         objectName: "tvTitle"
                         width: parent.width
-                        text: content.contract.title
+                        text: content.core.currentTitle
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
                         maximumLineCount: 1
@@ -135,7 +133,7 @@ Item {
                         objectName: "tvSubtitle"
                         width: parent.width
                         visible: text.length > 0
-                        text: content.contract.subtitle
+                        text: content.face.overlaySubtitle
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
                         color: Qt.rgba(1, 1, 1, 0.65)
@@ -156,7 +154,7 @@ Item {
                         anchors.verticalCenter: parent.verticalCenter
                         glyph: "replay10"
                         badge: "10"
-                        onActivated: content.contract.seekBy(-content.seekStep)
+                        onActivated: content.face.seekBy(-content.seekStep)
                     }
                     TvCircleButton {
                         id: playPause
@@ -165,16 +163,16 @@ Item {
                         diameter: 84
                         accent: true
                         busy: content.playPauseBusy
-                        glyph: content.contract.isPlaying ? "pause" : "play"
+                        glyph: content.core.playing ? "pause" : "play"
                         DpadFocus.autoFocus: true
-                        onActivated: if (!content.playPauseBusy) content.contract.playPause()
+                        onActivated: if (!content.playPauseBusy) content.core.playPause()
                     }
                     TvCircleButton {
                         objectName: "tvForwardButton"
                         anchors.verticalCenter: parent.verticalCenter
                         glyph: "forward10"
                         badge: "10"
-                        onActivated: content.contract.seekBy(content.seekStep)
+                        onActivated: content.face.seekBy(content.seekStep)
                     }
                     TvCircleButton {
                         objectName: "tvSettingsButton"
@@ -186,8 +184,8 @@ Item {
                 Text {
                     objectName: "tvResolvingMessage"
                     anchors.horizontalCenter: parent.horizontalCenter
-                    visible: content.contract.isResolving && text.length > 0
-                    text: content.contract.resolvingMessage
+                    visible: content.face.resolving && text.length > 0
+                    text: content.face.resolvingMessage
                     textFormat: Text.PlainText
                     color: Qt.rgba(1, 1, 1, 0.7)
                     font.pixelSize: 16
@@ -203,7 +201,7 @@ Item {
                     id: positionText
                     objectName: "tvPositionText"
                     anchors.verticalCenter: parent.verticalCenter
-                    text: PlayerControlRules.formatDuration(content.contract.position)
+                    text: content.core.positionText
                     textFormat: Text.PlainText
                     color: "white"
                     font.pointSize: 14
@@ -212,19 +210,19 @@ Item {
                 TvSeekBar {
                     anchors.verticalCenter: parent.verticalCenter
                     width: bottomRow.width - positionText.width - durationText.width - 2 * bottomRow.spacing
-                    position: content.contract.position
-                    duration: content.contract.duration
-                    buffered: content.contract.buffered
+                    position: content.core.positionMs
+                    duration: content.core.durationMs
+                    buffered: content.core.bufferMs
                     movieBox: content.movieBox
-                    onPlayPause: content.contract.playPause()
-                    onSeekBy: s => content.contract.seekBy(s)
-                    onKeepControlsAlive: content.contract.keepControlsAlive()
+                    onPlayPause: content.core.playPause()
+                    onSeekBy: s => content.face.seekBy(s)
+                    onKeepControlsAlive: content.face.keepControlsAlive()
                 }
                 Text {
                     id: durationText
                     objectName: "tvDurationText"
                     anchors.verticalCenter: parent.verticalCenter
-                    text: PlayerControlRules.formatDuration(content.contract.duration)
+                    text: content.core.durationText
                     textFormat: Text.PlainText
                     color: Qt.rgba(1, 1, 1, 0.6)
                     font.pointSize: 14
@@ -236,7 +234,7 @@ Item {
     // 3. Up-next card, over the controls.
     Rectangle {
         objectName: "tvUpNextCard"
-        visible: content.contract.showNextEpisodeCard
+        visible: content.core.countdownActive
         anchors { right: parent.right; bottom: parent.bottom; rightMargin: 48; bottomMargin: 120 }
         width: cardRow.implicitWidth + 40
         height: cardRow.implicitHeight + 32
@@ -252,7 +250,7 @@ Item {
                 Text { text: "Up Next"; color: Qt.rgba(1, 1, 1, 0.6); font.pointSize: 11 }
                 Text {
                     objectName: "tvUpNextEpisodeText"
-                    text: "Episode " + (content.contract.currentEpisode + 1)
+                    text: "Episode " + content.face.upNextEpisode
                     color: "white"
                     font.pointSize: 17
                     font.weight: Font.Bold
@@ -262,7 +260,7 @@ Item {
                 id: playNow
                 objectName: "tvUpNextPlayNowButton"
                 anchors.verticalCenter: parent.verticalCenter
-                visible: content.contract.hasNextEpisode
+                visible: content.core.hasNextEpisode
                 readonly property bool focusedButton: DpadFocus.focused
                 width: playNowText.implicitWidth + 32
                 height: 44
@@ -271,12 +269,12 @@ Item {
                 color: focusedButton ? "white" : AppTheme.primary
                 DpadFocus.focusable: visible
                 DpadFocus.autoFocus: true
-                DpadFocus.onSelected: content.contract.playNextEpisode()
+                DpadFocus.onSelected: content.core._playNextEpisode()
                 Behavior on scale { NumberAnimation { duration: 150 } }
                 Text {
                     id: playNowText
                     anchors.centerIn: parent
-                    text: "Play Now (" + content.contract.nextEpisodeCountdown + ")"
+                    text: "Play Now (" + content.core.countdownSeconds + ")"
                     color: playNow.focusedButton ? "black" : AppTheme.primaryForeground
                     font.pointSize: 14
                     font.weight: Font.Bold

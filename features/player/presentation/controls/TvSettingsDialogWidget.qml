@@ -4,26 +4,21 @@ import QtQuick
 import QtQuick.Controls
 import Zentaphor
 
-// The television settings dialog of both players: categories on the left, the selected category's options on
-// the right. A modal focus scope: the D-pad never leaves the panel, and when no row took the first focus the
-// first arrow lands on a category row. A choice closes the dialog, then goes out through chosen(); closed()
-// follows however the dialog closes (barrier, back key or a choice).
+// The television settings dialog of both players: the face's categories on the left, the selected category's
+// options on the right. A modal focus scope: the D-pad never leaves the panel, and when no row took the first
+// focus the first arrow lands on a category row. A choice closes the dialog, then goes to the face's choose();
+// closed() follows however the dialog closes (barrier, back key or a choice).
 Popup {
     id: dialog
     objectName: "tvSettingsDialog"
 
-    // PlayerControlRules.serverDialog or movieBoxDialog of the overlay's values.
-    property var inputs: ({})
-    readonly property bool movieBox: inputs.kind === "movieBox"
-    readonly property var rules: movieBox ? PlayerControlRules.movieBoxDialog(inputs)
-                                            : PlayerControlRules.serverDialog(inputs)
-    // Set once at creation from the rules, then follows the focused category row.
+    required property PlayerFace face
+    // Set once at creation from the face, then follows the focused category row.
     property string selectedCategory: ""
     property string shownCategory: ""
-    signal chosen(string category, var row)
 
     Component.onCompleted: {
-        selectedCategory = rules.initialCategory
+        selectedCategory = face.dialogInitialCategory
         shownCategory = selectedCategory
     }
 
@@ -50,9 +45,9 @@ Popup {
     function showSelectedCategory() {
         shownCategory = selectedCategory
     }
-    function choose(category, row) {
+    function choose(category, position) {
         close()
-        chosen(category, row)
+        face.choose(category, position)
     }
 
     function focusFirstRow() {
@@ -131,11 +126,13 @@ Popup {
                 }
                 Repeater {
                     id: categoryRepeater
-                    model: dialog.rules.categories
+                    model: dialog.face.dialogCategories
                     Rectangle {
                         id: categoryRow
-                        required property var modelData
-                        readonly property string key: modelData.key
+                        required property string key
+                        required property string icon
+                        required property string title
+                        required property bool autoFocus
                         readonly property bool focusedRow: DpadFocus.focused
                         readonly property bool isSelected: dialog.selectedCategory === key
                         objectName: "tvCategory_" + key
@@ -146,20 +143,20 @@ Popup {
                         Behavior on color { ColorAnimation { duration: 150 } }
                         DpadFocus.focusable: true
                         // Only at the first build: the starting category's row (Server, Source or Quality).
-                        DpadFocus.autoFocus: modelData.autoFocus
+                        DpadFocus.autoFocus: autoFocus
                         DpadFocus.onFocusedChanged: if (DpadFocus.focused) dialog.selectedCategory = key
                         Row {
                             anchors { left: parent.left; leftMargin: 12; verticalCenter: parent.verticalCenter }
                             spacing: 12
                             PlayerGlyph {
                                 anchors.verticalCenter: parent.verticalCenter
-                                name: categoryRow.modelData.icon
+                                name: categoryRow.icon
                                 size: 22
                                 color: categoryRow.focusedRow ? "black" : Qt.rgba(1, 1, 1, 0.6)
                             }
                             Text {
                                 anchors.verticalCenter: parent.verticalCenter
-                                text: categoryRow.modelData.title
+                                text: categoryRow.title
                                 color: categoryRow.focusedRow ? "black" : "white"
                                 font.pointSize: 15
                                 font.weight: categoryRow.focusedRow || categoryRow.isSelected ? Font.Bold : Font.Medium
@@ -195,12 +192,14 @@ Popup {
                 width: rightPane.width
                 spacing: 4
                 Repeater {
-                    model: dialog.rules.rows[dialog.shownCategory] || []
+                    model: dialog.face.dialogRows(dialog.shownCategory)
                     Rectangle {
                         id: optionRow
-                        required property var modelData
+                        required property string title
+                        required property bool selected
+                        required property int position
                         readonly property bool focusedRow: DpadFocus.focused
-                        objectName: "tvOption_" + modelData.title
+                        objectName: "tvOption_" + title
                         width: optionColumn.width
                         height: 46
                         radius: 12
@@ -209,21 +208,21 @@ Popup {
                         border.color: "white"
                         Behavior on color { ColorAnimation { duration: 150 } }
                         DpadFocus.focusable: true
-                        DpadFocus.onSelected: dialog.choose(dialog.shownCategory, modelData)
+                        DpadFocus.onSelected: dialog.choose(dialog.shownCategory, position)
                         Text {
                             anchors { left: parent.left; leftMargin: 16; right: check.left; rightMargin: 8
                                       verticalCenter: parent.verticalCenter }
-                            text: optionRow.modelData.title
+                            text: optionRow.title
                             textFormat: Text.PlainText
                             elide: Text.ElideRight
-                            color: optionRow.modelData.selected ? AppTheme.primary : "white"
+                            color: optionRow.selected ? AppTheme.primary : "white"
                             font.pointSize: 14
-                            font.weight: optionRow.modelData.selected ? Font.Bold : Font.Normal
+                            font.weight: optionRow.selected ? Font.Bold : Font.Normal
                         }
                         PlayerGlyph {
                             id: check
                             anchors { right: parent.right; rightMargin: 14; verticalCenter: parent.verticalCenter }
-                            visible: optionRow.modelData.selected
+                            visible: optionRow.selected
                             name: "check"
                             size: 20
                             color: AppTheme.primary

@@ -1,6 +1,7 @@
 #include "player_settings_rows.h"
 
 #include <QRegularExpression>
+#include <QVariantMap>
 
 #include <algorithm>
 
@@ -34,9 +35,10 @@ SettingsRow option(const QString &label, bool selected, int index) {
 
 QList<SettingsRow> speedRows(double current) {
     QList<SettingsRow> rows;
-    for (double rate : speedRates()) {
-        SettingsRow row = option(speedOptionLabel(rate), rate == current, -1);
-        row.rate = rate;
+    const QList<double> &rates = speedRates();
+    for (int i = 0; i < rates.size(); ++i) {
+        SettingsRow row = option(speedOptionLabel(rates[i]), rates[i] == current, i);
+        row.rate = rates[i];
         rows.append(row);
     }
     return rows;
@@ -85,7 +87,55 @@ bool validIndex(const QList<T> &list, int index) {
     return index >= 0 && index < list.size();
 }
 
+QString idText(const QVariant &id) {
+    if (id.typeId() == QMetaType::Double) return QString::number(qint64(id.toDouble()));
+    return id.toString();
+}
+
+EngineTrack trackOf(const QVariantMap &m) {
+    EngineTrack t;
+    t.id = idText(m.value(QStringLiteral("id")));
+    t.title = m.value(QStringLiteral("title")).toString();
+    t.language = m.value(QStringLiteral("lang")).toString();
+    t.height = m.value(QStringLiteral("demux-h")).toInt();
+    return t;
+}
+
+// The listed track whose id is `id` (libmpv's ids start at 1, so 0 finds none).
+std::optional<EngineTrack> trackWithId(const QVariantList &tracks, int id) {
+    for (const QVariant &v : tracks) {
+        const QVariantMap m = v.toMap();
+        if (m.value(QStringLiteral("id")).toInt() == id) return trackOf(m);
+    }
+    return std::nullopt;
+}
+
+// The title of the current video track, if it has one.
+std::optional<QString> currentVideoTitle(const PlayerTracks &tracks) {
+    if (!tracks.currentVideo || tracks.currentVideo->title.isEmpty()) return std::nullopt;
+    return tracks.currentVideo->title;
+}
+
+int trackIdAt(const QList<EngineTrack> &tracks, int index) {
+    return index >= 0 && index < tracks.size() ? tracks[index].id.toInt() : 0;
+}
+
 }  // namespace
+
+PlayerTracks tracksOf(const QVariantList &audio, const QVariantList &subtitles, const QVariantList &video,
+                      int audioId, int subtitleId) {
+    PlayerTracks out;
+    for (const QVariant &v : audio) out.audio.append(trackOf(v.toMap()));
+    for (const QVariant &v : subtitles) out.subtitles.append(trackOf(v.toMap()));
+    for (const QVariant &v : video) {
+        const QVariantMap m = v.toMap();
+        out.video.append(trackOf(m));
+        if (!out.currentVideo && m.value(QStringLiteral("selected")).toBool()) out.currentVideo = out.video.last();
+    }
+    out.currentAudio = trackWithId(audio, audioId);
+    out.currentSubtitle = trackWithId(subtitles, subtitleId);
+    return out;
+}
 
 const QList<double> &speedRates() {
     static const QList<double> rates{0.5, 0.75, 1.0, 1.25, 1.5, 2.0};
@@ -416,6 +466,135 @@ DialogContent buildMovieBoxTvSettingsDialog(const MovieBoxDialogInputs &in) {
     content.subtitles = movieBoxSubtitleRows(in.subtitles, in.currentSubtitle);
     content.speed = speedRows(in.speed);
     return content;
+}
+
+DrawerPage serverDrawer(const ServerSettingsValues &v, const QString &page) {
+    ServerDrawerInputs in;
+    in.page = page;
+    in.audioTracks = v.tracks.audio;
+    in.subtitleTracks = v.tracks.subtitles;
+    in.currentAudio = v.tracks.currentAudio;
+    in.currentSubtitle = v.tracks.currentSubtitle;
+    in.audioLabel = serverAudioLabel(in.currentAudio, !in.audioTracks.isEmpty());
+    in.subtitleLabel = serverSubtitleLabel(in.currentSubtitle);
+    in.servers = v.servers;
+    in.sources = v.sources;
+    in.currentServer = v.currentServer;
+    in.currentSource = v.currentSource;
+    in.speed = v.speed;
+    in.currentQuality = currentVideoTitle(v.tracks);
+    in.qualityOptions = serverQualityOptions(v.tracks.video, v.sources);
+    return buildGlassSettingsDrawer(in);
+}
+
+DialogContent serverDialog(const ServerSettingsValues &v) {
+    ServerDialogInputs in;
+    in.qualityOptions = serverQualityOptions(v.tracks.video, v.sources);
+    in.audioTracks = v.tracks.audio;
+    in.subtitleTracks = v.tracks.subtitles;
+    // The current video track's title, else the current source's quality, else its label.
+    in.currentQuality = currentVideoTitle(v.tracks);
+    if (!in.currentQuality && validIndex(v.sources, v.currentSource)) {
+        const ServerSourceItem &s = v.sources[v.currentSource];
+        if (!s.quality.isEmpty())
+            in.currentQuality = s.quality;
+        else if (!s.label.isEmpty())
+            in.currentQuality = s.label;
+    }
+    in.currentAudio = v.tracks.currentAudio;
+    in.currentSubtitle = v.tracks.currentSubtitle;
+    in.speed = v.speed;
+    in.servers = v.servers;
+    in.currentServer = v.currentServer;
+    in.sources = v.sources;
+    in.currentSource = v.currentSource;
+    return buildServerTvSettingsDialog(in);
+}
+
+DrawerPage movieBoxDrawer(const MovieBoxSettingsValues &v, const QString &page) {
+    MovieBoxDrawerInputs in;
+    in.page = page;
+    in.audioTracks = v.tracks.audio;
+    in.currentAudio = v.tracks.currentAudio;
+    in.sources = v.sources;
+    in.currentSource = v.currentSource;
+    in.speed = v.speed;
+    in.sourceOptions = movieBoxSourceOptions(v.sources);
+    in.qualityOptions = movieBoxQualityOptions(v.sources, v.currentSource);
+    in.currentQualityText = movieBoxCurrentQualityText(
+        validIndex(v.sources, v.currentSource) ? std::optional<MovieBoxSourceItem>(v.sources[v.currentSource])
+                                               : std::nullopt);
+    in.subtitles = v.subtitles;
+    in.currentSubtitle = v.currentSubtitle;
+    in.audioLabel = movieBoxAudioLabel(in.currentAudio);
+    const std::optional<QString> external = validIndex(v.subtitles, v.currentSubtitle)
+                                                ? std::optional<QString>(v.subtitles[v.currentSubtitle].languageName)
+                                                : std::nullopt;
+    in.subtitleLabel = movieBoxSubtitleLabel(external, v.tracks.currentSubtitle);
+    return buildMovieBoxGlassSettingsDrawer(in);
+}
+
+DialogContent movieBoxDialog(const MovieBoxSettingsValues &v) {
+    MovieBoxDialogInputs in;
+    in.sources = v.sources;
+    in.currentSource = v.currentSource;
+    in.sourceOptions = movieBoxSourceOptions(v.sources);
+    in.qualityOptions = movieBoxQualityOptions(v.sources, v.currentSource);
+    in.audioTracks = v.tracks.audio;
+    in.currentAudio = v.tracks.currentAudio;
+    in.subtitles = v.subtitles;
+    in.currentSubtitle = v.currentSubtitle;
+    in.speed = v.speed;
+    return buildMovieBoxTvSettingsDialog(in);
+}
+
+namespace {
+
+PlayerChoice choice(PlayerChoice::Kind kind, int index = -1, int trackId = 0, double rate = 0) {
+    return PlayerChoice{kind, index, trackId, rate};
+}
+
+// The choices both players share: audio track, speed.
+PlayerChoice sharedChoice(const PlayerTracks &tracks, const QString &category, int index) {
+    if (category == QLatin1String("audio"))
+        return index >= 0 && index < tracks.audio.size()
+                   ? choice(PlayerChoice::AudioTrack, -1, trackIdAt(tracks.audio, index))
+                   : PlayerChoice{};
+    if (category == QLatin1String("speed"))
+        return validIndex(speedRates(), index) ? choice(PlayerChoice::Speed, -1, 0, speedRates()[index])
+                                               : PlayerChoice{};
+    return {};
+}
+
+}  // namespace
+
+PlayerChoice serverChoice(const ServerSettingsValues &v, const QString &category, int index) {
+    if (category == QLatin1String("server"))
+        return validIndex(v.servers, index) ? choice(PlayerChoice::Server, index) : PlayerChoice{};
+    if (category == QLatin1String("source"))
+        return validIndex(v.sources, index) ? choice(PlayerChoice::Source, index) : PlayerChoice{};
+    if (category == QLatin1String("quality")) {
+        const QStringList options = serverQualityOptions(v.tracks.video, v.sources);
+        if (!validIndex(options, index)) return {};
+        const QualityChoice c = chooseServerQuality(options[index], v.tracks.video, v.sources, v.currentSource);
+        if (c.videoTrack >= 0) return choice(PlayerChoice::VideoTrack, -1, trackIdAt(v.tracks.video, c.videoTrack));
+        if (c.source >= 0) return choice(PlayerChoice::Source, c.source);
+        return {};
+    }
+    if (category == QLatin1String("subtitles"))
+        return index < v.tracks.subtitles.size()
+                   ? choice(PlayerChoice::SubtitleTrack, -1, index >= 0 ? trackIdAt(v.tracks.subtitles, index) : 0)
+                   : PlayerChoice{};
+    return sharedChoice(v.tracks, category, index);
+}
+
+PlayerChoice movieBoxChoice(const MovieBoxSettingsValues &v, const QString &category, int index) {
+    if (category == QLatin1String("source") || category == QLatin1String("quality"))
+        return validIndex(v.sources, index) ? choice(PlayerChoice::Source, index) : PlayerChoice{};
+    // Off (-1) or a position past the list turn the external subtitle off.
+    if (category == QLatin1String("subtitles"))
+        return choice(PlayerChoice::ExternalSubtitle, validIndex(v.subtitles, index) ? index : -1);
+    return sharedChoice(v.tracks, category, index);
 }
 
 }  // namespace player_settings

@@ -3,12 +3,13 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 #include <optional>
 
 // Pure rules of the player settings: the drawer's pages and the television dialog's categories and rows for
-// both players, the track and speed labels, the quality choice of the server player and the MovieBox source
-// and quality lists. The QML side (PlayerControlRules) converts the screens' values into these inputs.
+// both players, what a chosen row does, the track and speed labels, the quality choice of the server player and
+// the MovieBox source and quality lists. The player faces hand them their own typed values.
 namespace player_settings {
 
 // One engine track as libmpv lists it; the ids "auto" and "no" stand for automatic choice and none.
@@ -18,6 +19,20 @@ struct EngineTrack {
     QString language;
     int height = 0;  // video tracks
 };
+
+// The engine's tracks as a player face holds them; the current ones are copies of listed tracks.
+struct PlayerTracks {
+    QList<EngineTrack> audio;
+    QList<EngineTrack> subtitles;
+    QList<EngineTrack> video;
+    std::optional<EngineTrack> currentAudio;
+    std::optional<EngineTrack> currentSubtitle;
+    std::optional<EngineTrack> currentVideo;  // the video track libmpv marks selected
+};
+
+// From libmpv's track maps ("id", "title", "lang", "demux-h", "selected") and the current audio and subtitle ids.
+PlayerTracks tracksOf(const QVariantList &audio, const QVariantList &subtitles, const QVariantList &video,
+                      int audioId, int subtitleId);
 
 struct ServerItem {
     QString id;
@@ -44,7 +59,8 @@ struct SubtitleItem {
 };
 
 // A row of a drawer page or of the dialog. Main-page rows and dialog categories carry the page (category)
-// they open in `key`; option rows carry the position of their item in `index` (-1 for "Off") or the rate.
+// they open in `key`; option rows carry the position of their item in `index` (-1 for "Off"), speed rows the
+// position of their rate in speedRates() and the rate.
 struct SettingsRow {
     QString key;
     QString icon;
@@ -176,5 +192,45 @@ QualityChoice chooseServerQuality(const QString &option, const QList<EngineTrack
 QList<int> movieBoxSourceOptions(const QList<MovieBoxSourceItem> &sources);
 QList<int> movieBoxQualityOptions(const QList<MovieBoxSourceItem> &sources, int currentSource);
 int qualityNumber(const QString &quality);
+
+// Everything the server player's settings show, as its face holds it; positions point into the lists, -1 for
+// none.
+struct ServerSettingsValues {
+    PlayerTracks tracks;
+    QList<ServerItem> servers;
+    int currentServer = -1;
+    QList<ServerSourceItem> sources;
+    int currentSource = -1;
+    double speed = 1.0;
+};
+
+// Everything the MovieBox player's settings show; `currentSubtitle` is the chosen external subtitle.
+struct MovieBoxSettingsValues {
+    PlayerTracks tracks;
+    QList<MovieBoxSourceItem> sources;
+    int currentSource = -1;
+    QList<SubtitleItem> subtitles;
+    int currentSubtitle = -1;
+    double speed = 1.0;
+};
+
+// The drawer's `page` and the television dialog of each player.
+DrawerPage serverDrawer(const ServerSettingsValues &values, const QString &page);
+DialogContent serverDialog(const ServerSettingsValues &values);
+DrawerPage movieBoxDrawer(const MovieBoxSettingsValues &values, const QString &page);
+DialogContent movieBoxDialog(const MovieBoxSettingsValues &values);
+
+// What choosing the row at `index` of a category ("server", "source", "quality", "audio", "subtitles",
+// "speed") does.
+struct PlayerChoice {
+    enum Kind { None, Server, Source, VideoTrack, AudioTrack, SubtitleTrack, ExternalSubtitle, Speed };
+    Kind kind = None;
+    int index = -1;    // Server, Source, ExternalSubtitle: the position in the face's list; -1 for "Off"
+    int trackId = 0;   // the tracks: the engine's track id, 0 for "Off"
+    double rate = 0;   // Speed
+    bool operator==(const PlayerChoice &) const = default;
+};
+PlayerChoice serverChoice(const ServerSettingsValues &values, const QString &category, int index);
+PlayerChoice movieBoxChoice(const MovieBoxSettingsValues &values, const QString &category, int index);
 
 }  // namespace player_settings

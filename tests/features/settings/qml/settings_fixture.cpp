@@ -152,8 +152,8 @@ SettingsFixture::~SettingsFixture() {
     }
 }
 
-SettingsScreenState *SettingsFixture::makeScreenState() {
-    auto *state = new SettingsScreenState();
+SettingsPageFace *SettingsFixture::makePageFace() {
+    auto *state = new SettingsPageFace();
     QQmlEngine::setObjectOwnership(state, QQmlEngine::JavaScriptOwnership);
     return state;
 }

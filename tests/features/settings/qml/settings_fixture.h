@@ -4,7 +4,7 @@
 #include "engine/channels.h"
 #include "features/downloads/presentation/downloads_bloc.h"
 #include "features/settings/presentation/settings_bloc.h"
-#include "features/settings/presentation/settings_screen_state.h"
+#include "features/settings/presentation/settings_page_face.h"
 
 #include <QObject>
 #include <QTcpServer>
@@ -52,7 +52,7 @@ public:
     int runningDownloads() const;
 
     // What the route makes when the page opens.
-    Q_INVOKABLE SettingsScreenState *makeScreenState();
+    Q_INVOKABLE SettingsPageFace *makePageFace();
     // Answers every waiting package-information call with version 1.0.0, build 1.
     Q_INVOKABLE void answerAppInfo();
 

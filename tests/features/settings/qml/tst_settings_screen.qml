@@ -24,7 +24,7 @@ TestCase {
 
     function init() {
         fixture = createTemporaryObject(fixtureComponent, testCase)
-        page = createTemporaryObject(screenComponent, testCase, {face: fixture.makeScreenState()})
+        page = createTemporaryObject(screenComponent, testCase, {face: fixture.makePageFace()})
         tryCompare(page.face, "storageText", "0 B")
     }
 
@@ -132,7 +132,7 @@ TestCase {
     }
 
     function test_the_storage_text_is_calculating_until_the_first_total() {
-        const state = fixture.makeScreenState()
+        const state = fixture.makePageFace()
         compare(state.storageText, "Calculating...")
         tryCompare(state, "storageText", "0 B")
     }
@@ -143,7 +143,7 @@ TestCase {
         fixture.writeFile(fixture.documentsPath + "/download_7/c.bin", 1024)
         fixture.writeFile(fixture.mediaPath + "/Film_1080p.mp4", 1024)
         fixture.writeFile(fixture.documentsPath + "/library_box.hive", 4096)  // not storage the screen counts
-        const state = fixture.makeScreenState()
+        const state = fixture.makePageFace()
         tryCompare(state, "storageText", "4.0 KB")
     }
 
@@ -394,7 +394,7 @@ TestCase {
 
     function test_zz_screenshots() {
         fixture.writeFile(fixture.cachePath + "/network_images/picture.bin", 3 * 1024 * 1024)
-        const state = fixture.makeScreenState()
+        const state = fixture.makePageFace()
         page.face = state
         tryVerify(() => fixture.appInfoRequests >= 2)
         fixture.answerAppInfo()

@@ -1,4 +1,4 @@
-#include "features/moviebox_player/presentation/moviebox_player_screen_state.h"
+#include "features/moviebox_player/presentation/moviebox_player_face.h"
 
 #include "core/time/app_clock.h"
 #include "features/ad_manager/presentation/ad_helper.h"
@@ -8,12 +8,9 @@
 
 Q_LOGGING_CATEGORY(lcMovieBoxScreen, "zentaphor.moviebox_player.screen")
 
-MovieBoxPlayerScreenState::MovieBoxPlayerScreenState(std::shared_ptr<MovieBoxPlayerBloc> bloc,
+MovieBoxPlayerFace::MovieBoxPlayerFace(std::shared_ptr<MovieBoxPlayerBloc> bloc,
                                                      const QVariantMap &params, QObject *parent)
-    : StateFace(parent), m_bloc(bloc),
-      m_core(new PlayerScreenCore(PlayerScreenPolicy::movieBox(), params.value(QStringLiteral("mediaId")).toLongLong(),
-                                  params.value(QStringLiteral("mediaType")).toString(), this)),
-      m_graceTimer(new AppTimer(this)), m_surfaceTimer(new AppTimer(this)),
+    : PlayerFace(PlayerScreenPolicy::movieBox(), params, parent), m_bloc(bloc), m_graceTimer(new AppTimer(this)), m_surfaceTimer(new AppTimer(this)),
       m_adGate([](ViewContext context) { return AdHelper::show(std::move(context)); }),
       m_binding(this, bloc, [this](const MovieBoxPlayerState &state) { _handleBlocState(state); }, false) {
     const PlayRequest request = PlayRequest::fromRoute(params);
@@ -24,7 +21,6 @@ MovieBoxPlayerScreenState::MovieBoxPlayerScreenState(std::shared_ptr<MovieBoxPla
         requestNextEpisode(season, episode, line);
     });
     m_core->setPop([this] { Q_EMIT popRequested(); });
-    connect(m_core, &PlayerScreenCore::changed, this, &MovieBoxPlayerScreenState::changed);
 
     m_graceTimer->setSingleShot(true);
     connect(m_graceTimer, &AppTimer::timeout, this, [this] {
@@ -50,35 +46,35 @@ MovieBoxPlayerScreenState::MovieBoxPlayerScreenState(std::shared_ptr<MovieBoxPla
     createPlayer();
     m_core->readSystemVolume();
     _handleBlocState(bloc->state());
+    refreshRows();
 }
 
-MovieBoxPlayerScreenState::~MovieBoxPlayerScreenState() {
+MovieBoxPlayerFace::~MovieBoxPlayerFace() {
     m_core->_cancelTimers();
     m_surfaceTimer->stop();
     PlayerScreenCore::leaveWindowModes();
     m_bloc->close();
 }
 
-void MovieBoxPlayerScreenState::restartGrace() {
+void MovieBoxPlayerFace::restartGrace() {
     m_graceStartMs = AppClock::nowMs();
     m_graceTimer->stop();
     m_graceTimer->start(kErrorGraceMs);
 }
 
-void MovieBoxPlayerScreenState::createPlayer() {
+void MovieBoxPlayerFace::createPlayer() {
     if (m_controller) {
         m_controller->disconnect(this);
         m_controller->deleteLater();
     }
-    m_controller = new MpvController(this);
+    setController(new MpvController(this));
     m_engine = std::make_unique<MpvEngineControl>(m_controller);
     m_core->setEngine(m_engine.get());
     _listenToPlayer();
     m_core->_startControlsTimer();
-    Q_EMIT controllerChanged();
 }
 
-void MovieBoxPlayerScreenState::_listenToPlayer() {
+void MovieBoxPlayerFace::_listenToPlayer() {
     MpvController *c = m_controller;
     connect(c, &MpvController::playingChanged, this, [this, c] {
         m_core->setPlaying(c->playing());
@@ -117,7 +113,7 @@ void MovieBoxPlayerScreenState::_listenToPlayer() {
             Q_EMIT changed();
         }
     });
-    connect(c, &MpvController::subTextChanged, this, &MovieBoxPlayerScreenState::changed);
+    connect(c, &MpvController::subTextChanged, this, &MovieBoxPlayerFace::changed);
     const auto engineError = [this](const QString &message) {
         qCDebug(lcMovieBoxScreen).noquote() << QStringLiteral("[MovieBoxPlayerScreen] Player error: ") + message;
         if (m_core->exiting()) return;
@@ -134,28 +130,28 @@ void MovieBoxPlayerScreenState::_listenToPlayer() {
     });
 }
 
-void MovieBoxPlayerScreenState::onEngineError() {
+void MovieBoxPlayerFace::onEngineError() {
     if (m_core->exiting() || m_background) return;
     reportFailure();
 }
 
-void MovieBoxPlayerScreenState::reportFailure() {
+void MovieBoxPlayerFace::reportFailure() {
     m_forceReopen = true;
     // Where this episode last played, also when the stream that failed (a retry) never played itself.
     m_bloc->add(MovieBoxPlayerPlaybackFailedRequested{m_resumeMs > 0 ? std::optional<qint64>(m_resumeMs) : std::nullopt});
 }
 
-void MovieBoxPlayerScreenState::requestNextEpisode(int season, int episode, const QString &line) {
+void MovieBoxPlayerFace::requestNextEpisode(int season, int episode, const QString &line) {
     m_switchingEpisode = true;
     m_core->setBusy(true);
     if (m_controller && m_controller->playing()) m_controller->pause();
     m_core->_startControlsTimer();
     Q_EMIT changed();
-    static_cast<void>(awaitGateThenRequest(QPointer<MovieBoxPlayerScreenState>(this),
+    static_cast<void>(awaitGateThenRequest(QPointer<MovieBoxPlayerFace>(this),
                                            m_core->nextEpisodeRequest(season, episode, line)));
 }
 
-QCoro::Task<void> MovieBoxPlayerScreenState::awaitGateThenRequest(QPointer<MovieBoxPlayerScreenState> self,
+QCoro::Task<void> MovieBoxPlayerFace::awaitGateThenRequest(QPointer<MovieBoxPlayerFace> self,
                                                                   PlayRequest request) {
     try {
         static_cast<void>(co_await self->m_adGate(ViewContext(self.data())));
@@ -163,7 +159,7 @@ QCoro::Task<void> MovieBoxPlayerScreenState::awaitGateThenRequest(QPointer<Movie
         // The gate's answer does not matter.
     }
     if (!self || self->m_core->exiting()) co_return;
-    MovieBoxPlayerScreenState &s = *self;
+    MovieBoxPlayerFace &s = *self;
     s.m_selectedSubtitle = -1;
     s.m_core->setPosition(0);
     s.m_core->setDuration(0);
@@ -175,14 +171,14 @@ QCoro::Task<void> MovieBoxPlayerScreenState::awaitGateThenRequest(QPointer<Movie
     Q_EMIT s.changed();
 }
 
-void MovieBoxPlayerScreenState::tryAnotherSource() {
+void MovieBoxPlayerFace::tryAnotherSource() {
     m_errorShown = false;
     m_loading = true;
     Q_EMIT changed();
     reportFailure();
 }
 
-void MovieBoxPlayerScreenState::_handleBlocState(const MovieBoxPlayerState &state) {
+void MovieBoxPlayerFace::_handleBlocState(const MovieBoxPlayerState &state) {
     if (m_core->exiting()) return;
     if (std::holds_alternative<MovieBoxPlayerResolving>(state)) {
         m_loading = true;
@@ -250,7 +246,7 @@ void MovieBoxPlayerScreenState::_handleBlocState(const MovieBoxPlayerState &stat
     }
 }
 
-void MovieBoxPlayerScreenState::_loadCurrentStream(qint64 startMs) {
+void MovieBoxPlayerFace::_loadCurrentStream(qint64 startMs) {
     if (m_streamUrl.trimmed().isEmpty() || m_core->exiting() || !m_controller) return;
     m_loading = true;
     m_errorShown = false;
@@ -271,7 +267,7 @@ void MovieBoxPlayerScreenState::_loadCurrentStream(qint64 startMs) {
     Q_EMIT changed();
 }
 
-void MovieBoxPlayerScreenState::setBackground(bool background) {
+void MovieBoxPlayerFace::setBackground(bool background) {
     if (background) {
         m_background = true;
         m_backgroundSinceMs = AppClock::nowMs();
@@ -296,7 +292,7 @@ void MovieBoxPlayerScreenState::setBackground(bool background) {
     }
 }
 
-void MovieBoxPlayerScreenState::_recoverStalePlayer() {
+void MovieBoxPlayerFace::_recoverStalePlayer() {
     const qint64 position = m_core->positionMs();
     m_loading = true;
     m_errorShown = false;
@@ -315,7 +311,7 @@ void MovieBoxPlayerScreenState::_recoverStalePlayer() {
     m_bloc->add(again);
 }
 
-QString MovieBoxPlayerScreenState::_getMovieBoxSourceLabel(const MovieBoxSource &source) {
+QString MovieBoxPlayerFace::_getMovieBoxSourceLabel(const MovieBoxSource &source) {
     const QString provider = source.provider.trimmed();
     const QString lower = provider.toLower();
     if (lower.contains(QStringLiteral("hindi"))) return QStringLiteral("Zentaphor (Hindi)");
@@ -323,24 +319,14 @@ QString MovieBoxPlayerScreenState::_getMovieBoxSourceLabel(const MovieBoxSource 
     return provider.isEmpty() ? QStringLiteral("Zentaphor") : provider;
 }
 
-QVariantList MovieBoxPlayerScreenState::sourceOptions() const {
-    QVariantList out;
-    for (const MovieBoxSource &s : m_sources)
-        out.append(QVariantMap{{QStringLiteral("label"), _getMovieBoxSourceLabel(s)},
-                               {QStringLiteral("quality"), s.quality},
-                               {QStringLiteral("provider"), s.provider},
-                               {QStringLiteral("url"), s.url}});
-    return out;
-}
-
-int MovieBoxPlayerScreenState::currentSourceIndex() const {
+int MovieBoxPlayerFace::currentSourceIndex() const {
     if (!m_currentSource) return -1;
     for (qsizetype i = 0; i < m_sources.size(); ++i)
         if (MovieBoxPlayerBloc::_sameSource(m_sources[i], *m_currentSource)) return int(i);
     return -1;
 }
 
-QVariantList MovieBoxPlayerScreenState::subtitles() const {
+QVariantList MovieBoxPlayerFace::subtitles() const {
     QVariantList out;
     for (const SubtitleSource &s : m_subtitles)
         out.append(QVariantMap{{QStringLiteral("languageName"), s.languageName},
@@ -349,22 +335,22 @@ QVariantList MovieBoxPlayerScreenState::subtitles() const {
     return out;
 }
 
-QString MovieBoxPlayerScreenState::subtitleText() const {
+QString MovieBoxPlayerFace::subtitleText() const {
     return m_controller && m_selectedSubtitle >= 0 ? m_controller->subText() : QString();
 }
 
-QString MovieBoxPlayerScreenState::subLabel() const {
+QString MovieBoxPlayerFace::subLabel() const {
     if (m_selectedSubtitle >= 0 && m_selectedSubtitle < m_subtitles.size())
         return m_subtitles[m_selectedSubtitle].languageName;
     return QStringLiteral("Off");
 }
 
-void MovieBoxPlayerScreenState::_selectMovieBoxSource(int index) {
+void MovieBoxPlayerFace::_selectMovieBoxSource(int index) {
     if (index < 0 || index >= m_sources.size()) return;
     m_bloc->add(MovieBoxPlayerChangeSourceRequested{m_sources[index], m_core->positionMs()});
 }
 
-void MovieBoxPlayerScreenState::_selectExternalSubtitle(int index) {
+void MovieBoxPlayerFace::_selectExternalSubtitle(int index) {
     if (!m_controller) return;
     if (index < 0 || index >= m_subtitles.size()) {
         m_controller->setSubtitleTrack(0);
@@ -378,6 +364,30 @@ void MovieBoxPlayerScreenState::_selectExternalSubtitle(int index) {
     Q_EMIT changed();
 }
 
-void MovieBoxPlayerScreenState::_selectAudioTrack(int id) {
-    if (m_controller) m_controller->setAudioTrack(id);
+player_settings::MovieBoxSettingsValues MovieBoxPlayerFace::settingsValues() const {
+    player_settings::MovieBoxSettingsValues v;
+    v.tracks = tracks();
+    for (const MovieBoxSource &s : m_sources) v.sources.append({s.url, s.provider, s.quality});
+    v.currentSource = currentSourceIndex();
+    for (const SubtitleSource &s : m_subtitles) v.subtitles.append({s.id, s.language, s.languageName});
+    v.currentSubtitle = m_selectedSubtitle;
+    v.speed = m_core->speed();
+    return v;
+}
+
+player_settings::DrawerPage MovieBoxPlayerFace::buildDrawer(const QString &page) const {
+    return player_settings::movieBoxDrawer(settingsValues(), page);
+}
+
+player_settings::DialogContent MovieBoxPlayerFace::buildDialog() const {
+    return player_settings::movieBoxDialog(settingsValues());
+}
+
+player_settings::PlayerChoice MovieBoxPlayerFace::choiceFor(const QString &category, int index) const {
+    return player_settings::movieBoxChoice(settingsValues(), category, index);
+}
+
+void MovieBoxPlayerFace::applyChoice(const player_settings::PlayerChoice &choice) {
+    if (choice.kind == player_settings::PlayerChoice::Source) _selectMovieBoxSource(choice.index);
+    else if (choice.kind == player_settings::PlayerChoice::ExternalSubtitle) _selectExternalSubtitle(choice.index);
 }

@@ -1,4 +1,4 @@
-#include "features/player/presentation/video_player_screen_state.h"
+#include "features/player/presentation/video_player_face.h"
 
 #include "core/constants/env.h"
 #include "core/services/media_folder.h"
@@ -11,13 +11,13 @@ Q_LOGGING_CATEGORY(lcVideoPlayerScreen, "zentaphor.player.video_screen")
 
 namespace {
 
-int g_watchdogMs = VideoPlayerScreenState::kDefaultWatchdogMs;
+int g_watchdogMs = VideoPlayerFace::kDefaultWatchdogMs;
 
 }  // namespace
 
-void VideoPlayerScreenState::setWatchdogMs(int ms) { g_watchdogMs = ms; }
+void VideoPlayerFace::setWatchdogMs(int ms) { g_watchdogMs = ms; }
 
-QList<QPair<QString, QString>> VideoPlayerScreenState::requestHeaders() {
+QList<QPair<QString, QString>> VideoPlayerFace::requestHeaders() {
     QList<QPair<QString, QString>> headers{
         {QStringLiteral("User-Agent"),
          QStringLiteral("Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) "
@@ -32,14 +32,12 @@ QList<QPair<QString, QString>> VideoPlayerScreenState::requestHeaders() {
     return headers;
 }
 
-VideoPlayerScreenState::VideoPlayerScreenState(std::shared_ptr<PlayerBloc> bloc, const QVariantMap &params,
+VideoPlayerFace::VideoPlayerFace(std::shared_ptr<PlayerBloc> bloc, const QVariantMap &params,
                                                QObject *parent)
-    : StateFace(parent), m_bloc(bloc),
-      m_core(new PlayerScreenCore(PlayerScreenPolicy::server(), params.value(QStringLiteral("mediaId")).toLongLong(),
-                                  params.value(QStringLiteral("mediaType")).toString(), this)),
-      m_controller(new MpvController(this)), m_engine(std::make_unique<MpvEngineControl>(m_controller)),
-      m_watchdog(new AppTimer(this)),
+    : PlayerFace(PlayerScreenPolicy::server(), params, parent), m_bloc(bloc), m_watchdog(new AppTimer(this)),
       m_binding(this, bloc, [this](const PlayerState &state) { _handleState(state); }, false) {
+    setController(new MpvController(this));
+    m_engine = std::make_unique<MpvEngineControl>(m_controller);
     const QVariant stream = params.value(QStringLiteral("streamUrl"));
     m_currentStreamUrl = stream.isNull() ? QString() : stream.toString();
     m_offline = params.value(QStringLiteral("isOffline")).toBool();
@@ -53,7 +51,6 @@ VideoPlayerScreenState::VideoPlayerScreenState(std::shared_ptr<PlayerBloc> bloc,
     m_core->setNextEpisodeRequest([this](int season, int episode, const QString &line) {
         m_bloc->add(playEvent<PlayerInitializeRequested>(m_core->nextEpisodeRequest(season, episode, line)));
     });
-    connect(m_core, &PlayerScreenCore::changed, this, &VideoPlayerScreenState::changed);
     m_watchdog->setSingleShot(true);
     connect(m_watchdog, &AppTimer::timeout, this, [this] {
         if (m_core->exiting() || m_swapping) return;
@@ -65,16 +62,17 @@ VideoPlayerScreenState::VideoPlayerScreenState(std::shared_ptr<PlayerBloc> bloc,
     if (!m_currentStreamUrl.isEmpty()) _loadCurrentStream();
     m_core->_startControlsTimer();
     _handleState(bloc->state());
+    refreshRows();
 }
 
-VideoPlayerScreenState::~VideoPlayerScreenState() {
+VideoPlayerFace::~VideoPlayerFace() {
     m_core->_cancelTimers();
     PlayerScreenCore::leaveWindowModes();
     m_watchdog->stop();
     m_bloc->close();
 }
 
-void VideoPlayerScreenState::_listenToPlayer() {
+void VideoPlayerFace::_listenToPlayer() {
     MpvController *c = m_controller;
     connect(c, &MpvController::positionChanged, this, [this, c] {
         // No position (between files, after a failed file) is no move to 0.
@@ -130,7 +128,7 @@ void VideoPlayerScreenState::_listenToPlayer() {
     });
 }
 
-void VideoPlayerScreenState::_applyInitialSeekIfNeeded() {
+void VideoPlayerFace::_applyInitialSeekIfNeeded() {
     if (m_initialSeekDone || !m_streamLoaded || m_controller->duration() <= 0) return;
     m_initialSeekDone = true;
     if (m_startPositionMs > 0) {
@@ -142,14 +140,14 @@ void VideoPlayerScreenState::_applyInitialSeekIfNeeded() {
     m_core->setReportsAllowed(true);
 }
 
-bool VideoPlayerScreenState::openOffline(const QString &path) {
+bool VideoPlayerFace::openOffline(const QString &path) {
     // A downloaded file: only an existing regular file inside the media folder.
     const QFileInfo info(path);
     if (!info.isFile() || !MediaFolder::contains(path)) return false;
     return m_controller->openLocalFile(info.absoluteFilePath());
 }
 
-void VideoPlayerScreenState::_loadCurrentStream() {
+void VideoPlayerFace::_loadCurrentStream() {
     _startLoadingTimeoutWatchdog();
     m_streamLoaded = false;
     const bool opened = m_offline ? openOffline(m_currentStreamUrl)
@@ -172,29 +170,29 @@ void VideoPlayerScreenState::_loadCurrentStream() {
     m_controller->play();  // the engine starts paused; playback begins once the stream is open
 }
 
-void VideoPlayerScreenState::reportFailure() {
+void VideoPlayerFace::reportFailure() {
     m_reopenNext = true;
     m_bloc->add(PlayerPlaybackFailedRequested{});
 }
 
-void VideoPlayerScreenState::setBackground(bool background) {
+void VideoPlayerFace::setBackground(bool background) {
     if (background && m_controller) m_controller->pause();
 }
 
-void VideoPlayerScreenState::_startLoadingTimeoutWatchdog() {
+void VideoPlayerFace::_startLoadingTimeoutWatchdog() {
     m_watchdog->stop();
     m_loadTimedOut = false;
     m_watchdog->start(g_watchdogMs);
 }
 
-void VideoPlayerScreenState::_handleStreamLoadTimeout() {
+void VideoPlayerFace::_handleStreamLoadTimeout() {
     if (m_loadTimedOut) return;
     m_loadTimedOut = true;
     Q_EMIT snackBar(kStalledMessage, true);
     reportFailure();
 }
 
-void VideoPlayerScreenState::_handleState(const PlayerState &state) {
+void VideoPlayerFace::_handleState(const PlayerState &state) {
     if (m_core->exiting()) return;
     if (const auto *ready = std::get_if<PlayerStreamReady>(&state)) {
         m_core->setSeasonEpisodeCounts(ready->seasonEpisodeCounts);
@@ -246,7 +244,7 @@ void VideoPlayerScreenState::_handleState(const PlayerState &state) {
     Q_EMIT changed();
 }
 
-void VideoPlayerScreenState::_reloadPlayerWithNewStream() {
+void VideoPlayerFace::_reloadPlayerWithNewStream() {
     m_swapping = true;
     m_core->setBusy(true);
     m_core->setBuffering(true);
@@ -257,37 +255,19 @@ void VideoPlayerScreenState::_reloadPlayerWithNewStream() {
     Q_EMIT changed();
 }
 
-bool VideoPlayerScreenState::isResolving() const { return std::holds_alternative<PlayerResolvingStream>(m_bloc->state()); }
+bool VideoPlayerFace::resolving() const { return std::holds_alternative<PlayerResolvingStream>(m_bloc->state()); }
 
-QString VideoPlayerScreenState::resolvingMessage() const {
+QString VideoPlayerFace::resolvingMessage() const {
     const auto *r = std::get_if<PlayerResolvingStream>(&m_bloc->state());
     return r ? r->message : QString();
 }
 
-QString VideoPlayerScreenState::overlaySubtitle() const {
+QString VideoPlayerFace::overlaySubtitle() const {
     if (!m_core->currentSeason() || !m_core->currentEpisode()) return {};
     return QStringLiteral("Season %1 • Episode %2").arg(*m_core->currentSeason()).arg(*m_core->currentEpisode());
 }
 
-QVariantList VideoPlayerScreenState::servers() const {
-    QVariantList out;
-    for (const ScraperServer &s : playerBase(m_bloc->state()).servers)
-        out.append(QVariantMap{{QStringLiteral("name"), ServerNameHelper::getName(s)},
-                               {QStringLiteral("rawName"), s.name},
-                               {QStringLiteral("id"), s.id}});
-    return out;
-}
-
-QVariantList VideoPlayerScreenState::sources() const {
-    QVariantList out;
-    for (const ScraperSource &s : playerBase(m_bloc->state()).sources)
-        out.append(QVariantMap{{QStringLiteral("label"), s.label},
-                               {QStringLiteral("quality"), s.quality},
-                               {QStringLiteral("id"), s.id}});
-    return out;
-}
-
-int VideoPlayerScreenState::currentServerIndex() const {
+int VideoPlayerFace::currentServerIndex() const {
     const PlayerBase &base = playerBase(m_bloc->state());
     if (!base.currentServer) return -1;
     for (qsizetype i = 0; i < base.servers.size(); ++i)
@@ -295,7 +275,7 @@ int VideoPlayerScreenState::currentServerIndex() const {
     return -1;
 }
 
-int VideoPlayerScreenState::currentSourceIndex() const {
+int VideoPlayerFace::currentSourceIndex() const {
     const PlayerBase &base = playerBase(m_bloc->state());
     if (!base.currentSource) return -1;
     for (qsizetype i = 0; i < base.sources.size(); ++i)
@@ -303,16 +283,58 @@ int VideoPlayerScreenState::currentSourceIndex() const {
     return -1;
 }
 
-QString VideoPlayerScreenState::currentServerName() const {
+QString VideoPlayerFace::currentServerName() const {
     return ServerNameHelper::getName(playerBase(m_bloc->state()).currentServer);
 }
 
-void VideoPlayerScreenState::selectServer(int index) {
+void VideoPlayerFace::selectServer(int index) {
     const QList<ScraperServer> list = playerBase(m_bloc->state()).servers;
     if (index >= 0 && index < list.size()) m_bloc->add(PlayerChangeServerRequested{list[index]});
 }
 
-void VideoPlayerScreenState::selectSource(int index) {
+void VideoPlayerFace::selectSource(int index) {
     const QList<ScraperSource> list = playerBase(m_bloc->state()).sources;
     if (index >= 0 && index < list.size()) m_bloc->add(PlayerChangeSourceRequested{list[index]});
+}
+
+player_settings::ServerSettingsValues VideoPlayerFace::settingsValues() const {
+    player_settings::ServerSettingsValues v;
+    v.tracks = tracks();
+    const PlayerBase &base = playerBase(m_bloc->state());
+    for (const ScraperServer &s : base.servers)
+        v.servers.append({QString::number(s.id), s.name, ServerNameHelper::getName(s)});
+    for (const ScraperSource &s : base.sources) v.sources.append({s.id, s.label, s.quality});
+    v.currentServer = currentServerIndex();
+    v.currentSource = currentSourceIndex();
+    v.speed = m_core->speed();
+    return v;
+}
+
+player_settings::DrawerPage VideoPlayerFace::buildDrawer(const QString &page) const {
+    return player_settings::serverDrawer(settingsValues(), page);
+}
+
+player_settings::DialogContent VideoPlayerFace::buildDialog() const {
+    return player_settings::serverDialog(settingsValues());
+}
+
+player_settings::PlayerChoice VideoPlayerFace::choiceFor(const QString &category, int index) const {
+    return player_settings::serverChoice(settingsValues(), category, index);
+}
+
+void VideoPlayerFace::applyChoice(const player_settings::PlayerChoice &choice) {
+    if (choice.kind == player_settings::PlayerChoice::Server) selectServer(choice.index);
+    else if (choice.kind == player_settings::PlayerChoice::Source) selectSource(choice.index);
+}
+
+void VideoPlayerFace::openSettings(bool television) {
+    if (television)
+        m_core->setTvDialogOpen(true);
+    else
+        m_core->openSettings();
+}
+
+void VideoPlayerFace::seekBy(int seconds) {
+    m_core->_startControlsTimer();
+    m_core->_seekBy(seconds);
 }

@@ -14,7 +14,7 @@
 // The state of the settings page: the storage text ("Calculating..." until the first total, "Unknown" after a
 // failed one) and the version text ("1.0.0" until the application information answers), beside the
 // application-wide settings. Opening starts both; results that arrive after the page has gone are dropped.
-class SettingsScreenState : public QObject {
+class SettingsPageFace : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the /library/settings route")
@@ -30,10 +30,10 @@ public:
     static inline const QString kInitialVersion = QStringLiteral("1.0.0");
 
     // Over the application's settings holder, storage and package information.
-    explicit SettingsScreenState(QObject *parent = nullptr);
-    SettingsScreenState(std::shared_ptr<SettingsBloc> settings, std::shared_ptr<StorageService> storage, AppInfo appInfo,
+    explicit SettingsPageFace(QObject *parent = nullptr);
+    SettingsPageFace(std::shared_ptr<SettingsBloc> settings, std::shared_ptr<StorageService> storage, AppInfo appInfo,
                         QObject *parent = nullptr);
-    ~SettingsScreenState() override;
+    ~SettingsPageFace() override;
 
     SettingsFace *settings() const { return m_settings.get(); }
     QString storageText() const { return m_storageText; }

@@ -4,37 +4,27 @@
 #include "core/playback/mpv_controller.h"
 #include "features/player/presentation/mpv_engine_control.h"
 #include "features/player/presentation/player_bloc.h"
-#include "features/player/presentation/player_screen_core.h"
+#include "features/player/presentation/player_face.h"
 
 #include <QObject>
 #include <QVariantList>
 #include <QtQml/qqml.h>
 
+#include <algorithm>
 #include <memory>
 
 class AppTimer;
 
 // The state of the /player page: plays the stream the holder's ready state names (or a downloaded file) with
 // fixed request headers, seeks once to the start position, reports a stalled load to the holder after its
-// watchdog, and exposes the values and callbacks of the player overlay.
-class VideoPlayerScreenState : public StateFace {
+// watchdog, and hands the controls its servers, sources and the engine's tracks.
+class VideoPlayerFace : public PlayerFace {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the /player route")
 
-    Q_PROPERTY(PlayerScreenCore *core READ core CONSTANT)
-    Q_PROPERTY(MpvController *controller READ controller CONSTANT)
-    Q_PROPERTY(bool swappingStream READ swappingStream NOTIFY changed)
     Q_PROPERTY(QString currentStreamUrl READ currentStreamUrl NOTIFY changed)
-    Q_PROPERTY(bool isResolving READ isResolving NOTIFY changed)
-    Q_PROPERTY(QString resolvingMessage READ resolvingMessage NOTIFY changed)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY changed)
-    Q_PROPERTY(QString overlaySubtitle READ overlaySubtitle NOTIFY changed)
-    Q_PROPERTY(QVariantList servers READ servers NOTIFY changed)
-    Q_PROPERTY(QVariantList sources READ sources NOTIFY changed)
-    Q_PROPERTY(QString currentServerName READ currentServerName NOTIFY changed)
-    Q_PROPERTY(int currentServerIndex READ currentServerIndex NOTIFY changed)
-    Q_PROPERTY(int currentSourceIndex READ currentSourceIndex NOTIFY changed)
 
 public:
     static constexpr int kDefaultWatchdogMs = 15000;
@@ -43,24 +33,23 @@ public:
     static inline const QString kStalledMessage =
         QStringLiteral("Stream is taking too long to load. Trying recovery...");
 
-    VideoPlayerScreenState(std::shared_ptr<PlayerBloc> bloc, const QVariantMap &params, QObject *parent = nullptr);
-    ~VideoPlayerScreenState() override;
+    VideoPlayerFace(std::shared_ptr<PlayerBloc> bloc, const QVariantMap &params, QObject *parent = nullptr);
+    ~VideoPlayerFace() override;
 
     // Tests shorten the load watchdog for screens made afterwards.
     static void setWatchdogMs(int ms);
     // The fixed request headers: browser user agent, Referer and Origin of the stream site.
     static QList<QPair<QString, QString>> requestHeaders();
 
-    PlayerScreenCore *core() const { return m_core; }
-    MpvController *controller() const { return m_controller; }
-    bool swappingStream() const { return m_swapping; }
+    bool swappingStream() const override { return m_swapping; }
     QString currentStreamUrl() const { return m_currentStreamUrl; }
-    bool isResolving() const;
-    QString resolvingMessage() const;
+    bool resolving() const override;
+    QString resolvingMessage() const override;
     QString errorMessage() const { return m_errorMessage; }
-    QString overlaySubtitle() const;
-    QVariantList servers() const;
-    QVariantList sources() const;
+    // "Season 1 • Episode 4", or nothing outside a series episode.
+    QString overlaySubtitle() const override;
+    // The episode after the current one (after the first without one).
+    int upNextEpisode() const override { return std::max(1, m_core->episodeNumber()) + 1; }
     QString currentServerName() const;
     // Positions of the holder's current server and source in its lists, -1 for none.
     int currentServerIndex() const;
@@ -68,17 +57,28 @@ public:
 
     Q_INVOKABLE void selectServer(int index);
     Q_INVOKABLE void selectSource(int index);
-    Q_INVOKABLE void _selectSubtitleTrack(int id) { if (m_controller) m_controller->setSubtitleTrack(id); }
-    Q_INVOKABLE void _selectAudioTrack(int id) { if (m_controller) m_controller->setAudioTrack(id); }
+    // The typed values the settings rows are built from.
+    player_settings::ServerSettingsValues settingsValues() const;
+
+    // On a television the controls open their own dialog: the controls stay shown while it is open.
+    void openSettings(bool television) override;
+    void settingsClosed() override { m_core->setTvDialogOpen(false); }
+    // A seek step is activity: the controls stay for another while.
+    void seekBy(int seconds) override;
     // The window went to the background (minimised or hidden) or came back: the player pauses and is not
     // played again by itself.
     Q_INVOKABLE void setBackground(bool background);
 
 signals:
-    void changed();
     void popRequested();
     // A message for a snack bar; `stalled` for the watchdog's (shown for 4 s).
     void snackBar(const QString &message, bool stalled);
+
+protected:
+    player_settings::DrawerPage buildDrawer(const QString &page) const override;
+    player_settings::DialogContent buildDialog() const override;
+    player_settings::PlayerChoice choiceFor(const QString &category, int index) const override;
+    void applyChoice(const player_settings::PlayerChoice &choice) override;
 
 private:
     void _handleState(const PlayerState &state);
@@ -92,8 +92,6 @@ private:
     void reportFailure();
 
     std::shared_ptr<PlayerBloc> m_bloc;
-    PlayerScreenCore *m_core;
-    MpvController *m_controller;
     std::unique_ptr<MpvEngineControl> m_engine;
     AppTimer *m_watchdog;
     QString m_currentStreamUrl;

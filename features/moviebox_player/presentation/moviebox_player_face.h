@@ -5,7 +5,7 @@
 #include "core/playback/mpv_controller.h"
 #include "features/moviebox_player/presentation/moviebox_player_bloc.h"
 #include "features/player/presentation/mpv_engine_control.h"
-#include "features/player/presentation/player_screen_core.h"
+#include "features/player/presentation/player_face.h"
 
 #include <QObject>
 #include <QVariantList>
@@ -19,26 +19,17 @@
 class AppTimer;
 
 // The state of the /moviebox-player page: plays what the holder's ready state names in its own libmpv player,
-// reports engine errors (after a grace), healthy playback and source choices back to the holder, and exposes
-// the values and callbacks of the player overlay.
-class MovieBoxPlayerScreenState : public StateFace {
+// reports engine errors (after a grace), healthy playback and source choices back to the holder, and hands the
+// controls its sources, external subtitles and the engine's tracks.
+class MovieBoxPlayerFace : public PlayerFace {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the /moviebox-player route")
 
-    Q_PROPERTY(PlayerScreenCore *core READ core CONSTANT)
-    Q_PROPERTY(MpvController *controller READ controller NOTIFY controllerChanged)
     Q_PROPERTY(bool loading READ loading NOTIFY changed)
     Q_PROPERTY(bool errorShown READ errorShown NOTIFY changed)
-    Q_PROPERTY(bool resolving READ resolving NOTIFY changed)
-    Q_PROPERTY(QString statusMessage READ statusMessage NOTIFY changed)
     Q_PROPERTY(QString streamUrl READ streamUrl NOTIFY changed)
-    Q_PROPERTY(QVariantList sourceOptions READ sourceOptions NOTIFY changed)
-    Q_PROPERTY(int currentSourceIndex READ currentSourceIndex NOTIFY changed)
-    Q_PROPERTY(QVariantList subtitles READ subtitles NOTIFY changed)
-    Q_PROPERTY(int selectedSubtitleIndex READ selectedSubtitleIndex NOTIFY changed)
     Q_PROPERTY(QString subtitleText READ subtitleText NOTIFY changed)
-    Q_PROPERTY(QString subLabel READ subLabel NOTIFY changed)
 
 public:
     static constexpr int kErrorGraceMs = 1500;
@@ -47,18 +38,20 @@ public:
     using AdGate = std::function<QCoro::Task<std::optional<bool>>(ViewContext)>;
     static constexpr qint64 kStaleAfterMs = 15 * 60 * 1000;
 
-    MovieBoxPlayerScreenState(std::shared_ptr<MovieBoxPlayerBloc> bloc, const QVariantMap &params,
+    MovieBoxPlayerFace(std::shared_ptr<MovieBoxPlayerBloc> bloc, const QVariantMap &params,
                               QObject *parent = nullptr);
-    ~MovieBoxPlayerScreenState() override;
+    ~MovieBoxPlayerFace() override;
 
-    PlayerScreenCore *core() const { return m_core; }
-    MpvController *controller() const { return m_controller; }
+    bool movieBox() const override { return true; }
     bool loading() const { return m_loading; }
     bool errorShown() const { return m_errorShown; }
-    bool resolving() const { return m_resolving; }
+    bool resolving() const override { return m_resolving; }
     QString statusMessage() const { return m_statusMessage; }
+    QString resolvingMessage() const override { return m_statusMessage; }
+    QString overlaySubtitle() const override { return m_core->currentSubtitle(); }
+    // The next episode is on its way.
+    bool swappingStream() const override { return m_core->busy(); }
     QString streamUrl() const { return m_streamUrl; }
-    QVariantList sourceOptions() const;
     int currentSourceIndex() const;
     QVariantList subtitles() const;
     int selectedSubtitleIndex() const { return m_selectedSubtitle; }
@@ -68,11 +61,17 @@ public:
     // "Zentaphor (Hindi)", "Zentaphor (Original Language)", the trimmed provider, or "Zentaphor".
     static QString _getMovieBoxSourceLabel(const MovieBoxSource &source);
 
-    // Overlay callbacks beyond the shared ones.
     Q_INVOKABLE void _selectMovieBoxSource(int index);
     Q_INVOKABLE void _selectExternalSubtitle(int index);  // -1: off
-    Q_INVOKABLE void _selectAudioTrack(int id);
-    Q_INVOKABLE void keepControlsAlive() { m_core->_startControlsTimer(); }
+    // The typed values the settings rows are built from.
+    player_settings::MovieBoxSettingsValues settingsValues() const;
+
+    // On a television the controls open their own dialog; the face does nothing for it.
+    void openSettings(bool television) override {
+        if (!television) m_core->openSettings();
+    }
+    void settingsClosed() override { m_core->_startControlsTimer(); }
+    void keepControlsAlive() override { m_core->_startControlsTimer(); }
     Q_INVOKABLE void tryAnotherSource();
     // The window went to the background (minimised or hidden) or came back.
     Q_INVOKABLE void setBackground(bool background);
@@ -83,9 +82,13 @@ public:
     void setAdGate(AdGate gate) { m_adGate = std::move(gate); }
 
 signals:
-    void changed();
-    void controllerChanged();
     void popRequested();
+
+protected:
+    player_settings::DrawerPage buildDrawer(const QString &page) const override;
+    player_settings::DialogContent buildDialog() const override;
+    player_settings::PlayerChoice choiceFor(const QString &category, int index) const override;
+    void applyChoice(const player_settings::PlayerChoice &choice) override;
 
 private:
     void _handleBlocState(const MovieBoxPlayerState &state);
@@ -96,11 +99,9 @@ private:
     void onEngineError();
     void createPlayer();
     void requestNextEpisode(int season, int episode, const QString &line);
-    static QCoro::Task<void> awaitGateThenRequest(QPointer<MovieBoxPlayerScreenState> self, PlayRequest request);
+    static QCoro::Task<void> awaitGateThenRequest(QPointer<MovieBoxPlayerFace> self, PlayRequest request);
 
     std::shared_ptr<MovieBoxPlayerBloc> m_bloc;
-    PlayerScreenCore *m_core;
-    MpvController *m_controller = nullptr;
     std::unique_ptr<MpvEngineControl> m_engine;
     AppTimer *m_graceTimer;
     AppTimer *m_surfaceTimer;

@@ -1,4 +1,4 @@
-#include "features/settings/presentation/settings_screen_state.h"
+#include "features/settings/presentation/settings_page_face.h"
 
 #include "core/di/app_providers.h"
 
@@ -8,11 +8,11 @@
 
 Q_DECLARE_LOGGING_CATEGORY(lcStorage)
 
-SettingsScreenState::SettingsScreenState(QObject *parent)
-    : SettingsScreenState(AppProviders::read<SettingsBloc>(), std::make_shared<StorageService>(),
+SettingsPageFace::SettingsPageFace(QObject *parent)
+    : SettingsPageFace(AppProviders::read<SettingsBloc>(), std::make_shared<StorageService>(),
                           &PackageInfoClient::getAll, parent) {}
 
-SettingsScreenState::SettingsScreenState(std::shared_ptr<SettingsBloc> settings, std::shared_ptr<StorageService> storage,
+SettingsPageFace::SettingsPageFace(std::shared_ptr<SettingsBloc> settings, std::shared_ptr<StorageService> storage,
                                          AppInfo appInfo, QObject *parent)
     : QObject(parent), m_storage(std::move(storage)), m_appInfo(std::move(appInfo)) {
     // The holder belongs to the root view: the page's face never closes it.
@@ -25,17 +25,17 @@ SettingsScreenState::SettingsScreenState(std::shared_ptr<SettingsBloc> settings,
     }, Qt::QueuedConnection);
 }
 
-SettingsScreenState::~SettingsScreenState() { *m_alive = false; }
+SettingsPageFace::~SettingsPageFace() { *m_alive = false; }
 
-QString SettingsScreenState::versionLabel(const PackageInfo &info) {
+QString SettingsPageFace::versionLabel(const PackageInfo &info) {
     return QStringLiteral("v") + info.version + QStringLiteral(" (") + info.buildNumber + QLatin1Char(')');
 }
 
-void SettingsScreenState::calculateTotalStorage() { static_cast<void>(_calculateTotalStorage()); }
+void SettingsPageFace::calculateTotalStorage() { static_cast<void>(_calculateTotalStorage()); }
 
-void SettingsScreenState::getAppInfo() { static_cast<void>(_getAppInfo()); }
+void SettingsPageFace::getAppInfo() { static_cast<void>(_getAppInfo()); }
 
-QCoro::Task<void> SettingsScreenState::_calculateTotalStorage() {
+QCoro::Task<void> SettingsPageFace::_calculateTotalStorage() {
     const std::shared_ptr<bool> alive = m_alive;
     const std::shared_ptr<StorageService> storage = m_storage;
     const int calculation = ++m_calculation;
@@ -52,7 +52,7 @@ QCoro::Task<void> SettingsScreenState::_calculateTotalStorage() {
     Q_EMIT changed();
 }
 
-QCoro::Task<void> SettingsScreenState::_getAppInfo() {
+QCoro::Task<void> SettingsPageFace::_getAppInfo() {
     const std::shared_ptr<bool> alive = m_alive;
     if (!m_appInfo) co_return;
     const AppInfo appInfo = m_appInfo;

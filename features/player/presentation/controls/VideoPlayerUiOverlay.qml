@@ -1,7 +1,0 @@
-import QtQuick
-
-// The server player's control overlay.
-PlayerUiOverlayContract {
-    objectName: "videoPlayerUiOverlay"
-    movieBox: false
-}

@@ -1,0 +1,89 @@
+#include "features/player/presentation/player_face.h"
+
+using namespace player_settings;
+
+namespace {
+
+const char *const kCategories[] = {"server", "source", "quality", "audio", "subtitles", "speed"};
+
+}  // namespace
+
+PlayerFace::PlayerFace(PlayerScreenPolicy policy, const QVariantMap &params, QObject *parent)
+    : StateFace(parent),
+      m_core(new PlayerScreenCore(policy, params.value(QStringLiteral("mediaId")).toLongLong(),
+                                  params.value(QStringLiteral("mediaType")).toString(), this)),
+      m_drawerRows(new SettingsRowsModel(this)), m_dialogCategories(new SettingsRowsModel(this)) {
+    for (const char *category : kCategories)
+        m_dialogRows.insert(QString::fromLatin1(category), new SettingsRowsModel(this));
+    connect(m_core, &PlayerScreenCore::controlsChanged, this, &PlayerFace::changed);
+    // The rows follow the face's values: its own and the core's controls (never the time).
+    connect(this, &PlayerFace::changed, this, &PlayerFace::refreshRows);
+    connect(this, &StateFace::stateChanged, this, &PlayerFace::refreshRows);
+}
+
+PlayerFace::~PlayerFace() = default;
+
+SettingsRowsModel *PlayerFace::dialogRows(const QString &category) const { return m_dialogRows.value(category); }
+
+void PlayerFace::choose(const QString &category, int index) {
+    const PlayerChoice c = choiceFor(category, index);
+    switch (c.kind) {
+    case PlayerChoice::None: break;
+    case PlayerChoice::VideoTrack:
+        if (m_controller) m_controller->setVideoTrack(c.trackId);
+        break;
+    case PlayerChoice::AudioTrack:
+        if (m_controller) m_controller->setAudioTrack(c.trackId);
+        break;
+    case PlayerChoice::SubtitleTrack:
+        if (m_controller) m_controller->setSubtitleTrack(c.trackId);
+        break;
+    case PlayerChoice::Speed: m_core->setPlaybackSpeed(c.rate); break;
+    default: applyChoice(c); break;
+    }
+}
+
+void PlayerFace::setTracks(const PlayerTracks &tracks) {
+    m_tracksSet = true;
+    showTracks(tracks);
+}
+
+void PlayerFace::showTracks(const PlayerTracks &tracks) {
+    m_tracks = tracks;
+    refreshRows();
+}
+
+void PlayerFace::setController(MpvController *controller) {
+    m_controller = controller;
+    if (controller) {
+        connect(controller, &MpvController::tracksChanged, this, &PlayerFace::readTracks);
+        connect(controller, &MpvController::audioTrackIdChanged, this, &PlayerFace::readTracks);
+        connect(controller, &MpvController::subtitleTrackIdChanged, this, &PlayerFace::readTracks);
+    }
+    readTracks();
+    Q_EMIT controllerChanged();
+}
+
+void PlayerFace::readTracks() {
+    if (m_tracksSet) return;
+    if (!m_controller) {
+        showTracks({});
+        return;
+    }
+    showTracks(tracksOf(m_controller->audioTracks(), m_controller->subtitleTracks(), m_controller->videoTracks(),
+                       m_controller->audioTrackId(), m_controller->subtitleTrackId()));
+}
+
+void PlayerFace::refreshRows() {
+    const DrawerPage drawer = buildDrawer(m_core->drawerPage());
+    const DialogContent dialog = buildDialog();
+    m_drawerRows->setRows(drawer.rows);
+    m_dialogCategories->setRows(dialog.categories);
+    for (auto it = m_dialogRows.cbegin(); it != m_dialogRows.cend(); ++it) it.value()->setRows(dialog.rowsOf(it.key()));
+    if (drawer.page == m_drawerPage && drawer.title == m_drawerTitle && dialog.initialCategory == m_dialogInitialCategory)
+        return;
+    m_drawerPage = drawer.page;
+    m_drawerTitle = drawer.title;
+    m_dialogInitialCategory = dialog.initialCategory;
+    Q_EMIT rowsChanged();
+}
