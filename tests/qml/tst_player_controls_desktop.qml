@@ -311,10 +311,10 @@ TestCase {
         mouseMove(button, button.width / 2, button.height / 2)
         fixture.advance(2500)
         mouseMove(button, button.width / 2 + 3, button.height / 2 + 2)
-        fixture.advance(1000)
-        verify(core.controlsVisible, "1 s after the last movement, 3.5 s after the first")
+        fixture.advance(2500)
+        verify(core.controlsVisible, "2.5 s after the last movement, 5 s after the first")
         verify(content().activity.userActive)
-        fixture.advance(2000)
+        fixture.advance(500)
         verify(!core.controlsVisible, "3 s after it")
     }
 

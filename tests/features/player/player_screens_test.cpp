@@ -457,7 +457,7 @@ TEST_F(PlayerScreensTest, MovieBoxAnErrorKeptFromTheStreamBeforeIsNotBlamedOnThe
     });
     serveMovieBoxStreams({movieBoxMedia("missing.mp4"), movieBoxMedia("clip_6s.mp4")});
     AppClock::useManualClock(1'000'000);
-    MovieBoxPlayerScreenState &screen = openMovieBox(params());
+    MovieBoxPlayerFace &screen = openMovieBox(params());
     QSignalSpy errors(screen.controller(), &MpvController::errorOccurred);
     ASSERT_TRUE(spinUntil([&] { return !errors.isEmpty(); }, 15000)) << "the first source did not fail";
     ASSERT_EQ(screen.currentSourceIndex(), 0);
@@ -472,7 +472,7 @@ TEST_F(PlayerScreensTest, MovieBoxAnErrorKeptFromTheStreamBeforeIsNotBlamedOnThe
     const int loads = screen.controller()->loadsSent();
 
     // The new stream's grace ends while it still loads: the old error is not reported against it.
-    AppClock::advance(MovieBoxPlayerScreenState::kErrorGraceMs + 1);
+    AppClock::advance(MovieBoxPlayerFace::kErrorGraceMs + 1);
     EXPECT_EQ(states.states().size(), 1u);
     EXPECT_EQ(screen.controller()->loadsSent(), loads);
     EXPECT_FALSE(screen.errorShown());

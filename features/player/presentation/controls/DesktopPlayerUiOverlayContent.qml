@@ -22,6 +22,7 @@ FocusScope {
         showControls: content.core.controlsVisible
         isPlaying: content.core.playing
         onToggleControlsRequested: content.core._toggleControls()
+        onActivityWhileShown: content.core._startControlsTimer()
     }
 
     Component.onCompleted: {

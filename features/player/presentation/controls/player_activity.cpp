@@ -72,10 +72,12 @@ void PlayerActivity::applyPausedRule() {
 }
 
 void PlayerActivity::_handleUserActivity() {
+    const bool wasShown = m_showControls;
     if (!m_userActive || !m_showControls) {
         setUserActive(true);
         if (!m_showControls) emit toggleControlsRequested();
     }
+    if (wasShown) emit activityWhileShown();
     _startInactivityTimer();
 }
 

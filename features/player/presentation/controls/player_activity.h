@@ -42,6 +42,8 @@ signals:
     void userActiveChanged();
     void timerRunningChanged();
     void toggleControlsRequested();
+    // Activity while the controls are shown: whoever hides them on a timer starts it again.
+    void activityWhileShown();
 
 private:
     void setUserActive(bool active);
