@@ -179,7 +179,27 @@ private:
         std::printf("first-frame %lld\n", static_cast<long long>(g_clock.elapsed()));
         std::fflush(stdout);
         const QStringList size = qEnvironmentVariable("PROBE_RESIZE").split(QLatin1Char('x'));
-        if (size.size() == 2) m_window->resize(size[0].toInt(), size[1].toInt());
+        if (size.size() != 2) return start();
+        // The window system answers the resize later: the steps start once the scene has taken the new size.
+        const QSize wanted(size[0].toInt(), size[1].toInt());
+        m_window->resize(wanted);
+        QElapsedTimer waited;
+        waited.start();
+        auto *poll = new QTimer(this);
+        connect(poll, &QTimer::timeout, this, [this, poll, wanted, waited] {
+            QQuickItem *root = m_window ? rootView(m_window) : nullptr;
+            const bool resized = !root || (root->size().toSize() == wanted && m_window->contentItem()->size().toSize() == wanted);
+            if (!resized && waited.elapsed() < 10000) return;
+            if (!resized) std::printf("probe-resize timed-out\n");
+            poll->stop();
+            poll->deleteLater();
+            start();
+        });
+        poll->start(20);
+    }
+
+    // After the first frame (and the resize): the location, then the clicks or the settle wait.
+    void start() {
         const int settle = qEnvironmentVariableIsSet("PROBE_SETTLE_MS") ? qEnvironmentVariableIntValue("PROBE_SETTLE_MS") : 500;
         const int delay = qEnvironmentVariableIntValue("PROBE_GO_DELAY_MS");
         if (delay > 0)
