@@ -89,6 +89,7 @@ protected:
 
     struct Run {
         bool finished = false;
+        bool crashed = false;
         int exitCode = -1;
         QString out;
         QString err;
@@ -143,6 +144,7 @@ protected:
             p.waitForFinished();
         }
         run.exitCode = p.exitCode();
+        run.crashed = run.finished && p.exitStatus() == QProcess::CrashExit;
         run.out = QString::fromUtf8(p.readAllStandardOutput());
         run.err = QString::fromUtf8(p.readAllStandardError());
         return run;
