@@ -666,7 +666,8 @@ TEST_F(DemoProcessTest, TheChoosersNativeRowOverTheCastRowOpensOnePlayerAndNoPer
         screenshot, {{QStringLiteral("PROBE_GO"), QStringLiteral("/media/movie/5001")},
                      {QStringLiteral("PROBE_RESIZE"), QStringLiteral("1600x1000")},
                      {QStringLiteral("PROBE_CLICK"),
-                      QStringLiteral("=castTile,watchNowButton,nativeRow,=movieBoxVideo.framesRendered")},
+                      // The web players' list sizes the sheet when it arrives: its rows move up then.
+                      QStringLiteral("=castTile,watchNowButton,=webPlayerRow_0,nativeRow,=movieBoxVideo.framesRendered")},
                      {QStringLiteral("PROBE_BENEATH"), QStringLiteral("castTile,castRow")},
                      {QStringLiteral("PROBE_SEEN"), QStringLiteral("chooserHeading")},
                      // A page pushed by the same click asks for its person as it opens, long before the player

@@ -37,7 +37,7 @@ TEST_F(DetailsProcessTest, ASeriesSeasonOpensItsEpisodesAndAnEpisodeOpensTheChoo
     const Run run = runProgram(
         screenshot, {{QStringLiteral("PROBE_GO"), QStringLiteral("/media/tv/6002")},
                      {QStringLiteral("PROBE_CLICK"),
-                      QStringLiteral("=castTile,seasonTile,TvEpisodeTile,nativeRow,=movieBoxPlayerScreen")},
+                      QStringLiteral("=castTile,seasonTile,TvEpisodeTile,=webPlayerRow_0,nativeRow,=movieBoxPlayerScreen")},
                      {QStringLiteral("PROBE_SEEN"), QStringLiteral("TvEpisodesDialogContent,chooserHeading")},
                      {QStringLiteral("PROBE_TEXTS"), QStringLiteral("title")},
                      {QStringLiteral("PROBE_SETTLE_MS"), QStringLiteral("1500")}});

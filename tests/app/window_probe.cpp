@@ -81,6 +81,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <unistd.h>
 
@@ -261,8 +262,9 @@ private:
                 clickInTurn(names, settle);
                 return;
             }
-            // Time for a sheet's or a page's opening transition, then the click where the item is by then.
-            QTimer::singleShot(600, this, [this, name, names, settle, waitOnly, itemName] {
+            // Time for a sheet's or a page's opening transition, then the click where the item is by then, once
+            // it has stopped moving (a press and its release land on the same spot of it).
+            whenStill(itemName, [this, name, names, settle, waitOnly, itemName] {
                 QQuickItem *target = m_window ? findNamed(m_window->contentItem(), itemName) : nullptr;
                 if (waitOnly || !target) {
                     std::printf("probe-%s %s seen=[%s]\n", waitOnly ? "wait" : "click failed",
@@ -300,6 +302,28 @@ private:
             });
         });
         poll->start(50);
+    }
+
+    // Runs `then` 600 ms on, once the item named `name` shows at the same place in two checks 50 ms apart (or
+    // is gone, or after 10 s).
+    void whenStill(const QString &name, std::function<void()> then) {
+        QTimer::singleShot(600, this, [this, name, then] {
+            QElapsedTimer waited;
+            waited.start();
+            auto last = std::make_shared<QRectF>();
+            auto *poll = new QTimer(this);
+            connect(poll, &QTimer::timeout, this, [this, poll, waited, last, name, then] {
+                QQuickItem *item = m_window ? findNamed(m_window->contentItem(), name) : nullptr;
+                const QRectF now = item ? item->mapRectToScene(QRectF(0, 0, item->width(), item->height())) : QRectF();
+                const bool still = !item || (now == *last && !now.isEmpty());
+                *last = now;
+                if (!still && waited.elapsed() < 10000) return;
+                poll->stop();
+                poll->deleteLater();
+                then();
+            });
+            poll->start(50);
+        });
     }
 
     struct Picture {
