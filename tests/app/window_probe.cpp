@@ -177,6 +177,7 @@ private:
     void onFrame() {
         if (m_sawFrame) return;
         m_sawFrame = true;
+        connect(m_window, &QQuickWindow::frameSwapped, this, [this] { ++m_frames; }, Qt::DirectConnection);
         std::printf("first-frame %lld\n", static_cast<long long>(g_clock.elapsed()));
         std::fflush(stdout);
         const QStringList size = qEnvironmentVariable("PROBE_RESIZE").split(QLatin1Char('x'));
@@ -304,19 +305,28 @@ private:
         poll->start(50);
     }
 
-    // Runs `then` 600 ms on, once the item named `name` shows at the same place in two checks 50 ms apart (or
-    // is gone, or after 10 s).
+    // Runs `then` 600 ms on, once the item named `name` shows at the same place in two checks with a drawn frame
+    // between them (the scene laid out what changed before that frame), or is gone, or after 10 s.
     void whenStill(const QString &name, std::function<void()> then) {
         QTimer::singleShot(600, this, [this, name, then] {
             QElapsedTimer waited;
             waited.start();
             auto last = std::make_shared<QRectF>();
+            auto lastFrame = std::make_shared<int>(-1);
             auto *poll = new QTimer(this);
-            connect(poll, &QTimer::timeout, this, [this, poll, waited, last, name, then] {
-                QQuickItem *item = m_window ? findNamed(m_window->contentItem(), name) : nullptr;
+            connect(poll, &QTimer::timeout, this, [this, poll, waited, last, lastFrame, name, then] {
+                if (!m_window) return;
+                QQuickItem *item = findNamed(m_window->contentItem(), name);
                 const QRectF now = item ? item->mapRectToScene(QRectF(0, 0, item->width(), item->height())) : QRectF();
-                const bool still = !item || (now == *last && !now.isEmpty());
+                const int frame = m_frames.load();
+                if (frame == *lastFrame) {
+                    m_window->update();
+                    if (waited.elapsed() < 10000) return;
+                }
+                const bool still = !item || (now == *last && !now.isEmpty() && *lastFrame >= 0);
                 *last = now;
+                *lastFrame = frame;
+                m_window->update();
                 if (!still && waited.elapsed() < 10000) return;
                 poll->stop();
                 poll->deleteLater();
@@ -748,6 +758,7 @@ private:
     }
 
     QPointer<QQuickWindow> m_window;
+    std::atomic_int m_frames{0};  // frames the window has swapped since the first one
     bool m_startedMaximised = false;
     bool m_sawFrame = false;
 };
