@@ -28,6 +28,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include "demo_program_fixture.h"
 #include "fakes/fake_services.h"
 
 #include <algorithm>
@@ -36,76 +37,12 @@
 
 namespace {
 
-class DemoProcessTest : public ::testing::Test {
+class DemoProcessTest : public DemoProgramTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(m_home.isValid());
-        for (const char *folder : {"data", "cache", "runtime", "demo"})
-            ASSERT_TRUE(QDir().mkpath(m_home.filePath(QString::fromLatin1(folder))));
-        QFile::setPermissions(m_home.filePath(QStringLiteral("runtime")),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
-
-    void TearDown() override {
-        if (m_services.state() != QProcess::NotRunning) {
-            m_services.terminate();
-            if (!m_services.waitForFinished(5000)) m_services.kill();
-            m_services.waitForFinished();
-        }
-    }
-
-    // Starts zen_demo_services on the demo folder and answers its ready line ("" when it did not come). Without
-    // arguments of its own, the image fake stands in for the image server of the build settings (see
-    // standInForImageServer).
+    // Starts zen_demo_services on the demo folder and answers its ready line ("" when it did not come).
     QString startServices(const QStringList &extra = {}) {
-        QStringList arguments = extra;
-        if (arguments.isEmpty()) arguments = standInForImageServer();
-        m_services.setProcessChannelMode(QProcess::SeparateChannels);
-        m_services.start(QStringLiteral(DEMO_SERVICES_BIN), QStringList{demoFolder()} + arguments);
-        QDeadlineTimer deadline(30000);
-        while (!deadline.hasExpired() && m_services.state() != QProcess::NotRunning) {
-            m_services.waitForReadyRead(100);
-            m_servicesOut += m_services.readAllStandardOutput();
-            const qsizetype at = m_servicesOut.indexOf("zen_demo_services ready");
-            if (at >= 0 && m_servicesOut.indexOf('\n', at) > at)
-                return QString::fromUtf8(m_servicesOut.mid(at, m_servicesOut.indexOf('\n', at) - at));
-        }
-        return {};
+        return DemoProgramTest::startServices(extra) ? readyLine() : QString();
     }
-
-    // What the fakes have printed so far (their request lines).
-    QString servicesOutput() {
-        do {
-            m_servicesOut += m_services.readAllStandardOutput();
-        } while (m_services.state() == QProcess::Running && m_services.waitForReadyRead(300));
-        return QString::fromUtf8(m_servicesOut);
-    }
-
-    QString demoFolder() const { return m_home.filePath(QStringLiteral("demo")); }
-    QString cacheFolder() const { return m_home.filePath(QStringLiteral("cache")); }
-    QString dataHome() const { return m_home.filePath(QStringLiteral("data")); }
-
-    // The program asks the image server of its build settings for every picture. Its stand-in is the demo's
-    // image fake on a free loopback address at that server's port; a host name resolves to that address for the
-    // program alone (with_trusted_ca --host), so no picture request leaves the machine. Answers the services'
-    // arguments; none when no loopback address can take the port (it needs privileges below 1024).
-    QStringList standInForImageServer() {
-        const QUrl server(QStringLiteral(IMAGE_SERVER_URL));
-        const quint16 port = quint16(server.port(443));
-        const bool named = QHostAddress(server.host()).isNull();
-        QString address = named ? QString() : server.host();
-        for (int attempt = 0; named && attempt < 20 && address.isEmpty(); ++attempt) {
-            const quint32 n = QRandomGenerator::global()->bounded(1u, 0xFFFFFEu);
-            const QString candidate = QStringLiteral("127.%1.%2.%3").arg(n >> 16).arg((n >> 8) & 0xFF).arg(qMax(1u, n & 0xFF));
-            QTcpServer probe;
-            if (probe.listen(QHostAddress(candidate), port)) address = candidate;
-        }
-        if (address.isEmpty()) return {};
-        if (named) m_hostArguments = {QStringLiteral("--host"), server.host() + QLatin1Char('=') + address};
-        m_imageServerStandIn = true;
-        return {QStringLiteral("--image-server"), server.toString(), QStringLiteral("--image-address"), address};
-    }
-    bool imageServerStandIn() const { return m_imageServerStandIn; }
 
     // The JSON object a GET of `url` on the demo services answers, trusting the services' authority.
     QJsonObject fetchJson(const QString &url) {
@@ -124,83 +61,20 @@ protected:
     }
 
     // The image fake's request lines.
-    QStringList imageRequests() {
-        QStringList lines;
-        for (const QString &line : servicesOutput().split(QLatin1Char('\n')))
-            if (line.startsWith(QLatin1String("request [image server] "))) lines << line;
-        return lines;
-    }
-
-    struct Run {
-        bool finished = false;
-        int exitCode = -1;
-        QString out;
-        QString err;
-        QString field(const QString &key) const {
-            const QRegularExpression re(QStringLiteral("(?:^|\\s)%1=(\\S*)").arg(QRegularExpression::escape(key)));
-            const QString line = out.section(QStringLiteral("report "), 1).section(QLatin1Char('\n'), 0, 0);
-            const auto m = re.match(line);
-            return m.hasMatch() ? m.captured(1) : QString();
-        }
-    };
+    QStringList imageRequests() { return requests().filter(QRegularExpression(QStringLiteral("^request \\[image server\\] "))); }
 
     // The program against the demo folder, with the authority trusted for it alone, watched by the window probe.
     // With `until`, the probe keeps the window (and takes no screenshot) until the services' output so far
     // satisfies it.
     Run runProgram(const QString &screenshot, const QList<QPair<QString, QString>> &extraEnv = {},
                    const std::function<bool(const QString &)> &until = {}) {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
-        env.insert(QStringLiteral("ZENTAPHOR_APP_LIBRARY"), QStringLiteral(APP_LIBRARY));
-        env.insert(QStringLiteral("ZENTAPHOR_ASSET_DIR"), demoFolder());
-        env.insert(QStringLiteral("XDG_DATA_HOME"), m_home.filePath(QStringLiteral("data")));
-        env.insert(QStringLiteral("XDG_CACHE_HOME"), cacheFolder());
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_home.filePath(QStringLiteral("runtime")));
-        env.insert(QStringLiteral("PROBE_SCREENSHOT"), screenshot);
-        // Time for the start-up requests to reach the fakes before the probe reports.
-        env.insert(QStringLiteral("PROBE_SETTLE_MS"), QStringLiteral("2500"));
-        for (const auto &[key, value] : extraEnv) env.insert(key, value);
-        const QString letGo = m_home.filePath(QStringLiteral("report-when-%1").arg(++m_runs));
-        if (until) env.insert(QStringLiteral("PROBE_REPORT_WHEN"), letGo);
-        p.setProcessEnvironment(env);
-        // The probe is preloaded into the program only, not into the namespace helpers in front of it.
-        p.start(QStringLiteral(WITH_TRUSTED_CA),
-                m_hostArguments + QStringList{QDir(demoFolder()).filePath(QStringLiteral("ca.pem")), QStringLiteral("env"),
-                                              QStringLiteral("LD_PRELOAD=" WINDOW_PROBE), QStringLiteral(ZENTAPHOR_BIN)});
-        Run run;
-        QDeadlineTimer deadline(90000);
-        bool letGoMade = false;
-        for (;;) {
-            if (p.waitForFinished(100)) {
-                run.finished = true;
-                break;
-            }
-            if (p.state() == QProcess::NotRunning || deadline.hasExpired()) break;
-            if (until && !letGoMade && until(servicesOutput())) {
-                QFile file(letGo);
-                letGoMade = file.open(QIODevice::WriteOnly);
-            }
-        }
-        if (!run.finished) {
-            p.kill();
-            p.waitForFinished();
-        }
-        run.exitCode = p.exitCode();
-        run.out = QString::fromUtf8(p.readAllStandardOutput());
-        run.err = QString::fromUtf8(p.readAllStandardError());
-        return run;
+        QList<QPair<QString, QString>> env = {{QStringLiteral("PROBE_SCREENSHOT"), screenshot},
+                                              // Time for the start-up requests to reach the fakes before the probe
+                                              // reports, unless a test says what it waits for.
+                                              {QStringLiteral("PROBE_SETTLE_MS"), QStringLiteral("2500")}};
+        env += extraEnv;
+        return launch(WINDOW_PROBE, env, 90000, until);
     }
-
-    QProcess m_services;
-
-private:
-    QTemporaryDir m_home;
-    QByteArray m_servicesOut;
-    QStringList m_hostArguments;
-    bool m_imageServerStandIn = false;
-    int m_runs = 0;
 };
 
 // One "picture CONTAINER/NAME …" line of the probe.
@@ -296,8 +170,8 @@ TEST_F(DemoProcessTest, HomePicturesArriveFromTheImageServerAndComeFromTheCacheN
     const QString heroSpec = QStringLiteral("_DesktopHeroSlider/heroPicture");
     const QList<QPair<QString, QString>> env = {
         {QStringLiteral("PROBE_WAIT_FOR"), QStringLiteral("row_trending")},
-        // Time for a late picture to finish its fade-in on a busy machine.
-        {QStringLiteral("PROBE_SETTLE_MS"), QStringLiteral("1500")},
+        // The probe waits for the pictures to arrive and fade in.
+        {QStringLiteral("PROBE_SETTLE_MS"), QStringLiteral("0")},
         // Tall enough for the hero and the trending row.
         {QStringLiteral("PROBE_RESIZE"), QStringLiteral("1280x1000")},
         {QStringLiteral("PROBE_PICTURES"), tileSpec + QLatin1Char(';') + heroSpec}};
@@ -384,10 +258,10 @@ TEST_F(DemoProcessTest, ServesPicturesAtALoopbackImageServerAndStopsWhenTerminat
     EXPECT_TRUE(servicesOutput().contains(QStringLiteral("request [image server] GET /t/p/w500/fx_p_5001.png")))
         << qPrintable(servicesOutput());
 
-    m_services.terminate();
-    ASSERT_TRUE(m_services.waitForFinished(5000));
-    EXPECT_EQ(m_services.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(m_services.exitCode(), 0);
+    services().terminate();
+    ASSERT_TRUE(services().waitForFinished(5000));
+    EXPECT_EQ(services().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(services().exitCode(), 0);
     EXPECT_TRUE(servicesOutput().contains(QStringLiteral("zen_demo_services stopped")));
 }
 
@@ -470,12 +344,16 @@ TEST_F(DemoProcessTest, TheDownloadsPageListsTheDemosFinishedDownload) {
     const QString screenshot = QStringLiteral(ARTIFACTS_DIR "/demo_downloads.png");
     QFile::remove(screenshot);
     QList<QPair<QString, QString>> env = {{QStringLiteral("PROBE_GO"), QStringLiteral("/downloads")},
-                                          {QStringLiteral("PROBE_SETTLE_MS"), QStringLiteral("3000")},
+                                          // Kept once the page lists the download and has measured its storage.
+                                          {QStringLiteral("PROBE_CLICK"),
+                                           QStringLiteral("=title.text~^Monsoon Express$,=storageChipText.text~^Storage: \\S")},
+                                          {QStringLiteral("PROBE_SETTLE_MS"), QStringLiteral("0")},
                                           {QStringLiteral("PROBE_TEXTS"), QStringLiteral("title,fileSize,storageChipText")}};
     if (imageServerStandIn()) env.append({QStringLiteral("PROBE_PICTURES"), QStringLiteral("_DownloadItemCard/poster")});
     const Run run = runProgram(screenshot, env);
     ASSERT_TRUE(run.finished) << qPrintable(run.out) << qPrintable(run.err);
     EXPECT_TRUE(run.out.contains(QStringLiteral("probe-go /downloads"))) << qPrintable(run.out);
+    EXPECT_FALSE(run.out.contains(QStringLiteral("probe-click failed"))) << qPrintable(run.out);
     EXPECT_TRUE(run.out.contains(QStringLiteral("text title=[Monsoon Express]"))) << qPrintable(run.out);
     EXPECT_TRUE(run.out.contains(QStringLiteral("text storageChipText=[Storage: "))) << qPrintable(run.out);
     EXPECT_FALSE(QImage(screenshot).isNull()) << qPrintable(screenshot);
@@ -496,9 +374,16 @@ TEST_F(DemoProcessTest, AWebPlayerPagePlaysWithoutItsPopups) {
     QFile::remove(screenshot);
     const Run run = runProgram(screenshot, {{QStringLiteral("PROBE_GO"), QStringLiteral("/embed-player")},
                                             {QStringLiteral("PROBE_GO_TEXT"), origin + QStringLiteral("/embed/movie/550")},
-                                            {QStringLiteral("PROBE_SETTLE_MS"), QStringLiteral("6000")}});
+                                            // Kept once the page has loaded (its pop-ups and ads tried then) and
+                                            // its clip plays.
+                                            {QStringLiteral("PROBE_CLICK"), QStringLiteral("=videoEmbedPlayerScreen.loadStopRuns")},
+                                            {QStringLiteral("PROBE_PAGE_TRUE"),
+                                             QStringLiteral("document.getElementById('clip').currentTime > 0.5")},
+                                            {QStringLiteral("PROBE_SETTLE_MS"), QStringLiteral("0")}});
     ASSERT_TRUE(run.finished) << qPrintable(run.out) << qPrintable(run.err);
     EXPECT_TRUE(run.out.contains(QStringLiteral("probe-go /embed-player"))) << qPrintable(run.out);
+    EXPECT_TRUE(run.out.contains(QStringLiteral("probe-wait videoEmbedPlayerScreen.loadStopRuns"))) << qPrintable(run.out);
+    EXPECT_TRUE(run.out.contains(QStringLiteral("probe-page-true seen\n"))) << qPrintable(run.out);
     const QString requests = servicesOutput();
     EXPECT_TRUE(requests.contains(QStringLiteral("request [web player] GET 127.0.0.1/embed/movie/550")))
         << qPrintable(requests);
@@ -549,16 +434,19 @@ TEST_F(DemoProcessTest, PlayersPlayTheDemoClip) {
                                    {{QStringLiteral("PROBE_GO"), QString::fromLatin1(page.location)},
                                     {QStringLiteral("PROBE_GO_EXTRA"),
                                      QStringLiteral(R"({"mediaId":603,"mediaType":"movie","title":"Demo Film"})")},
-                                    // Playing, with the controls still shown (they hide 4 s after playback starts).
-                                    {QStringLiteral("PROBE_CLICK"), QLatin1Char('=') + playing},
-                                    {QStringLiteral("PROBE_TEXTS"), QStringLiteral("playerDurationText")},
+                                    // Playing; then the pointer over the page shows the controls (they hide after
+                                    // a while of playback without activity), which show the clip's length.
+                                    {QStringLiteral("PROBE_CLICK"), QLatin1Char('=') + playing + QLatin1String(",~") +
+                                                                        QString::fromLatin1(page.screen) +
+                                                                        QLatin1String(",=playerDurationText.text~^02:30$")},
                                     {QStringLiteral("PROBE_SETTLE_MS"), QStringLiteral("0")}});
         ASSERT_TRUE(run.finished) << qPrintable(run.err);
         EXPECT_TRUE(run.out.contains(QStringLiteral("probe-go ") + QString::fromLatin1(page.location)));
         EXPECT_TRUE(run.out.contains(QStringLiteral("probe-wait ") + playing)) << qPrintable(run.out);
         EXPECT_TRUE(servicesOutput().mid(before).contains(QStringLiteral("GET /media/demo_clip.mp4")))
             << qPrintable(servicesOutput().mid(before));
-        EXPECT_TRUE(run.out.contains(QStringLiteral("text playerDurationText=[02:30]\n"))) << qPrintable(run.out);
+        EXPECT_FALSE(run.out.contains(QStringLiteral("probe-click failed"))) << qPrintable(run.out);
+        EXPECT_TRUE(run.out.contains(QStringLiteral("probe-held playerDurationText.text=[02:30]\n"))) << qPrintable(run.out);
         const QImage image(screenshot);
         ASSERT_FALSE(image.isNull()) << qPrintable(screenshot);
         // The clip's test pattern fills the middle of the page: many colours, not a black area.
@@ -645,12 +533,16 @@ TEST_F(DemoProcessTest, TheSettingsPageShowsItsRowsTheStorageTotalAndTheVersion)
     const QString screenshot = QStringLiteral(ARTIFACTS_DIR "/demo_settings.png");
     QFile::remove(screenshot);
     const Run run = runProgram(screenshot, {{QStringLiteral("PROBE_GO"), QStringLiteral("/library/settings")},
-                                            {QStringLiteral("PROBE_SETTLE_MS"), QStringLiteral("1500")},
+                                            // Kept once the storage total is measured and the version read.
+                                            {QStringLiteral("PROBE_CLICK"),
+                                             QStringLiteral("=manageStorageRowValue.text~^\\d,=versionRowValue.text~^v")},
+                                            {QStringLiteral("PROBE_SETTLE_MS"), QStringLiteral("0")},
                                             {QStringLiteral("PROBE_TEXTS"),
                                              QStringLiteral("screenTitle,themeRowValue,accentColorRowValue,"
                                                             "manageStorageRowValue,autoDeleteRowValue,versionRowValue")}});
     ASSERT_TRUE(run.finished) << qPrintable(run.out) << qPrintable(run.err);
     EXPECT_TRUE(run.out.contains(QStringLiteral("probe-go /library/settings"))) << qPrintable(run.out);
+    EXPECT_FALSE(run.out.contains(QStringLiteral("probe-click failed"))) << qPrintable(run.out);
     EXPECT_TRUE(run.out.contains(QStringLiteral("text screenTitle=[Settings]\n"))) << qPrintable(run.out);
     EXPECT_TRUE(run.out.contains(QStringLiteral("text themeRowValue=[Dark]\n"))) << qPrintable(run.out);
     EXPECT_TRUE(run.out.contains(QStringLiteral("text accentColorRowValue=[Neon Green]\n"))) << qPrintable(run.out);
@@ -739,7 +631,7 @@ TEST_F(DemoProcessTest, AFilmFiledFromItsTitlePageShowsOnTheFolderPage) {
          {QStringLiteral("PROBE_SEEN"), QStringLiteral("folderList,DesktopPlaylistDetailsScreen")},
          {QStringLiteral("PROBE_TEXTS"), QStringLiteral("folderTitle,posterTitle,countBadgeText")},
          {QStringLiteral("PROBE_PICTURES"), QStringLiteral("folderGrid/posterPicture")},
-         {QStringLiteral("PROBE_SETTLE_MS"), QStringLiteral("800")}});
+         {QStringLiteral("PROBE_SETTLE_MS"), QStringLiteral("0")}});
     ASSERT_TRUE(run.finished) << qPrintable(run.out) << qPrintable(run.err);
     EXPECT_FALSE(run.out.contains(QStringLiteral("probe-click failed"))) << qPrintable(run.out) << qPrintable(run.err);
     // The sheet was open when its row was tapped, and gone when the folder card was.
@@ -774,7 +666,8 @@ TEST_F(DemoProcessTest, TheChoosersNativeRowOverTheCastRowOpensOnePlayerAndNoPer
         screenshot, {{QStringLiteral("PROBE_GO"), QStringLiteral("/media/movie/5001")},
                      {QStringLiteral("PROBE_RESIZE"), QStringLiteral("1600x1000")},
                      {QStringLiteral("PROBE_CLICK"),
-                      QStringLiteral("=castTile,watchNowButton,nativeRow,=movieBoxVideo.framesRendered")},
+                      // The web players' list sizes the sheet when it arrives: its rows move up then.
+                      QStringLiteral("=castTile,watchNowButton,=webPlayerRow_0,nativeRow,=movieBoxVideo.framesRendered")},
                      {QStringLiteral("PROBE_BENEATH"), QStringLiteral("castTile,castRow")},
                      {QStringLiteral("PROBE_SEEN"), QStringLiteral("chooserHeading")},
                      // A page pushed by the same click asks for its person as it opens, long before the player

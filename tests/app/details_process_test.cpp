@@ -16,9 +16,11 @@ protected:
     }
 
     // The program watched and driven by the window probe.
-    Run runProgram(const QString &screenshot, QList<QPair<QString, QString>> probe) {
+    // With `until`, the window is kept until the services' output satisfies it.
+    Run runProgram(const QString &screenshot, QList<QPair<QString, QString>> probe,
+                   const std::function<bool(const QString &)> &until = {}) {
         probe.append({QStringLiteral("PROBE_SCREENSHOT"), screenshot});
-        return launch(WINDOW_PROBE, probe, 120000);
+        return launch(WINDOW_PROBE, probe, 120000, until);
     }
 };
 
@@ -37,12 +39,15 @@ TEST_F(DetailsProcessTest, ASeriesSeasonOpensItsEpisodesAndAnEpisodeOpensTheChoo
     const Run run = runProgram(
         screenshot, {{QStringLiteral("PROBE_GO"), QStringLiteral("/media/tv/6002")},
                      {QStringLiteral("PROBE_CLICK"),
-                      QStringLiteral("=castTile,seasonTile,TvEpisodeTile,nativeRow,=movieBoxPlayerScreen")},
+                      QStringLiteral("=castTile,seasonTile,TvEpisodeTile,=webPlayerRow_0,nativeRow,=movieBoxPlayerScreen")},
                      {QStringLiteral("PROBE_SEEN"), QStringLiteral("TvEpisodesDialogContent,chooserHeading")},
                      {QStringLiteral("PROBE_TEXTS"), QStringLiteral("title")},
-                     {QStringLiteral("PROBE_SETTLE_MS"), QStringLiteral("1500")}});
+                     {QStringLiteral("PROBE_SETTLE_MS"), QStringLiteral("0")}},
+        // Kept once the player has asked for the episode's streams.
+        [](const QString &output) { return output.contains(QLatin1String("/api/moviebox/streams")); });
     ASSERT_TRUE(run.finished) << qPrintable(run.out) << qPrintable(run.err);
     EXPECT_FALSE(run.out.contains(QStringLiteral("probe-click failed"))) << qPrintable(run.out) << qPrintable(run.err);
+    EXPECT_TRUE(run.out.contains(QStringLiteral("probe-report-when seen\n"))) << qPrintable(run.out);
     // The episodes were open when an episode was chosen, the chooser when its native row was.
     EXPECT_TRUE(run.out.contains(QStringLiteral("probe-click seasonTile seen=[]\n"))) << qPrintable(run.out);
     EXPECT_TRUE(run.out.contains(QStringLiteral("probe-click TvEpisodeTile seen=[TvEpisodesDialogContent]\n")))
@@ -70,7 +75,8 @@ TEST_F(DetailsProcessTest, APersonsSeriesFilterLeadsToTheTitlePageOfACredit) {
                      {QStringLiteral("PROBE_CLICK"), QStringLiteral("=personName,chip_tv,creditTile,=castTile")},
                      {QStringLiteral("PROBE_SEEN"), QStringLiteral("DesktopPersonDetailsScreen,DesktopMediaDetailsScreen")},
                      {QStringLiteral("PROBE_TEXTS"), QStringLiteral("title")},
-                     {QStringLiteral("PROBE_SETTLE_MS"), QStringLiteral("1500")}});
+                     // The title page's cast shows once it has loaded: nothing more to wait for.
+                     {QStringLiteral("PROBE_SETTLE_MS"), QStringLiteral("0")}});
     ASSERT_TRUE(run.finished) << qPrintable(run.out) << qPrintable(run.err);
     EXPECT_FALSE(run.out.contains(QStringLiteral("probe-click failed"))) << qPrintable(run.out) << qPrintable(run.err);
     EXPECT_TRUE(run.out.contains(QStringLiteral("probe-click chip_tv seen=[DesktopPersonDetailsScreen]\n")))

@@ -28,8 +28,9 @@ int distinctColoursIn(const QImage &image, const QRect &area) {
 // opened twice at once and the copy on top was left (the lower one never showed before it was covered). Its
 // video draws new frames of the moving stream in full, a pointer movement shows its controls, and a click on the
 // centre button and then Space each play or pause it.
-// Disabled: under ctest one run in two fails, in a different case each time (the program ends at once with no
-// output, or the pointer's play/pause is not seen); run alone it passes. Run it with --gtest_also_run_disabled_tests.
+// Disabled: now and then the program ends with no line of the probe (seen in the case opened twice, after both
+// players had their streams), or the pointer's play/pause is not seen; the run then tells whether the program
+// crashed and its exit code. Run it with --gtest_also_run_disabled_tests.
 TEST_F(PlayerProcessTest, DISABLED_AnUncoveredPlayerShowsItsPictureAndAnswersThePointerAndKeys) {
     ASSERT_TRUE(startServices());
     struct Case {
@@ -52,12 +53,14 @@ TEST_F(PlayerProcessTest, DISABLED_AnUncoveredPlayerShowsItsPictureAndAnswersThe
                                     {QStringLiteral("PLAYER_PROBE_COVER"), QString::fromLatin1(c.cover)},
                                     {QStringLiteral("PLAYER_PROBE_SCREENSHOT"), screenshot}});
         ASSERT_TRUE(run.finished) << qPrintable(run.out) << qPrintable(run.err);
+        EXPECT_FALSE(run.crashed) << qPrintable(run.out);
+        EXPECT_EQ(run.exitCode, 0) << qPrintable(run.out);
         EXPECT_FALSE(run.out.contains(QStringLiteral("player-probe timeout"))) << qPrintable(run.out) << qPrintable(run.err);
-        EXPECT_TRUE(run.out.contains(QStringLiteral("player-probe uncovered\n"))) << qPrintable(run.out);
+        EXPECT_TRUE(run.out.contains(QStringLiteral("player-probe uncovered\n"))) << qPrintable(run.out) << qPrintable(run.err);
         EXPECT_TRUE(run.out.contains(QStringLiteral("player-probe frames opacity=1.00\n")))
             << "the picture moves again, drawn in full: " << qPrintable(run.out);
         EXPECT_TRUE(run.out.contains(QStringLiteral("player-probe controls shown\n"))) << qPrintable(run.out);
-        EXPECT_TRUE(run.out.contains(QStringLiteral("player-probe pointer toggles"))) << qPrintable(run.out);
+        EXPECT_TRUE(run.out.contains(QStringLiteral("player-probe pointer toggles"))) << qPrintable(run.out) << qPrintable(run.err);
         EXPECT_TRUE(run.out.contains(QStringLiteral("player-probe space toggles\n"))) << qPrintable(run.out);
         EXPECT_TRUE(run.out.contains(QStringLiteral("player-probe done\n"))) << qPrintable(run.out);
         const QImage image(screenshot);

@@ -20,13 +20,19 @@
 //                    its opening transition had time to end. Prints "probe-click NAME" per click, or
 //                    "probe-click failed NAME" and stops; the settle wait starts after the last one. An entry
 //                    "=NAME" only waits for the item; "=NAME.PROPERTY" (a path, "a.b") also for that property of
-//                    it to hold a true value (true, a number other than zero, a text not empty). Each step's line ends with "seen=[…]": the names of
-//                    PROBE_SEEN (","-separated) visible at that moment.
+//                    it to hold a true value (true, a number other than zero, a text not empty), and
+//                    "=NAME.PROPERTY~REGEX" for its text to match REGEX; the moment it holds the probe prints
+//                    "probe-held NAME.PROPERTY=[…]" with the value. An entry "~NAME" moves the pointer over the
+//                    item's centre without pressing ("probe-hover NAME"). Each step's line ends with "seen=[…]":
+//                    the names of PROBE_SEEN (","-separated) visible at that moment.
 // PROBE_TEXTS        ","-separated objectNames: at the report the probe prints "text NAME=[…]", the text of the
 //                    first visible item so named (empty when none), and "text-box NAME x=… y=… w=… h=… whole=0|1"
 //                    (window coordinates; whole: not elided, not transparent, and inside the window and every
 //                    clipping item above it). An entry CONTAINER/NAME names the left-most visible item so named
 //                    inside the visible item named CONTAINER.
+// PROBE_PAGE_TRUE    a JavaScript expression: after the settle wait the probe evaluates it in the page of the web
+//                    view on screen until it is true (30 s at most) and prints "probe-page-true seen" (or
+//                    "timed-out"); the page's title then reads "probe-page-true".
 // PROBE_REPORT_WHEN  a file: the report (and the screenshot) waits until it exists, 60 s at most, and prints
 //                    "probe-report-when seen" (or "timed-out").
 // PROBE_BENEATH      ","-separated objectNames: before each click of PROBE_CLICK the probe prints
@@ -35,7 +41,7 @@
 // PROBE_TYPE         text typed, key by key, into the item named "searchField" half a second after PROBE_GO.
 // PROBE_PICTURES     network pictures to wait for before the screenshot, ";"-separated as CONTAINER/NAME: the
 //                    NetworkImage (named "picture") in or of the left-most visible item named NAME inside the
-//                    visible item named CONTAINER. Once each has loaded (or after 30 s) the probe prints, per picture,
+//                    visible item named CONTAINER. Once each has loaded and faded in (or after 30 s) the probe prints, per picture,
 //                    "picture CONTAINER/NAME url=… x=… y=… w=… h=… status=…" (window coordinates; status is the
 //                    Image status, 1 when ready) and then reports.
 // PROBE_IDLE         ","-separated steps taken in turn after the settle wait, each followed by an idle measurement:
@@ -61,6 +67,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -74,6 +81,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <unistd.h>
 
@@ -169,10 +177,31 @@ private:
     void onFrame() {
         if (m_sawFrame) return;
         m_sawFrame = true;
+        connect(m_window, &QQuickWindow::frameSwapped, this, [this] { ++m_frames; }, Qt::DirectConnection);
         std::printf("first-frame %lld\n", static_cast<long long>(g_clock.elapsed()));
         std::fflush(stdout);
         const QStringList size = qEnvironmentVariable("PROBE_RESIZE").split(QLatin1Char('x'));
-        if (size.size() == 2) m_window->resize(size[0].toInt(), size[1].toInt());
+        if (size.size() != 2) return start();
+        // The window system answers the resize later: the steps start once the scene has taken the new size.
+        const QSize wanted(size[0].toInt(), size[1].toInt());
+        m_window->resize(wanted);
+        QElapsedTimer waited;
+        waited.start();
+        auto *poll = new QTimer(this);
+        connect(poll, &QTimer::timeout, this, [this, poll, wanted, waited] {
+            QQuickItem *root = m_window ? rootView(m_window) : nullptr;
+            const bool resized = !root || (root->size().toSize() == wanted && m_window->contentItem()->size().toSize() == wanted);
+            if (!resized && waited.elapsed() < 10000) return;
+            if (!resized) std::printf("probe-resize timed-out\n");
+            poll->stop();
+            poll->deleteLater();
+            start();
+        });
+        poll->start(20);
+    }
+
+    // After the first frame (and the resize): the location, then the clicks or the settle wait.
+    void start() {
         const int settle = qEnvironmentVariableIsSet("PROBE_SETTLE_MS") ? qEnvironmentVariableIntValue("PROBE_SETTLE_MS") : 500;
         const int delay = qEnvironmentVariableIntValue("PROBE_GO_DELAY_MS");
         if (delay > 0)
@@ -193,13 +222,21 @@ private:
             return;
         }
         const QString name = names.takeFirst();
+        const bool waitOnly = name.startsWith(QLatin1Char('='));
+        const bool hover = name.startsWith(QLatin1Char('~'));
+        // NAME.PROPERTY~REGEX, without its leading "=" or "~".
+        const QString spec = waitOnly || hover ? name.mid(1) : name;
+        const QString path = spec.section(QLatin1Char('~'), 0, 0);
+        const QString itemName = path.section(QLatin1Char('.'), 0, 0);
+        const QString property = path.section(QLatin1Char('.'), 1);
+        const QString pattern = spec.contains(QLatin1Char('~')) ? spec.section(QLatin1Char('~'), 1) : QString();
         QElapsedTimer waited;
         waited.start();
         auto *poll = new QTimer(this);
-        connect(poll, &QTimer::timeout, this, [this, poll, waited, name, names, settle] {
-            const QString spec = name.startsWith(QLatin1Char('=')) ? name.mid(1) : name;
-            QQuickItem *item = m_window ? findNamed(m_window->contentItem(), spec.section(QLatin1Char('.'), 0, 0)) : nullptr;
-            const bool ready = item && item->width() > 0 && item->height() > 0 && holds(item, spec.section(QLatin1Char('.'), 1));
+        connect(poll, &QTimer::timeout, this,
+                [this, poll, waited, name, names, settle, waitOnly, hover, itemName, property, pattern] {
+            QQuickItem *item = m_window ? findNamed(m_window->contentItem(), itemName) : nullptr;
+            const bool ready = item && item->width() > 0 && item->height() > 0 && holds(item, property, pattern);
             if (!ready && waited.elapsed() < 20000) return;
             poll->stop();
             poll->deleteLater();
@@ -209,10 +246,27 @@ private:
                 QTimer::singleShot(settle, this, &Probe::waitForPictures);
                 return;
             }
-            // Time for a sheet's or a page's opening transition, then the click where the item is by then.
-            QTimer::singleShot(600, this, [this, name, names, settle] {
-                const bool waitOnly = name.startsWith(QLatin1Char('='));
-                QQuickItem *target = m_window ? findNamed(m_window->contentItem(), (waitOnly ? name.mid(1) : name).section(QLatin1Char('.'), 0, 0)) : nullptr;
+            if (!property.isEmpty()) {
+                // The value as it held, before anything later (a timer hiding it) could change it.
+                std::printf("probe-held %s.%s=[%s]\n", qPrintable(itemName), qPrintable(property),
+                            qPrintable(valueAt(item, property).toString()));
+                std::fflush(stdout);
+            }
+            if (hover) {
+                const QPointF at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+                QMouseEvent move(QEvent::MouseMove, at, at, m_window->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                                 Qt::NoModifier);
+                move.setTimestamp(quint64(g_clock.elapsed()));
+                QCoreApplication::sendEvent(m_window, &move);
+                std::printf("probe-hover %s seen=[%s]\n", qPrintable(itemName), qPrintable(seen()));
+                std::fflush(stdout);
+                clickInTurn(names, settle);
+                return;
+            }
+            // Time for a sheet's or a page's opening transition, then the click where the item is by then, once
+            // it has stopped moving (a press and its release land on the same spot of it).
+            whenStill(itemName, [this, name, names, settle, waitOnly, itemName] {
+                QQuickItem *target = m_window ? findNamed(m_window->contentItem(), itemName) : nullptr;
                 if (waitOnly || !target) {
                     std::printf("probe-%s %s seen=[%s]\n", waitOnly ? "wait" : "click failed",
                                 qPrintable(waitOnly ? name.mid(1) : name), qPrintable(seen()));
@@ -249,6 +303,37 @@ private:
             });
         });
         poll->start(50);
+    }
+
+    // Runs `then` 600 ms on, once the item named `name` shows at the same place in two checks with a drawn frame
+    // between them (the scene laid out what changed before that frame), or is gone, or after 10 s.
+    void whenStill(const QString &name, std::function<void()> then) {
+        QTimer::singleShot(600, this, [this, name, then] {
+            QElapsedTimer waited;
+            waited.start();
+            auto last = std::make_shared<QRectF>();
+            auto lastFrame = std::make_shared<int>(-1);
+            auto *poll = new QTimer(this);
+            connect(poll, &QTimer::timeout, this, [this, poll, waited, last, lastFrame, name, then] {
+                if (!m_window) return;
+                QQuickItem *item = findNamed(m_window->contentItem(), name);
+                const QRectF now = item ? item->mapRectToScene(QRectF(0, 0, item->width(), item->height())) : QRectF();
+                const int frame = m_frames.load();
+                if (frame == *lastFrame) {
+                    m_window->update();
+                    if (waited.elapsed() < 10000) return;
+                }
+                const bool still = !item || (now == *last && !now.isEmpty() && *lastFrame >= 0);
+                *last = now;
+                *lastFrame = frame;
+                m_window->update();
+                if (!still && waited.elapsed() < 10000) return;
+                poll->stop();
+                poll->deleteLater();
+                then();
+            });
+            poll->start(50);
+        });
     }
 
     struct Picture {
@@ -294,18 +379,51 @@ private:
         return out;
     }
 
+    // Whether the NetworkImage's own picture is drawn fully opaque.
+    static bool fadedIn(QQuickItem *networkImage) {
+        auto *image = networkImage ? networkImage->property("image").value<QQuickItem *>() : nullptr;
+        return (image ? image : networkImage) && (image ? image : networkImage)->opacity() >= 0.999;
+    }
+
+    // With PROBE_PAGE_TRUE, the pictures wait until the web view's page answers its expression with true.
     void waitForPictures() {
+        const QString expression = qEnvironmentVariable("PROBE_PAGE_TRUE");
+        if (expression.isEmpty()) return waitForLoadedPictures();
+        QElapsedTimer waited;
+        waited.start();
+        auto *poll = new QTimer(this);
+        connect(poll, &QTimer::timeout, this, [this, poll, waited, expression] {
+            // The page marks its title when the expression holds: the view's title is readable from here.
+            static const QString mark = QStringLiteral("probe-page-true");
+            QQuickItem *web = m_window ? findClass(m_window->contentItem(), "QQuickWebEngineView") : nullptr;
+            const bool holds = web && web->property("title").toString() == mark;
+            if (!holds && waited.elapsed() < 30000) {
+                if (web)
+                    QMetaObject::invokeMethod(web, "runJavaScript",
+                                              Q_ARG(QString, QStringLiteral("if (%1) document.title = '%2';").arg(expression, mark)));
+                return;
+            }
+            poll->stop();
+            poll->deleteLater();
+            std::printf("probe-page-true %s\n", holds ? "seen" : "timed-out");
+            std::fflush(stdout);
+            waitForLoadedPictures();
+        });
+        poll->start(200);
+    }
+
+    void waitForLoadedPictures() {
         QElapsedTimer waited;
         waited.start();
         auto *poll = new QTimer(this);
         connect(poll, &QTimer::timeout, this, [this, poll, waited] {
+            // Loaded, and drawn in full: its fade-in has ended.
             bool ready = true;
-            for (const Picture &p : pictures()) ready = ready && p.status == 1;
+            for (const Picture &p : pictures()) ready = ready && p.status == 1 && fadedIn(p.item);
             if (!ready && waited.elapsed() < 30000) return;
             poll->stop();
             poll->deleteLater();
-            // The fade-in, then the report.
-            QTimer::singleShot(ready && qEnvironmentVariableIsSet("PROBE_PICTURES") ? 800 : 0, this, [this] {
+            QTimer::singleShot(0, this, [this] {
                 for (const Picture &p : pictures()) {
                     const QRectF r = p.item ? p.item->mapRectToScene(QRectF(0, 0, p.item->width(), p.item->height())) : QRectF();
                     std::printf("picture %s url=%s x=%d y=%d w=%d h=%d status=%d\n", qPrintable(p.spec),
@@ -512,17 +630,24 @@ private:
         return nullptr;
     }
 
-    // Whether the property path `path` ("a.b", read from `object` on) holds a true value: true, a number other than
-    // zero, a text that is not empty or an object. An empty path holds.
-    static bool holds(QObject *object, const QString &path) {
-        if (path.isEmpty()) return true;
+    // The value at the property path `path` ("a.b", read from `object` on); an object when the path ends at one.
+    static QVariant valueAt(QObject *object, const QString &path) {
         QVariant value;
         for (const QString &property : path.split(QLatin1Char('.'))) {
-            if (!object) return false;
+            if (!object) return {};
             value = object->property(property.toUtf8().constData());
             object = value.value<QObject *>();
         }
-        if (object) return true;
+        return value;
+    }
+
+    // Whether the property path `path` holds a true value: true, a number other than zero, a text that is not empty
+    // or an object; with `pattern`, a text that matches it. An empty path holds.
+    static bool holds(QObject *object, const QString &path, const QString &pattern = {}) {
+        if (path.isEmpty()) return true;
+        const QVariant value = valueAt(object, path);
+        if (!pattern.isEmpty()) return QRegularExpression(pattern).match(value.toString()).hasMatch();
+        if (value.value<QObject *>()) return true;
         if (value.typeId() == QMetaType::QString) return !value.toString().isEmpty();
         return value.toBool() || value.toDouble() != 0;
     }
@@ -633,6 +758,7 @@ private:
     }
 
     QPointer<QQuickWindow> m_window;
+    std::atomic_int m_frames{0};  // frames the window has swapped since the first one
     bool m_startedMaximised = false;
     bool m_sawFrame = false;
 };

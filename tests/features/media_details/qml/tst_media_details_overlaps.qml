@@ -117,8 +117,25 @@ TestCase {
         tryCompare(fixture.face, "status", MediaDetailsFace.MovieLoaded)
         fixture.answerSimilars(similars())
         tryVerify(() => fixture.face.similarTitles.count === 10)
-        waitForRendering(page)
+        settle(page)
         return {fixture: fixture, page: page, face: fixture.face}
+    }
+
+    // Whether `item` or an item below it still has its layout to do (a column that has not placed a section
+    // that just arrived draws it over the page's top until then).
+    function polishPending(item) {
+        if (isPolishScheduled(item))
+            return true
+        for (let i = 0; i < item.children.length; ++i)
+            if (polishPending(item.children[i]))
+                return true
+        return false
+    }
+
+    // Waits until the page has laid out what it shows and drawn it: a click then lands where the page shows things.
+    function settle(page) {
+        tryVerify(() => !polishPending(page), 5000, "the page laid out")
+        waitForRendering(page)
     }
 
     function findAll(item, name, out) {
@@ -151,7 +168,7 @@ TestCase {
         centre = sceneCentre(tile)
         if (row)
             row.contentX += centre.x - point.x
-        waitForRendering(scroller)
+        settle(scroller)
         const local = tile.mapFromItem(null, point.x, point.y)
         verify(tile.contains(local), "the tile lies under " + point.x + "," + point.y)
     }
@@ -185,9 +202,6 @@ TestCase {
         ]
     }
     function test_chooser_row_over_a_page_row_starts_only_the_player(data) {
-        // Fails now and then after the tests that close a sheet with keys ran first (Watch Now then opens no
-        // chooser); run alone it passes. Skipped until that leftover state is found.
-        skip("depends on the order of the tests")
         const p = loadedFilm(desktopComponent)
         const chooser = openChooser(p)
         const row = findChild(chooser.contentItem, data.row)
@@ -206,9 +220,6 @@ TestCase {
 
     // The sheet's own surface, its heading and the scrim over the page take a click and give it to nothing.
     function test_the_sheet_and_its_scrim_swallow_clicks() {
-        // Fails now and then after the tests that close a sheet with keys ran first (Watch Now then opens no
-        // chooser); run alone it passes. Skipped until that leftover state is found.
-        skip("depends on the order of the tests")
         const p = loadedFilm(desktopComponent)
         const chooser = openChooser(p)
         const heading = findChild(chooser.contentItem, "chooserHeading")
@@ -238,9 +249,6 @@ TestCase {
         ]
     }
     function test_mobile_header_button_over_a_row_acts_alone(data) {
-        // Fails now and then after the tests that close a sheet with keys ran first (Watch Now then opens no
-        // chooser); run alone it passes. Skipped until that leftover state is found.
-        skip("depends on the order of the tests")
         const p = loadedFilm(mobileComponent)
         const button = findAll(p.page, data.button).filter(b => b.visible)[0]
         verify(button, data.button)
@@ -265,9 +273,6 @@ TestCase {
                 {tag: "Space", key: Qt.Key_Space}]
     }
     function test_return_chooses_the_highlighted_row_once_and_closes_the_sheet(data) {
-        // Fails now and then after the tests that close a sheet with keys ran first (Watch Now then opens no
-        // chooser); run alone it passes. Skipped until that leftover state is found.
-        skip("depends on the order of the tests")
         const p = loadedFilm(desktopComponent)
         // The page had the keyboard before the sheet opened.
         findChild(p.page, "watchNowButton").DpadFocus.requestFocus()
@@ -312,9 +317,6 @@ TestCase {
         return [{tag: "Escape", key: Qt.Key_Escape}, {tag: "Back", key: Qt.Key_Back}]
     }
     function test_back_in_the_episodes_dialog_closes_only_the_dialog(data) {
-        // Fails now and then after the tests that close a sheet with keys ran first (Watch Now then opens no
-        // chooser); run alone it passes. Skipped until that leftover state is found.
-        skip("depends on the order of the tests")
         const fixture = fixtureComponent.createObject(testCase)
         fixtures.push(fixture)
         fixture.request(40, "tv")
@@ -325,7 +327,7 @@ TestCase {
                               seasons: [{season_number: 1, name: "Season 1", episode_count: 3, id: 401},
                                         {season_number: 2, name: "Season 2", episode_count: 3, id: 402}]})
         tryCompare(fixture.face, "status", MediaDetailsFace.SeriesLoaded)
-        waitForRendering(page)
+        settle(page)
         const dialog = page.episodesChooser.dialog
         mouseClick(findChild(page, "watchNowButton"))
         tryVerify(() => dialog.opened)
