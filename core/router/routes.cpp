@@ -72,3 +72,19 @@ void Routes::openPerson(qint64 id, const QString &name, const QString &picture) 
 void Routes::openGenre(qint64 id, const QString &name) { push(genre(id, name)); }
 
 void Routes::openNetwork(const QString &name) { push(network(name)); }
+
+namespace {
+const QString kPlayerLocation = QStringLiteral("/player");
+}  // namespace
+
+RouteTarget Routes::player(const PlayerParams &parameters) { return {kPlayerLocation, parameters.toMap()}; }
+
+RouteTarget Routes::movieBoxPlayer(const PlayerParams &parameters) {
+    return {QStringLiteral("/moviebox-player"), parameters.toMap()};
+}
+
+RouteTarget Routes::embedPlayer(const QString &address) { return {QStringLiteral("/embed-player"), address}; }
+
+void Routes::openPlayer(const QVariantMap &parameters) { push({kPlayerLocation, parameters}); }
+
+void Routes::openEmbedPlayer(const QString &address) { push(embedPlayer(address)); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/models/media_list_model.h"
+#include "core/playback/player_params.h"
 
 #include <QObject>
 #include <QString>
@@ -25,6 +26,8 @@ struct RouteTarget {
 //   Routes.openPerson(id, name, picture)        // /person/<id>, {name, profileUrl}
 //   Routes.openGenre(id, name)                  // /genre/<id>, {title}
 //   Routes.openNetwork(name)                    // /network/<name>, {title}
+//   Routes.openPlayer(parameters)               // /player, the player parameter map
+//   Routes.openEmbedPlayer(address)             // /embed-player, the page address
 class Routes : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -48,6 +51,15 @@ public:
     Q_INVOKABLE static void openPerson(qint64 id, const QString &name, const QString &picture = QString());
     Q_INVOKABLE static void openGenre(qint64 id, const QString &name);
     Q_INVOKABLE static void openNetwork(const QString &name);
+
+    // The players: the server player and the MovieBox player with their parameters, the web player with the
+    // address of its page.
+    static RouteTarget player(const PlayerParams &parameters);
+    static RouteTarget movieBoxPlayer(const PlayerParams &parameters);
+    static RouteTarget embedPlayer(const QString &address);
+    // `parameters` as PlayerParams::toMap makes them (a face hands them over); the route checks them.
+    Q_INVOKABLE static void openPlayer(const QVariantMap &parameters);
+    Q_INVOKABLE static void openEmbedPlayer(const QString &address);
 
 private:
     explicit Routes(QObject *parent = nullptr);

@@ -1,5 +1,6 @@
 #include "features/moviebox_player/presentation/moviebox_player_screen_state.h"
 
+#include "core/playback/player_params.h"
 #include "core/time/app_clock.h"
 #include "features/ad_manager/presentation/ad_helper.h"
 
@@ -11,8 +12,8 @@ Q_LOGGING_CATEGORY(lcMovieBoxScreen, "zentaphor.moviebox_player.screen")
 MovieBoxPlayerScreenState::MovieBoxPlayerScreenState(std::shared_ptr<MovieBoxPlayerBloc> bloc,
                                                      const QVariantMap &params, QObject *parent)
     : StateFace(parent), m_bloc(bloc),
-      m_core(new PlayerScreenCore(PlayerScreenPolicy::movieBox(), params.value(QStringLiteral("mediaId")).toLongLong(),
-                                  params.value(QStringLiteral("mediaType")).toString(), this)),
+      m_core(new PlayerScreenCore(PlayerScreenPolicy::movieBox(), PlayerParams::fromMap(params).mediaId,
+                                  PlayerParams::fromMap(params).mediaType, this)),
       m_graceTimer(new AppTimer(this)), m_surfaceTimer(new AppTimer(this)),
       m_adGate([](ViewContext context) { return AdHelper::show(std::move(context)); }),
       m_binding(this, bloc, [this](const MovieBoxPlayerState &state) { _handleBlocState(state); }, false) {

@@ -1,6 +1,7 @@
 #include "features/player/presentation/video_player_screen_state.h"
 
 #include "core/constants/env.h"
+#include "core/playback/player_params.h"
 #include "core/services/media_folder.h"
 #include "core/time/app_clock.h"
 
@@ -35,14 +36,14 @@ QList<QPair<QString, QString>> VideoPlayerScreenState::requestHeaders() {
 VideoPlayerScreenState::VideoPlayerScreenState(std::shared_ptr<PlayerBloc> bloc, const QVariantMap &params,
                                                QObject *parent)
     : StateFace(parent), m_bloc(bloc),
-      m_core(new PlayerScreenCore(PlayerScreenPolicy::server(), params.value(QStringLiteral("mediaId")).toLongLong(),
-                                  params.value(QStringLiteral("mediaType")).toString(), this)),
+      m_core(new PlayerScreenCore(PlayerScreenPolicy::server(), PlayerParams::fromMap(params).mediaId,
+                                  PlayerParams::fromMap(params).mediaType, this)),
       m_controller(new MpvController(this)), m_engine(std::make_unique<MpvEngineControl>(m_controller)),
       m_watchdog(new AppTimer(this)),
       m_binding(this, bloc, [this](const PlayerState &state) { _handleState(state); }, false) {
-    const QVariant stream = params.value(QStringLiteral("streamUrl"));
-    m_currentStreamUrl = stream.isNull() ? QString() : stream.toString();
-    m_offline = params.value(QStringLiteral("isOffline")).toBool();
+    const PlayerParams given = PlayerParams::fromMap(params);
+    m_currentStreamUrl = given.streamUrl.value_or(QString());
+    m_offline = given.isOffline.value_or(false);
     const PlayRequest request = PlayRequest::fromRoute(params);
     m_core->setEpisode(request.title, QString(), request.seasonNumber, request.episodeNumber);
     m_startPositionMs = request.startPositionMs.value_or(0);

@@ -1,4 +1,4 @@
-#include "core/playback/server_selector_helper.h"
+#include "features/player/presentation/server_selector_helper.h"
 
 #include "core/models/variant_values.h"
 #include "core/platform/tv_query.h"
@@ -59,7 +59,7 @@ QObject *ServerSelectorHelper::showChooser(QObject *context, const MediaListMode
     QQmlComponent component(engine);
     component.setData(television ? QByteArrayLiteral("import Zentaphor\nTvServerSelectorDialog {}\n")
                                  : QByteArrayLiteral("import Zentaphor\nServerSelectorBottomSheet {}\n"),
-                      QUrl(QStringLiteral("qrc:/qt/qml/Zentaphor/core/playback/ServerSelectorOpener.qml")));
+                      QUrl(QStringLiteral("qrc:/qt/qml/Zentaphor/features/player/presentation/ServerSelectorOpener.qml")));
     if (!component.isReady()) {
         qCWarning(lcServerSelector).noquote() << "[ServerSelectorHelper] The chooser could not be made:"
                                               << component.errorString();
