@@ -2,6 +2,7 @@
 
 #include "core/constants/api_constants.h"
 #include "core/di/service_locator.h"
+#include "core/playback/player_params.h"
 #include "core/router/app_router.h"
 #include "features/genre_media/presentation/genre_media_face.h"
 #include "features/library/presentation/playlist_details_face.h"
@@ -57,29 +58,12 @@ QVariantMap networkMedia(const QMap<QString, QString> &parameters, const QVarian
             {QStringLiteral("title"), title.isValid() ? title.toString() : QStringLiteral("Network")}};
 }
 
-// The player parameters both player routes read.
-QVariantMap playerValues(const QString &path, const QVariantMap &map) {
-    return {{QStringLiteral("mediaId"), requiredInteger(path, map, QStringLiteral("mediaId"))},
-            {QStringLiteral("mediaType"), requiredText(path, map, QStringLiteral("mediaType"))},
-            {QStringLiteral("title"), requiredText(path, map, QStringLiteral("title"))},
-            {QStringLiteral("subtitle"), optionalText(path, map, QStringLiteral("subtitle"))},
-            {QStringLiteral("seasonNumber"), optionalInteger(path, map, QStringLiteral("seasonNumber"))},
-            {QStringLiteral("episodeNumber"), optionalInteger(path, map, QStringLiteral("episodeNumber"))},
-            {QStringLiteral("startPositionMs"), optionalInteger(path, map, QStringLiteral("startPositionMs"))}};
-}
-
 QVariantMap player(const QMap<QString, QString> &, const QVariant &extra) {
-    const QString path = QStringLiteral("/player");
-    const QVariantMap map = requiredMap(path, extra);
-    QVariantMap values = playerValues(path, map);
-    values.insert(QStringLiteral("streamUrl"), optionalText(path, map, QStringLiteral("streamUrl")));
-    values.insert(QStringLiteral("isOffline"), optionalFlag(path, map, QStringLiteral("isOffline")));
-    return values;
+    return PlayerParams::fromExtra(QStringLiteral("/player"), extra, true).toMap();
 }
 
 QVariantMap movieBoxPlayer(const QMap<QString, QString> &, const QVariant &extra) {
-    const QString path = QStringLiteral("/moviebox-player");
-    return playerValues(path, requiredMap(path, extra));
+    return PlayerParams::fromExtra(QStringLiteral("/moviebox-player"), extra, false).toMap();
 }
 
 // Only an http(s) address with a host is shown; without an extra the default page is. Anything else leaves the

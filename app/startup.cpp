@@ -16,7 +16,13 @@
 #include "core/widgets/window_watcher.h"
 #include "engine/qml_log.h"
 #include "engine/view_controller.h"
+#include "features/ad_manager/data/ad_repository.h"
 #include "features/analytics/data/analytics_repository.h"
+#include "features/feature_flag/data/feature_flag_repository.h"
+#include "features/library/data/library_repository.h"
+#include "features/playlist/data/playlist_repository.h"
+#include "features/search/presentation/search_bloc.h"
+#include "features/settings/data/settings_repository.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -175,10 +181,10 @@ StartupOptions StartupOptions::forContext(engine::AppContext *context) {
 
 const QList<StartupBox> &Startup::boxes() {
     static const QList<StartupBox> table = {
-        {"search_history", BoxValueType::Text}, {"settings_box", BoxValueType::Any},
-        {"library_box", BoxValueType::Map},     {"playlists_box", BoxValueType::Map},
-        {"analytics_box", BoxValueType::Any},   {"feature_flags_box", BoxValueType::Any},
-        {"ad_links_box", BoxValueType::Any},
+        {SearchBloc::kHistoryBoxName, BoxValueType::Text},    {SettingsRepository::kBoxName, BoxValueType::Any},
+        {LibraryRepository::kBoxName, BoxValueType::Map},     {PlaylistRepository::kBoxName, BoxValueType::Map},
+        {AnalyticsRepository::kBoxName, BoxValueType::Any},   {FeatureFlagRepository::kBoxName, BoxValueType::Any},
+        {AdRepository::kBoxName, BoxValueType::Any},
     };
     return table;
 }

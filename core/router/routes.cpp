@@ -88,3 +88,19 @@ void Routes::openDownloads() { AppRouter::instance()->pushNamed(QStringLiteral("
 void Routes::openSettings() { AppRouter::instance()->pushNamed(QStringLiteral("Settings")); }
 
 void Routes::showSearchTab() { AppRouter::instance()->go(QStringLiteral("/search")); }
+
+namespace {
+const QString kPlayerLocation = QStringLiteral("/player");
+}  // namespace
+
+RouteTarget Routes::player(const PlayerParams &parameters) { return {kPlayerLocation, parameters.toMap()}; }
+
+RouteTarget Routes::movieBoxPlayer(const PlayerParams &parameters) {
+    return {QStringLiteral("/moviebox-player"), parameters.toMap()};
+}
+
+RouteTarget Routes::embedPlayer(const QString &address) { return {QStringLiteral("/embed-player"), address}; }
+
+void Routes::openPlayer(const QVariantMap &parameters) { push({kPlayerLocation, parameters}); }
+
+void Routes::openEmbedPlayer(const QString &address) { push(embedPlayer(address)); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/models/media_list_model.h"
+#include "core/playback/player_params.h"
 
 #include <QObject>
 #include <QString>
@@ -27,6 +28,8 @@ struct RouteTarget {
 //   Routes.openNetwork(name)                    // /network/<name>, {title}
 //   Routes.openFolder(folder)                   // /playlist-details, the folder (a playlistModel) as extra
 //   Routes.openHistory(), Routes.openDownloads(), Routes.openSettings(), Routes.showSearchTab()
+//   Routes.openPlayer(parameters)               // /player, the player parameter map
+//   Routes.openEmbedPlayer(address)             // /embed-player, the page address
 class Routes : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -59,6 +62,14 @@ public:
     Q_INVOKABLE static void openSettings();
     // Switches to the search tab, as the tab bar does.
     Q_INVOKABLE static void showSearchTab();
+    // The players: the server player and the MovieBox player with their parameters, the web player with the
+    // address of its page.
+    static RouteTarget player(const PlayerParams &parameters);
+    static RouteTarget movieBoxPlayer(const PlayerParams &parameters);
+    static RouteTarget embedPlayer(const QString &address);
+    // `parameters` as PlayerParams::toMap makes them (a face hands them over); the route checks them.
+    Q_INVOKABLE static void openPlayer(const QVariantMap &parameters);
+    Q_INVOKABLE static void openEmbedPlayer(const QString &address);
 
 private:
     explicit Routes(QObject *parent = nullptr);

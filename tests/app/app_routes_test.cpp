@@ -122,9 +122,12 @@ std::vector<Case> cases() {
          player},
         {"player extra not a map", "/player", QStringLiteral("42"), Outcome::BuildFailed, player},
         {"player minimal", "/player", playerExtra(), Outcome::Page, player,
-         map({{"mediaId", 42}, {"mediaType", "tv"}, {"title", "Show"}, {"subtitle", QVariant()},
-              {"seasonNumber", QVariant()}, {"episodeNumber", QVariant()}, {"startPositionMs", QVariant()},
-              {"streamUrl", QVariant()}, {"isOffline", QVariant()}})},
+         map({{"mediaId", 42}, {"mediaType", "tv"}, {"title", "Show"}}),
+         [](const RouteResolution &r) {
+             for (const char *key :
+                  {"subtitle", "seasonNumber", "episodeNumber", "startPositionMs", "streamUrl", "isOffline"})
+                 EXPECT_FALSE(r.values.contains(key)) << key;
+         }},
         {"player offline, numbers from QML", "/player",
          playerExtra({{"mediaId", 42.0}, {"seasonNumber", 2.0}, {"episodeNumber", 3}, {"startPositionMs", 1500},
                       {"subtitle", "S2 E3"}, {"streamUrl", "/data/media/show.mp4"}, {"isOffline", true}}),

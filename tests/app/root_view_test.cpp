@@ -116,7 +116,7 @@ class RootViewTest : public storagetest::BoxTestBase {
 protected:
     void SetUp() override {
         BoxTestBase::SetUp();
-        open(SettingsRepository::boxName);
+        open(QString::fromLatin1(SettingsRepository::kBoxName));
         sl.reset();
         AppProviders::clear();
         sl.registerLazySingleton<SettingsRepository>([] { return std::make_shared<SettingsRepository>(); });

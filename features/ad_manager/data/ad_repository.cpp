@@ -10,7 +10,6 @@
 
 Q_LOGGING_CATEGORY(lcAds, "zentaphor.ad_manager")
 
-const QString AdRepository::boxName = QStringLiteral("ad_links_box");
 const QString AdRepository::cacheKey = QStringLiteral("cached_ads_list");
 
 namespace {
@@ -18,7 +17,7 @@ namespace {
 constexpr std::chrono::seconds kMaxStale{43200};  // 12 hours
 
 StoredBackendList storedAds() {
-    return {AdRepository::endpoint(), QStringLiteral("ads"), AdRepository::boxName, AdRepository::cacheKey,
+    return {AdRepository::endpoint(), QStringLiteral("ads"), AdRepository::kBoxName, AdRepository::cacheKey,
             CacheOptions::revalidating(kMaxStale), lcAds(), "AdRepository", "advertisement links"};
 }
 

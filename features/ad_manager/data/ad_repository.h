@@ -14,7 +14,7 @@ class ApiClient;
 // Reads the own backend's advertisement links and keeps the last successful list in `ad_links_box`.
 class AdRepository {
 public:
-    static const QString boxName;
+    static constexpr const char *kBoxName = "ad_links_box";
     static const QString cacheKey;
 
     explicit AdRepository(std::shared_ptr<ApiClient> client);

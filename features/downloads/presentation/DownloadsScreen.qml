@@ -24,7 +24,7 @@ Item {
     // Pushes the server player with the finished download's file, offline.
     function play(key) {
         if (face.playable(key))
-            AppRouter.push("/player", face.playerArguments(key))
+            Routes.openPlayer(face.playerArguments(key))
     }
 
     // Opens the delete confirmation for one finished download.

@@ -2,6 +2,7 @@
 
 #include "core/bloc/face_status.h"
 #include "core/di/app_providers.h"
+#include "core/playback/player_params.h"
 
 #include <QCoroTask>
 
@@ -220,10 +221,6 @@ QVariantList DownloadsFace::runningDownloadsOf(qint64 id) const {
 QVariantMap DownloadsFace::playerArguments(const QString &key) const {
     const DownloadModel *found = item(key);
     if (!found) return {};
-    return {{QStringLiteral("isOffline"), true},
-            {QStringLiteral("streamUrl"), found->filePath},
-            {QStringLiteral("title"), found->title},
-            {QStringLiteral("subtitle"), QStringLiteral("Offline Mode • ") + found->quality},
-            {QStringLiteral("mediaType"), found->mediaType},
-            {QStringLiteral("mediaId"), found->id}};
+    return PlayerParams::forDownload(found->id, found->mediaType, found->title, found->quality, found->filePath)
+        .toMap();
 }

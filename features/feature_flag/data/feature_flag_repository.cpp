@@ -8,13 +8,12 @@
 
 Q_LOGGING_CATEGORY(lcFeatureFlags, "zentaphor.feature_flag")
 
-const QString FeatureFlagRepository::boxName = QStringLiteral("feature_flags_box");
 const QString FeatureFlagRepository::cacheKey = QStringLiteral("cached_features_list");
 
 namespace {
 
 StoredBackendList storedFlags() {
-    return {FeatureFlagRepository::endpoint(), QStringLiteral("features"), FeatureFlagRepository::boxName,
+    return {FeatureFlagRepository::endpoint(), QStringLiteral("features"), FeatureFlagRepository::kBoxName,
             FeatureFlagRepository::cacheKey, CacheOptions::revalidating(), lcFeatureFlags(), "FeatureFlagRepository",
             "feature flags"};
 }

@@ -14,7 +14,7 @@ class ApiClient;
 // Reads the own backend's feature flags and keeps the last successful list in `feature_flags_box`.
 class FeatureFlagRepository {
 public:
-    static const QString boxName;
+    static constexpr const char *kBoxName = "feature_flags_box";
     static const QString cacheKey;
 
     explicit FeatureFlagRepository(std::shared_ptr<ApiClient> client);

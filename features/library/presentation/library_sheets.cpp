@@ -1,47 +1,14 @@
 #include "features/library/presentation/library_sheets.h"
 
-#include "core/platform/engine_host.h"
-
-#include <QLoggingCategory>
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQuickItem>
-#include <QQuickWindow>
-
-Q_LOGGING_CATEGORY(lcLibrarySheets, "zentaphor.library.sheets")
+#include "core/widgets/sheet_opener.h"
 
 namespace {
 
 const QString kFolder = QStringLiteral("qrc:/qt/qml/Zentaphor/features/library/presentation/");
 
-QQuickWindow *windowOf(QObject *context) {
-    if (auto *item = qobject_cast<QQuickItem *>(context)) return item->window();
-    if (auto *window = qobject_cast<QQuickWindow *>(context)) return window;
-    return nullptr;
-}
-
-// Creates the sheet over the context's window and opens it; it goes away once closed.
 QObject *openSheet(QObject *context, const QString &file, QVariantMap properties) {
-    QQuickWindow *window = windowOf(context);
-    QQmlEngine *engine = context ? qmlEngine(context) : nullptr;
-    if (!engine) engine = EngineHost::qmlEngine();
-    if (!window || !engine) {
-        qCDebug(lcLibrarySheets).noquote() << "[LibrarySheets] No window to show" << file << "on";
-        return nullptr;
-    }
-    properties.insert(QStringLiteral("parent"), QVariant::fromValue(static_cast<QObject *>(window->contentItem())));
     properties.insert(QStringLiteral("context"), QVariant::fromValue(context));
-    QQmlComponent component(engine, QUrl(kFolder + file));
-    QObject *sheet = component.createWithInitialProperties(properties, qmlContext(context));
-    if (!sheet) {
-        qCDebug(lcLibrarySheets).noquote() << "[LibrarySheets]" << file << "failed to load:" << component.errorString();
-        return nullptr;
-    }
-    QQmlEngine::setObjectOwnership(sheet, QQmlEngine::CppOwnership);
-    sheet->setParent(window->contentItem());
-    QObject::connect(sheet, SIGNAL(closed()), sheet, SLOT(deleteLater()));
-    QMetaObject::invokeMethod(sheet, "open");
-    return sheet;
+    return SheetOpener::open(context, QUrl(kFolder + file), std::move(properties));
 }
 
 // Runs a C++ callback for a signal declared in QML.

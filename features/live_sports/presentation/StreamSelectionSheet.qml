@@ -18,7 +18,7 @@ AppBottomSheet {
     function openFeed(stream) {
         if (!stream || stream.canOpen !== true)
             return false
-        AppRouter.push("/embed-player", stream.url)
+        Routes.openEmbedPlayer(stream.url)
         return true
     }
 

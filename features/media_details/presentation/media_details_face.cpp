@@ -141,7 +141,7 @@ void MediaDetailsFace::toggleWatchlist() {
 EpisodeAction MediaDetailsFace::watchNowTarget() const {
     const auto target = media_details_view::watchNowTarget(isSeries(), m_bloc.state());
     const bool chooser = target.kind == media_details_view::WatchNowTarget::Kind::EpisodesChooser;
-    return EpisodeAction(chooser ? QStringLiteral("episodes") : QStringLiteral("play"), optionalNumber(target.season),
+    return EpisodeAction(chooser ? EpisodeActionKind::Episodes : EpisodeActionKind::Play, optionalNumber(target.season),
                          optionalNumber(target.episode));
 }
 

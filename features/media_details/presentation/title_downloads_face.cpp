@@ -88,7 +88,7 @@ void TitleDownloadsFace::refresh() {
 
 EpisodeAction TitleDownloadsFace::buttonTap(MediaDetailsFace *details) const {
     using Kind = media_details_downloads::DownloadTap::Kind;
-    if (!details) return EpisodeAction(QStringLiteral("nothing"));
+    if (!details) return EpisodeAction(EpisodeActionKind::Nothing);
     const MediaDetailsState &state = details->bloc().state();
     const auto *series = std::get_if<SeriesDetailsLoaded>(&state);
     QList<int> numbered;
@@ -96,11 +96,11 @@ EpisodeAction TitleDownloadsFace::buttonTap(MediaDetailsFace *details) const {
     const auto tap = media_details_downloads::downloadTap(downloading(), details->isSeries(), series != nullptr,
                                                           series && !series->details.seasons.isEmpty(), numbered);
     switch (tap.kind) {
-    case Kind::ProgressSheet: return EpisodeAction(QStringLiteral("progress"));
-    case Kind::SourceSheet: return EpisodeAction(QStringLiteral("sources"));
-    case Kind::EpisodesChooser: return EpisodeAction(QStringLiteral("episodes"), *tap.season);
-    case Kind::StillLoading: return EpisodeAction(QStringLiteral("loading"));
+    case Kind::ProgressSheet: return EpisodeAction(EpisodeActionKind::Progress);
+    case Kind::SourceSheet: return EpisodeAction(EpisodeActionKind::Sources);
+    case Kind::EpisodesChooser: return EpisodeAction(EpisodeActionKind::Episodes, *tap.season);
+    case Kind::StillLoading: return EpisodeAction(EpisodeActionKind::Loading);
     case Kind::Nothing: break;
     }
-    return EpisodeAction(QStringLiteral("nothing"));
+    return EpisodeAction(EpisodeActionKind::Nothing);
 }

@@ -1,5 +1,6 @@
 #include "features/moviebox_player/presentation/moviebox_player_face.h"
 
+#include "core/playback/player_params.h"
 #include "core/time/app_clock.h"
 #include "features/ad_manager/presentation/ad_helper.h"
 

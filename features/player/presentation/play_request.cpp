@@ -1,16 +1,17 @@
 #include "features/player/presentation/play_request.h"
 
-#include "core/models/variant_values.h"
+#include "core/playback/player_params.h"
 
 PlayRequest PlayRequest::fromRoute(const QVariantMap &values) {
-    using namespace variant_values;
+    const PlayerParams params = PlayerParams::fromMap(values);
     PlayRequest request;
-    request.id = values.value(QStringLiteral("mediaId")).toLongLong();
-    request.mediaType = values.value(QStringLiteral("mediaType")).toString();
-    request.title = values.value(QStringLiteral("title")).toString();
-    request.subtitle = optionalText(values, QStringLiteral("subtitle"));
-    request.seasonNumber = optionalInt(values, QStringLiteral("seasonNumber"));
-    request.episodeNumber = optionalInt(values, QStringLiteral("episodeNumber"));
-    request.startPositionMs = optionalNumber(values.value(QStringLiteral("startPositionMs")));
+    request.id = params.mediaId;
+    request.mediaType = params.mediaType;
+    request.title = params.title;
+    request.subtitle = params.subtitle;
+    const auto narrow = [](std::optional<qint64> n) { return n ? std::optional<int>(int(*n)) : std::nullopt; };
+    request.seasonNumber = narrow(params.seasonNumber);
+    request.episodeNumber = narrow(params.episodeNumber);
+    request.startPositionMs = params.startPositionMs;
     return request;
 }

@@ -16,8 +16,7 @@ struct PlayRequest {
     std::optional<int> episodeNumber;
     std::optional<qint64> startPositionMs;
 
-    // From a player parameter map (mediaId, mediaType, title, subtitle, seasonNumber, episodeNumber,
-    // startPositionMs); absent and null values stay absent.
+    // From a player parameter map (PlayerParams::toMap); absent and null values stay absent.
     static PlayRequest fromRoute(const QVariantMap &values);
 
     // Copies the title's description into a ready state (title, subtitle, id, season and episode).

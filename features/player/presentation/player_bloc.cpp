@@ -1,6 +1,6 @@
 #include "features/player/presentation/player_bloc.h"
 
-#include "core/models/variant_values.h"
+#include "core/playback/player_params.h"
 
 #include <QLoggingCategory>
 
@@ -8,13 +8,11 @@
 
 Q_LOGGING_CATEGORY(lcPlayerBloc, "zentaphor.player.bloc")
 
-using variant_values::optionalText;
-
 PlayerInitializeRequested PlayerInitializeRequested::fromRoute(const QVariantMap &values) {
     auto event = playEvent<PlayerInitializeRequested>(PlayRequest::fromRoute(values));
-    const QVariant offline = values.value(QStringLiteral("isOffline"));
-    if (offline.isValid() && !offline.isNull()) event.isOffline = offline.toBool();
-    event.streamUrl = optionalText(values, QStringLiteral("streamUrl"));
+    const PlayerParams params = PlayerParams::fromMap(values);
+    event.isOffline = params.isOffline;
+    event.streamUrl = params.streamUrl;
     return event;
 }
 

@@ -20,8 +20,7 @@ struct PlayerInitializeRequested : PlayRequest {
     std::optional<bool> isOffline;
     std::optional<QString> streamUrl;
 
-    // From the player parameter map of /player (mediaId, mediaType, title, subtitle, seasonNumber, episodeNumber,
-    // startPositionMs, isOffline, streamUrl).
+    // From the player parameter map of /player (PlayerParams::toMap).
     static PlayerInitializeRequested fromRoute(const QVariantMap &values);
 };
 struct PlayerChangeServerRequested {

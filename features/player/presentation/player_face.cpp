@@ -1,5 +1,7 @@
 #include "features/player/presentation/player_face.h"
 
+#include "core/playback/player_params.h"
+
 using namespace player_settings;
 
 namespace {
@@ -10,8 +12,8 @@ const char *const kCategories[] = {"server", "source", "quality", "audio", "subt
 
 PlayerFace::PlayerFace(PlayerScreenPolicy policy, const QVariantMap &params, QObject *parent)
     : StateFace(parent),
-      m_core(new PlayerScreenCore(policy, params.value(QStringLiteral("mediaId")).toLongLong(),
-                                  params.value(QStringLiteral("mediaType")).toString(), this)),
+      m_core(new PlayerScreenCore(policy, PlayerParams::fromMap(params).mediaId,
+                                  PlayerParams::fromMap(params).mediaType, this)),
       m_drawerRows(new SettingsRowsModel(this)), m_dialogCategories(new SettingsRowsModel(this)) {
     for (const char *category : kCategories)
         m_dialogRows.insert(QString::fromLatin1(category), new SettingsRowsModel(this));

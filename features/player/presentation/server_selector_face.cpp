@@ -1,13 +1,14 @@
 #include "features/player/presentation/server_selector_face.h"
 
 #include "core/di/service_locator.h"
+#include "core/playback/player_params.h"
 #include "core/router/app_router.h"
+#include "core/router/routes.h"
 #include "core/time/app_clock.h"
 #include "features/ad_manager/presentation/ad_helper.h"
 #include "features/analytics/data/analytics_repository.h"
 #include "features/feature_flag/presentation/feature_flag_extension.h"
 #include "features/library/presentation/library_bloc.h"
-#include "features/player/presentation/player_params.h"
 #include "features/streaming_server/presentation/streaming_server_bloc.h"
 
 #include <QLoggingCategory>
@@ -121,27 +122,29 @@ void ServerSelectorFace::setTelevision(bool television) {
 }
 
 void ServerSelectorFace::chooseNative() {
-    static_cast<void>(choose(QStringLiteral("native"), QStringLiteral("/moviebox-player"),
-                             PlayerParams::forChoice(m_item, m_season, m_episode), true));
+    static_cast<void>(
+        choose(QStringLiteral("native"), Routes::movieBoxPlayer(PlayerParams::forChoice(m_item, m_season, m_episode)),
+               true));
 }
 
 void ServerSelectorFace::chooseServer() {
     if (m_television)
-        static_cast<void>(choose(QStringLiteral("server_2"), QStringLiteral("/player"),
-                                 PlayerParams::forTelevisionServer(m_item, m_season, m_episode), false));
+        static_cast<void>(choose(QStringLiteral("server_2"),
+                                 Routes::player(PlayerParams::forTelevisionServer(m_item, m_season, m_episode)),
+                                 false));
     else
-        static_cast<void>(choose(QStringLiteral("server_2"), QStringLiteral("/player"),
-                                 PlayerParams::forChoice(m_item, m_season, m_episode), true));
+        static_cast<void>(choose(QStringLiteral("server_2"),
+                                 Routes::player(PlayerParams::forChoice(m_item, m_season, m_episode)), true));
 }
 
 void ServerSelectorFace::chooseWebPlayer(int index) {
     if (index < 0 || index >= m_players.size()) return;
     const StreamingServer &player = m_players[index];
     const QString address = player.pageUrl(m_item.id(), m_item.mediaType(), season(), episode());
-    static_cast<void>(choose(player.name, QStringLiteral("/embed-player"), address, false));
+    static_cast<void>(choose(player.name, Routes::embedPlayer(address), false));
 }
 
-QCoro::Task<void> ServerSelectorFace::choose(QString serverId, QString location, QVariant extra, bool recordHistory) {
+QCoro::Task<void> ServerSelectorFace::choose(QString serverId, RouteTarget target, bool recordHistory) {
     // One choice per chooser: a second click or key while the advertisement gate waits starts no second player.
     if (m_chosen) {
         qCDebug(lcSourceChooser) << "[ServerSelector] A source was already chosen; this choice is ignored";
@@ -164,5 +167,5 @@ QCoro::Task<void> ServerSelectorFace::choose(QString serverId, QString location,
     }
     Q_EMIT self->closeRequested();
     if (recordHistory) TvServerSelectorDialog::_recordToHistory(viewContext, item, season, episode);
-    hooks.push(location, extra);
+    hooks.push(target.location, target.extra);
 }

@@ -5,6 +5,7 @@
 #include "core/bloc/title_target_face.h"
 #include "core/di/view_context.h"
 #include "core/models/media_list_model.h"
+#include "core/router/routes.h"
 #include "features/streaming_server/data/streaming_server.h"
 
 #include <QObject>
@@ -84,7 +85,7 @@ signals:
     void closeRequested();
 
 private:
-    QCoro::Task<void> choose(QString serverId, QString location, QVariant extra, bool recordHistory);
+    QCoro::Task<void> choose(QString serverId, RouteTarget target, bool recordHistory);
     void follow(const std::shared_ptr<StreamingServerBloc> &bloc);
     ViewContext context() const { return ViewContext(m_view ? m_view.data() : const_cast<ServerSelectorFace *>(this)); }
 

@@ -1,6 +1,7 @@
 #include "features/player/presentation/video_player_face.h"
 
 #include "core/constants/env.h"
+#include "core/playback/player_params.h"
 #include "core/services/media_folder.h"
 #include "core/time/app_clock.h"
 
@@ -38,9 +39,9 @@ VideoPlayerFace::VideoPlayerFace(std::shared_ptr<PlayerBloc> bloc, const QVarian
       m_binding(this, bloc, [this](const PlayerState &state) { _handleState(state); }, false) {
     setController(new MpvController(this));
     m_engine = std::make_unique<MpvEngineControl>(m_controller);
-    const QVariant stream = params.value(QStringLiteral("streamUrl"));
-    m_currentStreamUrl = stream.isNull() ? QString() : stream.toString();
-    m_offline = params.value(QStringLiteral("isOffline")).toBool();
+    const PlayerParams given = PlayerParams::fromMap(params);
+    m_currentStreamUrl = given.streamUrl.value_or(QString());
+    m_offline = given.isOffline.value_or(false);
     const PlayRequest request = PlayRequest::fromRoute(params);
     m_core->setEpisode(request.title, QString(), request.seasonNumber, request.episodeNumber);
     m_startPositionMs = request.startPositionMs.value_or(0);

@@ -14,7 +14,6 @@
 
 Q_LOGGING_CATEGORY(lcSearchBloc, "zentaphor.search.bloc")
 
-const QString SearchBloc::historyBoxName = QStringLiteral("search_history");
 
 namespace {
 
@@ -30,7 +29,7 @@ void reportThroughRegistry(const QString &query) {
     static_cast<void>(sendSearchEvent(std::move(analytics), query));
 }
 
-std::shared_ptr<Box> historyBox() { return Boxes::box(SearchBloc::historyBoxName); }
+std::shared_ptr<Box> historyBox() { return Boxes::box(QString::fromLatin1(SearchBloc::kHistoryBoxName)); }
 
 // The first entry in key order equal to `text` when letter case is ignored.
 std::optional<BoxKey> findSaved(const Box &box, const QString &text) {

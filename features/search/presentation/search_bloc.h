@@ -36,7 +36,7 @@ public:
     static constexpr int kHistoryLimit = 15;
     // Queries of at least this many characters are reported to analytics.
     static constexpr int kReportedLength = 4;
-    static const QString historyBoxName;
+    static constexpr const char *kHistoryBoxName = "search_history";
 
     struct Options {
         // Whether the device is a television; none: the host's television query.

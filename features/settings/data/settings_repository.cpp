@@ -2,7 +2,6 @@
 
 #include "core/services/box.h"
 
-const QString SettingsRepository::boxName = QStringLiteral("settings_box");
 const QString SettingsRepository::themeKey = QStringLiteral("settings_theme");
 const QString SettingsRepository::accentNameKey = QStringLiteral("settings_accent_name");
 const QString SettingsRepository::autoDeleteKey = QStringLiteral("settings_auto_delete");
@@ -28,11 +27,11 @@ QCoro::Task<void> SettingsRepository::saveAutoDelete(QString choice) {
 }
 
 QString SettingsRepository::read(const QString &key, const QString &fallback) {
-    const engine::Value value = Boxes::box(boxName)->get(BoxKey(key));
+    const engine::Value value = Boxes::box(QString::fromLatin1(kBoxName))->get(BoxKey(key));
     return value.isString() ? value.toString() : fallback;
 }
 
 QCoro::Task<void> SettingsRepository::write(QString key, QString value) {
-    const std::shared_ptr<Box> box = Boxes::box(boxName);
+    const std::shared_ptr<Box> box = Boxes::box(QString::fromLatin1(kBoxName));
     co_await box->put(BoxKey(key), engine::Value(value));
 }

@@ -6,7 +6,7 @@
 // The only reader and writer of the settings box. Holds nothing: every call looks the open box up by name.
 class SettingsRepository {
 public:
-    static const QString boxName;
+    static constexpr const char *kBoxName = "settings_box";
     static const QString themeKey;
     static const QString accentNameKey;
     static const QString autoDeleteKey;

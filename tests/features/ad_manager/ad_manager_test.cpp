@@ -42,8 +42,8 @@ protected:
         ApiFixture::SetUp();
         ASSERT_TRUE(m_home.isValid());
         m_home.openBoxesIn();
-        adsBox = storagetest::run(Boxes::open(AdRepository::boxName));
-        flagsBox = storagetest::run(Boxes::open(FeatureFlagRepository::boxName));
+        adsBox = storagetest::run(Boxes::open(QString::fromLatin1(AdRepository::kBoxName)));
+        flagsBox = storagetest::run(Boxes::open(QString::fromLatin1(FeatureFlagRepository::kBoxName)));
         backend().route("GET", kAdsPath, FakeReply::drop());
         m_previousOpener = LinuxAdViewer::setOpener([this](QUrl url) -> QCoro::Task<bool> {
             opened.append(url);

@@ -41,7 +41,7 @@ protected:
         ApiFixture::SetUp();
         ASSERT_TRUE(m_home.isValid());
         m_home.openBoxesIn();
-        box = storagetest::run(Boxes::open(FeatureFlagRepository::boxName));
+        box = storagetest::run(Boxes::open(QString::fromLatin1(FeatureFlagRepository::kBoxName)));
     }
     void TearDown() override {
         AppProviders::clear();
@@ -57,7 +57,7 @@ protected:
     // A new process: the box closed and opened again.
     void restart() {
         storagetest::run(Boxes::closeAll());
-        box = storagetest::run(Boxes::open(FeatureFlagRepository::boxName));
+        box = storagetest::run(Boxes::open(QString::fromLatin1(FeatureFlagRepository::kBoxName)));
     }
 
     std::shared_ptr<Box> box;

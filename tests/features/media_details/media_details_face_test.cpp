@@ -75,7 +75,7 @@ TEST_F(MediaDetailsFaceTest, RowsFollowTheStateInPlace) {
 }
 
 TEST_F(MediaDetailsFaceTest, WatchNowTargetAndWatchlistFlag) {
-    EXPECT_EQ(face->watchNowTarget().kind(), "play");
+    EXPECT_EQ(face->watchNowTarget().kind(), EpisodeActionKind::Play);
     EXPECT_EQ(face->watchNowTarget().season().toInt(), 1);
     QSignalSpy flips(face.get(), &MediaDetailsFace::inWatchlistChanged);
     face->toggleWatchlist();

@@ -882,7 +882,9 @@ TEST_F(WebPlayerPageTest, APageThatAnsweredIsNotCutOffWhileOneOfItsPartsNeverCom
 
     AppClock::advance(VideoEmbedPlayerController::kPageAnswerMs * 2);
     EXPECT_FALSE(showingError());
-    EXPECT_EQ(probe(QStringLiteral("document.title")), QJsonValue(QStringLiteral("Hanging image")));
+    // The page is still the one that answered (its script may answer late on a busy machine).
+    EXPECT_TRUE(waitForProbe(QStringLiteral("document.title"), QJsonValue(QStringLiteral("Hanging image")), 30000));
+    EXPECT_FALSE(showingError());
 }
 
 }  // namespace

@@ -124,7 +124,7 @@ protected:
     void openHistory() {
         BoxOpenOptions texts;
         texts.valueType = BoxValueType::Text;
-        history = storagetest::run(Boxes::open(SearchBloc::historyBoxName, texts));
+        history = storagetest::run(Boxes::open(QString::fromLatin1(SearchBloc::kHistoryBoxName), texts));
     }
     // Closes and opens the box again, as the next start of the application finds it.
     void reopenHistory() {

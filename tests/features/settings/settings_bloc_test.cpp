@@ -173,7 +173,7 @@ TEST_F(SettingsBlocTest, FailedWriteKeepsTheStateAndLaterChangesStillWork) {
     ASSERT_TRUE(testsupport::spinUntil([&] { return !errors.isEmpty(); }));
     EXPECT_EQ(recorder.size(), 1u);
     EXPECT_EQ(bloc->state().theme, QStringLiteral("Light"));
-    box = open(SettingsRepository::boxName);
+    box = open(QString::fromLatin1(SettingsRepository::kBoxName));
     bloc->add(ChangeAutoDelete{QStringLiteral("After 90 Days")});
     ASSERT_TRUE(recorder.waitForCount(2));
     EXPECT_EQ(recorder.last(), stateOf("Light", "Neon Green", "#69F0AE", "After 90 Days"));

@@ -16,7 +16,7 @@ protected:
         m_previousHook = StateHolderBase::setErrorHook([this](const QString &tag, std::exception_ptr error) {
             errors.append(tag + QStringLiteral(": ") + StateHolderBase::describe(error));
         });
-        box = open(SettingsRepository::boxName);
+        box = open(QString::fromLatin1(SettingsRepository::kBoxName));
     }
     void TearDown() override {
         StateHolderBase::setErrorHook(m_previousHook);

@@ -1,7 +1,7 @@
 #include "source_chooser_fixture.h"
 
 #include "core/di/app_providers.h"
-#include "core/playback/server_selector_helper.h"
+#include "features/player/presentation/server_selector_helper.h"
 #include "engine/value.h"
 #include "features/player/presentation/server_selector_face.h"
 #include "features/streaming_server/presentation/streaming_server_bloc.h"

@@ -25,7 +25,7 @@ QtObject {
 
     function watchNow() {
         const target = face.watchNowTarget()
-        if (target.kind === "episodes")
+        if (target.kind === EpisodeActionKind.Episodes)
             openEpisodes(target.season)
         else
             play(target.season, target.episode)

@@ -48,13 +48,13 @@ Item {
 
     function downloadTapped() {
         const tap = titleDownloads.buttonTap(face)
-        if (tap.kind === "progress")
+        if (tap.kind === EpisodeActionKind.Progress)
             progressSheet.show(page, face.actionId)
-        else if (tap.kind === "sources")
+        else if (tap.kind === EpisodeActionKind.Sources)
             handleDownloadRequest(undefined, undefined)
-        else if (tap.kind === "episodes")
+        else if (tap.kind === EpisodeActionKind.Episodes)
             actions.openEpisodes(tap.season)
-        else if (tap.kind === "loading")
+        else if (tap.kind === EpisodeActionKind.Loading)
             snackBar.show("Episodes are still loading...")
     }
 

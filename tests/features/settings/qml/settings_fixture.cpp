@@ -80,7 +80,7 @@ SettingsFixture::SettingsFixture(QObject *parent) : QObject(parent) {
 
     awaitVoid(Boxes::closeAll());
     Boxes::init(m_documents);
-    await(Boxes::open(SettingsRepository::boxName));
+    await(Boxes::open(QString::fromLatin1(SettingsRepository::kBoxName)));
 
     m_messenger = std::make_unique<engine::Messenger>();
     m_messenger->setMethodHandler(QString::fromLatin1(PackageInfoClient::kChannel),

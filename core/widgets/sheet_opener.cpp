@@ -1,0 +1,49 @@
+#include "core/widgets/sheet_opener.h"
+
+#include "core/platform/engine_host.h"
+
+#include <QLoggingCategory>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+Q_LOGGING_CATEGORY(lcSheetOpener, "zentaphor.sheets")
+
+namespace {
+
+// The content item of the window showing `context`, or of the first ancestor shown in one.
+QQuickItem *sceneRoot(QObject *context) {
+    for (QObject *o = context; o; o = o->parent()) {
+        if (auto *item = qobject_cast<QQuickItem *>(o); item && item->window()) return item->window()->contentItem();
+        if (auto *window = qobject_cast<QQuickWindow *>(o)) return window->contentItem();
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+QObject *SheetOpener::open(QObject *context, const QUrl &source, QVariantMap properties) {
+    QQuickItem *root = context ? sceneRoot(context) : nullptr;
+    QQmlEngine *engine = context ? qmlEngine(context) : nullptr;
+    if (!engine) engine = EngineHost::qmlEngine();
+    if (!root || !engine) {
+        qCDebug(lcSheetOpener).noquote() << "[SheetOpener] No window to show" << source.fileName() << "on";
+        return nullptr;
+    }
+    properties.insert(QStringLiteral("parent"), QVariant::fromValue(static_cast<QObject *>(root)));
+    QQmlComponent component(engine, source);
+    // In the engine's own context: the sheet may outlive the page that opened it.
+    QObject *sheet = component.createWithInitialProperties(properties, engine->rootContext());
+    if (!sheet) {
+        qCWarning(lcSheetOpener).noquote() << "[SheetOpener]" << source.fileName()
+                                           << "could not be made:" << component.errorString();
+        return nullptr;
+    }
+    QQmlEngine::setObjectOwnership(sheet, QQmlEngine::CppOwnership);
+    sheet->setParent(root);
+    QObject::connect(sheet, SIGNAL(closed()), sheet, SLOT(deleteLater()));
+    QMetaObject::invokeMethod(sheet, "open");
+    return sheet;
+}

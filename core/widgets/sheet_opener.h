@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QObject>
+#include <QUrl>
+#include <QVariantMap>
+
+// The one way a sheet or dialog is opened from code: made from its file over the window of the calling view,
+// opened, and deleted once closed.
+namespace SheetOpener {
+
+// `context` is the calling view (an item of a window, or a window); `properties` are set before the sheet
+// completes, with `parent` the window's content item. Answers the open sheet, or null when `context` has no
+// window or engine, or the file fails to load.
+QObject *open(QObject *context, const QUrl &source, QVariantMap properties);
+
+}  // namespace SheetOpener
