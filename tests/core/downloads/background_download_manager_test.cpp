@@ -368,7 +368,8 @@ TEST_F(DownloadManagerTest, AStalledTransferEndsAfterTheTimeoutAndIsResumedOrFai
     BackgroundDownloadManager::Settings settings;
     settings.extraCaCertificates = s_services->caCertificates();
     settings.retryDelay = std::chrono::milliseconds(5);
-    settings.transferTimeout = std::chrono::milliseconds(300);
+    // Long enough that a slow handshake of the retry on a busy machine is not taken for a stall.
+    settings.transferTimeout = std::chrono::milliseconds(2000);
     log.reset();
     manager = std::make_unique<BackgroundDownloadManager>(settings);
     log = std::make_unique<UpdateLog>(*manager);

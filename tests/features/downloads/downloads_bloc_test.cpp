@@ -1,5 +1,6 @@
 // DownloadsBloc over the real store in a private documents folder, the loopback MovieBox fake for its sources and
 // a scripted file-download service: the running map, progress, completion, cancellation and the face's rows.
+#include <algorithm>
 #include "core/api/api_test_support.h"
 #include "core/bloc/state_recorder.h"
 #include "core/platform/engine_host.h"
@@ -222,8 +223,13 @@ TEST_F(DownloadsBlocTest, TheFaceListsSourcesAndAnswersWithItsRequestNumber) {
     EXPECT_EQ(numbers, (QSet<int>{first, second}));
     const QList<fakes::FakeRequest> sent = services().movieBox().requestsTo(kStreams);
     ASSERT_EQ(sent.size(), 2);
-    EXPECT_EQ(sent[0].query.queryItemValue(QStringLiteral("season")), QStringLiteral("1"));
-    EXPECT_EQ(sent[0].query.queryItemValue(QStringLiteral("episode")), QStringLiteral("2"));
+    // The two go out together, so they may reach the server in either order.
+    const auto episode = std::find_if(sent.begin(), sent.end(), [](const fakes::FakeRequest &r) {
+        return r.query.queryItemValue(QStringLiteral("type")) == QLatin1String("tv");
+    });
+    ASSERT_NE(episode, sent.end());
+    EXPECT_EQ(episode->query.queryItemValue(QStringLiteral("season")), QStringLiteral("1"));
+    EXPECT_EQ(episode->query.queryItemValue(QStringLiteral("episode")), QStringLiteral("2"));
 }
 
 TEST(DownloadsExtension, MkvThenMovElseMp4CaseSensitive) {
