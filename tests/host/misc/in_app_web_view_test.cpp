@@ -143,8 +143,14 @@ TEST_F(InAppWebViewTest, EveryWayOfClosingAnswersTheLaunch) {
         {"Escape key",
          [](QQuickWindow *w) {
              // The shortcut belongs to the active window; on a busy machine activation can lag the exposure.
-             w->requestActivate();
-             EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+             // Asked again until it holds: without a window manager a request made while the window was still
+             // being mapped can be lost.
+             EXPECT_TRUE(testsupport::spinUntil(
+                 [w] {
+                     if (!w->isActive()) w->requestActivate();
+                     return QTest::qWaitForWindowActive(w, 500);
+                 },
+                 30000));
              QTest::keyClick(w, Qt::Key_Escape);
          }},
         {"closeInAppWebView", [this](QQuickWindow *) { EXPECT_TRUE(harness.call(kChannel, "closeInAppWebView").ok()); }},
