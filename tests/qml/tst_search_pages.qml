@@ -193,6 +193,8 @@ TestCase {
         const page = make(desktopComponent, face)
         const grid = one(page, "searchResultsGrid")
         tryCompare(grid, "count", 3)
+        // The grid lays its tiles out on its next polish; a busy machine can draw a frame before that.
+        tryVerify(() => visibleNamed(page, "searchPosterTile").length === 3, 5000, "all three tiles shown")
         waitForRendering(page)
         const tiles = visibleNamed(page, "searchPosterTile")
         compare(tiles.length, 3)
