@@ -196,14 +196,15 @@ QString SettingsFixture::startRunningDownload(int id, const QString &title, int 
     const QString url = QStringLiteral("http://127.0.0.1:%1/film.mp4").arg(m_silent.serverPort());
     m_downloads->add(DownloadMovieRequested{id, title, std::nullopt, QStringLiteral("movie"), url,
                                             QStringLiteral("720p"), std::nullopt, std::nullopt});
-    // The partial file, once the manager has made it under the name it reserved.
+    // The partial file, once the manager has made it under the name it reserved and asked the server (so it has
+    // measured the file already and does not start it over after the bytes below are written).
     const QString taskId = QStringLiteral("file_") + DownloadsRepository::downloadKey(id, QStringLiteral("720p"),
                                                                                       std::nullopt, std::nullopt);
     QString part;
     testsupport::spinUntil([&] {
         for (const QString &file : m_manager->reservedFiles(taskId))
             if (file.endsWith(QLatin1String(".part")) && QFileInfo::exists(file)) part = file;
-        return !part.isEmpty();
+        return !part.isEmpty() && m_silent.hasPendingConnections();
     }, 15000);
     if (!part.isEmpty()) writeFile(part, size);
     return part;
