@@ -152,14 +152,14 @@ Item {
 
         AppBar { title: layout.face ? layout.face.name : "" }
 
-        GridView {
+        PersonCreditsGrid {
             id: grid
             objectName: "creditsGrid"
 
             readonly property real spacing: 24
             readonly property int columns: Math.max(1, Math.ceil((layout.usableWidth + spacing) / (180 + spacing)))
-            readonly property real tileWidth: (layout.usableWidth - spacing * (columns - 1)) / columns
-            readonly property real tileHeight: tileWidth / 0.52
+            tileWidth: (layout.usableWidth - spacing * (columns - 1)) / columns
+            tileHeight: tileWidth / 0.52
 
             x: layout.sidePadding
             y: 56
@@ -170,6 +170,12 @@ Item {
             cellWidth: tileWidth + spacing
             cellHeight: tileHeight + spacing
             cacheBuffer: 600
+            face: layout.face
+            filter: layout.filter
+            biographyExpanded: layout.biographyExpanded
+            usableWidth: layout.usableWidth
+            onBiographyToggled: layout.biographyExpanded = !layout.biographyExpanded
+            onFilterChosen: value => layout.selectFilter(value)
             model: layout.face && layout.status === LoadStatus.Loaded ? layout.face.credits(layout.filter) : null
 
         // The header grows as the person arrives and the biography opens: a page at its top stays there.
@@ -191,29 +197,29 @@ Item {
 
             header: DesktopPersonHeader {
                 id: head
-                // A view's header reaches the page through its view.
-                readonly property DesktopPersonDetailsScreen page: GridView.view ? GridView.view.parent.parent as DesktopPersonDetailsScreen : null
-                width: page ? page.usableWidth : 0
-                face: page ? page.face : null
-                filter: page ? page.filter : "all"
-                biographyExpanded: page ? page.biographyExpanded : false
-                onBiographyToggled: head.page.biographyExpanded = !head.page.biographyExpanded
-                onFilterChosen: filter => head.page.selectFilter(filter)
+                // A view's header reaches the page's state through its view.
+                readonly property PersonCreditsGrid view: GridView.view as PersonCreditsGrid
+                width: view ? view.usableWidth : 0
+                face: view ? view.face : null
+                filter: view ? view.filter : "all"
+                biographyExpanded: view ? view.biographyExpanded : false
+                onBiographyToggled: if (head.view) head.view.biographyToggled()
+                onFilterChosen: filter => { if (head.view) head.view.filterChosen(filter) }
             }
 
             delegate: Item {
                 id: cell
                 property mediaListModel noItem
                 required property var model
-                // A cell reaches the page through its view.
-                readonly property DesktopPersonDetailsScreen page: GridView.view ? GridView.view.parent.parent as DesktopPersonDetailsScreen : null
-                width: page ? page.grid.cellWidth : 0
-                height: page ? page.grid.cellHeight : 0
+                // A cell reaches the face and the sizes through its view.
+                readonly property PersonCreditsGrid view: GridView.view as PersonCreditsGrid
+                width: view ? view.cellWidth : 0
+                height: view ? view.cellHeight : 0
                 MediaPosterTile {
                     objectName: "creditTile"
-                    width: cell.page ? cell.page.grid.tileWidth : 0
-                    height: cell.page ? cell.page.grid.tileHeight : 0
-                    item: cell.page ? cell.page.face.media(cell.model.key) : cell.noItem
+                    width: cell.view ? cell.view.tileWidth : 0
+                    height: cell.view ? cell.view.tileHeight : 0
+                    item: cell.view && cell.view.face ? cell.view.face.media(cell.model.key) : cell.noItem
                     focusColor: AppTheme.primary
                 }
             }
