@@ -3,7 +3,8 @@ import Zentaphor
 
 // The poster card of every catalogue row and grid: poster, title and rating line. A tap tells `tapped` (the tile's
 // onTap) and opens the title's page ("/media/<type>/<id>" with the item as extra) unless `opensTitle` is false, so
-// a caller with its own action handles `tapped` instead.
+// a caller with its own action handles `tapped` instead. A saved title's tile carries a round button in the
+// poster's top-right corner (`cornerGlyph`), which tells `cornerTapped` and nothing else.
 Item {
     id: tile
     objectName: "mediaPosterTile"
@@ -19,22 +20,33 @@ Item {
     // The lines of a search result: "Unknown" for a title without one, a person's department in place of the
     // rating line, and no bullet after the rating of a title without a year.
     property bool searchResult: false
+    // What a title without a name reads, when not a search result.
+    property string untitledText: ""
+    // The rating alone, without " • ", for a title without a year.
+    property bool bareRatingWithoutYear: false
+    // How much the tile grows under the pointer and while focused.
+    property real hoverScale: 1.03
+    property real focusScale: 1.0
+    // The corner button's Material Icons glyph (none when empty) and its colour.
+    property string cornerGlyph: ""
+    property color cornerGlyphColor: "white"
 
     readonly property bool highlighted: isFocused || hovered
     readonly property bool isPerson: searchResult && item.mediaType === "person"
-    readonly property string titleText: item.title !== "" ? item.title : (searchResult ? "Unknown" : "")
-    readonly property string ratingText: searchResult && item.year === "" ? item.rating
-                                                                           : item.rating + " • " + item.year
+    readonly property string titleText: item.title !== "" ? item.title : (searchResult ? "Unknown" : untitledText)
+    readonly property string ratingText: (searchResult || bareRatingWithoutYear) && item.year === ""
+        ? item.rating : item.rating + " • " + item.year
 
     implicitWidth: 120
     implicitHeight: posterFrame.height + 8 + titleLabel.implicitHeight + 3 + ratingRow.height
 
-    scale: hovered ? 1.03 : 1.0
+    scale: hovered ? hoverScale : isFocused ? focusScale : 1.0
     Behavior on scale {
         NumberAnimation { duration: 200; easing.type: Easing.OutCubic }
     }
 
     signal tapped()
+    signal cornerTapped()
 
     // What a tap does: one thing, the caller's action or the title's page.
     function open() {
@@ -85,6 +97,21 @@ Item {
             Behavior on border.color {
                 ColorAnimation { duration: 200 }
             }
+        }
+
+        LibraryIconButton {
+            objectName: "cornerButton"
+            visible: tile.cornerGlyph !== ""
+            anchors.top: parent.top
+            anchors.right: parent.right
+            anchors.margins: 6
+            width: 30
+            height: 30
+            glyph: tile.cornerGlyph
+            glyphSize: 17
+            glyphColor: tile.cornerGlyphColor
+            fill: Qt.rgba(0, 0, 0, 0.6)
+            onClicked: tile.cornerTapped()
         }
     }
 

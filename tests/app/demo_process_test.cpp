@@ -629,8 +629,8 @@ TEST_F(DemoProcessTest, AFilmFiledFromItsTitlePageShowsOnTheFolderPage) {
           QStringLiteral("=castTile,foldersButton,folderRow_0,backButton,backButton,_ExpandableRailItem_3,"
                          "_DesktopPlaylistCard,=_DesktopPlaylistPosterCard")},
          {QStringLiteral("PROBE_SEEN"), QStringLiteral("folderList,DesktopPlaylistDetailsScreen")},
-         {QStringLiteral("PROBE_TEXTS"), QStringLiteral("folderTitle,posterTitle,countBadgeText")},
-         {QStringLiteral("PROBE_PICTURES"), QStringLiteral("folderGrid/posterPicture")},
+         {QStringLiteral("PROBE_TEXTS"), QStringLiteral("folderTitle,folderGrid/tileTitle,countBadgeText")},
+         {QStringLiteral("PROBE_PICTURES"), QStringLiteral("folderGrid/posterImage")},
          {QStringLiteral("PROBE_SETTLE_MS"), QStringLiteral("0")}});
     ASSERT_TRUE(run.finished) << qPrintable(run.out) << qPrintable(run.err);
     EXPECT_FALSE(run.out.contains(QStringLiteral("probe-click failed"))) << qPrintable(run.out) << qPrintable(run.err);
@@ -642,12 +642,12 @@ TEST_F(DemoProcessTest, AFilmFiledFromItsTitlePageShowsOnTheFolderPage) {
     EXPECT_TRUE(run.out.contains(QStringLiteral("probe-wait _DesktopPlaylistPosterCard seen=[DesktopPlaylistDetailsScreen]\n")))
         << qPrintable(run.out);
     EXPECT_TRUE(run.out.contains(QStringLiteral("text folderTitle=[Weekend Binge]\n"))) << qPrintable(run.out);
-    EXPECT_TRUE(run.out.contains(QStringLiteral("text posterTitle=[Monsoon Express]\n"))) << qPrintable(run.out);
+    EXPECT_TRUE(run.out.contains(QStringLiteral("text folderGrid/tileTitle=[Monsoon Express]\n"))) << qPrintable(run.out);
     EXPECT_TRUE(run.out.contains(QStringLiteral("text countBadgeText=[1 Saved Titles]\n"))) << qPrintable(run.out);
     const QImage image(screenshot);
     ASSERT_FALSE(image.isNull()) << qPrintable(screenshot);
     if (imageServerStandIn()) {
-        const ShownPicture poster = shownPicture(run.out, QStringLiteral("folderGrid/posterPicture"));
+        const ShownPicture poster = shownPicture(run.out, QStringLiteral("folderGrid/posterImage"));
         EXPECT_EQ(poster.status, 1) << qPrintable(run.out);
         EXPECT_TRUE(hasColour(image, poster.rect.topLeft() + QPointF(poster.rect.width() * 0.2, poster.rect.height() * 0.2),
                               fakes::generatedPictureColour(QUrl(poster.url).path())))

@@ -606,8 +606,8 @@ TestCase {
         }
         waitForRendering(page)
         const cards = children(page, data.card)
-        compare(textOf(cards[0], "posterRating"), "0.0 • 2021")
-        compare(textOf(cards[1], "posterRating"), "8.2")
+        compare(textOf(cards[0], "tileRating"), "0.0 • 2021")
+        compare(textOf(cards[1], "tileRating"), "8.2")
         mouseClick(cards[1], 20, 20)
         compare(pushed[pushed.length - 1], "/media/tv/22")
     }
@@ -623,7 +623,7 @@ TestCase {
         verify(findChild(page, "filterChips").visible)
         choose(page, "All")
         waitForRendering(page)
-        mouseClick(findChild(children(page, "_DesktopWatchlistCard")[0], "posterRemove"))
+        mouseClick(findChild(children(page, "_DesktopWatchlistCard")[0], "cornerButton"))
         tryCompare(scene.screen.face.items, "count", 0)
         verify(findChild(page, "emptyWatchlist").visible)
         compare(findChild(page, "filterChips").visible, false)
@@ -706,14 +706,14 @@ TestCase {
         }
         waitForRendering(page)
         let cards = children(page, data.card)
-        compare(textOf(cards[0], "posterRating"), "7.4")
-        compare(textOf(cards[1], "posterRating"), "0.0 • 2012")
+        compare(textOf(cards[0], "tileRating"), "7.4")
+        compare(textOf(cards[1], "tileRating"), "0.0 • 2012")
         mouseClick(cards[1], 20, 20)
         compare(pushed[pushed.length - 1], "/media/tv/42")
 
         for (let left = 2; left >= 0; --left) {
             cards = children(page, data.card)
-            mouseClick(findChild(cards[0], "posterRemove"))
+            mouseClick(findChild(cards[0], "cornerButton"))
             tryCompare(grid, "count", left)
             // Only the removed card goes; the others stay as they were.
             tryVerify(() => children(page, data.card).length === left)

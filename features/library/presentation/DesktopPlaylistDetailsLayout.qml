@@ -80,17 +80,19 @@ PlaylistFolderView {
         childAspectRatio: 0.52
         bottomPadding: 120
         model: desktop.filtered
-        delegate: SavedPosterCard {
+        delegate: MediaPosterTile {
+            id: card
             required property var model
             objectName: "_DesktopPlaylistPosterCard"
             width: grid.tileWidth
             height: grid.tileHeight
-            row: model
+            item: desktop.face.media(model.id)
+            untitledText: "Untitled"
+            bareRatingWithoutYear: true
             cornerGlyph: "close"
-            hoverable: true
+            focusColor: AppTheme.primary
             hoverScale: 1.05
-            onOpened: desktop.openTitle(model.id)
-            onRemoved: desktop.remove(model.id)
+            onCornerTapped: desktop.remove(card.model.id)
         }
     }
 }

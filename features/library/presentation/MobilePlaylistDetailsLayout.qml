@@ -80,20 +80,22 @@ PlaylistFolderView {
         bottomMargin: 120
         clip: true
         model: mobile.filtered
-        delegate: SavedPosterCard {
+        delegate: MediaPosterTile {
             id: card
             required property var model
             objectName: "_PlaylistPosterCard"
             width: grid.tileWidth
             height: grid.tileWidth / 0.48
-            row: model
+            item: mobile.face.media(model.id)
+            untitledText: "Untitled"
+            bareRatingWithoutYear: true
             cornerGlyph: "close"
             hoverScale: 1.05
-            focusedLook: DpadFocus.visualFocus
+            focusScale: 1.05
+            isFocused: DpadFocus.visualFocus
             DpadFocus.focusable: true
-            DpadFocus.onSelected: mobile.openTitle(card.model.id)
-            onOpened: mobile.openTitle(model.id)
-            onRemoved: mobile.remove(model.id)
+            DpadFocus.onSelected: card.open()
+            onCornerTapped: mobile.remove(card.model.id)
         }
     }
 }

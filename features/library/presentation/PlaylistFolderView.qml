@@ -13,6 +13,5 @@ Item {
     }
     readonly property int total: face.items.count
 
-    function openTitle(mediaId) { Routes.openTitle(view.face.media(mediaId)) }
     function remove(mediaId) { view.face.remove(mediaId) }
 }

@@ -73,15 +73,19 @@ WatchlistView {
         childAspectRatio: 0.52
         bottomPadding: 120
         model: desktop.filtered
-        delegate: SavedPosterCard {
+        delegate: MediaPosterTile {
+            id: card
             required property var model
             objectName: "_DesktopWatchlistCard"
             width: grid.tileWidth
             height: grid.tileHeight
-            row: model
-            hoverable: true
-            onOpened: desktop.openTitle(model.id)
-            onRemoved: desktop.remove(model.id)
+            item: desktop.face.media(model.id)
+            untitledText: "Untitled"
+            bareRatingWithoutYear: true
+            cornerGlyph: "bookmark"
+            cornerGlyphColor: AppTheme.primary
+            focusColor: AppTheme.primary
+            onCornerTapped: desktop.remove(card.model.id)
         }
     }
 }

@@ -65,14 +65,18 @@ WatchlistView {
         bottomMargin: 120
         clip: true
         model: mobile.filtered
-        delegate: SavedPosterCard {
+        delegate: MediaPosterTile {
+            id: card
             required property var model
             objectName: "_WatchlistPosterCard"
             width: grid.tileWidth
             height: grid.tileWidth / 0.48
-            row: model
-            onOpened: mobile.openTitle(model.id)
-            onRemoved: mobile.remove(model.id)
+            item: mobile.face.media(model.id)
+            untitledText: "Untitled"
+            bareRatingWithoutYear: true
+            cornerGlyph: "bookmark"
+            cornerGlyphColor: AppTheme.primary
+            onCornerTapped: mobile.remove(card.model.id)
         }
     }
 }

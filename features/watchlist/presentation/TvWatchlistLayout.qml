@@ -107,21 +107,18 @@ WatchlistView {
         DpadFocus.downEdge: DpadFocus.Leave
         DpadFocus.leftEdge: DpadFocus.Leave
         DpadFocus.rightEdge: DpadFocus.Leave
-        delegate: SavedPosterCard {
+        delegate: MediaPosterTile {
             id: tile
             required property var model
             required property int index
             objectName: "_TvWatchlistPosterTile_" + index
             width: grid.tileWidth
             height: grid.tileHeight
-            row: model
-            cornerGlyph: ""
-            namesUntitled: false
-            focusedLook: DpadFocus.focused
-            hoverScale: 1.0
+            item: tv.face.media(model.id)
+            bareRatingWithoutYear: true
+            isFocused: DpadFocus.focused
             DpadFocus.focusable: true
-            DpadFocus.onSelected: tv.openTitle(tile.model.id)
-            onOpened: tv.openTitle(tile.model.id)
+            DpadFocus.onSelected: tile.open()
         }
     }
     TvHeaderWidget {

@@ -17,11 +17,6 @@ Item {
     }
     readonly property bool gridShown: hasItems && filtered.count > 0
 
-    function openTitle(id) {
-        const item = view.face.media(id)
-        if (item !== undefined)
-            Routes.openTitle(item)
-    }
     function remove(id) {
         const item = view.face.media(id)
         if (item !== undefined)
