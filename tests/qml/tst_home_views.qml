@@ -28,7 +28,7 @@ TestCase {
 
     Connections {
         target: ServerSelector
-        function onShowRequested(item, season, episode) {
+        function onOpenRequested(item, season, episode) {
             testCase.shown.push({id: item.id, season: season, episode: episode})
         }
         // The chooser itself is tested on its own; these views only ask for it.

@@ -26,7 +26,7 @@ TestCase {
     }
     Connections {
         target: ServerSelector
-        function onShowRequested(item, season, episode) {
+        function onOpenRequested(item, season, episode) {
             testCase.resumed.push({id: item.id, season: season, episode: episode})
         }
         // The real source chooser is modal over the window: closed at once, without its exit animation, so

@@ -44,7 +44,7 @@ TestCase {
     }
 
     function showFolders(media, inWatchlist) {
-        const sheet = WatchlistAndFoldersBottomSheet.show(testCase, inWatchlist, media, () => { testCase.toggles += 1 })
+        const sheet = WatchlistAndFoldersBottomSheet.open(testCase, inWatchlist, media, () => { testCase.toggles += 1 })
         verify(sheet)
         tryCompare(sheet, "opened", true)
         return sheet
@@ -164,7 +164,7 @@ TestCase {
     }
 
     function test_create_needs_a_trimmed_name_and_defaults_to_the_folder_icon() {
-        const sheet = CreatePlaylistBottomSheet.show(testCase, true)
+        const sheet = CreatePlaylistBottomSheet.open(testCase, true)
         tryCompare(sheet, "opened", true)
         const field = findChild(sheet.contentItem, "nameField")
         const button = findChild(sheet.contentItem, "createButton")
@@ -186,7 +186,7 @@ TestCase {
     }
 
     function test_a_chosen_icon_goes_with_the_folder() {
-        const sheet = CreatePlaylistBottomSheet.show(testCase, false)
+        const sheet = CreatePlaylistBottomSheet.open(testCase, false)
         tryCompare(sheet, "opened", true)
         for (const name of ["folder_rounded", "local_activity", "rocket_launch", "flash_on", "favorite", "bookmark"])
             verify(findChild(sheet.contentItem, "iconOption_" + name), name)
@@ -198,14 +198,14 @@ TestCase {
     }
 
     function test_the_bottom_space_only_with_bottom_padding() {
-        const plain = CreatePlaylistBottomSheet.show(testCase, false)
+        const plain = CreatePlaylistBottomSheet.open(testCase, false)
         tryCompare(plain, "opened", true)
         const plainHeight = plain.height
         compare(findChild(plain.contentItem, "bottomSpace").visible, false)
         plain.close()
         tryVerify(() => !openSheet("CreatePlaylistBottomSheet"))
 
-        const padded = CreatePlaylistBottomSheet.show(testCase, true)
+        const padded = CreatePlaylistBottomSheet.open(testCase, true)
         tryCompare(padded, "opened", true)
         const space = findChild(padded.contentItem, "bottomSpace")
         compare(space.visible, true)
@@ -273,7 +273,7 @@ TestCase {
         sheet.close()
         tryVerify(() => !openSheet("WatchlistAndFoldersBottomSheet"))
 
-        const create = CreatePlaylistBottomSheet.show(testCase, true)
+        const create = CreatePlaylistBottomSheet.open(testCase, true)
         tryCompare(create, "opened", true)
         tryCompare(findChild(create.contentItem, "nameField"), "activeFocus", true)
         typeText("Weekend Picks")

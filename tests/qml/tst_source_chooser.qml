@@ -56,7 +56,7 @@ TestCase {
         fixture.television = options.television === true
         fixture.install()
         if (options.players !== undefined) fixture.answerWebPlayers(options.players)
-        ServerSelector.show(caller, fixture.item(json), season, episode)
+        ServerSelector.open(caller, fixture.item(json), season, episode)
         tryVerify(() => testCase.opened !== null, 2000, "a chooser opened")
         tryVerify(() => testCase.opened.opened, 2000, "the chooser finished opening")
         return testCase.opened

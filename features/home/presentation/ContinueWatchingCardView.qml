@@ -23,7 +23,7 @@ Item {
     // Opens the source chooser for this entry (its own season and episode).
     function openSourceChooser() {
         if (HomeViewRules.titleId(item) !== undefined)
-            ServerSelector.show(card, item, item.seasonNumber, item.episodeNumber)
+            ServerSelector.open(card, item, item.seasonNumber, item.episodeNumber)
     }
 
     RoundedNetworkImage {

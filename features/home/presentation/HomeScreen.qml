@@ -19,7 +19,7 @@ LayoutPage {
         target: screen.layout === LayoutChooser.Television ? screen.content : null
         ignoreUnknownSignals: true
         function onContinueWatchingSelected(item) {
-            ServerSelector.show(screen, item, item.seasonNumber, item.episodeNumber)
+            ServerSelector.open(screen, item, item.seasonNumber, item.episodeNumber)
         }
         function onWatchlistToggled(item) { screen.home.toggleWatchlist(item) }
     }

@@ -4,7 +4,7 @@ import QtQuick
 import Zentaphor
 
 // A new custom folder: a name (trimmed, not empty) and one of the six folder icons; "Create Folder" sends it to
-// the application-wide library holder and closes. Opened by CreatePlaylistBottomSheet.show.
+// the application-wide library holder and closes. Opened by CreatePlaylistBottomSheet.open.
 AppBottomSheet {
     id: sheet
     objectName: "CreatePlaylistBottomSheet"

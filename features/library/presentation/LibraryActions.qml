@@ -14,7 +14,7 @@ QtObject {
         const item = actions.face.media(id)
         if (item === undefined)
             return
-        ServerSelector.show(actions.host, item, item.seasonNumber, item.episodeNumber)
+        ServerSelector.open(actions.host, item, item.seasonNumber, item.episodeNumber)
     }
     function openTitle(id) {
         const item = actions.face.media(id)
@@ -29,6 +29,6 @@ QtObject {
             Routes.openFolder(folder)
     }
     function deleteFolder(id) { actions.face.deletePlaylist(id) }
-    function createFolder() { CreatePlaylistBottomSheet.show(actions.host, true) }
+    function createFolder() { CreatePlaylistBottomSheet.open(actions.host, true) }
     function seeAll() { Routes.openHistory() }
 }

@@ -6,7 +6,7 @@ import Zentaphor
 
 // One title's watchlist row and its membership of each custom folder. The watchlist row flips its own flag
 // and runs the caller's callback (watchlistToggled); the folder rows follow the application-wide library holder.
-// Opened by WatchlistAndFoldersBottomSheet.show; at most the window's height, its folder list scrolls beyond.
+// Opened by WatchlistAndFoldersBottomSheet.open; at most the window's height, its folder list scrolls beyond.
 AppBottomSheet {
     id: sheet
     objectName: "WatchlistAndFoldersBottomSheet"
@@ -31,7 +31,7 @@ AppBottomSheet {
     function newFolder() {
         const context = sheet.context
         sheet.close()
-        CreatePlaylistBottomSheet.show(context, false)
+        CreatePlaylistBottomSheet.open(context, false)
     }
 
     height: Math.min(implicitHeight, maxHeight)

@@ -26,7 +26,7 @@ private:
 
 }  // namespace
 
-QObject *WatchlistAndFoldersBottomSheet::show(QObject *context, bool isInWatchlist, const MediaListModel &media,
+QObject *WatchlistAndFoldersBottomSheet::open(QObject *context, bool isInWatchlist, const MediaListModel &media,
                                               std::function<void()> onWatchlistToggle) {
     QObject *sheet = openSheet(context, QStringLiteral("WatchlistAndFoldersSheet.qml"),
                                {{QStringLiteral("media"), QVariant::fromValue(media)},
@@ -37,21 +37,21 @@ QObject *WatchlistAndFoldersBottomSheet::show(QObject *context, bool isInWatchli
     return sheet;
 }
 
-QObject *WatchlistAndFoldersBottomSheet::show(QObject *context, bool isInWatchlist, const MediaListModel &media,
+QObject *WatchlistAndFoldersBottomSheet::open(QObject *context, bool isInWatchlist, const MediaListModel &media,
                                               const QJSValue &onWatchlistToggle) {
     std::function<void()> callback;
     if (onWatchlistToggle.isCallable())
         callback = [function = onWatchlistToggle]() mutable { function.call(); };
-    return show(context, isInWatchlist, media, std::move(callback));
+    return open(context, isInWatchlist, media, std::move(callback));
 }
 
-QObject *CreatePlaylistBottomSheet::show(QObject *context, bool bottomPadding) {
+QObject *CreatePlaylistBottomSheet::open(QObject *context, bool bottomPadding) {
     return openSheet(context, QStringLiteral("CreatePlaylistSheet.qml"),
                      {{QStringLiteral("withBottomSpace"), bottomPadding}});
 }
 
-QObject *CreatePlaylistBottomSheet::show(QObject *context, const QVariant &bottomPadding) {
-    return show(context, bottomPadding.toBool());
+QObject *CreatePlaylistBottomSheet::open(QObject *context, const QVariant &bottomPadding) {
+    return open(context, bottomPadding.toBool());
 }
 
 #include "library_sheets.moc"

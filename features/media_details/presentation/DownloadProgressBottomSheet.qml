@@ -7,7 +7,7 @@ import Zentaphor
 // The running downloads of one title, each with its progress and a cancel button. It keeps no download state:
 // the rows follow the application-wide downloads holder. It closes itself, once, when a downloads state arrives
 // without any download of the title, and at once when it opens on a title that has none.
-Popup {
+AppBottomSheet {
     id: sheet
     objectName: "downloadProgressSheet"
 
@@ -16,14 +16,8 @@ Popup {
     // Set when the sheet asked to close, so that it asks only once per opening.
     property bool closing: false
 
-    // Returns at once.
-    function show(context, id) {
-        titleId = id
-        closing = false
-        if (!titleFace.downloading)
-            return
-        open()
-    }
+    onAboutToShow: closing = false
+    onOpened: if (!titleFace.downloading) closeOnce()
 
     function closeOnce() {
         if (closing || !opened && !visible)
@@ -37,45 +31,27 @@ Popup {
         onTitleCleared: sheet.closeOnce()
     }
 
-    parent: Overlay.overlay
-    modal: true
-    padding: 0
-    width: parent ? parent.width : 0
+    topPadding: 0
+    leftPadding: 0
+    rightPadding: 0
+    bottomPadding: 0
     height: Math.min(parent ? parent.height * 0.7 : 0, body.implicitHeight)
-    y: parent ? parent.height - height : 0
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-    Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.54) }
-    enter: Transition { NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 200 } }
-    exit: Transition { NumberAnimation { property: "opacity"; to: 0; duration: 150 } }
-    background: Rectangle {
-        color: AppTheme.surfaceContainer
-        radius: 24
-        Rectangle {
-            anchors.bottom: parent.bottom
-            width: parent.width
-            height: 24
-            color: AppTheme.surfaceContainer
-        }
-    }
+    cornerRadius: 24
+    dimOpacity: 0.54
+    slidesIn: false
+    handleShown: titleFace.downloading
+    handleColor: Qt.alpha(AppTheme.outline, 0.5)
 
-    // The popup's one child: it fills the popup, and its implicit size sizes it.
+    // The popup's one child: it fills the popup, and its implicit size sizes it. Its top leaves room for the
+    // handle.
     Column {
         anchors.fill: parent
         id: body
         visible: titleFace.downloading
-        topPadding: 10
+        topPadding: 30
         bottomPadding: 24
         spacing: 0
 
-        Rectangle {
-            objectName: "dragHandle"
-            anchors.horizontalCenter: parent.horizontalCenter
-            width: 40
-            height: 4
-            radius: 2
-            color: Qt.alpha(AppTheme.outline, 0.5)
-        }
-        Item { width: 1; height: 16 }
         Text {
             x: 20
             text: "Active Downloads"

@@ -6,75 +6,58 @@ import Zentaphor
 
 // The download source sheet of the mobile title page: "Select Download Source", provider tabs, and the sources
 // of the selected provider with their quality and format. A row tap requests the download (after the
-// advertisement gate while "show_ads" is on) and closes the sheet; a running quality only says so.
-Popup {
+// advertisement gate while "show_ads" is on) and closes the sheet; a running quality only says so. Each opening
+// fetches the sources of `item` (and of the episode, when both numbers are set) again.
+AppBottomSheet {
     id: sheet
     objectName: "qualitySelectorSheet"
 
+    property mediaListModel item
+    // Undefined for a film.
+    property var seasonNumber
+    property var episodeNumber
     readonly property alias face: selector
     // Shows the page's messages; set by the page.
     property var snack: null
     // A download was requested; only while the page is still there.
     signal downloadStarted()
 
-    // Returns at once. Season and episode undefined for a film.
-    function show(item, season, episode) {
-        selector.item = item
-        selector.seasonNumber = season
-        selector.episodeNumber = episode
+    onAboutToShow: {
         selector.open = true
         selector.start()
-        open()
     }
-
     onClosed: selector.open = false
 
     QualitySelectorFace {
         id: selector
         view: sheet
+        item: sheet.item
+        seasonNumber: sheet.seasonNumber
+        episodeNumber: sheet.episodeNumber
         onAlreadyDownloading: if (sheet.snack) sheet.snack.show("This quality is already downloading...")
         onCloseRequested: sheet.close()
         onDownloadStarted: sheet.downloadStarted()
     }
 
-    parent: Overlay.overlay
-    modal: true
-    padding: 0
-    width: parent ? parent.width : 0
+    topPadding: 0
+    leftPadding: 0
+    rightPadding: 0
+    bottomPadding: 0
     height: parent ? Math.min(parent.height * 0.75, body.implicitHeight) : 0
-    y: parent ? parent.height - height : 0
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-    Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.54) }
-    enter: Transition { NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 200 } }
-    exit: Transition { NumberAnimation { property: "opacity"; to: 0; duration: 150 } }
-    background: Rectangle {
-        color: AppTheme.surfaceContainer
-        radius: 24
-        Rectangle {
-            anchors.bottom: parent.bottom
-            width: parent.width
-            height: 24
-            color: AppTheme.surfaceContainer
-        }
-    }
+    cornerRadius: 24
+    dimOpacity: 0.54
+    slidesIn: false
+    handleColor: Qt.alpha(AppTheme.outline, 0.5)
 
-    // The popup's one child: it fills the popup, and its implicit size sizes it.
+    // The popup's one child: it fills the popup, and its implicit size sizes it. Its top leaves room for the
+    // handle.
     Column {
         anchors.fill: parent
         id: body
-        topPadding: 10
+        topPadding: 32
         bottomPadding: 24
         spacing: 0
 
-        Rectangle {
-            objectName: "dragHandle"
-            anchors.horizontalCenter: parent.horizontalCenter
-            width: 40
-            height: 4
-            radius: 2
-            color: Qt.alpha(AppTheme.outline, 0.5)
-        }
-        Item { width: 1; height: 18 }
         Text {
             x: 20
             text: "Select Download Source"

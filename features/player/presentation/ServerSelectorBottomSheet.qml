@@ -2,9 +2,9 @@ import QtQuick
 import QtQuick.Controls
 import Zentaphor
 
-// The source chooser on phones and desktops: a modal sheet as tall as its content, top corners of radius 24
-// with a thin top border.
-Popup {
+// The source chooser on phones and desktops: a modal sheet as tall as its content, at most 720 wide, top corners
+// of radius 24 with a thin top border. Opened by ServerSelectorHelper::open.
+AppBottomSheet {
     id: sheet
     objectName: "ServerSelectorBottomSheet"
 
@@ -13,18 +13,14 @@ Popup {
     property var episodeNumber
     readonly property alias face: face
 
-    modal: true
-    width: parent ? Math.min(parent.width, 720) : 0
-    x: parent ? (parent.width - width) / 2 : 0
+    maximumWidth: 720
     height: implicitHeight
-    y: parent ? parent.height - height : 0
-    padding: 20
     topPadding: 14
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-    // Opacity only: y stays bound, so the sheet keeps to the bottom edge as its content grows.
-    enter: Transition { NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 200; easing.type: Easing.OutCubic } }
-    exit: Transition { NumberAnimation { property: "opacity"; to: 0; duration: 150 } }
-    Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.5) }
+    cornerRadius: 24
+    edgeColor: Qt.rgba(1, 1, 1, 0.08)
+    handleTop: 14
+    // Fades in: y stays bound, so the sheet keeps to the bottom edge as its content grows.
+    slidesIn: false
 
     ServerSelectorFace {
         id: face
@@ -36,31 +32,13 @@ Popup {
         onCloseRequested: sheet.close()
     }
 
-    background: Item {
-        Rectangle {
-            anchors.fill: parent
-            anchors.bottomMargin: -24
-            color: AppTheme.surfaceContainer
-            radius: 24
-            border.width: 1
-            border.color: Qt.rgba(1, 1, 1, 0.08)
-        }
-    }
-
     // The popup's one child: it fills the popup, and its implicit size sizes it.
     Column {
         anchors.fill: parent
         spacing: 0
 
-        Rectangle {
-            objectName: "dragHandle"
-            anchors.horizontalCenter: parent.horizontalCenter
-            width: 40
-            height: 4
-            radius: 2
-            color: AppTheme.outline
-        }
-        Item { width: 1; height: 18 }
+        // Room for the handle.
+        Item { width: 1; height: 22 }
         Text {
             objectName: "chooserHeading"
             text: "Select Streaming Source"

@@ -19,13 +19,8 @@ void ServerSelectorHelper::setTelevisionForTesting(std::function<bool()> answer)
     televisionOverride() = std::move(answer);
 }
 
-void ServerSelectorHelper::show(QObject *context, const MediaListModel &item, std::optional<qint64> seasonNumber,
-                                std::optional<qint64> episodeNumber) {
-    showChooser(context, item, seasonNumber, episodeNumber);
-}
-
-QObject *ServerSelectorHelper::showChooser(QObject *context, const MediaListModel &item,
-                                           std::optional<qint64> seasonNumber, std::optional<qint64> episodeNumber) {
+QObject *ServerSelectorHelper::open(QObject *context, const MediaListModel &item, std::optional<qint64> seasonNumber,
+                                   std::optional<qint64> episodeNumber) {
     if (!context) return nullptr;
     QPointer<QObject> view(context);
     // 1. The television query; a platform failure counts as no.
@@ -42,10 +37,10 @@ QObject *ServerSelectorHelper::showChooser(QObject *context, const MediaListMode
                               {QStringLiteral("episodeNumber"), variant_values::variantOf(episodeNumber)}});
 }
 
-void ServerSelector::show(QObject *context, const MediaListModel &item, const QVariant &season,
+void ServerSelector::open(QObject *context, const MediaListModel &item, const QVariant &season,
                           const QVariant &episode) {
-    QObject *chooser = ServerSelectorHelper::showChooser(context, item, variant_values::wholeNumber(season),
-                                                         variant_values::wholeNumber(episode));
-    Q_EMIT showRequested(item, season, episode);
+    QObject *chooser = ServerSelectorHelper::open(context, item, variant_values::wholeNumber(season),
+                                                  variant_values::wholeNumber(episode));
+    Q_EMIT openRequested(item, season, episode);
     if (chooser) Q_EMIT chooserOpened(chooser);
 }

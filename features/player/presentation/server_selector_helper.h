@@ -15,18 +15,16 @@
 namespace ServerSelectorHelper {
 
 // `context` is the calling view; nothing opens once it is gone. Season and episode are absent for a film.
-void show(QObject *context, const MediaListModel &item, std::optional<qint64> seasonNumber,
-          std::optional<qint64> episodeNumber);
-// The same, answering the chooser shown (it deletes itself when closed), or null.
-QObject *showChooser(QObject *context, const MediaListModel &item, std::optional<qint64> seasonNumber,
-                     std::optional<qint64> episodeNumber);
+// Answers the chooser shown (made through SheetOpener::open, it deletes itself when closed), or null.
+QObject *open(QObject *context, const MediaListModel &item, std::optional<qint64> seasonNumber,
+              std::optional<qint64> episodeNumber);
 
 // Tests: the television answer to use instead of the host's query (null restores it).
 void setTelevisionForTesting(std::function<bool()> answer);
 
 }  // namespace ServerSelectorHelper
 
-// QML access: ServerSelector.show(view, item, season, episode).
+// QML access: ServerSelector.open(view, item, season, episode).
 class ServerSelector : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -36,12 +34,12 @@ public:
     explicit ServerSelector(QObject *parent = nullptr) : QObject(parent) {}
 
     // `season` and `episode` undefined or null when absent.
-    Q_INVOKABLE void show(QObject *context, const MediaListModel &item, const QVariant &season,
+    Q_INVOKABLE void open(QObject *context, const MediaListModel &item, const QVariant &season,
                           const QVariant &episode);
 
 signals:
-    // Every request, after it was handed to ServerSelectorHelper::show.
-    void showRequested(const MediaListModel &item, const QVariant &season, const QVariant &episode);
+    // Every request, after it was handed to ServerSelectorHelper::open.
+    void openRequested(const MediaListModel &item, const QVariant &season, const QVariant &episode);
     // The chooser a request opened.
     void chooserOpened(QObject *chooser);
 };

@@ -125,7 +125,7 @@ void SourceChooserFixture::show(QObject *view, const MediaListModel &item, const
         if (!v.isValid() || v.isNull()) return std::nullopt;
         return v.toLongLong();
     };
-    ServerSelectorHelper::show(view, item, number(season), number(episode));
+    ServerSelectorHelper::open(view, item, number(season), number(episode));
 }
 
 QString SourceChooserFixture::artifactsDir() {

@@ -40,7 +40,7 @@ public:
     // Lets every held gate go on.
     Q_INVOKABLE void releaseGates();
     Q_INVOKABLE static MediaListModel item(const QVariantMap &json);
-    // ServerSelector.show as a caller makes it.
+    // ServerSelector.open as a caller makes it.
     Q_INVOKABLE void show(QObject *view, const MediaListModel &item, const QVariant &season, const QVariant &episode);
 
     int gatesWaiting() const { return m_gatesWaiting; }

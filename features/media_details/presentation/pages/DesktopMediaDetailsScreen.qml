@@ -14,7 +14,7 @@ Item {
     readonly property bool loaded: face && (face.status === MediaDetailsFace.MovieLoaded
                                             || face.status === MediaDetailsFace.SeriesLoaded)
     readonly property alias scroller: scroll
-    readonly property alias episodesChooser: chooser
+    readonly property alias actions: actions
 
     Component.onCompleted: if (face) face.startLayout()
 
@@ -27,11 +27,16 @@ Item {
         id: actions
         face: page.face
         view: page
-        episodes: chooser
+        episodesSheet: episodesSheet
+        episodesDialog: episodesDialog
     }
 
     EpisodesBottomSheet {
-        id: chooser
+        id: episodesSheet
+        face: page.face
+    }
+    EpisodesDialog {
+        id: episodesDialog
         face: page.face
     }
 

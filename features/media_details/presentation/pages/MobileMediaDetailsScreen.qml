@@ -17,7 +17,7 @@ Item {
                                             || face.status === MediaDetailsFace.SeriesLoaded)
     readonly property bool showTitle: scroll.contentY > 280
     readonly property alias scroller: scroll
-    readonly property alias episodesChooser: chooser
+    readonly property alias actions: actions
     readonly property string shownTitle: face && face.title !== "" ? face.title : "Untitled"
     // Asked once, when the page is made: the flags stay as they were for the page's life.
     property bool downloadsEnabled: FeatureFlags.isFeatureEnabled("media_download", false)
@@ -36,26 +36,32 @@ Item {
         id: actions
         face: page.face
         view: page
-        episodes: chooser
+        episodesSheet: episodesSheet
+        episodesDialog: episodesDialog
         downloadTapAction: page.downloadsEnabled ? (season, episode) => page.handleDownloadRequest(season, episode)
                                                  : null
     }
 
     // Season and episode undefined for a film.
     function handleDownloadRequest(season, episode) {
-        sourceSheet.show(face.actionItem, season, episode)
+        sourceSheet.item = face.actionItem
+        sourceSheet.seasonNumber = season
+        sourceSheet.episodeNumber = episode
+        sourceSheet.open()
     }
 
     function downloadTapped() {
         const tap = titleDownloads.buttonTap(face)
-        if (tap.kind === EpisodeActionKind.Progress)
-            progressSheet.show(page, face.actionId)
-        else if (tap.kind === EpisodeActionKind.Sources)
+        if (tap.kind === EpisodeActionKind.Progress) {
+            progressSheet.titleId = face.actionId
+            progressSheet.open()
+        } else if (tap.kind === EpisodeActionKind.Sources) {
             handleDownloadRequest(undefined, undefined)
-        else if (tap.kind === EpisodeActionKind.Episodes)
+        } else if (tap.kind === EpisodeActionKind.Episodes) {
             actions.openEpisodes(tap.season)
-        else if (tap.kind === EpisodeActionKind.Loading)
+        } else if (tap.kind === EpisodeActionKind.Loading) {
             snackBar.show("Episodes are still loading...")
+        }
     }
 
     TitleDownloadsFace {
@@ -74,7 +80,11 @@ Item {
     }
 
     EpisodesBottomSheet {
-        id: chooser
+        id: episodesSheet
+        face: page.face
+    }
+    EpisodesDialog {
+        id: episodesDialog
         face: page.face
     }
 

@@ -16,7 +16,7 @@ Item {
                                                      || face.status === MediaDetailsFace.SeriesLoaded)
     readonly property string shownTitle: face && face.title !== "" ? face.title : "Untitled"
     readonly property alias scroller: scroll
-    readonly property alias episodesChooser: chooser
+    readonly property alias actions: actions
 
     Component.onCompleted: if (face) face.startLayout()
 
@@ -24,11 +24,16 @@ Item {
         id: actions
         face: page.face
         view: page
-        episodes: chooser
+        episodesSheet: episodesSheet
+        episodesDialog: episodesDialog
     }
 
     EpisodesBottomSheet {
-        id: chooser
+        id: episodesSheet
+        face: page.face
+    }
+    EpisodesDialog {
+        id: episodesDialog
         face: page.face
     }
 

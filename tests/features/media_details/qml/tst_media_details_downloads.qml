@@ -79,8 +79,8 @@ TestCase {
         for (const k in properties) props[k] = properties[k]
         const page = createTemporaryObject(mobileComponent, focusRoot, props)
         verify(page)
-        shownPopups = shownPopups.concat([page.sourceSheet, page.progressSheet, page.episodesChooser.sheet,
-                                          page.episodesChooser.dialog])
+        shownPopups = shownPopups.concat([page.sourceSheet, page.progressSheet, page.actions.episodesSheet,
+                                          page.actions.episodesDialog])
         return {fixture: fixture, page: page, face: fixture.face}
     }
 
@@ -177,10 +177,10 @@ TestCase {
         p.fixture.answerSeason(1, 3)
         // Watch Now's own click is the title page's views' business; here only what it opens.
         find(p.page, "watchNowButton").clicked()
-        tryVerify(() => p.page.episodesChooser.sheet.opened)
+        tryVerify(() => p.page.actions.episodesSheet.opened)
         p.fixture.answerSeason(1, 3)
         tryCompare(p.face, "isLoadingEpisodes", false)
-        const tiles = findAll(p.page.episodesChooser.sheet.contentItem, "EpisodeSheetTile")
+        const tiles = findAll(p.page.actions.episodesSheet.contentItem, "EpisodeSheetTile")
         verify(tiles.length > 0)
         compare(findAll(tiles[0], "downloadButton")[0].visible, data.enabled)
     }
@@ -212,7 +212,7 @@ TestCase {
         const requestsBefore = p.fixture.seasonRequests.length
         tap(downloadButton(p.page))
         if (data.opens === "episodes")
-            tryVerify(() => p.page.episodesChooser.isOpen)
+            tryVerify(() => p.page.actions.episodesOpen)
         else if (data.opens === "sources")
             tryVerify(() => p.page.sourceSheet.visible)
         else if (data.opens === "progress")
@@ -221,14 +221,14 @@ TestCase {
         wait(50)
         compare(p.page.sourceSheet.opened || p.page.sourceSheet.visible, data.opens === "sources")
         compare(p.page.progressSheet.opened || p.page.progressSheet.visible, data.opens === "progress")
-        compare(p.page.episodesChooser.isOpen, data.opens === "episodes")
+        compare(p.page.actions.episodesOpen, data.opens === "episodes")
         const snack = find(p.page, "pageSnack")
         compare(snack.visible, data.opens === "snack")
         if (data.opens === "snack")
             compare(snack.message, "Episodes are still loading...")
         if (data.opens === "episodes") {
             compare(p.fixture.seasonRequests[requestsBefore], data.season)
-            compare(typeof p.page.episodesChooser.downloadTapAction, "function")
+            compare(typeof p.page.actions.episodesSheet.downloadTapAction, "function")
         } else if (data.opens === "nothing") {
             compare(p.fixture.seasonRequests.length, requestsBefore)
         }
@@ -240,10 +240,10 @@ TestCase {
     // the episodes sheet, which stays, and plays nothing.
     function test_episode_download_button_opens_only_the_download_sheet() {
         downloads.setSources([source("https://cdn.example/e.mkv", "720p", "mkv", "")])
-        const shows = createTemporaryObject(spyComponent, testCase, {target: ServerSelector, signalName: "showRequested"})
+        const shows = createTemporaryObject(spyComponent, testCase, {target: ServerSelector, signalName: "openRequested"})
         const p = loadedSeries(1399, [1, 2])
         tap(downloadButton(p.page))
-        const episodes = p.page.episodesChooser.sheet
+        const episodes = p.page.actions.episodesSheet
         tryVerify(() => episodes.opened)
         p.fixture.answerSeason(1, 3)
         tryCompare(p.face, "isLoadingEpisodes", false)
@@ -499,12 +499,15 @@ TestCase {
         compare(bar.value, data.progress)
     }
 
-    function test_progress_sheet_does_not_open_without_a_download() {
+    function test_progress_sheet_opened_without_a_download_closes_at_once() {
         const p = openPage(film(12), {})
-        p.page.progressSheet.show(p.page, 12)
-        // Only to see that the sheet does not open.
-        wait(50)
+        let closes = 0
+        p.page.progressSheet.closed.connect(() => closes += 1)
+        p.page.progressSheet.titleId = 12
+        p.page.progressSheet.open()
+        tryVerify(() => closes === 1)
         verify(!p.page.progressSheet.visible)
+        compare(p.page.progressSheet.closing, true)
     }
 
     // --- screenshots ------------------------------------------------------------------------------------------

@@ -328,7 +328,7 @@ TestCase {
                                         {season_number: 2, name: "Season 2", episode_count: 3, id: 402}]})
         tryCompare(fixture.face, "status", MediaDetailsFace.SeriesLoaded)
         settle(page)
-        const dialog = page.episodesChooser.dialog
+        const dialog = page.actions.episodesDialog
         mouseClick(findChild(page, "watchNowButton"))
         tryVerify(() => dialog.opened)
         const chips = findAll(dialog.contentItem, "seasonChip")

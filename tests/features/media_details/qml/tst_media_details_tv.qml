@@ -27,7 +27,7 @@ TestCase {
 
     Connections {
         target: ServerSelector
-        function onShowRequested(item, season, episode) {
+        function onOpenRequested(item, season, episode) {
             testCase.shown.push({id: item.id, season: season, episode: episode})
         }
         function onChooserOpened(chooser) {
@@ -333,14 +333,14 @@ TestCase {
             compare(shown.length, 1)
             compare(shown[0].season, data.shown[0])
             compare(shown[0].episode, data.shown[1])
-            verify(!p.page.episodesChooser.isOpen)
+            verify(!p.page.actions.episodesOpen)
         } else {
-            tryVerify(() => p.page.episodesChooser.dialog.opened)
+            tryVerify(() => p.page.actions.episodesDialog.opened)
             compare(p.fixture.seasonRequests.length, requestsBefore + 1)
             compare(p.fixture.seasonRequests[requestsBefore], data.chooser)
             compare(shown.length, 0)
-            p.page.episodesChooser.dialog.close()
-            tryVerify(() => !p.page.episodesChooser.dialog.visible)
+            p.page.actions.episodesDialog.close()
+            tryVerify(() => !p.page.actions.episodesDialog.visible)
         }
     }
 
@@ -391,12 +391,12 @@ TestCase {
         compare(findAll(tiles[1], "seasonName")[0].text, "Season 2")
         verify(tiles[1].DpadFocus.requestFocus())
         press(Qt.Key_Return)
-        const chooser = p.page.episodesChooser
-        tryVerify(() => chooser.dialog.opened)
+        const chooser = p.page.actions
+        tryVerify(() => chooser.episodesDialog.opened)
         tryCompare(p.face, "selectedSeason", 2)
         compare(chooser.downloadTapAction, null)
-        chooser.dialog.close()
-        tryVerify(() => !chooser.dialog.visible)
+        chooser.episodesDialog.close()
+        tryVerify(() => !chooser.episodesDialog.visible)
     }
 
     function test_only_a_season_zero_gives_no_seasons_region() {
@@ -404,12 +404,12 @@ TestCase {
         verify(!showing(p.page, "tv_seasons_row"))
         focusStartWatching(p.page)
         press(Qt.Key_Return)
-        const chooser = p.page.episodesChooser
-        tryVerify(() => chooser.dialog.opened)
+        const chooser = p.page.actions
+        tryVerify(() => chooser.episodesDialog.opened)
         compare(p.fixture.seasonRequests[p.fixture.seasonRequests.length - 1], 1)
-        compare(findAll(chooser.dialog.contentItem, "seasonChip").length, 0)
-        chooser.dialog.close()
-        tryVerify(() => !chooser.dialog.visible)
+        compare(findAll(chooser.episodesDialog.contentItem, "seasonChip").length, 0)
+        chooser.episodesDialog.close()
+        tryVerify(() => !chooser.episodesDialog.visible)
     }
 
     function test_cast_tile_pushes_the_person() {

@@ -28,7 +28,7 @@ TestCase {
 
     Connections {
         target: ServerSelector
-        function onShowRequested(item, season, episode) {
+        function onOpenRequested(item, season, episode) {
             testCase.shown.push({id: item.id, title: item.title, season: season, episode: episode})
         }
         function onChooserOpened(chooser) {
@@ -293,7 +293,7 @@ TestCase {
             compare(choosers[0].objectName, "ServerSelectorBottomSheet")
             tryVerify(() => choosers[0].opened)
         } else {
-            tryVerify(() => p.page.episodesChooser.dialog.opened)
+            tryVerify(() => p.page.actions.episodesDialog.opened)
             compare(p.fixture.seasonRequests[p.fixture.seasonRequests.length - 1], data.chooserSeason)
             tryCompare(p.face, "selectedSeason", data.chooserSeason)
             compare(shown.length, 0)
@@ -455,9 +455,9 @@ TestCase {
         const p = loadedSeries([0])
         verify(!showing(p.page, "seasonsRow"))
         tap(find(p.page, "watchNowButton"))
-        tryVerify(() => p.page.episodesChooser.dialog.opened)
+        tryVerify(() => p.page.actions.episodesDialog.opened)
         compare(p.fixture.seasonRequests[p.fixture.seasonRequests.length - 1], 1)
-        compare(findAll(p.page.episodesChooser.dialog.contentItem, "seasonChip").length, 0)
+        compare(findAll(p.page.actions.episodesDialog.contentItem, "seasonChip").length, 0)
     }
 
     function test_row_arrows_show_after_scrolling() {
@@ -483,38 +483,38 @@ TestCase {
     }
     function test_chooser_presentation_by_width(data) {
         const p = loadedSeries([1, 2, 3])
-        const chooser = p.page.episodesChooser
+        const chooser = p.page.actions
         chooser.viewWidth = data.width
         tap(find(p.page, "watchNowButton"))
-        tryVerify(() => chooser.isOpen)
-        compare(chooser.sheet.opened || chooser.sheet.visible, data.sheet)
-        compare(chooser.dialog.opened || chooser.dialog.visible, !data.sheet)
+        tryVerify(() => chooser.episodesOpen)
+        compare(chooser.episodesSheet.opened || chooser.episodesSheet.visible, data.sheet)
+        compare(chooser.episodesDialog.opened || chooser.episodesDialog.visible, !data.sheet)
     }
 
     function test_dialog_focuses_its_first_chip_and_plays_the_chosen_episode() {
         const p = loadedSeries([1, 2, 3])
         p.fixture.answerSeason(1, 4)
-        const chooser = p.page.episodesChooser
+        const chooser = p.page.actions
         const tile = findAll(p.page, "seasonTile")[2]  // season 3
         tap(tile)
-        tryVerify(() => chooser.dialog.opened)
-        const chips = findAll(chooser.dialog.contentItem, "seasonChip")
+        tryVerify(() => chooser.episodesDialog.opened)
+        const chips = findAll(chooser.episodesDialog.contentItem, "seasonChip")
         compare(chips.length, 3)
         tryVerify(() => chips[0].DpadFocus.focused, 2000, "the first chip has focus")
         tryCompare(p.face, "selectedSeason", 3)
         verify(chips[2].selected)
         // A spinner, not another season's episodes, while the season loads.
-        const spinner = findAll(chooser.dialog.contentItem, "episodesSpinner")[0]
+        const spinner = findAll(chooser.episodesDialog.contentItem, "episodesSpinner")[0]
         verify(spinner.visible)
-        verify(!find(chooser.dialog.contentItem, "dialogEpisodes").visible)
+        verify(!find(chooser.episodesDialog.contentItem, "dialogEpisodes").visible)
         p.fixture.answerSeason(3, 5)
         tryCompare(p.face, "isLoadingEpisodes", false)
-        const episodes = findAll(chooser.dialog.contentItem, "TvEpisodeTile")
+        const episodes = findAll(chooser.episodesDialog.contentItem, "TvEpisodeTile")
         verify(episodes.length >= 3)
         compare(findAll(episodes[1], "episodeOverview")[0].text, "No description available for this episode.")
         verify(!findAll(episodes[2], "duration")[0].visible)
         tap(episodes[1])
-        tryVerify(() => !chooser.dialog.visible)
+        tryVerify(() => !chooser.episodesDialog.visible)
         compare(shown.length, 1)
         compare(shown[0].season, 3)
         compare(shown[0].episode, 2)
@@ -525,12 +525,12 @@ TestCase {
     function test_dialog_makes_only_the_episode_tiles_in_view() {
         const p = loadedSeries([1, 2, 3])
         p.fixture.answerSeason(1, 4)
-        const chooser = p.page.episodesChooser
+        const chooser = p.page.actions
         tap(findAll(p.page, "seasonTile")[2])  // season 3
-        tryVerify(() => chooser.dialog.opened)
+        tryVerify(() => chooser.episodesDialog.opened)
         p.fixture.answerSeason(3, 300)
         tryCompare(p.face, "isLoadingEpisodes", false)
-        const list = find(chooser.dialog.contentItem, "dialogEpisodes")
+        const list = find(chooser.episodesDialog.contentItem, "dialogEpisodes")
         tryCompare(list, "count", 300)
         tryVerify(() => findAll(list, "TvEpisodeTile").length > 0)
         settle(p.page)
@@ -544,15 +544,15 @@ TestCase {
     function test_selected_chip_sends_nothing_and_reopening_refetches() {
         const p = loadedSeries([1, 2])
         p.fixture.answerSeason(1, 3)
-        const chooser = p.page.episodesChooser
+        const chooser = p.page.actions
         chooser.viewWidth = 900
         tap(find(p.page, "watchNowButton"))
-        tryVerify(() => chooser.sheet.opened)
+        tryVerify(() => chooser.episodesSheet.opened)
         compare(p.fixture.seasonRequests, [1, 1])
         verify(p.face.isLoadingEpisodes)
         p.fixture.answerSeason(1, 3)
         tryCompare(p.face, "isLoadingEpisodes", false)
-        const chips = findAll(chooser.sheet.contentItem, "seasonChip")
+        const chips = findAll(chooser.episodesSheet.contentItem, "seasonChip")
         tap(chips[0])
         // Only to see that no request follows.
         wait(20)
@@ -562,11 +562,11 @@ TestCase {
         // The sheet carries no download buttons without a download action.
         p.fixture.answerSeason(2, 2)
         tryCompare(p.face, "isLoadingEpisodes", false)
-        const tiles = findAll(chooser.sheet.contentItem, "EpisodeSheetTile")
+        const tiles = findAll(chooser.episodesSheet.contentItem, "EpisodeSheetTile")
         verify(tiles.length > 0)
         verify(!findAll(tiles[0], "downloadButton")[0].visible)
         tap(tiles[0])
-        tryVerify(() => !chooser.sheet.visible)
+        tryVerify(() => !chooser.episodesSheet.visible)
         compare(shown.length, 1)
         compare(shown[0].season, 2)
         compare(shown[0].episode, 1)
@@ -645,31 +645,31 @@ TestCase {
         mobile.page.scroller.contentY = 0
 
         // The episodes sheet of season 1: the chips with the chosen one in the accent colour, the episodes.
-        const chooser = mobile.page.episodesChooser
+        const chooser = mobile.page.actions
         chooser.viewWidth = 420
         tap(findAll(mobile.page, "seasonTile")[0])
-        tryVerify(() => chooser.sheet.opened)
+        tryVerify(() => chooser.episodesSheet.opened)
         mobile.fixture.answerSeason(1, 5)
         tryCompare(mobile.face, "isLoadingEpisodes", false)
         const window = testCase.Window.contentItem
-        let chips = findAll(chooser.sheet.contentItem, "seasonChip")
+        let chips = findAll(chooser.episodesSheet.contentItem, "seasonChip")
         compare(chips.length, 3)
         shotShowing(window, "episodes_sheet.png", ["Season 1", "Season 2", "Chapter 1", "Chapter 2"],
                     image => colourFault(image, window, chips[0], AppTheme.primary, "the chosen chip")
                              || (colourFault(image, window, chips[1], AppTheme.primary, "") === ""
                                  ? "another chip is in the accent colour" : ""))
-        chooser.sheet.close()
-        tryVerify(() => !chooser.sheet.visible)
+        chooser.episodesSheet.close()
+        tryVerify(() => !chooser.episodesSheet.visible)
         mobile.page.destroy()
 
         // The desktop episodes dialog the same way.
         const desktop = loadedSeries([1, 2, 3])
         desktop.fixture.answerSeason(1, 6)
         tap(find(desktop.page, "watchNowButton"))
-        tryVerify(() => desktop.page.episodesChooser.dialog.opened)
+        tryVerify(() => desktop.page.actions.episodesDialog.opened)
         desktop.fixture.answerSeason(1, 6)
         tryCompare(desktop.face, "isLoadingEpisodes", false)
-        chips = findAll(desktop.page.episodesChooser.dialog.contentItem, "seasonChip")
+        chips = findAll(desktop.page.actions.episodesDialog.contentItem, "seasonChip")
         compare(chips.length, 3)
         shotShowing(window, "episodes_dialog.png", ["Season 1", "Season 3", "Chapter 1", "Chapter 2"],
                     image => colourFault(image, window, chips[0], AppTheme.primary, "the chosen chip")
