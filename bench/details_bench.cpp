@@ -202,8 +202,11 @@ double timeDialog(QQmlEngine &engine, QQuickWindow &window, int season) {
     if (!spinUntil([&] { return face->status() == MediaDetailsFace::SeriesLoaded && !face->isLoadingEpisodes(); }))
         bench::fail(QStringLiteral("the series page did not load in 20 s"));
     if (!nextFrame(window)) bench::fail(QStringLiteral("the window presented no frame in 20 s"));
-    QObject *chooser = page.item->property("episodesChooser").value<QObject *>();
-    if (!chooser) bench::fail(QStringLiteral("the page has no episodes chooser"));
+    QObject *actions = page.item->property("actions").value<QObject *>();
+    auto *dialog = actions ? actions->property("episodesDialog").value<QObject *>() : nullptr;
+    if (!dialog) bench::fail(QStringLiteral("the page has no episodes dialog"));
+    // The dialog, whatever the window's width.
+    actions->setProperty("viewWidth", 1280);
     QElapsedTimer t;
     const int expected = season == 7 ? 300 : 5;
     // The clock starts when the season's episodes reach the face's list (before the face tells the page).
@@ -217,15 +220,11 @@ double timeDialog(QQmlEngine &engine, QQuickWindow &window, int season) {
     auto c = QObject::connect(face->episodes(), &QAbstractItemModel::rowsInserted, arrival);
     auto reset = QObject::connect(face->episodes(), &QAbstractItemModel::modelReset, arrival);
     auto removed = QObject::connect(face->episodes(), &QAbstractItemModel::rowsRemoved, arrival);
-    // As the page's actions call it: the view, the season, the episode action, the page's seasons, the series.
-    const bool called = QMetaObject::invokeMethod(
-        chooser, "show", Q_ARG(QVariant, QVariant::fromValue<QObject *>(page.item)), Q_ARG(QVariant, season),
-        Q_ARG(QVariant, QVariant()), Q_ARG(QVariant, QVariant::fromValue<QObject *>(face->seasons())),
-        Q_ARG(QVariant, kSeries), Q_ARG(QVariant, QStringLiteral("Coastline Diaries")), Q_ARG(QVariant, QVariant()));
-    if (!called) bench::fail(QStringLiteral("the episodes chooser's show() could not be called"));
-    // Shown at once; "isOpen" waits for the end of its fade-in, which would hide what the list costs.
-    auto *dialog = chooser->property("dialog").value<QObject *>();
-    if (!dialog || !dialog->property("visible").toBool())
+    // As the page opens it for a season.
+    const bool called = QMetaObject::invokeMethod(actions, "openEpisodes", Q_ARG(QVariant, season));
+    if (!called) bench::fail(QStringLiteral("the page's openEpisodes() could not be called"));
+    // Shown at once; "opened" waits for the end of its fade-in, which would hide what the list costs.
+    if (!dialog->property("visible").toBool())
         bench::fail(QStringLiteral("the episodes dialog was not shown"));
     if (!spinUntil([&] { return arrived; }))
         bench::fail(QStringLiteral("season %1's %2 episodes did not arrive in 20 s").arg(season).arg(expected));
@@ -237,7 +236,7 @@ double timeDialog(QQmlEngine &engine, QQuickWindow &window, int season) {
     if (face->isLoadingEpisodes() || face->episodes()->count() != expected)
         bench::fail(QStringLiteral("season %1 showed %2 episodes, not %3").arg(season).arg(face->episodes()->count()).arg(expected));
     // Untimed: the fade-in ends, so that it does not run into the next measurement.
-    if (!spinUntil([&] { return chooser->property("isOpen").toBool(); }))
+    if (!spinUntil([&] { return dialog->property("opened").toBool(); }))
         bench::fail(QStringLiteral("the episodes dialog did not finish opening"));
     delete page.item;
     return ms;

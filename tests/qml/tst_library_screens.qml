@@ -612,6 +612,45 @@ TestCase {
         compare(pushed[pushed.length - 1], "/media/tv/22")
     }
 
+    // A saved title without a name or a year, on every layout that shows saved titles.
+    function test_saved_tile_of_an_untitled_undated_title_data() {
+        return [{tag: "watchlist mobile", width: 900, card: "_WatchlistPosterCard", title: "Untitled", glyph: "bookmark"},
+                {tag: "watchlist desktop", width: 1280, card: "_DesktopWatchlistCard", title: "Untitled", glyph: "bookmark"},
+                {tag: "watchlist television", width: 1280, tv: true, card: "_TvWatchlistPosterTile_0", title: "", glyph: ""},
+                {tag: "folder mobile", width: 900, folder: true, card: "_PlaylistPosterCard", title: "Untitled", glyph: "close"},
+                {tag: "folder desktop", width: 1280, folder: true, card: "_DesktopPlaylistPosterCard", title: "Untitled",
+                 glyph: "close"}]
+    }
+
+    function test_saved_tile_of_an_untitled_undated_title(data) {
+        let scene
+        if (data.folder) {
+            fixture.addToFolder("2", fixture.record({id: 44, title: "", mediaType: "movie", voteAverage: 5}))
+            fixture.reload()
+            tryVerify(() => fixture.folder("2").itemCount === 1)
+            scene = openFolder(data.width, fixture.folder("2"))
+        } else {
+            fixture.addToWatchlist({id: 44, title: "", mediaType: "movie", voteAverage: 5})
+            if (data.tv)
+                fixture.setTelevision(true)
+            scene = open(watchlistComponent, data.width)
+        }
+        const page = scene.screen.content
+        tryVerify(() => children(page, data.card).length === 1)
+        const card = children(page, data.card)[0]
+        compare(textOf(card, "tileTitle"), data.title)
+        compare(textOf(card, "tileRating"), "5.0")
+        const corner = findChild(card, "cornerButton")
+        compare(corner.visible, data.glyph !== "")
+        compare(corner.glyph, data.glyph)
+        if (data.glyph === "")
+            return
+        // The corner button removes the title and opens nothing.
+        mouseClick(corner)
+        tryVerify(() => children(page, data.card).length === 0)
+        compare(pushed.length, 0)
+    }
+
     function test_watchlist_films_only_and_removing_the_last() {
         fixture.addToWatchlist({id: 31, title: "Only Film", mediaType: "movie"})
         const scene = open(watchlistComponent, 1280)
@@ -750,11 +789,13 @@ TestCase {
             compare(ShotFacts.pictureFaults(shot.image, picture, item), "", file)
     }
 
-    // Waits until every picture of that view has loaded and faded in.
+    // Waits until every picture of that view has loaded and faded in: square ones, and the posters of the saved
+    // titles' tiles (rounded: their own picture is hidden behind the mask).
     function waitForPictures(root) {
+        const statusOf = p => p.objectName === "posterImage" ? findChild(p, "picture").status : p.status
         tryVerify(() => {
-            const pictures = children(root, "picture")
-            return pictures.length > 0 && pictures.every(p => p.status === Image.Ready || p.url === "")
+            const pictures = children(root, "picture").concat(children(root, "posterImage"))
+            return pictures.length > 0 && pictures.every(p => statusOf(p) === Image.Ready || p.url === "")
         }, 10000, "pictures load")
         tryVerify(() => ShotFacts.picturesInFlight(root).length === 0, 10000, "pictures fade in")
         waitForRendering(root)

@@ -22,7 +22,7 @@ QtObject {
         ServerSelector.open(view, face.actionItem, season, episode)
     }
 
-    function openEpisodes(seasonNumber: int) {
+    function openEpisodes(seasonNumber) {
         const title = face.title !== "" ? face.title : "Episodes"
         const width = viewWidth >= 0 ? viewWidth : view && view.Window.window ? view.Window.window.width : 0
         if (width > 900) {
