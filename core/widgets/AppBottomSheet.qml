@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import Zentaphor
@@ -20,12 +22,12 @@ Popup {
     property bool handleShown: true
     property real handleTop: 10
     property color handleColor: AppTheme.outline
-    // The widest the sheet grows; centred in a wider window.
-    property real maximumWidth: Number.POSITIVE_INFINITY
+    // The widest the sheet grows (none while 0); centred in a wider window.
+    property real maximumWidth: 0
 
     modal: true
     parent: Overlay.overlay
-    width: parent ? Math.min(parent.width, maximumWidth) : 0
+    width: parent ? (maximumWidth > 0 ? Math.min(parent.width, maximumWidth) : parent.width) : 0
     x: parent ? (parent.width - width) / 2 : 0
     y: parent ? parent.height - height : 0
     topPadding: 28
