@@ -91,7 +91,7 @@ private:
 // Milliseconds from the page's creation to the first frame after a grid row was made.
 double timePage(QQmlEngine &engine, QQuickWindow &window, const QByteArray &json) {
     auto bloc = std::make_shared<PersonDetailsBloc>(std::make_shared<ReadyRepository>(json));
-    auto *face = new PersonDetailsFace(bloc);
+    auto *face = new PersonDetailsFace(bloc, 1);
     QQmlComponent component(&engine);
     component.setData("import QtQuick\nimport Zentaphor\nDesktopPersonDetailsScreen { width: 1280; height: 800 }",
                       QUrl::fromLocalFile(QStringLiteral("/bench/person.qml")));
@@ -101,7 +101,6 @@ double timePage(QQmlEngine &engine, QQuickWindow &window, const QByteArray &json
     QObject *object = component.beginCreate(engine.rootContext());
     if (!object) bench::fail(QStringLiteral("the person page was not created: %1").arg(component.errorString()));
     object->setProperty("face", QVariant::fromValue(face));
-    object->setProperty("personId", 1);
     component.completeCreate();
     auto *page = qobject_cast<QQuickItem *>(object);
     page->setParentItem(window.contentItem());
@@ -161,10 +160,10 @@ int main(int argc, char **argv) {
         std::vector<double> times;
         for (int r = 0; r < runs; ++r) {
             auto bloc = std::make_shared<PersonDetailsBloc>(std::make_shared<ReadyRepository>(*json));
-            PersonDetailsFace face(bloc);
+            PersonDetailsFace face(bloc, 1);
             QElapsedTimer clock;
             clock.start();
-            face.request(1);
+            face.load();
             while (face.status() != PersonDetailsFace::Loaded) {
                 if (clock.elapsed() > 20000) bench::fail(QStringLiteral("the person holder did not load in 20 s"));
                 QCoreApplication::processEvents();
