@@ -139,12 +139,11 @@ Page openPage(QQmlEngine &engine, QQuickWindow &window, MediaDetailsFace *face) 
 MediaDetailsFace *newFace(QObject *parent, std::shared_ptr<ApiClient> client = freshClient()) {
     auto repository = std::make_shared<MediaDetailsRepository>(std::move(client));
     auto bloc = std::make_shared<MediaDetailsBloc>(repository, [](qint64, const QString &) {});
-    auto *face = new MediaDetailsFace(bloc, parent);
     MediaListModel::Fields card;
     card.id = kSeries;
     card.mediaType = QStringLiteral("tv");
     card.title = QStringLiteral("Loading...");
-    face->setCard(MediaListModel(card));
+    auto *face = new MediaDetailsFace(bloc, MediaListModel(card), parent);
     bloc->add(MediaDetailsRequested{kSeries, QStringLiteral("tv")});
     return face;
 }

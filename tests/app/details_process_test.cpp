@@ -39,7 +39,7 @@ TEST_F(DetailsProcessTest, ASeriesSeasonOpensItsEpisodesAndAnEpisodeOpensTheChoo
     const Run run = runProgram(
         screenshot, {{QStringLiteral("PROBE_GO"), QStringLiteral("/media/tv/6002")},
                      {QStringLiteral("PROBE_CLICK"),
-                      QStringLiteral("=castTile,seasonTile,TvEpisodeTile,=webPlayerRow_0,nativeRow,=movieBoxPlayerScreen")},
+                      QStringLiteral("seasonTile,TvEpisodeTile,=webPlayerRow_0,nativeRow,=movieBoxPlayerScreen")},
                      {QStringLiteral("PROBE_SEEN"), QStringLiteral("TvEpisodesDialogContent,chooserHeading")},
                      {QStringLiteral("PROBE_TEXTS"), QStringLiteral("title")},
                      {QStringLiteral("PROBE_SETTLE_MS"), QStringLiteral("0")}},

@@ -2,7 +2,9 @@ import QtQuick
 import Zentaphor
 
 // A desktop row of the title page: heading, then a horizontal list with arrow buttons that scroll it by 500.
-// Before the first scroll the left arrow is hidden and the right one shown, also when the row fits.
+// Before the first scroll the left arrow is hidden and the right one shown, also when the row fits. The list makes
+// its tiles only once `reached` (the page sets it when the row comes into the view); until then the row keeps its
+// height, so the page scrolls to it as before.
 Item {
     id: section
     objectName: "DesktopHorizontalSection"
@@ -14,6 +16,8 @@ Item {
     property real arrowTop: 85
     property Component delegate
     property real itemWidth: 135
+    property MediaDetailsActions pageActions: null
+    property bool reached: true
 
     property bool showLeftArrow: false
     property bool showRightArrow: true
@@ -41,7 +45,7 @@ Item {
         font.weight: Font.ExtraBold
     }
 
-    ListView {
+    DetailsRowList {
         id: list
         objectName: "sectionList"
         y: heading.height + 16
@@ -51,8 +55,9 @@ Item {
         spacing: 16
         clip: false
         boundsBehavior: Flickable.DragAndOvershootBounds
-        model: section.model
+        model: section.reached ? section.model : null
         delegate: section.delegate
+        pageActions: section.pageActions
         cacheBuffer: 0
 
         onContentXChanged: {

@@ -4,7 +4,8 @@ import Zentaphor
 
 // The title page in a desktop window: full-window backdrop under two shades, the head row (poster, facts,
 // Watch Now, watchlist), then the rows Seasons, Top Cast and Similar Titles with arrow buttons, and a top bar
-// with back, folders and share. Shimmer stands in for what is still loading.
+// with back, folders and share. Shimmer stands in for what is still loading. A row below the window makes its tiles
+// (and asks for their pictures) once its top comes into the view.
 Item {
     id: page
     objectName: "DesktopMediaDetailsScreen"
@@ -17,6 +18,14 @@ Item {
     readonly property alias actions: actions
 
     Component.onCompleted: if (face) face.startLayout()
+
+    // Marks the rows whose top has come into the view; a row keeps its tiles from then on.
+    function reachRows() {
+        const bottom = scroll.contentY + scroll.height - content.y
+        for (const section of [seasonsSection, castSection, similarSection])
+            if (section.visible && !section.reached && section.y < bottom)
+                section.reached = true
+    }
 
     ShimmerAnimation {
         id: shimmer
@@ -79,12 +88,15 @@ Item {
         contentWidth: width
         contentHeight: content.y + content.height
         boundsBehavior: Flickable.DragAndOvershootBounds
+        onContentYChanged: page.reachRows()
+        onHeightChanged: page.reachRows()
 
         Column {
             id: content
             x: 42
             y: 88
             width: scroll.width - 84
+            onPositioningComplete: page.reachRows()
 
             // The head row.
             Row {
@@ -340,6 +352,7 @@ Item {
                 }
             }
             DetailsSectionLoader {
+                id: seasonsSection
                 width: parent.width
                 active: page.face.isSeries && page.face.status === MediaDetailsFace.SeriesLoaded && page.face.seasons.count > 0
                 visible: active
@@ -353,14 +366,15 @@ Item {
                         rowHeight: 250
                         arrowTop: 85
                         model: (parent as DetailsSectionLoader).face.seasons
+                        reached: (parent as DetailsSectionLoader).reached
+                        pageActions: (parent as DetailsSectionLoader).pageActions
                         delegate: Item {
                             id: seasonTile
                             objectName: "seasonTile"
                             required property int seasonNumber
                             required property string name
                             required property string posterUrl
-                            // A tile reaches the page's actions through its list, its section and the section's loader.
-                            readonly property DetailsSectionLoader slot: ListView.view ? ListView.view.parent.parent as DetailsSectionLoader : null
+                            readonly property MediaDetailsActions pageActions: ListView.view ? (ListView.view as DetailsRowList).pageActions : null
                             width: 135
                             height: 250
                             RoundedNetworkImage {
@@ -382,7 +396,7 @@ Item {
                                 font.weight: Font.DemiBold
                             }
                             HoverHandler { cursorShape: Qt.PointingHandCursor }
-                            AppTapHandler { onTapped: seasonTile.slot.pageActions.openEpisodes(seasonTile.seasonNumber) }
+                            AppTapHandler { onTapped: seasonTile.pageActions.openEpisodes(seasonTile.seasonNumber) }
                         }
                     }
                 }
@@ -405,6 +419,7 @@ Item {
                 }
             }
             DetailsSectionLoader {
+                id: castSection
                 width: parent.width
                 active: page.loaded && page.face.cast.count > 0
                 visible: active
@@ -418,6 +433,8 @@ Item {
                         rowHeight: 140
                         arrowTop: 35
                         model: (parent as DetailsSectionLoader).face.cast
+                        reached: (parent as DetailsSectionLoader).reached
+                        pageActions: (parent as DetailsSectionLoader).pageActions
                         delegate: Item {
                             id: castTile
                             objectName: "castTile"
@@ -425,8 +442,7 @@ Item {
                             required property string name
                             required property string character
                             required property string profileUrl
-                            // A tile reaches the page's actions through its list, its section and the section's loader.
-                            readonly property DetailsSectionLoader slot: ListView.view ? ListView.view.parent.parent as DetailsSectionLoader : null
+                            readonly property MediaDetailsActions pageActions: ListView.view ? (ListView.view as DetailsRowList).pageActions : null
                             width: 105
                             height: 140
                             Rectangle {
@@ -475,7 +491,7 @@ Item {
                                 font.pixelSize: 11
                             }
                             HoverHandler { cursorShape: Qt.PointingHandCursor }
-                            AppTapHandler { onTapped: castTile.slot.pageActions.openPerson(castTile.id, castTile.name, castTile.profileUrl) }
+                            AppTapHandler { onTapped: castTile.pageActions.openPerson(castTile.id, castTile.name, castTile.profileUrl) }
                         }
                     }
                 }
@@ -498,6 +514,7 @@ Item {
                 }
             }
             DetailsSectionLoader {
+                id: similarSection
                 width: parent.width
                 active: page.loaded && page.face.similarTitles.count > 0
                 visible: active
@@ -511,6 +528,8 @@ Item {
                         rowHeight: 290
                         arrowTop: 120
                         model: (parent as DetailsSectionLoader).face.similarTitles
+                        reached: (parent as DetailsSectionLoader).reached
+                        pageActions: (parent as DetailsSectionLoader).pageActions
                         delegate: MediaPosterTile {
                             required item
                             width: 160

@@ -7,4 +7,6 @@ Loader {
     property MediaDetailsFace face: null
     property ShimmerAnimation animation: null
     property MediaDetailsActions pageActions: null
+    // Set by the page once the section has come into the view (and kept): a row makes its tiles from then on.
+    property bool reached: false
 }

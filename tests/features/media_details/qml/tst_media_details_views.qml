@@ -448,7 +448,44 @@ TestCase {
         verify(!showing(p.page, "similarRow"))  // the load waits for the season too
         p.fixture.answerSeason(1, 3)
         tryVerify(() => showing(p.page, "similarRow"))
-        compare(find(p.page, "similarRow").list.count, 2)
+        // The row lies below the window: it makes its tiles once the page is scrolled to it.
+        p.page.scroller.contentY = p.page.scroller.contentHeight - p.page.scroller.height
+        tryCompare(find(p.page, "similarRow").list, "count", 2)
+    }
+
+    // A row below the window is laid out at its full height but makes no tiles (nor asks for their pictures) until
+    // its top is scrolled into the view; the rows in view make theirs at once, and a row keeps its tiles when
+    // scrolled away again.
+    function test_rows_below_the_window_make_their_tiles_once_scrolled_into_view() {
+        const p = loadedSeries([1, 2, 3])
+        p.fixture.answerSimilars([film(81), film(82), film(83)])
+        p.fixture.answerSeason(1, 3)
+        tryVerify(() => showing(p.page, "similarRow"))
+        settle(p.page)
+        const scroller = p.page.scroller
+        const topOf = name => find(p.page, name).mapToItem(scroller.contentItem, 0, 0).y
+        const count = name => findAll(p.page, name).length
+        verify(topOf("seasonsRow") < scroller.height)
+        verify(topOf("castRow") > scroller.height, "the cast starts " + topOf("castRow") + " down")
+        compare(count("seasonTile"), 3)
+        compare(count("castTile"), 0)
+        compare(count("mediaPosterTile"), 0)
+        compare(find(p.page, "similarRow").list.count, 0)
+        const similar = find(p.page, "similarRow")
+        verify(scroller.contentHeight >= topOf("similarRow") + similar.height, "the page scrolls to the whole row")
+        // The cast's top just inside the view: its tiles, not yet the similar titles'.
+        scroller.contentY = topOf("castRow") - scroller.height + 10
+        tryVerify(() => count("castTile") === 1)
+        verify(topOf("similarRow") > scroller.contentY + scroller.height)
+        settle(p.page)
+        compare(count("mediaPosterTile"), 0)
+        scroller.contentY = scroller.contentHeight - scroller.height
+        tryCompare(similar.list, "count", 3)
+        tryVerify(() => count("mediaPosterTile") === 3)
+        scroller.contentY = 0
+        settle(p.page)
+        compare(count("castTile"), 1)
+        compare(count("mediaPosterTile"), 3)
     }
 
     function test_only_specials_give_no_seasons_row() {
