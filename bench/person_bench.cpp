@@ -164,7 +164,7 @@ int main(int argc, char **argv) {
             QElapsedTimer clock;
             clock.start();
             face.load();
-            while (face.status() != PersonDetailsFace::Loaded) {
+            while (face.status() != LoadStatus::Loaded) {
                 if (clock.elapsed() > 20000) bench::fail(QStringLiteral("the person holder did not load in 20 s"));
                 QCoreApplication::processEvents();
             }
