@@ -5,7 +5,6 @@
 #include "demo_program_fixture.h"
 
 #include <QImage>
-#include <QSet>
 
 namespace {
 
@@ -14,13 +13,6 @@ protected:
     // The program with the player probe preloaded.
     Run runProgram(const QList<QPair<QString, QString>> &probeEnv) { return launch(PLAYER_PROBE, probeEnv, 150000); }
 };
-
-int distinctColoursIn(const QImage &image, const QRect &area) {
-    QSet<QRgb> colours;
-    for (int y = area.top(); y < area.bottom(); y += 3)
-        for (int x = area.left(); x < area.right(); x += 3) colours.insert(image.pixel(x, y) & 0xF0F0F0);
-    return int(colours.size());
-}
 
 }  // namespace
 
@@ -45,8 +37,7 @@ TEST_F(PlayerProcessTest, DISABLED_AnUncoveredPlayerShowsItsPictureAndAnswersThe
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.route) + " " + c.cover);
-        const QString screenshot = QStringLiteral(ARTIFACTS_DIR "/") + QString::fromLatin1(c.file);
-        QFile::remove(screenshot);
+        const QString screenshot = artifact(c.file);
         const Run run = runProgram({{QStringLiteral("PLAYER_PROBE_ROUTE"), QString::fromLatin1(c.route)},
                                     {QStringLiteral("PLAYER_PROBE_EXTRA"),
                                      QStringLiteral(R"({"mediaId":603,"mediaType":"movie","title":"Demo Film"})")},
@@ -66,7 +57,6 @@ TEST_F(PlayerProcessTest, DISABLED_AnUncoveredPlayerShowsItsPictureAndAnswersThe
         const QImage image(screenshot);
         ASSERT_FALSE(image.isNull()) << qPrintable(screenshot);
         // The clip's test pattern fills the middle of the page: many colours, not a black area.
-        const QRect middle(image.width() / 4, image.height() / 4, image.width() / 2, image.height() / 2);
-        EXPECT_GT(distinctColoursIn(image, middle), 20);
+        EXPECT_GT(distinctColoursIn(image, middleOf(image)), 20);
     }
 }
