@@ -20,9 +20,10 @@ protected:
 // opened twice at once and the copy on top was left (the lower one never showed before it was covered). Its
 // video draws new frames of the moving stream in full, a pointer movement shows its controls, and a click on the
 // centre button and then Space each play or pause it.
-// Disabled: now and then the program ends with no line of the probe (seen in the case opened twice, after both
-// players had their streams), or the pointer's play/pause is not seen; the run then tells whether the program
-// crashed and its exit code. Run it with --gtest_also_run_disabled_tests.
+// Disabled: about one run in four of the case opened twice (under load), the lower player, which drew a frame
+// before it was covered, draws no new frame and does not move on once uncovered ("timeout frames"), and the
+// program then does not end when the probe quits: no crash, a stall of that player's engine. Run it with
+// --gtest_also_run_disabled_tests.
 TEST_F(PlayerProcessTest, DISABLED_AnUncoveredPlayerShowsItsPictureAndAnswersThePointerAndKeys) {
     ASSERT_TRUE(startServices());
     struct Case {
