@@ -17,14 +17,10 @@ protected:
 }  // namespace
 
 // A player page on top is alive, however it got there: after a page pushed over it was popped, and when it was
-// opened twice at once and the copy on top was left (the lower one never showed before it was covered). Its
+// opened twice at once and the copy on top was left (the lower one covered as it opened). Its
 // video draws new frames of the moving stream in full, a pointer movement shows its controls, and a click on the
 // centre button and then Space each play or pause it.
-// Disabled: about one run in four of the case opened twice (under load), the lower player, which drew a frame
-// before it was covered, draws no new frame and does not move on once uncovered ("timeout frames"), and the
-// program then does not end when the probe quits: no crash, a stall of that player's engine. Run it with
-// --gtest_also_run_disabled_tests.
-TEST_F(PlayerProcessTest, DISABLED_AnUncoveredPlayerShowsItsPictureAndAnswersThePointerAndKeys) {
+TEST_F(PlayerProcessTest, AnUncoveredPlayerShowsItsPictureAndAnswersThePointerAndKeys) {
     ASSERT_TRUE(startServices());
     struct Case {
         const char *route;
