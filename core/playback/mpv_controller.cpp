@@ -180,7 +180,10 @@ MpvController::MpvController(QObject *parent) : QObject(parent) {
     };
     for (const auto &[name, value] : options) set(name, value);
     if (!settings.extraCaFile.isEmpty()) set("tls-ca-file", settings.extraCaFile.toUtf8());
-    if (!settings.audioOutput.isEmpty()) set("ao", settings.audioOutput.toUtf8());
+    // Without a chosen output the engine tries the system's sound servers and devices, but never SDL's: SDL's
+    // audio state is one per process, and two engines starting or ending it at once (a player opened while another
+    // is still there, on a machine with no sound server) corrupt it, which stalls or crashes the engine.
+    set("ao", settings.audioOutput.isEmpty() ? QByteArray("pipewire,pulse,alsa,jack") : settings.audioOutput.toUtf8());
     for (const auto &[name, value] : settings.extraOptions) set(name, value);
 
     if (api->initialize(handle) < 0) {

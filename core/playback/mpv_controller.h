@@ -23,7 +23,7 @@ class MpvController;
 // Settings of every controller created afterwards (tests and benchmarks change them).
 struct MpvSettings {
     QString extraCaFile;       // "tls-ca-file": trusted in addition to the system's authorities
-    QString audioOutput;       // "ao"; empty: libmpv's default
+    QString audioOutput;       // "ao"; empty: the sound servers and devices (pipewire, pulse, alsa, jack), not SDL
     QString cacheDirectory;    // "cache-dir"; empty: "mpv" in the application cache folder
     QList<QPair<QByteArray, QByteArray>> extraOptions;  // further options (benchmarks), set last
 

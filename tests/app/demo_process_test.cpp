@@ -39,9 +39,18 @@ namespace {
 
 class DemoProcessTest : public DemoProgramTest {
 protected:
-    // Starts zen_demo_services on the demo folder and answers its ready line ("" when it did not come).
-    QString startServices(const QStringList &extra = {}) {
-        return DemoProgramTest::startServices(extra) ? readyLine() : QString();
+    // The demo services run for every test, the image fake standing in for the image server; a test that starts
+    // them otherwise stops these first (restartServices).
+    void SetUp() override {
+        DemoProgramTest::SetUp();
+        ASSERT_TRUE(startServices()) << qPrintable(servicesOutput());
+    }
+
+    // The services again with `extra` arguments; answers their ready line ("" when it did not come).
+    QString restartServices(const QStringList &extra) {
+        services().terminate();
+        services().waitForFinished(5000);
+        return startServices(extra) ? readyLine() : QString();
     }
 
     // The JSON object a GET of `url` on the demo services answers, trusting the services' authority.
@@ -77,60 +86,17 @@ protected:
     }
 };
 
-// One "picture CONTAINER/NAME …" line of the probe.
-struct ShownPicture {
-    QString url;
-    QRect rect;
-    int status = -1;
-    bool found = false;
-};
-
-ShownPicture shownPicture(const QString &probeOut, const QString &spec) {
-    ShownPicture picture;
-    const QRegularExpression re(QStringLiteral("^picture %1 url=(\\S*) x=(-?\\d+) y=(-?\\d+) w=(\\d+) h=(\\d+) status=(-?\\d+)$")
-                                    .arg(QRegularExpression::escape(spec)),
-                                QRegularExpression::MultilineOption);
-    const auto m = re.match(probeOut);
-    if (!m.hasMatch()) return picture;
-    picture.found = true;
-    picture.url = m.captured(1);
-    picture.rect = QRect(m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).toInt(), m.captured(5).toInt());
-    picture.status = m.captured(6).toInt();
-    return picture;
-}
-
-// Whether the screenshot's pixel at `at` has the colour, give or take the blending of the views above it.
-::testing::AssertionResult hasColour(const QImage &image, QPointF at, quint32 rgb) {
-    const QColor seen = image.pixelColor(at.toPoint());
-    const QColor want = QColor::fromRgb(rgb);
-    const int off = std::max({std::abs(seen.red() - want.red()), std::abs(seen.green() - want.green()),
-                              std::abs(seen.blue() - want.blue())});
-    if (off <= 12) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "pixel at " << at.x() << "," << at.y() << " is " << qPrintable(seen.name())
-                                         << ", not " << qPrintable(want.name());
-}
-
-
-// Whether the probe printed NAME's text box as shown whole.
-bool shownWhole(const QString &probeOut, const QString &name) {
-    const QRegularExpression re(QStringLiteral("^text-box %1 x=-?\\d+ y=-?\\d+ w=\\d+ h=\\d+ whole=1$").arg(QRegularExpression::escape(name)),
-                                QRegularExpression::MultilineOption);
-    return re.match(probeOut).hasMatch();
-}
-
 }  // namespace
 
 TEST_F(DemoProcessTest, ProgramStartsAgainstTheDemoServicesAndShowsItsRootView) {
-    const QString ready = startServices();
-    ASSERT_FALSE(ready.isEmpty()) << qPrintable(servicesOutput());
+    const QString ready = readyLine();
     EXPECT_TRUE(ready.contains(QStringLiteral("env=") + QDir(demoFolder()).filePath(QStringLiteral(".env")))) << qPrintable(ready);
     ASSERT_TRUE(QFile::exists(QDir(demoFolder()).filePath(QStringLiteral(".env"))));
     QFile ca(QDir(demoFolder()).filePath(QStringLiteral("ca.pem")));
     ASSERT_TRUE(ca.open(QIODevice::ReadOnly));
     EXPECT_TRUE(ca.readAll().startsWith("-----BEGIN CERTIFICATE-----"));
 
-    const QString screenshot = QStringLiteral(ARTIFACTS_DIR "/demo_start.png");
-    QFile::remove(screenshot);
+    const QString screenshot = artifact("demo_start.png");
     const QString analytics = QStringLiteral("request [backend] POST /api/app/analytics");
     const Run run = runProgram(screenshot, {{QStringLiteral("PROBE_SETTLE_MS"), QStringLiteral("0")}},
                                [&](const QString &requests) { return requests.contains(analytics); });
@@ -162,8 +128,6 @@ TEST_F(DemoProcessTest, ProgramStartsAgainstTheDemoServicesAndShowsItsRootView) 
 // The home of the real program shows the image fake's pictures: the first trending tile its poster's colour, the
 // hero its backdrop's. A second start with the same cache folder paints them without asking the image fake.
 TEST_F(DemoProcessTest, HomePicturesArriveFromTheImageServerAndComeFromTheCacheNextTime) {
-    const QString ready = startServices();
-    ASSERT_FALSE(ready.isEmpty()) << qPrintable(servicesOutput());
     if (!imageServerStandIn()) GTEST_SKIP() << "no loopback address can take the image server's port";
 
     const QString tileSpec = QStringLiteral("row_trending/posterImage");
@@ -183,7 +147,7 @@ TEST_F(DemoProcessTest, HomePicturesArriveFromTheImageServerAndComeFromTheCacheN
     for (const bool second : {false, true}) {
         SCOPED_TRACE(second ? "second start" : "first start");
         const QStringList requestsBefore = imageRequests();
-        const QString screenshot = second ? QStringLiteral(ARTIFACTS_DIR "/demo_home_cached.png") : QStringLiteral(DEMO_SCREENSHOT);
+        const QString screenshot = second ? artifact("demo_home_cached.png") : QStringLiteral(DEMO_SCREENSHOT);
         QFile::remove(screenshot);
         const Run run = runProgram(screenshot, env);
         ASSERT_TRUE(run.finished) << qPrintable(run.out) << qPrintable(run.err);
@@ -192,22 +156,14 @@ TEST_F(DemoProcessTest, HomePicturesArriveFromTheImageServerAndComeFromTheCacheN
         const QImage image(screenshot);
         ASSERT_FALSE(image.isNull()) << qPrintable(screenshot);
 
-        const ShownPicture tile = shownPicture(run.out, tileSpec);
-        ASSERT_TRUE(tile.found) << qPrintable(run.out);
-        EXPECT_EQ(tile.status, 1) << qPrintable(run.out) << qPrintable(run.err);
-        EXPECT_EQ(QUrl(tile.url).path(), posterPath) << qPrintable(tile.url);
+        EXPECT_EQ(QUrl(shownPicture(run.out, tileSpec).url).path(), posterPath) << qPrintable(run.out);
         // The upper left of the poster, inside its rounded corner.
-        EXPECT_TRUE(hasColour(image, QPointF(tile.rect.x() + tile.rect.width() * 0.12, tile.rect.y() + tile.rect.height() * 0.12),
-                              fakes::generatedPictureColour(posterPath)));
+        EXPECT_TRUE(showsPicture(run.out, image, tileSpec, QPointF(0.12, 0.12))) << qPrintable(run.err);
 
-        const ShownPicture hero = shownPicture(run.out, heroSpec);
-        ASSERT_TRUE(hero.found) << qPrintable(run.out);
-        EXPECT_EQ(hero.status, 1) << qPrintable(run.out);
-        const QString backdropPath = QUrl(hero.url).path();
-        EXPECT_TRUE(backdropPath.startsWith(QLatin1String("/t/p/original/fx_b_"))) << qPrintable(hero.url);
+        const QString backdropPath = QUrl(shownPicture(run.out, heroSpec).url).path();
+        EXPECT_TRUE(backdropPath.startsWith(QLatin1String("/t/p/original/fx_b_"))) << qPrintable(run.out);
         // Right of the title's shade and where the top fade has ended.
-        EXPECT_TRUE(hasColour(image, QPointF(hero.rect.x() + hero.rect.width() * 0.75, hero.rect.y() + hero.rect.height() * 0.4),
-                              fakes::generatedPictureColour(backdropPath)));
+        EXPECT_TRUE(showsPicture(run.out, image, heroSpec, QPointF(0.75, 0.4)));
 
         const QStringList requests = imageRequests().mid(requestsBefore.size());
         if (!second) {
@@ -235,7 +191,7 @@ TEST_F(DemoProcessTest, ServesPicturesAtALoopbackImageServerAndStopsWhenTerminat
     const QString imageServer = QStringLiteral("https://127.0.0.8:%1").arg(probe.serverPort());
     probe.close();
 
-    const QString ready = startServices({QStringLiteral("--image-server"), imageServer});
+    const QString ready = restartServices({QStringLiteral("--image-server"), imageServer});
     ASSERT_FALSE(ready.isEmpty()) << qPrintable(servicesOutput());
     EXPECT_TRUE(ready.contains(QStringLiteral("images=") + imageServer)) << qPrintable(ready);
 
@@ -268,8 +224,6 @@ TEST_F(DemoProcessTest, ServesPicturesAtALoopbackImageServerAndStopsWhenTerminat
 // The catalogue pages in the running program, filled from the demo services: the probe sends the router to each
 // location as a tap would, and the window is kept as a screenshot.
 TEST_F(DemoProcessTest, CataloguePagesFillFromTheDemoServices) {
-    const QString ready = startServices();
-    ASSERT_FALSE(ready.isEmpty()) << qPrintable(servicesOutput());
     struct Page {
         const char *location;
         const char *title;
@@ -293,8 +247,7 @@ TEST_F(DemoProcessTest, CataloguePagesFillFromTheDemoServices) {
          "DesktopMediaDetailsScreen/poster"},
     };
     for (const Page &page : pages) {
-        const QString screenshot = QStringLiteral(ARTIFACTS_DIR "/") + QString::fromLatin1(page.file);
-        QFile::remove(screenshot);
+        const QString screenshot = artifact(page.file);
         QList<QPair<QString, QString>> env = {{QStringLiteral("PROBE_GO"), QString::fromLatin1(page.location)}};
         if (page.title) env.append({QStringLiteral("PROBE_GO_TITLE"), QString::fromLatin1(page.title)});
         if (page.typed) env.append({QStringLiteral("PROBE_TYPE"), QString::fromLatin1(page.typed)});
@@ -316,11 +269,8 @@ TEST_F(DemoProcessTest, CataloguePagesFillFromTheDemoServices) {
         }
         EXPECT_FALSE(QImage(screenshot).isNull()) << qPrintable(screenshot);
         if (page.picture && imageServerStandIn()) {
-            const ShownPicture picture = shownPicture(run.out, QString::fromLatin1(page.picture));
-            EXPECT_EQ(picture.status, 1) << page.location << qPrintable(run.out);
-            EXPECT_TRUE(hasColour(QImage(screenshot), picture.rect.topLeft() + QPointF(picture.rect.width() * 0.15, picture.rect.height() * 0.15),
-                                  fakes::generatedPictureColour(QUrl(picture.url).path())))
-                << page.location << qPrintable(picture.url);
+            EXPECT_TRUE(showsPicture(run.out, QImage(screenshot), QString::fromLatin1(page.picture), QPointF(0.15, 0.15)))
+                << page.location;
         }
     }
 }
@@ -328,8 +278,6 @@ TEST_F(DemoProcessTest, CataloguePagesFillFromTheDemoServices) {
 // The downloads page in the running program: zen_demo_downloads fetches the demo's clip from the services with
 // the application's own download path and stores its record; the page lists it with its poster.
 TEST_F(DemoProcessTest, TheDownloadsPageListsTheDemosFinishedDownload) {
-    const QString ready = startServices();
-    ASSERT_FALSE(ready.isEmpty()) << qPrintable(servicesOutput());
     QProcess seed;
     QProcessEnvironment seedEnv = QProcessEnvironment::systemEnvironment();
     seedEnv.insert(QStringLiteral("XDG_DATA_HOME"), dataHome());
@@ -341,8 +289,7 @@ TEST_F(DemoProcessTest, TheDownloadsPageListsTheDemosFinishedDownload) {
     ASSERT_TRUE(seeded.contains(QStringLiteral("Monsoon_Express_1080p.mp4"))) << qPrintable(seeded);
     EXPECT_TRUE(servicesOutput().contains(QStringLiteral("GET /media/downloads/clip_40s.mp4"))) << qPrintable(servicesOutput());
 
-    const QString screenshot = QStringLiteral(ARTIFACTS_DIR "/demo_downloads.png");
-    QFile::remove(screenshot);
+    const QString screenshot = artifact("demo_downloads.png");
     QList<QPair<QString, QString>> env = {{QStringLiteral("PROBE_GO"), QStringLiteral("/downloads")},
                                           // Kept once the page lists the download and has measured its storage.
                                           {QStringLiteral("PROBE_CLICK"),
@@ -366,12 +313,10 @@ TEST_F(DemoProcessTest, TheDownloadsPageListsTheDemosFinishedDownload) {
 // A web player's page in the running program: the demo's page server answers, the clip plays in the page, and
 // none of the page's pop-ups, ad requests or new-tab links get through.
 TEST_F(DemoProcessTest, AWebPlayerPagePlaysWithoutItsPopups) {
-    const QString ready = startServices();
-    ASSERT_FALSE(ready.isEmpty()) << qPrintable(servicesOutput());
+    const QString ready = readyLine();
     const QString origin = ready.section(QStringLiteral("webplayer="), 1).section(QLatin1Char(' '), 0, 0).trimmed();
     ASSERT_TRUE(origin.startsWith(QLatin1String("http://127.0.0.1:"))) << qPrintable(ready);
-    const QString screenshot = QStringLiteral(ARTIFACTS_DIR "/demo_web_player.png");
-    QFile::remove(screenshot);
+    const QString screenshot = artifact("demo_web_player.png");
     const Run run = runProgram(screenshot, {{QStringLiteral("PROBE_GO"), QStringLiteral("/embed-player")},
                                             {QStringLiteral("PROBE_GO_TEXT"), origin + QStringLiteral("/embed/movie/550")},
                                             // Kept once the page has loaded (its pop-ups and ads tried then) and
@@ -399,23 +344,10 @@ TEST_F(DemoProcessTest, AWebPlayerPagePlaysWithoutItsPopups) {
     EXPECT_GT(coloured, (image.width() / 8) * (image.height() / 8) / 3);
 }
 
-namespace {
-
-int distinctColoursIn(const QImage &image, const QRect &area) {
-    QSet<QRgb> colours;
-    for (int y = area.top(); y < area.bottom(); y += 3)
-        for (int x = area.left(); x < area.right(); x += 3) colours.insert(image.pixel(x, y) & 0xF0F0F0);
-    return int(colours.size());
-}
-
-}  // namespace
-
 // Both native players in the running program against the demo services: the page opens with the player
 // parameters, and the demo's clip, long enough to seek in, is fetched, plays and is drawn; the controls show its
 // length.
 TEST_F(DemoProcessTest, PlayersPlayTheDemoClip) {
-    const QString ready = startServices();
-    ASSERT_FALSE(ready.isEmpty()) << qPrintable(servicesOutput());
     struct Page {
         const char *location;
         const char *screen;
@@ -427,8 +359,7 @@ TEST_F(DemoProcessTest, PlayersPlayTheDemoClip) {
     for (const Page &page : pages) {
         SCOPED_TRACE(page.location);
         const qsizetype before = servicesOutput().size();
-        const QString screenshot = QStringLiteral(ARTIFACTS_DIR "/") + QString::fromLatin1(page.file);
-        QFile::remove(screenshot);
+        const QString screenshot = artifact(page.file);
         const QString playing = QString::fromLatin1(page.screen) + QStringLiteral(".face.controller.position");
         const Run run = runProgram(screenshot,
                                    {{QStringLiteral("PROBE_GO"), QString::fromLatin1(page.location)},
@@ -450,8 +381,7 @@ TEST_F(DemoProcessTest, PlayersPlayTheDemoClip) {
         const QImage image(screenshot);
         ASSERT_FALSE(image.isNull()) << qPrintable(screenshot);
         // The clip's test pattern fills the middle of the page: many colours, not a black area.
-        const QRect middle(image.width() / 4, image.height() / 4, image.width() / 2, image.height() / 2);
-        EXPECT_GT(distinctColoursIn(image, middle), 20);
+        EXPECT_GT(distinctColoursIn(image, middleOf(image)), 20);
     }
 }
 
@@ -459,10 +389,7 @@ TEST_F(DemoProcessTest, PlayersPlayTheDemoClip) {
 // and the web players; choosing the native row opens the MovieBox player, which plays the demo clip; the chooser
 // recorded the film, so the next start's home lists it in continue watching.
 TEST_F(DemoProcessTest, WatchNowPlaysTheTitleAndTheHomeListsItInContinueWatching) {
-    const QString ready = startServices();
-    ASSERT_FALSE(ready.isEmpty()) << qPrintable(servicesOutput());
-    const QString screenshot = QStringLiteral(ARTIFACTS_DIR "/demo_watch_path.png");
-    QFile::remove(screenshot);
+    const QString screenshot = artifact("demo_watch_path.png");
     const Run run = runProgram(
         screenshot, {{QStringLiteral("PROBE_GO"), QStringLiteral("/media/movie/5001")},
                      // Kept once the player plays, with the controls still shown.
@@ -483,7 +410,7 @@ TEST_F(DemoProcessTest, WatchNowPlaysTheTitleAndTheHomeListsItInContinueWatching
     const QImage image(screenshot);
     ASSERT_FALSE(image.isNull()) << qPrintable(screenshot);
     // The clip's colour bars fill the middle of the player page: mostly strong colours, of many hues.
-    const QRect middle(image.width() / 4, image.height() / 4, image.width() / 2, image.height() / 2);
+    const QRect middle = middleOf(image);
     int samples = 0;
     int saturated = 0;
     QSet<int> hues;
@@ -499,8 +426,7 @@ TEST_F(DemoProcessTest, WatchNowPlaysTheTitleAndTheHomeListsItInContinueWatching
     EXPECT_GE(hues.size(), 4) << qPrintable(run.out);
 
     // The next start's home: its continue-watching row's first card shows the film's title whole over its picture.
-    const QString home = QStringLiteral(ARTIFACTS_DIR "/demo_watch_path_home.png");
-    QFile::remove(home);
+    const QString home = artifact("demo_watch_path_home.png");
     QList<QPair<QString, QString>> env = {{QStringLiteral("PROBE_WAIT_FOR"), QStringLiteral("continueWatchingRow")},
                                           {QStringLiteral("PROBE_RESIZE"), QStringLiteral("1280x1100")},
                                           {QStringLiteral("PROBE_TEXTS"), QStringLiteral("continueWatchingRow/cardTitle")},
@@ -515,23 +441,16 @@ TEST_F(DemoProcessTest, WatchNowPlaysTheTitleAndTheHomeListsItInContinueWatching
     ASSERT_FALSE(homeImage.isNull()) << qPrintable(home);
     if (imageServerStandIn()) {
         // The film's own picture (its backdrop), above the card's fade and left of its play badge.
-        const ShownPicture picture = shownPicture(next.out, QStringLiteral("continueWatchingRow/cardPicture"));
-        ASSERT_TRUE(picture.found) << qPrintable(next.out);
-        EXPECT_EQ(picture.status, 1) << qPrintable(next.out);
-        EXPECT_TRUE(QUrl(picture.url).path().contains(QLatin1String("5001"))) << qPrintable(picture.url);
-        EXPECT_TRUE(hasColour(homeImage, picture.rect.topLeft() + QPointF(picture.rect.width() * 0.15, picture.rect.height() * 0.12),
-                              fakes::generatedPictureColour(QUrl(picture.url).path())))
-            << qPrintable(picture.url);
+        const QString spec = QStringLiteral("continueWatchingRow/cardPicture");
+        EXPECT_TRUE(QUrl(shownPicture(next.out, spec).url).path().contains(QLatin1String("5001"))) << qPrintable(next.out);
+        EXPECT_TRUE(showsPicture(next.out, homeImage, spec, QPointF(0.15, 0.12)));
     }
 }
 
 // The settings page in the running program: its rows, the total of the program's own folders and the version that
 // the host's package information gives.
 TEST_F(DemoProcessTest, TheSettingsPageShowsItsRowsTheStorageTotalAndTheVersion) {
-    const QString ready = startServices();
-    ASSERT_FALSE(ready.isEmpty()) << qPrintable(servicesOutput());
-    const QString screenshot = QStringLiteral(ARTIFACTS_DIR "/demo_settings.png");
-    QFile::remove(screenshot);
+    const QString screenshot = artifact("demo_settings.png");
     const Run run = runProgram(screenshot, {{QStringLiteral("PROBE_GO"), QStringLiteral("/library/settings")},
                                             // Kept once the storage total is measured and the version read.
                                             {QStringLiteral("PROBE_CLICK"),
@@ -560,8 +479,6 @@ TEST_F(DemoProcessTest, TheSettingsPageShowsItsRowsTheStorageTotalAndTheVersion)
 // whose every stream is broken ends on the error panel; the server player of the film with slow sources is
 // still resolving when the window is kept.
 TEST_F(DemoProcessTest, DemoTitlesShowTheFailoverTheErrorPanelAndAResolvingPlayer) {
-    const QString ready = startServices();
-    ASSERT_FALSE(ready.isEmpty()) << qPrintable(servicesOutput());
     struct Case {
         const char *location;
         const char *extra;
@@ -581,8 +498,7 @@ TEST_F(DemoProcessTest, DemoTitlesShowTheFailoverTheErrorPanelAndAResolvingPlaye
     for (const Case &c : cases) {
         SCOPED_TRACE(c.file);
         const qsizetype before = servicesOutput().size();
-        const QString screenshot = QStringLiteral(ARTIFACTS_DIR "/") + QString::fromLatin1(c.file);
-        QFile::remove(screenshot);
+        const QString screenshot = artifact(c.file);
         const QList<QPair<QString, QString>> env = {{QStringLiteral("PROBE_GO"), QString::fromLatin1(c.location)},
                                                     {QStringLiteral("PROBE_GO_EXTRA"), QString::fromLatin1(c.extra)},
                                                     {QStringLiteral("PROBE_CLICK"), QString::fromLatin1(c.waitFor)},
@@ -599,7 +515,7 @@ TEST_F(DemoProcessTest, DemoTitlesShowTheFailoverTheErrorPanelAndAResolvingPlaye
         const QImage image(screenshot);
         ASSERT_FALSE(image.isNull()) << qPrintable(screenshot);
         const QString requests = servicesOutput().mid(before);
-        const QRect middle(image.width() / 4, image.height() / 4, image.width() / 2, image.height() / 2);
+        const QRect middle = middleOf(image);
         if (QByteArray(c.file) == "demo_moviebox_failover.png") {
             EXPECT_EQ(requests.count(QStringLiteral("GET /media/gone/first_source.mp4")), 2) << qPrintable(requests);
             EXPECT_TRUE(requests.contains(QStringLiteral("GET /media/clip_6s.mp4"))) << qPrintable(requests);
@@ -617,10 +533,7 @@ TEST_F(DemoProcessTest, DemoTitlesShowTheFailoverTheErrorPanelAndAResolvingPlaye
 // sheet, the first folder's row takes the film in, a tap outside closes the sheet, back leaves the title page, the
 // Library tab lists the folder and its card opens the folder page, which shows the film.
 TEST_F(DemoProcessTest, AFilmFiledFromItsTitlePageShowsOnTheFolderPage) {
-    const QString ready = startServices();
-    ASSERT_FALSE(ready.isEmpty()) << qPrintable(servicesOutput());
-    const QString screenshot = QStringLiteral(ARTIFACTS_DIR "/demo_folder_page.png");
-    QFile::remove(screenshot);
+    const QString screenshot = artifact("demo_folder_page.png");
     const Run run = runProgram(
         screenshot,
         {{QStringLiteral("PROBE_GO"), QStringLiteral("/media/movie/5001")},
@@ -647,21 +560,14 @@ TEST_F(DemoProcessTest, AFilmFiledFromItsTitlePageShowsOnTheFolderPage) {
     const QImage image(screenshot);
     ASSERT_FALSE(image.isNull()) << qPrintable(screenshot);
     if (imageServerStandIn()) {
-        const ShownPicture poster = shownPicture(run.out, QStringLiteral("folderGrid/posterImage"));
-        EXPECT_EQ(poster.status, 1) << qPrintable(run.out);
-        EXPECT_TRUE(hasColour(image, poster.rect.topLeft() + QPointF(poster.rect.width() * 0.2, poster.rect.height() * 0.2),
-                              fakes::generatedPictureColour(QUrl(poster.url).path())))
-            << qPrintable(poster.url);
+        EXPECT_TRUE(showsPicture(run.out, image, QStringLiteral("folderGrid/posterImage"), QPointF(0.2, 0.2)));
     }
 }
 
 // The source chooser's native row lies over the title page's "Top Cast" row: one click on it opens the MovieBox
 // player alone. No person page under the sheet asks for its person, and one player asks for the title's streams.
 TEST_F(DemoProcessTest, TheChoosersNativeRowOverTheCastRowOpensOnePlayerAndNoPersonPage) {
-    const QString ready = startServices();
-    ASSERT_FALSE(ready.isEmpty()) << qPrintable(servicesOutput());
-    const QString screenshot = QStringLiteral(ARTIFACTS_DIR "/demo_chooser_over_cast.png");
-    QFile::remove(screenshot);
+    const QString screenshot = artifact("demo_chooser_over_cast.png");
     const Run run = runProgram(
         screenshot, {{QStringLiteral("PROBE_GO"), QStringLiteral("/media/movie/5001")},
                      {QStringLiteral("PROBE_RESIZE"), QStringLiteral("1600x1000")},
@@ -687,11 +593,9 @@ TEST_F(DemoProcessTest, TheChoosersNativeRowOverTheCastRowOpensOnePlayerAndNoPer
 // The film page's "Similar Titles" row shows what the demo services answered for it: the first tile carries the
 // first similar film's title, whole, and its poster's colour.
 TEST_F(DemoProcessTest, TheFilmPagesSimilarRowShowsTheFirstSimilarFilm) {
-    const QString ready = startServices();
-    ASSERT_FALSE(ready.isEmpty()) << qPrintable(servicesOutput());
+    const QString ready = readyLine();
     if (!imageServerStandIn()) GTEST_SKIP() << "no loopback address can take the image server's port";
-    const QString screenshot = QStringLiteral(ARTIFACTS_DIR "/demo_movie_similar.png");
-    QFile::remove(screenshot);
+    const QString screenshot = artifact("demo_movie_similar.png");
     const Run run = runProgram(screenshot, {{QStringLiteral("PROBE_GO"), QStringLiteral("/media/movie/5001")},
                                             // Tall enough for the page down to its similar row.
                                             {QStringLiteral("PROBE_RESIZE"), QStringLiteral("1280x1700")},
@@ -719,22 +623,15 @@ TEST_F(DemoProcessTest, TheFilmPagesSimilarRowShowsTheFirstSimilarFilm) {
     EXPECT_TRUE(shownWhole(run.out, QStringLiteral("similarRow/tileTitle"))) << qPrintable(run.out);
     const QImage image(screenshot);
     ASSERT_FALSE(image.isNull()) << qPrintable(screenshot);
-    const ShownPicture poster = shownPicture(run.out, QStringLiteral("similarRow/posterImage"));
-    ASSERT_TRUE(poster.found) << qPrintable(run.out);
-    EXPECT_EQ(poster.status, 1) << qPrintable(run.out);
-    EXPECT_TRUE(QUrl(poster.url).path().endsWith(posterPath)) << qPrintable(poster.url) << " " << qPrintable(posterPath);
-    EXPECT_TRUE(hasColour(image, poster.rect.topLeft() + QPointF(poster.rect.width() * 0.15, poster.rect.height() * 0.15),
-                          fakes::generatedPictureColour(QUrl(poster.url).path())))
-        << qPrintable(poster.url);
+    const QString spec = QStringLiteral("similarRow/posterImage");
+    EXPECT_TRUE(QUrl(shownPicture(run.out, spec).url).path().endsWith(posterPath)) << qPrintable(run.out) << " " << qPrintable(posterPath);
+    EXPECT_TRUE(showsPicture(run.out, image, spec, QPointF(0.15, 0.15)));
 }
 
 // The chooser's web players in the demo open the demo's own web player page (its clip among the page's traps),
 // not a placeholder of the backend fake.
 TEST_F(DemoProcessTest, TheChoosersWebPlayerOpensTheDemosOwnPlayerPage) {
-    const QString ready = startServices();
-    ASSERT_FALSE(ready.isEmpty()) << qPrintable(servicesOutput());
-    const QString screenshot = QStringLiteral(ARTIFACTS_DIR "/demo_chooser_web_player.png");
-    QFile::remove(screenshot);
+    const QString screenshot = artifact("demo_chooser_web_player.png");
     const Run run = runProgram(
         screenshot, {{QStringLiteral("PROBE_GO"), QStringLiteral("/media/movie/5001")},
                      {QStringLiteral("PROBE_CLICK"),

@@ -2,34 +2,35 @@
 // folder (the image fake standing in for the image server of the build settings on a free loopback address, so no
 // picture request leaves the machine), and the program started as scripts/run --demo starts it, trusting the
 // demo's authority through with_trusted_ca, with a probe library preloaded. The including target defines
-// DEMO_SERVICES_BIN, IMAGE_SERVER_URL, APP_LIBRARY, WITH_TRUSTED_CA and ZENTAPHOR_BIN.
+// DEMO_SERVICES_BIN, IMAGE_SERVER_URL, APP_LIBRARY, WITH_TRUSTED_CA, ZENTAPHOR_BIN and ARTIFACTS_DIR, and links
+// zen_fakes.
 #pragma once
 
-#include <gtest/gtest.h>
+#include "fakes/fake_services.h"
+#include "program_fixture.h"
 
-#include <QDeadlineTimer>
-#include <QDir>
-#include <QFile>
+#include <QColor>
 #include <QHostAddress>
-#include <QProcess>
+#include <QImage>
 #include <QRandomGenerator>
-#include <QRegularExpression>
+#include <QRect>
+#include <QSet>
 #include <QTcpServer>
-#include <QTemporaryDir>
 #include <QUrl>
 
-#include <functional>
+#include <algorithm>
+#include <cstdlib>
 
-class DemoProgramTest : public ::testing::Test {
+// One "picture CONTAINER/NAME …" line of the window probe.
+struct ShownPicture {
+    QString url;
+    QRect rect;
+    int status = -1;
+    bool found = false;
+};
+
+class DemoProgramTest : public ProgramTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(m_home.isValid());
-        for (const char *folder : {"data", "cache", "runtime", "demo"})
-            ASSERT_TRUE(QDir().mkpath(m_home.filePath(QString::fromLatin1(folder))));
-        QFile::setPermissions(m_home.filePath(QStringLiteral("runtime")),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
-
     void TearDown() override {
         if (m_services.state() != QProcess::NotRunning) {
             m_services.terminate();
@@ -38,7 +39,7 @@ protected:
         }
     }
 
-    QString demoFolder() const { return m_home.filePath(QStringLiteral("demo")); }
+    QString demoFolder() const { return assetFolder(); }
 
     // Starts the demo services on the demo folder and waits for their ready line; false when it did not come.
     // Without arguments of their own, the image fake stands in for the image server of the build settings (see
@@ -46,6 +47,7 @@ protected:
     bool startServices(const QStringList &extra = {}) {
         // None when no loopback address can take the image server's port (below 1024 it needs privileges).
         const QStringList arguments = extra.isEmpty() ? standInForImageServer() : extra;
+        m_servicesOut.clear();
         m_services.setProcessChannelMode(QProcess::SeparateChannels);
         m_services.start(QStringLiteral(DEMO_SERVICES_BIN), QStringList{demoFolder()} + arguments);
         QDeadlineTimer deadline(30000);
@@ -84,70 +86,98 @@ protected:
     QProcess &services() { return m_services; }
     // Whether the image fake stands in for the image server of the build settings.
     bool imageServerStandIn() const { return m_imageServerStandIn; }
-    QString cacheFolder() const { return m_home.filePath(QStringLiteral("cache")); }
-    QString dataHome() const { return m_home.filePath(QStringLiteral("data")); }
-
-    struct Run {
-        bool finished = false;
-        bool crashed = false;
-        int exitCode = -1;
-        QString out;
-        QString err;
-        // A KEY=VALUE field of the window probe's "report" line.
-        QString field(const QString &key) const {
-            const QRegularExpression re(QStringLiteral("(?:^|\\s)%1=(\\S*)").arg(QRegularExpression::escape(key)));
-            const QString line = out.section(QStringLiteral("report "), 1).section(QLatin1Char('\n'), 0, 0);
-            const auto m = re.match(line);
-            return m.hasMatch() ? m.captured(1) : QString();
-        }
-    };
 
     // The program against the demo folder with `probeLibrary` preloaded and `probeEnv` in its environment; it is
     // killed when it has not ended within `timeoutMs`. With `until`, the window probe keeps the window (its
     // PROBE_REPORT_WHEN) until the services' output so far satisfies it.
     Run launch(const char *probeLibrary, const QList<QPair<QString, QString>> &probeEnv, int timeoutMs,
                const std::function<bool(const QString &)> &until = {}) {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
-        env.insert(QStringLiteral("ZENTAPHOR_APP_LIBRARY"), QStringLiteral(APP_LIBRARY));
-        env.insert(QStringLiteral("ZENTAPHOR_ASSET_DIR"), demoFolder());
-        env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome());
-        env.insert(QStringLiteral("XDG_CACHE_HOME"), cacheFolder());
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_home.filePath(QStringLiteral("runtime")));
-        for (const auto &[key, value] : probeEnv) env.insert(key, value);
-        const QString letGo = m_home.filePath(QStringLiteral("report-when-%1").arg(++m_runs));
-        if (until) env.insert(QStringLiteral("PROBE_REPORT_WHEN"), letGo);
-        p.setProcessEnvironment(env);
-        // The probe is preloaded into the program only, not into the namespace helpers in front of it.
-        p.start(QStringLiteral(WITH_TRUSTED_CA),
-                m_hostArguments + QStringList{QDir(demoFolder()).filePath(QStringLiteral("ca.pem")), QStringLiteral("env"),
-                                              QStringLiteral("LD_PRELOAD=") + QString::fromLocal8Bit(probeLibrary),
-                                              QStringLiteral(ZENTAPHOR_BIN)});
-        Run run;
-        QDeadlineTimer deadline(timeoutMs);
+        QList<QPair<QString, QString>> env = probeEnv;
+        const QString letGo = homeFile(QStringLiteral("report-when-%1").arg(++m_runs));
+        if (until) env.append({QStringLiteral("PROBE_REPORT_WHEN"), letGo});
         bool letGoMade = false;
-        for (;;) {
-            if (p.waitForFinished(100)) {
-                run.finished = true;
-                break;
-            }
-            if (p.state() == QProcess::NotRunning || deadline.hasExpired()) break;
-            if (until && !letGoMade && until(servicesOutput())) {
-                QFile file(letGo);
-                letGoMade = file.open(QIODevice::WriteOnly);
-            }
-        }
-        if (!run.finished) {
-            p.kill();
-            p.waitForFinished();
-        }
-        run.exitCode = p.exitCode();
-        run.crashed = run.finished && p.exitStatus() == QProcess::CrashExit;
-        run.out = QString::fromUtf8(p.readAllStandardOutput());
-        run.err = QString::fromUtf8(p.readAllStandardError());
-        return run;
+        // The probe is preloaded into the program only, not into the namespace helpers in front of it.
+        return ProgramTest::launch(
+            QStringLiteral(WITH_TRUSTED_CA),
+            m_hostArguments + QStringList{QDir(demoFolder()).filePath(QStringLiteral("ca.pem")), QStringLiteral("env"),
+                                          QStringLiteral("LD_PRELOAD=") + QString::fromLocal8Bit(probeLibrary),
+                                          QStringLiteral(ZENTAPHOR_BIN)},
+            env, timeoutMs, [&] {
+                if (until && !letGoMade && until(servicesOutput())) {
+                    QFile file(letGo);
+                    letGoMade = file.open(QIODevice::WriteOnly);
+                }
+            });
+    }
+
+    // A file of the artifacts folder for a picture the run keeps; an earlier one of that name is removed.
+    static QString artifact(const char *file) {
+        const QString path = QStringLiteral(ARTIFACTS_DIR "/") + QString::fromLatin1(file);
+        QFile::remove(path);
+        return path;
+    }
+
+    // The middle of a picture: half its width and height.
+    static QRect middleOf(const QImage &image) {
+        return QRect(image.width() / 4, image.height() / 4, image.width() / 2, image.height() / 2);
+    }
+
+    // How many colours (to four bits a channel) a grid of every third pixel of `area` holds: a moving test
+    // pattern has many, a black or flat area one or two.
+    static int distinctColoursIn(const QImage &image, const QRect &area) {
+        QSet<QRgb> colours;
+        for (int y = area.top(); y < area.bottom(); y += 3)
+            for (int x = area.left(); x < area.right(); x += 3) colours.insert(image.pixel(x, y) & 0xF0F0F0);
+        return int(colours.size());
+    }
+
+    // The window probe's line for the picture `spec` (CONTAINER/NAME).
+    static ShownPicture shownPicture(const QString &probeOut, const QString &spec) {
+        ShownPicture picture;
+        const QRegularExpression re(
+            QStringLiteral("^picture %1 url=(\\S*) x=(-?\\d+) y=(-?\\d+) w=(\\d+) h=(\\d+) status=(-?\\d+)$")
+                .arg(QRegularExpression::escape(spec)),
+            QRegularExpression::MultilineOption);
+        const auto m = re.match(probeOut);
+        if (!m.hasMatch()) return picture;
+        picture.found = true;
+        picture.url = m.captured(1);
+        picture.rect = QRect(m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).toInt(), m.captured(5).toInt());
+        picture.status = m.captured(6).toInt();
+        return picture;
+    }
+
+    // Whether the screenshot's pixel at `at` has the colour, give or take the blending of the views above it.
+    static ::testing::AssertionResult hasColour(const QImage &image, QPointF at, quint32 rgb) {
+        const QColor seen = image.pixelColor(at.toPoint());
+        const QColor want = QColor::fromRgb(rgb);
+        const int off = std::max({std::abs(seen.red() - want.red()), std::abs(seen.green() - want.green()),
+                                  std::abs(seen.blue() - want.blue())});
+        if (off <= 12) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "pixel at " << at.x() << "," << at.y() << " is "
+                                             << qPrintable(seen.name()) << ", not " << qPrintable(want.name());
+    }
+
+    // Whether the picture `spec` of the probe's output has loaded and the screenshot shows the image fake's
+    // colour of its address at `inside` (fractions of its width and height from its top left).
+    static ::testing::AssertionResult showsPicture(const QString &probeOut, const QImage &image, const QString &spec,
+                                                   QPointF inside) {
+        const ShownPicture picture = shownPicture(probeOut, spec);
+        if (!picture.found) return ::testing::AssertionFailure() << "no picture " << qPrintable(spec);
+        if (picture.status != 1)
+            return ::testing::AssertionFailure() << qPrintable(spec) << " has status " << picture.status;
+        const QPointF at = picture.rect.topLeft() + QPointF(picture.rect.width() * inside.x(),
+                                                            picture.rect.height() * inside.y());
+        return hasColour(image, at, fakes::generatedPictureColour(QUrl(picture.url).path()))
+               << " (" << qPrintable(spec) << " " << qPrintable(picture.url) << ")";
+    }
+
+    // Whether the probe printed NAME's text box as shown whole.
+    static bool shownWhole(const QString &probeOut, const QString &name) {
+        const QRegularExpression re(
+            QStringLiteral("^text-box %1 x=-?\\d+ y=-?\\d+ w=\\d+ h=\\d+ whole=1$").arg(QRegularExpression::escape(name)),
+            QRegularExpression::MultilineOption);
+        return re.match(probeOut).hasMatch();
     }
 
 private:
@@ -171,7 +201,6 @@ private:
         return {QStringLiteral("--image-server"), server.toString(), QStringLiteral("--image-address"), address};
     }
 
-    QTemporaryDir m_home;
     QProcess m_services;
     QByteArray m_servicesOut;
     QStringList m_hostArguments;

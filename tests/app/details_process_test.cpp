@@ -34,8 +34,7 @@ QStringList requestsFor(const QStringList &lines, const QString &path) {
 // season 2) opens the episodes of that season, the first episode opens the chooser, and its native row plays
 // that episode: the stream request names season 2, episode 1.
 TEST_F(DetailsProcessTest, ASeriesSeasonOpensItsEpisodesAndAnEpisodeOpensTheChooser) {
-    const QString screenshot = QStringLiteral(ARTIFACTS_DIR "/details_series_path.png");
-    QFile::remove(screenshot);
+    const QString screenshot = artifact("details_series_path.png");
     const Run run = runProgram(
         screenshot, {{QStringLiteral("PROBE_GO"), QStringLiteral("/media/tv/6002")},
                      {QStringLiteral("PROBE_CLICK"),
@@ -66,8 +65,7 @@ TEST_F(DetailsProcessTest, ASeriesSeasonOpensItsEpisodesAndAnEpisodeOpensTheChoo
 // A person's filmography from its filter to a credit: the series chip of the demo's "Rohan Mehta" (three films,
 // two series) leaves the series, in the person's order, and the first opens its title page.
 TEST_F(DetailsProcessTest, APersonsSeriesFilterLeadsToTheTitlePageOfACredit) {
-    const QString screenshot = QStringLiteral(ARTIFACTS_DIR "/details_person_path.png");
-    QFile::remove(screenshot);
+    const QString screenshot = artifact("details_person_path.png");
     const Run run = runProgram(
         screenshot, {{QStringLiteral("PROBE_GO"), QStringLiteral("/person/9002")},
                      // Tall enough that the filter chips and the credits lie inside the window.

@@ -5,7 +5,6 @@
 #include "demo_program_fixture.h"
 
 #include <QImage>
-#include <QSet>
 
 namespace {
 
@@ -15,23 +14,13 @@ protected:
     Run runProgram(const QList<QPair<QString, QString>> &probeEnv) { return launch(PLAYER_PROBE, probeEnv, 150000); }
 };
 
-int distinctColoursIn(const QImage &image, const QRect &area) {
-    QSet<QRgb> colours;
-    for (int y = area.top(); y < area.bottom(); y += 3)
-        for (int x = area.left(); x < area.right(); x += 3) colours.insert(image.pixel(x, y) & 0xF0F0F0);
-    return int(colours.size());
-}
-
 }  // namespace
 
 // A player page on top is alive, however it got there: after a page pushed over it was popped, and when it was
-// opened twice at once and the copy on top was left (the lower one never showed before it was covered). Its
+// opened twice at once and the copy on top was left (the lower one covered as it opened). Its
 // video draws new frames of the moving stream in full, a pointer movement shows its controls, and a click on the
 // centre button and then Space each play or pause it.
-// Disabled: now and then the program ends with no line of the probe (seen in the case opened twice, after both
-// players had their streams), or the pointer's play/pause is not seen; the run then tells whether the program
-// crashed and its exit code. Run it with --gtest_also_run_disabled_tests.
-TEST_F(PlayerProcessTest, DISABLED_AnUncoveredPlayerShowsItsPictureAndAnswersThePointerAndKeys) {
+TEST_F(PlayerProcessTest, AnUncoveredPlayerShowsItsPictureAndAnswersThePointerAndKeys) {
     ASSERT_TRUE(startServices());
     struct Case {
         const char *route;
@@ -45,8 +34,7 @@ TEST_F(PlayerProcessTest, DISABLED_AnUncoveredPlayerShowsItsPictureAndAnswersThe
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.route) + " " + c.cover);
-        const QString screenshot = QStringLiteral(ARTIFACTS_DIR "/") + QString::fromLatin1(c.file);
-        QFile::remove(screenshot);
+        const QString screenshot = artifact(c.file);
         const Run run = runProgram({{QStringLiteral("PLAYER_PROBE_ROUTE"), QString::fromLatin1(c.route)},
                                     {QStringLiteral("PLAYER_PROBE_EXTRA"),
                                      QStringLiteral(R"({"mediaId":603,"mediaType":"movie","title":"Demo Film"})")},
@@ -66,7 +54,6 @@ TEST_F(PlayerProcessTest, DISABLED_AnUncoveredPlayerShowsItsPictureAndAnswersThe
         const QImage image(screenshot);
         ASSERT_FALSE(image.isNull()) << qPrintable(screenshot);
         // The clip's test pattern fills the middle of the page: many colours, not a black area.
-        const QRect middle(image.width() / 4, image.height() / 4, image.width() / 2, image.height() / 2);
-        EXPECT_GT(distinctColoursIn(image, middle), 20);
+        EXPECT_GT(distinctColoursIn(image, middleOf(image)), 20);
     }
 }

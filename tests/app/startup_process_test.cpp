@@ -2,80 +2,28 @@
 // comes up at its start-up size, centred, and holds its minimum size, also from a window that started maximised.
 // A screenshot of the window is kept in the build folder (STARTUP_SCREENSHOT).
 #include "fakes/fake_services.h"
-#include "support/event_loop.h"
+#include "program_fixture.h"
 
-#include <gtest/gtest.h>
-
-#include <QDir>
 #include <QImage>
-#include <QProcess>
-#include <QRegularExpression>
-#include <QTemporaryDir>
 
 namespace {
 
-struct ProgramRun {
-    bool finished = false;
-    int exitCode = -1;
-    QString out;
-    QString err;
-
-    // The value of `key=` in the report line.
-    QString field(const QString &key) const {
-        const QRegularExpression re(QStringLiteral("(?:^|\\s)%1=(\\S*)").arg(QRegularExpression::escape(key)));
-        const QString line = out.section(QStringLiteral("report "), 1).section(QLatin1Char('\n'), 0, 0);
-        const auto m = re.match(line);
-        return m.hasMatch() ? m.captured(1) : QString();
-    }
-    int number(const QString &key) const { return field(key).toInt(); }
-};
-
-class StartupProcessTest : public ::testing::Test {
+class StartupProcessTest : public ProgramTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(m_home.isValid());
-        for (const char *folder : {"data", "cache", "runtime", "assets"})
-            ASSERT_TRUE(QDir().mkpath(m_home.filePath(QString::fromLatin1(folder))));
-        QFile::setPermissions(m_home.filePath(QStringLiteral("runtime")),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // Runs the program, watched by the window probe from a maximised start, until the probe has reported (or a
+    // minute has passed). The fakes answer on this test's event loop while the program runs.
+    Run runProgram(const QString &screenshot) {
+        return launch(QStringLiteral(ZENTAPHOR_BIN), {},
+                      {{QStringLiteral("LD_PRELOAD"), QStringLiteral(WINDOW_PROBE)},
+                       {QStringLiteral("PROBE_MAXIMISE"), QStringLiteral("1")},
+                       {QStringLiteral("PROBE_SCREENSHOT"), screenshot}},
+                      60000);
     }
 
-    // Runs the program until the probe has reported (or a minute has passed).
-    ProgramRun runProgram(const QString &screenshot) {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
-        env.insert(QStringLiteral("ZENTAPHOR_APP_LIBRARY"), QStringLiteral(APP_LIBRARY));
-        env.insert(QStringLiteral("ZENTAPHOR_ASSET_DIR"), m_home.filePath(QStringLiteral("assets")));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), m_home.filePath(QStringLiteral("data")));
-        env.insert(QStringLiteral("XDG_CACHE_HOME"), m_home.filePath(QStringLiteral("cache")));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_home.filePath(QStringLiteral("runtime")));
-        env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(WINDOW_PROBE));
-        env.insert(QStringLiteral("PROBE_MAXIMISE"), QStringLiteral("1"));
-        env.insert(QStringLiteral("PROBE_SCREENSHOT"), screenshot);
-        p.setProcessEnvironment(env);
-        ProgramRun run;
-        p.start(QStringLiteral(ZENTAPHOR_BIN), {});
-        // The fakes answer on this test's event loop while the program runs.
-        run.finished = testsupport::spinUntil([&] { return p.state() == QProcess::NotRunning; }, 60000);
-        if (!run.finished) {
-            p.kill();
-            p.waitForFinished();
-        }
-        run.exitCode = p.exitCode();
-        run.out = QString::fromUtf8(p.readAllStandardOutput());
-        run.err = QString::fromUtf8(p.readAllStandardError());
-        return run;
-    }
-
-    QString assets() const { return m_home.filePath(QStringLiteral("assets")); }
-    QString documents() const { return QDir(m_home.filePath(QStringLiteral("data"))).filePath(QStringLiteral("Zentaphor")); }
+    QString assets() const { return assetFolder(); }
+    QString documents() const { return QDir(dataHome()).filePath(QStringLiteral("Zentaphor")); }
 
     fakes::FakeServices services;
-
-private:
-    QTemporaryDir m_home;
 };
 
 }  // namespace
@@ -87,7 +35,7 @@ TEST_F(StartupProcessTest, WindowComesUpCentredAtItsSizeAndHoldsItsMinimumFromAM
     const QString screenshot = QStringLiteral(STARTUP_SCREENSHOT);
     QFile::remove(screenshot);
 
-    const ProgramRun run = runProgram(screenshot);
+    const Run run = runProgram(screenshot);
     ASSERT_TRUE(run.finished) << qPrintable(run.out) << qPrintable(run.err);
     ASSERT_EQ(run.exitCode, 0) << qPrintable(run.out) << qPrintable(run.err);
     ASSERT_TRUE(run.out.contains(QStringLiteral("report "))) << qPrintable(run.out) << qPrintable(run.err);
@@ -124,7 +72,7 @@ TEST_F(StartupProcessTest, WindowComesUpCentredAtItsSizeAndHoldsItsMinimumFromAM
 }
 
 TEST_F(StartupProcessTest, MissingConfigurationShowsTheReasonInTheWindowAndCreatesNoBox) {
-    const ProgramRun run = runProgram(QString());
+    const Run run = runProgram(QString());
     ASSERT_TRUE(run.finished) << qPrintable(run.out) << qPrintable(run.err);
     EXPECT_EQ(run.field("root"), QStringLiteral("startupFailure")) << qPrintable(run.out) << qPrintable(run.err);
     EXPECT_TRUE(run.out.contains(QStringLiteral("configuration file"))) << qPrintable(run.out);

@@ -282,18 +282,21 @@ private:
                 const QPointF at = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
                 const QPointF global = m_window->mapToGlobal(at);
                 std::printf("probe-beneath %s [%s]\n", qPrintable(name), qPrintable(beneath(at)));
-                // As a hand would: the pointer arrives, presses, and lets go a moment later.
+                // As a hand would: the pointer arrives, presses, and lets go a moment later. The release carries
+                // the time the hand let go, as the window system stamps it, however late a busy program reads
+                // it: a release stamped with its late delivery would count as a long press, which taps nothing.
+                const quint64 pressedAt = quint64(g_clock.elapsed()) + 1;
                 QMouseEvent move(QEvent::MouseMove, at, at, global, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-                move.setTimestamp(quint64(g_clock.elapsed()));
+                move.setTimestamp(pressedAt - 1);
                 QCoreApplication::sendEvent(m_window, &move);
                 QMouseEvent press(QEvent::MouseButtonPress, at, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-                press.setTimestamp(quint64(g_clock.elapsed()) + 1);
+                press.setTimestamp(pressedAt);
                 QCoreApplication::sendEvent(m_window, &press);
-                QTimer::singleShot(80, this, [this, at, global, name, names, settle, before] {
+                QTimer::singleShot(80, this, [this, at, global, name, names, settle, before, pressedAt] {
                     if (m_window) {
                         QMouseEvent release(QEvent::MouseButtonRelease, at, at, global, Qt::LeftButton, Qt::NoButton,
                                             Qt::NoModifier);
-                        release.setTimestamp(quint64(g_clock.elapsed()));
+                        release.setTimestamp(pressedAt + 80);
                         QCoreApplication::sendEvent(m_window, &release);
                     }
                     std::printf("probe-click %s seen=[%s]\n", qPrintable(name), qPrintable(before));

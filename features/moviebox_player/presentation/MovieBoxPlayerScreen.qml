@@ -77,13 +77,13 @@ Rectangle {
     }
 
     // The controls, once the page has its face.
-    Loader {
+    PlayerFaceLoader {
         id: controls
         objectName: "movieBoxPlayerControls"
         anchors.fill: parent
-        active: screen.face !== null
-        // The loaded layer reaches this page through its loader.
-        sourceComponent: PlayerControlsLayer { face: (parent.parent as MovieBoxPlayerScreen).face }
+        face: screen.face
+        active: face !== null
+        sourceComponent: PlayerControlsLayer { face: (parent as PlayerFaceLoader).face }
         readonly property Item content: item ? (item as PlayerControlsLayer).content : null
     }
 

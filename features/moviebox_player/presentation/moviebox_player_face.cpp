@@ -21,7 +21,6 @@ MovieBoxPlayerFace::MovieBoxPlayerFace(std::shared_ptr<MovieBoxPlayerBloc> bloc,
     m_core->setNextEpisodeRequest([this](int season, int episode, const QString &line) {
         requestNextEpisode(season, episode, line);
     });
-    m_core->setPop([this] { Q_EMIT popRequested(); });
 
     m_graceTimer->setSingleShot(true);
     connect(m_graceTimer, &AppTimer::timeout, this, [this] {
@@ -69,8 +68,6 @@ void MovieBoxPlayerFace::createPlayer() {
         m_controller->deleteLater();
     }
     setController(new MpvController(this));
-    m_engine = std::make_unique<MpvEngineControl>(m_controller);
-    m_core->setEngine(m_engine.get());
     _listenToPlayer();
     m_core->_startControlsTimer();
 }

@@ -4,7 +4,6 @@
 #include "core/di/view_context.h"
 #include "core/playback/mpv_controller.h"
 #include "features/moviebox_player/presentation/moviebox_player_bloc.h"
-#include "features/player/presentation/mpv_engine_control.h"
 #include "features/player/presentation/player_face.h"
 
 #include <QObject>
@@ -52,7 +51,7 @@ public:
     // The next episode is on its way.
     bool swappingStream() const override { return m_core->busy(); }
     QString streamUrl() const { return m_streamUrl; }
-    int currentSourceIndex() const;
+    int currentSourceIndex() const override;
     QVariantList subtitles() const;
     int selectedSubtitleIndex() const { return m_selectedSubtitle; }
     QString subtitleText() const;
@@ -73,16 +72,12 @@ public:
     void settingsClosed() override { m_core->_startControlsTimer(); }
     void keepControlsAlive() override { m_core->_startControlsTimer(); }
     Q_INVOKABLE void tryAnotherSource();
-    // The window went to the background (minimised or hidden) or came back.
-    Q_INVOKABLE void setBackground(bool background);
+    void setBackground(bool background) override;
 
     // Tests: the time the error grace counts from is now.
     void restartGrace();
     // The advertisement gate awaited before the next episode (default: AdHelper::show).
     void setAdGate(AdGate gate) { m_adGate = std::move(gate); }
-
-signals:
-    void popRequested();
 
 protected:
     player_settings::DrawerPage buildDrawer(const QString &page) const override;
@@ -102,7 +97,6 @@ private:
     static QCoro::Task<void> awaitGateThenRequest(QPointer<MovieBoxPlayerFace> self, PlayRequest request);
 
     std::shared_ptr<MovieBoxPlayerBloc> m_bloc;
-    std::unique_ptr<MpvEngineControl> m_engine;
     AppTimer *m_graceTimer;
     AppTimer *m_surfaceTimer;
     AdGate m_adGate;
@@ -121,7 +115,6 @@ private:
     bool m_background = false;
     bool m_forceReopen = false;
     bool m_pendingError = false;
-    bool m_hasPlayed = false;  // the stream opened last has played
     // Where this episode last played: kept across retries and failovers until another episode starts.
     qint64 m_resumeMs = 0;
     qint64 m_graceStartMs = 0;

@@ -85,13 +85,13 @@ Rectangle {
     }
 
     // The controls, once the page has its face.
-    Loader {
+    PlayerFaceLoader {
         id: controls
         objectName: "videoPlayerControls"
         anchors.fill: parent
-        active: screen.face !== null
-        // The loaded layer reaches this page through its loader.
-        sourceComponent: PlayerControlsLayer { face: (parent.parent as VideoPlayerScreen).face }
+        face: screen.face
+        active: face !== null
+        sourceComponent: PlayerControlsLayer { face: (parent as PlayerFaceLoader).face }
         readonly property Item content: item ? (item as PlayerControlsLayer).content : null
     }
 

@@ -18,6 +18,7 @@ PlayerFace::PlayerFace(PlayerScreenPolicy policy, const QVariantMap &params, QOb
     for (const char *category : kCategories)
         m_dialogRows.insert(QString::fromLatin1(category), new SettingsRowsModel(this));
     connect(m_core, &PlayerScreenCore::controlsChanged, this, &PlayerFace::changed);
+    m_core->setPop([this] { Q_EMIT popRequested(); });
     // The rows follow the face's values: its own and the core's controls (never the time).
     connect(this, &PlayerFace::changed, this, &PlayerFace::refreshRows);
     connect(this, &StateFace::stateChanged, this, &PlayerFace::refreshRows);
@@ -57,6 +58,8 @@ void PlayerFace::showTracks(const PlayerTracks &tracks) {
 
 void PlayerFace::setController(MpvController *controller) {
     m_controller = controller;
+    m_engine = std::make_unique<MpvEngineControl>(controller);
+    m_core->setEngine(m_engine.get());
     if (controller) {
         connect(controller, &MpvController::tracksChanged, this, &PlayerFace::readTracks);
         connect(controller, &MpvController::audioTrackIdChanged, this, &PlayerFace::readTracks);

@@ -2,6 +2,7 @@
 
 #include "core/bloc/holder_face.h"
 #include "core/playback/mpv_controller.h"
+#include "features/player/presentation/mpv_engine_control.h"
 #include "features/player/presentation/controls/player_settings_rows.h"
 #include "features/player/presentation/controls/settings_rows_model.h"
 #include "features/player/presentation/player_screen_core.h"
@@ -11,6 +12,8 @@
 #include <QString>
 #include <QVariantMap>
 #include <QtQml/qqml.h>
+
+#include <memory>
 
 // What both native player pages hand their controls: the shared core, the engine's controller, the settings
 // drawer's page and the television dialog as rows built from the page's own typed values, one `choose` for a
@@ -70,6 +73,11 @@ public:
     Q_INVOKABLE virtual void seekBy(int seconds) { m_core->_seekBy(seconds); }
     // The television seek bar took a key.
     Q_INVOKABLE virtual void keepControlsAlive() {}
+    // The window went to the background (minimised or hidden) or came back: the player pauses and is not
+    // played again by itself.
+    Q_INVOKABLE virtual void setBackground(bool background) = 0;
+    // The position of the current source in the face's list, -1 for none.
+    virtual int currentSourceIndex() const = 0;
 
     // The tracks the rows show: the controller's, read again whenever it reports a change.
     const player_settings::PlayerTracks &tracks() const { return m_tracks; }
@@ -80,6 +88,8 @@ signals:
     void changed();
     void controllerChanged();
     void rowsChanged();
+    // The page leaves: the exit sequence has ended.
+    void popRequested();
 
 protected:
     PlayerFace(PlayerScreenPolicy policy, const QVariantMap &params, QObject *parent);
@@ -95,13 +105,16 @@ protected:
     }
     virtual void applyChoice(const player_settings::PlayerChoice &choice) { Q_UNUSED(choice); }
 
-    // Takes a new controller (the old one is the caller's to drop); its tracks feed the rows from now on.
+    // Takes a new controller (the old one is the caller's to drop): the core's engine calls go to it, and its
+    // tracks feed the rows from now on.
     void setController(MpvController *controller);
     // Builds the rows again from the face's current values.
     void refreshRows();
 
     PlayerScreenCore *m_core;
     MpvController *m_controller = nullptr;
+    std::unique_ptr<MpvEngineControl> m_engine;
+    bool m_hasPlayed = false;  // the stream opened last has played
 
 private:
     void readTracks();

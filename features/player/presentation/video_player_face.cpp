@@ -38,7 +38,6 @@ VideoPlayerFace::VideoPlayerFace(std::shared_ptr<PlayerBloc> bloc, const QVarian
     : PlayerFace(PlayerScreenPolicy::server(), params, parent), m_bloc(bloc), m_watchdog(new AppTimer(this)),
       m_binding(this, bloc, [this](const PlayerState &state) { _handleState(state); }, false) {
     setController(new MpvController(this));
-    m_engine = std::make_unique<MpvEngineControl>(m_controller);
     const PlayerParams given = PlayerParams::fromMap(params);
     m_currentStreamUrl = given.streamUrl.value_or(QString());
     m_offline = given.isOffline.value_or(false);
@@ -47,8 +46,6 @@ VideoPlayerFace::VideoPlayerFace(std::shared_ptr<PlayerBloc> bloc, const QVarian
     m_startPositionMs = request.startPositionMs.value_or(0);
     m_initialSeekDone = m_startPositionMs < 1;
     m_core->setReportsAllowed(m_initialSeekDone);
-    m_core->setEngine(m_engine.get());
-    m_core->setPop([this] { Q_EMIT popRequested(); });
     m_core->setNextEpisodeRequest([this](int season, int episode, const QString &line) {
         m_bloc->add(playEvent<PlayerInitializeRequested>(m_core->nextEpisodeRequest(season, episode, line)));
     });

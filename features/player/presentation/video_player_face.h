@@ -2,7 +2,6 @@
 
 #include "core/bloc/holder_face.h"
 #include "core/playback/mpv_controller.h"
-#include "features/player/presentation/mpv_engine_control.h"
 #include "features/player/presentation/player_bloc.h"
 #include "features/player/presentation/player_face.h"
 
@@ -53,7 +52,7 @@ public:
     QString currentServerName() const;
     // Positions of the holder's current server and source in its lists, -1 for none.
     int currentServerIndex() const;
-    int currentSourceIndex() const;
+    int currentSourceIndex() const override;
 
     Q_INVOKABLE void selectServer(int index);
     Q_INVOKABLE void selectSource(int index);
@@ -65,12 +64,9 @@ public:
     void settingsClosed() override { m_core->setTvDialogOpen(false); }
     // A seek step is activity: the controls stay for another while.
     void seekBy(int seconds) override;
-    // The window went to the background (minimised or hidden) or came back: the player pauses and is not
-    // played again by itself.
-    Q_INVOKABLE void setBackground(bool background);
+    void setBackground(bool background) override;
 
 signals:
-    void popRequested();
     // A message for a snack bar; `stalled` for the watchdog's (shown for 4 s).
     void snackBar(const QString &message, bool stalled);
 
@@ -92,7 +88,6 @@ private:
     void reportFailure();
 
     std::shared_ptr<PlayerBloc> m_bloc;
-    std::unique_ptr<MpvEngineControl> m_engine;
     AppTimer *m_watchdog;
     QString m_currentStreamUrl;
     bool m_offline = false;
@@ -101,7 +96,6 @@ private:
     bool m_initialSeekDone = true;
     bool m_streamLoaded = false;  // the file opened last has loaded
     qint64 m_startPositionMs = 0;
-    bool m_hasPlayed = false;
     // Where this episode last played (or was sent to resume): kept across failovers until another episode.
     qint64 m_lastPositionMs = 0;
     bool m_resumeSeekPending = false;

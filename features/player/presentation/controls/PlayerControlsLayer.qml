@@ -14,20 +14,20 @@ Item {
 
     LayoutChooser { id: tvQuery }
 
-    Loader {
+    PlayerFaceLoader {
         id: loader
         anchors.fill: parent
         focus: true
+        face: controlsLayer.face
         sourceComponent: controlsLayer._isTv ? tvContent : desktopContent
     }
     Component {
         id: desktopContent
-        // The loaded content reaches this layer through its loader.
-        DesktopPlayerUiOverlayContent { face: (parent.parent as PlayerControlsLayer).face }
+        DesktopPlayerUiOverlayContent { face: (parent as PlayerFaceLoader).face }
     }
     Component {
         id: tvContent
-        TvPlayerUiOverlayContent { face: (parent.parent as PlayerControlsLayer).face }
+        TvPlayerUiOverlayContent { face: (parent as PlayerFaceLoader).face }
     }
 
     GlassSettingsDrawer {
