@@ -91,6 +91,9 @@ public:
     RenderingFlags flags() const override { return {}; }
     QRectF rect() const override { return QRectF(QPointF(), m_size); }
 
+    // The item's transform is dependable here, not in render() (with this Qt).
+    void prepare() override { m_itemToScene = matrix() ? *matrix() : QMatrix4x4(); }
+
     void releaseResources() override {
         freeContext();
         m_program.reset();
@@ -109,7 +112,7 @@ public:
         GLint viewport[4] = {0, 0, 0, 0};
         gl->glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
         gl->glGetIntegerv(GL_VIEWPORT, viewport);
-        const QMatrix4x4 toTarget = *state->projectionMatrix() * itemToScene();
+        const QMatrix4x4 toTarget = *state->projectionMatrix() * m_itemToScene;
         const QRect targetRect(viewport[0], viewport[1], viewport[2], viewport[3]);
         bool flipY = true;
         const bool direct = m_context && inheritedOpacity() >= 0.999 && !state->stencilEnabled() &&
@@ -138,16 +141,6 @@ public:
     }
 
 private:
-    // The item's transform to the scene, as the renderer combined it for this frame (matrix() is not dependable
-    // here with this Qt).
-    QMatrix4x4 itemToScene() const {
-        for (const QSGNode *node = parent(); node; node = node->parent()) {
-            if (node->type() == QSGNode::TransformNodeType)
-                return static_cast<const QSGTransformNode *>(node)->combinedMatrix();
-        }
-        return {};
-    }
-
     void drawVideo(GLint fbo, const QSize &size, bool flipY) {
         mpv_opengl_fbo target{fbo, size.width(), size.height(), 0};
         int flip = flipY ? 1 : 0;
@@ -276,6 +269,7 @@ private:
     std::unique_ptr<QOpenGLFramebufferObject> m_framebuffer;
     std::unique_ptr<QOpenGLShaderProgram> m_program;
     QSizeF m_size;
+    QMatrix4x4 m_itemToScene;
     qreal m_pixelRatio = 1.0;
     bool m_framebufferCurrent = false;
     bool m_firstFrame = false;
