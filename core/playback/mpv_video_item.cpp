@@ -24,23 +24,25 @@ void *procAddress(void *, const char *name) {
     return context ? reinterpret_cast<void *>(context->getProcAddress(name)) : nullptr;
 }
 
-// Whether the item's rectangle, mapped by `toTarget`, is the whole clip space of the target, upright. Sets
-// `flipY` when the item's top is the target's top in GL's framebuffer (clip-space y 1).
-bool coversTarget(const QMatrix4x4 &toTarget, const QSizeF &size, bool *flipY) {
+// Whether libmpv can draw the item straight into a target of `target` pixels: upright, on whole pixels, its corner
+// on the target's origin (GL's bottom-left) and within the target. Gives the item's size in pixels and whether libmpv
+// flips the picture (the item's top towards clip-space y 1).
+bool atTargetOrigin(const QMatrix4x4 &toTarget, const QSizeF &size, const QSize &target, bool *flipY, QSize *pixels) {
     if (!qFuzzyIsNull(toTarget(0, 1)) || !qFuzzyIsNull(toTarget(1, 0))) return false;  // rotated or sheared
     const QPointF topLeft = toTarget.map(QPointF(0, 0));
     const QPointF bottomRight = toTarget.map(QPointF(size.width(), size.height()));
-    const auto at = [](double value, double wanted) { return std::abs(value - wanted) < 1e-3; };
-    if (!at(topLeft.x(), -1) || !at(bottomRight.x(), 1)) return false;
-    if (at(topLeft.y(), 1) && at(bottomRight.y(), -1)) {
-        *flipY = true;
-        return true;
-    }
-    if (at(topLeft.y(), -1) && at(bottomRight.y(), 1)) {
-        *flipY = false;
-        return true;
-    }
-    return false;
+    const double left = (topLeft.x() + 1) / 2 * target.width();
+    const double right = (bottomRight.x() + 1) / 2 * target.width();
+    const double top = (topLeft.y() + 1) / 2 * target.height();  // rows from the origin
+    const double bottom = (bottomRight.y() + 1) / 2 * target.height();
+    *flipY = top > bottom;
+    const double low = std::min(top, bottom);
+    const double high = std::max(top, bottom);
+    const auto whole = [](double value) { return std::abs(value - std::round(value)) < 0.01; };
+    if (std::abs(left) > 0.01 || std::abs(low) > 0.01 || !whole(right) || !whole(high)) return false;
+    if (right > target.width() + 0.01 || high > target.height() + 0.01) return false;
+    *pixels = QSize(int(std::lround(right)), int(std::lround(high)));
+    return !pixels->isEmpty();
 }
 
 constexpr char kVertexShader[] = R"(
@@ -115,14 +117,16 @@ public:
         const QMatrix4x4 toTarget = *state->projectionMatrix() * m_itemToScene;
         const QRect targetRect(viewport[0], viewport[1], viewport[2], viewport[3]);
         bool flipY = true;
+        QSize pixels;
         const bool direct = m_context && inheritedOpacity() >= 0.999 && !state->stencilEnabled() &&
-                            (!state->scissorEnabled() || state->scissorRect().contains(targetRect)) &&
-                            targetRect.topLeft() == QPoint(0, 0) && coversTarget(toTarget, m_size, &flipY);
+                            targetRect.topLeft() == QPoint(0, 0) &&
+                            atTargetOrigin(toTarget, m_size, targetRect.size(), &flipY, &pixels) &&
+                            (!state->scissorEnabled() || state->scissorRect().contains(QRect(QPoint(0, 0), pixels)));
         const bool newFrame =
             m_context && (m_core->api()->renderContextUpdate(m_context) & MPV_RENDER_UPDATE_FRAME);
         QQuickOpenGLUtils::resetOpenGLState();
         if (direct) {
-            drawVideo(target, targetRect.size(), flipY);
+            drawVideo(target, pixels, flipY);
             m_framebufferCurrent = false;  // it holds an older frame now
             if (newFrame || m_firstFrame) {
                 ++m_framesDrawn;

@@ -137,7 +137,8 @@ TEST_F(MpvPlayerTest, TheClipPlaysAndItsFrameShowsOnScreen) {
     EXPECT_FALSE(controller->playing());
 }
 
-// Where the item fills its window, opaque and unclipped, libmpv draws straight into the window (no second pass
+// Where the item fills its window (or its lower part, from the bottom-left corner), opaque and unclipped, libmpv
+// draws straight into the window (no second pass
 // through a framebuffer of the item's own); anywhere else the framebuffer carries the picture. Either way the
 // picture is upright in the item's place, the window shows around it, and an item stacked above still shows.
 TEST_F(MpvPlayerTest, TheVideoIsDrawnStraightIntoAWindowItFillsAndThroughAFramebufferElsewhere) {
@@ -165,6 +166,7 @@ TEST_F(MpvPlayerTest, TheVideoIsDrawnStraightIntoAWindowItFillsAndThroughAFrameb
         {"a pixel to the right", {1, 0, 320, 240}, 1.0, false},
         {"smaller, in the middle", {80, 60, 160, 120}, 1.0, false},
         {"half transparent", {0, 0, 320, 240}, 0.5, false},
+        {"below a strip, on the bottom-left corner", {0, 40, 320, 200}, 1.0, true},
         {"fills the window again", {0, 0, 320, 240}, 1.0, true},
     };
     for (const Case &c : cases) {
@@ -187,6 +189,7 @@ TEST_F(MpvPlayerTest, TheVideoIsDrawnStraightIntoAWindowItFillsAndThroughAFrameb
         const QRect area = c.geometry.toRect();
         EXPECT_GT(distinctColours(shot.copy(area.adjusted(40, 40, 0, 0))), 20);
         if (area.right() < 300) EXPECT_EQ(QColor(shot.pixel(area.right() + 10, area.center().y())), windowColour);
+        if (area.top() >= 20) EXPECT_EQ(QColor(shot.pixel(area.center().x(), area.top() - 10)), windowColour);
     }
 
     // The same paused frame drawn both ways: the same picture, a pixel apart.
