@@ -47,6 +47,8 @@ for run in $(seq 1 "$runs"); do
   app_ms+=("$(echo "$line" | sed 's/.*ms=//')")
   line=$(wait_line "$out" "probe-cpu" $((cpu_window_s + 10))) || { echo "run $run: no CPU report"; cat "$out"; exit 1; }
   app_cpu+=("$(echo "$line" | sed 's/.*seconds=//')")
+  # Frames drawn and animations running over the same window: what the page spends besides the video.
+  echo "run $run: program $(echo "$line" | sed 's/.*\(frames=.*\]\).*/\1/')"
   wait "$pid" || true  # the probe ends the program after its settle wait
   if [ "$run" = 1 ]; then say_renderer "$out" | sed 's/^renderer:/renderer (program):/' || exit 1; fi
 

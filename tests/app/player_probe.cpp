@@ -205,7 +205,8 @@ private:
         waitFor(QStringLiteral("controls shown"), 5000, [this] {
             QQuickItem *bar = firstNamed(m_player, QStringLiteral("playerTopBar"));
             QQuickItem *centre = firstNamed(m_player, QStringLiteral("playerCentreButton"));
-            return bar && bar->isVisible() && centre && centre->isVisible();
+            // Clicked once the controls are drawn in full, as a user sees them.
+            return bar && bar->isVisible() && centre && centre->isVisible() && drawnOpacity(centre) > 0.99;
         }, [this] {
             say(QStringLiteral("controls shown"));
             QObject *c = controllerOf(m_player);
@@ -226,17 +227,24 @@ private:
                         .arg(QString::fromLatin1(focus ? focus->metaObject()->className() : "none"),
                              focus ? focus->objectName() : QString())
                         .arg(int(m_window->isActive())));
-                QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
-                QKeyEvent release(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
-                QCoreApplication::sendEvent(m_window, &press);
-                QCoreApplication::sendEvent(m_window, &release);
-                waitFor(QStringLiteral("space toggles"), 5000, [this, paused] {
-                    QObject *c = controllerOf(m_player);
-                    return c && c->property("paused").toBool() == paused;
-                }, [] {
-                    say(QStringLiteral("space toggles"));
-                    say(QStringLiteral("done"));
-                    QCoreApplication::exit(0);
+                // Keys go to the active window only; without a window manager an activation asked while the
+                // window was mapped can be lost on a busy machine, so it is asked again until it holds.
+                waitFor(QStringLiteral("window active"), 10000, [this] {
+                    if (!m_window->isActive()) m_window->requestActivate();
+                    return m_window->isActive();
+                }, [this, paused] {
+                    QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+                    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+                    QCoreApplication::sendEvent(m_window, &press);
+                    QCoreApplication::sendEvent(m_window, &release);
+                    waitFor(QStringLiteral("space toggles"), 5000, [this, paused] {
+                        QObject *c = controllerOf(m_player);
+                        return c && c->property("paused").toBool() == paused;
+                    }, [] {
+                        say(QStringLiteral("space toggles"));
+                        say(QStringLiteral("done"));
+                        QCoreApplication::exit(0);
+                    });
                 });
             });
         });

@@ -566,8 +566,12 @@ private:
             const int cpuMs = qEnvironmentVariableIntValue("PROBE_CPU_MS");
             if (cpuMs <= 0) return;
             const double before = cpuSeconds();
-            QTimer::singleShot(cpuMs, this, [cpuMs, before] {
-                std::printf("probe-cpu ms=%d seconds=%.3f\n", cpuMs, cpuSeconds() - before);
+            auto frames = std::make_shared<int>(0);
+            const auto counting = connect(m_window, &QQuickWindow::frameSwapped, this, [frames] { ++*frames; });
+            QTimer::singleShot(cpuMs, this, [this, cpuMs, before, frames, counting] {
+                disconnect(counting);
+                std::printf("probe-cpu ms=%d frames=%d running=[%s] seconds=%.3f\n", cpuMs, *frames,
+                            qPrintable(runningAnimations().join(QLatin1Char(' '))), cpuSeconds() - before);
                 std::fflush(stdout);
             });
         }, Qt::QueuedConnection);

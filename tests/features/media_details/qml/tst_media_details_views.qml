@@ -439,7 +439,7 @@ TestCase {
         p.fixture.answerSeries(seriesDetails(40, [0, 1, 2]))
         tryCompare(p.face, "status", MediaDetailsFace.SeriesLoaded)
         verify(showing(p.page, "seasonsRow"))
-        compare(find(p.page, "seasonsRow").list.count, 2)  // season 0 is left out
+        tryCompare(find(p.page, "seasonsRow").list, "count", 2)  // season 0 is left out; made once laid out in view
         verify(showing(p.page, "castRow"))
         verify(!showing(p.page, "similarRow"))
         p.fixture.answerSimilars([film(81), film(82)])
