@@ -10,6 +10,10 @@
 // Usage: bench_library [runs]   (default 5)
 #include "bench_common.h"
 
+#include "app/app_routes.h"
+#include "core/router/app_router.h"
+#include "core/router/route_scope.h"
+
 #include "core/di/app_providers.h"
 #include "core/platform/engine_host.h"
 #include "core/services/box.h"
@@ -137,9 +141,8 @@ void run(QQmlEngine &engine, const char *label, int history, int folders, int ru
         window.resize(1280, 800);
         window.show();
         untilFrame(window, [] {});
-        const QString folder = QLatin1String(folderPage ? "playlist" : "library");
-        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Zentaphor/features/%1/presentation/%2.qml")
-                                                  .arg(folder, QLatin1String(page))));
+        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Zentaphor/features/library/presentation/%1.qml")
+                                                  .arg(QLatin1String(page))));
         if (!component.isReady()) bench::fail(QStringLiteral("%1: %2").arg(QLatin1String(page), component.errorString()));
         std::vector<double> opens, toggles;
         PageFigures figures;
@@ -148,9 +151,17 @@ void run(QQmlEngine &engine, const char *label, int history, int folders, int ru
             opens.push_back(untilFrame(window, [&] {
                 // Built at the window's size, as the page stack builds it.
                 QVariantMap initial{{QStringLiteral("width"), window.width()}, {QStringLiteral("height"), window.height()}};
-                if (folderPage) initial.insert(QStringLiteral("playlist"), QVariant::fromValue(loadedNow->playlists.first()));
+                // The folder page takes its folder from its route, as the router opens it.
+                RouteScope *scope = nullptr;
+                if (folderPage) {
+                    scope = AppRouter::instance()->open(QStringLiteral("/playlist-details"),
+                                                        QVariant::fromValue(loadedNow->playlists.first()));
+                    if (!scope || scope->failed()) bench::fail(QStringLiteral("the folder route did not open"));
+                    initial.insert(QStringLiteral("route"), QVariant::fromValue(scope));
+                }
                 item = qobject_cast<QQuickItem *>(component.createWithInitialProperties(initial));
                 if (!item) bench::fail(QStringLiteral("%1 was not created: %2").arg(QLatin1String(page), component.errorString()));
+                if (scope) scope->adopt(item);
                 item->setParentItem(window.contentItem());
             }));
             if (r == 0 && !folderPage) {
@@ -211,6 +222,7 @@ int main(int argc, char **argv) {
     // Referencing App keeps the linker from dropping it, which would leave its QML module unregistered.
     (void)EngineHost::context();
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    AppRoutes::install();
     run(engine, "empty", 0, 0, runs);
     run(engine, "full", 5000, 200, runs);
     std::printf("ratios, 5,000 records against empty (medians of %d opens):\n", runs);
