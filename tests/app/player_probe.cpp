@@ -92,13 +92,30 @@ private:
             poll->deleteLater();
             delete clock;
             if (!done) {
-                say(QStringLiteral("timeout ") + step);
+                say(QStringLiteral("timeout ") + step + QLatin1Char(' ') + state());
                 QCoreApplication::exit(0);
                 return;
             }
             then();
         });
         poll->start(20);
+    }
+
+    // What the player shows and does, for a step that timed out.
+    QString state() const {
+        if (!m_player) return QStringLiteral("(no player)");
+        QObject *c = controllerOf(m_player);
+        QQuickItem *centre = firstNamed(m_player, QStringLiteral("playerCentreButton"));
+        QQuickItem *grabber = m_window->mouseGrabberItem();
+        return QStringLiteral("paused=%1 playing=%2 position=%3 frames=%4 centre=%5/%6 grabber=%7 active=%8")
+            .arg(c ? c->property("paused").toString() : QStringLiteral("?"),
+                 c ? c->property("playing").toString() : QStringLiteral("?"),
+                 c ? c->property("position").toString() : QStringLiteral("?"))
+            .arg(framesOf(m_player))
+            .arg(centre ? int(centre->isVisible()) : -1)
+            .arg(centre ? drawnOpacity(centre) : -1)
+            .arg(QString::fromLatin1(grabber ? grabber->metaObject()->className() : "none"))
+            .arg(int(m_window->isActive()));
     }
 
     QObject *router() const {
