@@ -78,6 +78,7 @@ public:
         m_wanted = item->currentCore();
         m_size = item->size();
         m_pixelRatio = item->window() ? item->window()->effectiveDevicePixelRatio() : 1.0;
+        m_windowPixels = item->window() ? (QSizeF(item->window()->size()) * m_pixelRatio).toSize() : QSize();
         if (m_framesDrawn > 0) {
             item->countFrames(m_framesDrawn, m_directDrawn);
             m_framesDrawn = 0;
@@ -111,15 +112,20 @@ public:
             if (m_wanted) createContext(m_wanted);
         }
         GLint target = 0;
-        GLint viewport[4] = {0, 0, 0, 0};
         gl->glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
-        gl->glGetIntegerv(GL_VIEWPORT, viewport);
+        // Drawing into the window, the GL viewport is not dependable: it keeps the window's first size while
+        // nothing was drawn before this node in the frame. The window's own size is.
+        const bool toWindow = GLuint(target) == glContext->defaultFramebufferObject() && !m_windowPixels.isEmpty();
+        QRect targetRect(QPoint(0, 0), m_windowPixels);
+        if (!toWindow) {
+            GLint viewport[4] = {0, 0, 0, 0};
+            gl->glGetIntegerv(GL_VIEWPORT, viewport);
+            targetRect = QRect(viewport[0], viewport[1], viewport[2], viewport[3]);
+        }
         const QMatrix4x4 toTarget = *state->projectionMatrix() * m_itemToScene;
-        const QRect targetRect(viewport[0], viewport[1], viewport[2], viewport[3]);
         bool flipY = true;
         QSize pixels;
-        const bool direct = m_context && inheritedOpacity() >= 0.999 && !state->stencilEnabled() &&
-                            targetRect.topLeft() == QPoint(0, 0) &&
+        const bool direct = toWindow && m_context && inheritedOpacity() >= 0.999 && !state->stencilEnabled() &&
                             atTargetOrigin(toTarget, m_size, targetRect.size(), &flipY, &pixels) &&
                             (!state->scissorEnabled() || state->scissorRect().contains(QRect(QPoint(0, 0), pixels)));
         const bool newFrame =
@@ -135,13 +141,13 @@ public:
         } else {
             updateFramebuffer(gl, newFrame);
             gl->glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
-            gl->glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+            gl->glViewport(targetRect.x(), targetRect.y(), targetRect.width(), targetRect.height());
             drawFramebuffer(gl, toTarget, state);
         }
         m_firstFrame = false;
         QQuickOpenGLUtils::resetOpenGLState();
         gl->glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
-        gl->glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+        gl->glViewport(targetRect.x(), targetRect.y(), targetRect.width(), targetRect.height());
     }
 
 private:
@@ -275,6 +281,7 @@ private:
     QSizeF m_size;
     QMatrix4x4 m_itemToScene;
     qreal m_pixelRatio = 1.0;
+    QSize m_windowPixels;
     bool m_framebufferCurrent = false;
     bool m_firstFrame = false;
     int m_framesDrawn = 0;

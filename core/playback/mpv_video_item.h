@@ -26,10 +26,10 @@ private:
 // Draws an MpvController's video. The render context is made on the render thread when the item first draws a
 // controller, and freed there before a replacing controller's context is made; the controller then turns its
 // video on (and starts an open that waited for the item).
-// While the item sits on the render target's origin corner (GL's bottom-left: the whole window, or the window below
-// a title bar), upright, opaque and unclipped, libmpv draws straight into that target within the scene (items above
-// it still draw over it); otherwise it draws into a framebuffer of the
-// item's size, which is then drawn into the scene with the item's transform, clip and opacity.
+// While the item sits on the window's origin corner (GL's bottom-left: the whole window, or the window below a
+// title bar), upright, opaque and unclipped, libmpv draws straight into the window within the scene (items above it
+// still draw over it); otherwise (also inside a layer) it draws into a framebuffer of the item's size, which is then
+// drawn into the scene with the item's transform, clip and opacity.
 class MpvVideoItem : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT

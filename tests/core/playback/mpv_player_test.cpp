@@ -215,6 +215,31 @@ TEST_F(MpvPlayerTest, TheVideoIsDrawnStraightIntoAWindowItFillsAndThroughAFrameb
     EXPECT_LT(difference / samples, 12.0);
 }
 
+// Alone in a window that grew after its first frame, with nothing drawn before it, the video fills the whole
+// window: it is drawn for the window's size now, not for the size the window first had.
+TEST_F(MpvPlayerTest, AVideoAloneInAWindowThatGrewFillsIt) {
+    const QColor windowColour(0, 0, 128);
+    m_window->setColor(windowColour);
+    auto controller = attachedController();
+    ASSERT_TRUE(controller->openStream(media(QStringLiteral("clip_6s.mp4")), mediaHeaders(), 0));
+    controller->play();
+    ASSERT_TRUE(playsPast(*controller, 0.3));
+
+    m_window->resize(480, 360);
+    m_item->setSize(QSizeF(480, 360));
+    ASSERT_TRUE(spinUntil([&] { return m_window->width() == 480 && m_window->height() == 360; }, 10000));
+    const int frames = m_item->framesRendered();
+    ASSERT_TRUE(spinUntil([&] { return m_item->framesRendered() > frames + 5; }, 30000));
+    const QImage shot = m_window->grabWindow();
+    ASSERT_EQ(shot.size(), QSize(480, 360));
+    QDir().mkpath(QStringLiteral(ZEN_ARTIFACTS_DIR));
+    shot.save(QStringLiteral(ZEN_ARTIFACTS_DIR "/mpv_grown_window.png"));
+    // The part beyond the first size, top right: the clip's moving pattern, not the window's colour.
+    const QImage grown = shot.copy(QRect(330, 10, 140, 100));
+    EXPECT_GT(distinctColours(grown), 20);
+    EXPECT_NE(QColor(shot.pixel(400, 60)), windowColour);
+}
+
 TEST_F(MpvPlayerTest, OpenAtAPositionAndSeekLandWhereAsked) {
     auto controller = attachedController();
     QSignalSpy loaded(controller.get(), &MpvController::fileLoaded);
