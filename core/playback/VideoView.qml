@@ -2,8 +2,9 @@ import QtQuick
 import Zentaphor
 
 // A player's video: fitted inside the view on black, an optional aspect ratio, the engine's current subtitle
-// line drawn as styled text, and the display kept awake while playing.
-Rectangle {
+// line drawn as styled text, and the display kept awake while playing. The video item paints the whole view
+// itself (black before the first frame and around the picture), so the view draws no ground of its own.
+Item {
     id: view
 
     property MpvController controller: null
@@ -13,8 +14,6 @@ Rectangle {
     property color subtitleColor: "white"
     property int subtitlePixelSize: Math.max(16, Math.round(height / 22))
     readonly property alias framesRendered: video.framesRendered
-
-    color: "black"
 
     onAspectRatioChanged: if (controller) controller.setAspectRatio(aspectRatio)
     onControllerChanged: if (controller && aspectRatio > 0) controller.setAspectRatio(aspectRatio)

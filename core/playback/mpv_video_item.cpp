@@ -130,11 +130,16 @@ public:
                             (!state->scissorEnabled() || state->scissorRect().contains(QRect(QPoint(0, 0), pixels)));
         const bool newFrame =
             m_context && (m_core->api()->renderContextUpdate(m_context) & MPV_RENDER_UPDATE_FRAME);
+        if (newFrame) m_hasFrame = true;
         QQuickOpenGLUtils::resetOpenGLState();
         if (direct) {
-            drawVideo(target, pixels, flipY);
+            if (m_hasFrame) {
+                drawVideo(target, pixels, flipY);
+            } else {
+                clearBlack(gl, pixels);
+            }
             m_framebufferCurrent = false;  // it holds an older frame now
-            if (newFrame || m_firstFrame) {
+            if (newFrame) {
                 ++m_framesDrawn;
                 ++m_directDrawn;
             }
@@ -144,7 +149,6 @@ public:
             gl->glViewport(targetRect.x(), targetRect.y(), targetRect.width(), targetRect.height());
             drawFramebuffer(gl, toTarget, state);
         }
-        m_firstFrame = false;
         QQuickOpenGLUtils::resetOpenGLState();
         gl->glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
         gl->glViewport(targetRect.x(), targetRect.y(), targetRect.width(), targetRect.height());
@@ -169,19 +173,30 @@ private:
             m_framebuffer = std::make_unique<QOpenGLFramebufferObject>(pixels);
             fresh = true;
         }
-        if (!m_context) {
-            if (fresh) {
+        if (!m_hasFrame) {
+            if (fresh || !m_framebufferBlack) {
                 m_framebuffer->bind();
-                gl->glViewport(0, 0, pixels.width(), pixels.height());
-                gl->glClearColor(0, 0, 0, 1);
-                gl->glClear(GL_COLOR_BUFFER_BIT);
+                clearBlack(gl, pixels);
+                m_framebufferBlack = true;
             }
+            m_framebufferCurrent = false;
             return;
         }
-        if (!newFrame && !fresh && m_framebufferCurrent && !m_firstFrame) return;
+        if (!newFrame && !fresh && m_framebufferCurrent) return;
         drawVideo(GLint(m_framebuffer->handle()), pixels, false);
         m_framebufferCurrent = true;
-        if (newFrame || m_firstFrame) ++m_framesDrawn;
+        m_framebufferBlack = false;
+        if (newFrame) ++m_framesDrawn;
+    }
+
+    // Black in the bound target's corner of `pixels`: what the item shows until libmpv has a frame. libmpv is not
+    // asked to draw before then, as its first drawing compiles its programs, which holds up the whole scene.
+    static void clearBlack(QOpenGLFunctions *gl, const QSize &pixels) {
+        gl->glEnable(GL_SCISSOR_TEST);
+        gl->glScissor(0, 0, pixels.width(), pixels.height());
+        gl->glClearColor(0, 0, 0, 1);
+        gl->glClear(GL_COLOR_BUFFER_BIT);
+        gl->glDisable(GL_SCISSOR_TEST);
     }
 
     void drawFramebuffer(QOpenGLFunctions *gl, const QMatrix4x4 &toTarget, const RenderState *state) {
@@ -252,7 +267,7 @@ private:
         }
         m_core = core;
         m_context = context;
-        m_firstFrame = true;  // the first frame of this context is drawn whatever the flags say
+        m_hasFrame = false;  // black until libmpv has a frame for this context
         m_framebufferCurrent = false;
         // libmpv's thread: only ask the item for a frame.
         m_core->api()->renderContextSetUpdateCallback(
@@ -269,6 +284,7 @@ private:
         m_relayInUse.reset();
         m_core.reset();
         m_framebufferCurrent = false;
+        m_hasFrame = false;
     }
 
     std::shared_ptr<MpvCore> m_core;
@@ -283,7 +299,8 @@ private:
     qreal m_pixelRatio = 1.0;
     QSize m_windowPixels;
     bool m_framebufferCurrent = false;
-    bool m_firstFrame = false;
+    bool m_hasFrame = false;
+    bool m_framebufferBlack = false;
     int m_framesDrawn = 0;
     int m_directDrawn = 0;
 };

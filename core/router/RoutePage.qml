@@ -18,30 +18,34 @@ Item {
     readonly property bool sliding: kind === "slide"
     property bool loaded: false
 
-    // A fade page lies on an opaque black ground, so nothing of the page below shows while it fades.
-    Rectangle {
-        anchors.fill: parent
-        color: "black"
-        visible: page.kind === "fade"
-    }
-
     Item {
         id: frame
         width: page.width
         height: page.height
         x: page.sliding ? (1 - page.reveal) * page.width : 0
-        opacity: page.sliding ? 1 : page.reveal
+        opacity: page.kind === "default" ? page.reveal : 1
         scale: page.kind === "default" ? 0.96 + 0.04 * page.reveal : 1
 
+        // A fade page (a player) paints its own ground, as its video covers the page.
         Rectangle {
             anchors.fill: parent
             color: page.background
+            visible: page.kind !== "fade"
         }
 
         Loader {
             id: loader
             anchors.fill: parent
         }
+    }
+
+    // A fade page comes out of black and goes back into it: a black veil over the page, nothing of the page below
+    // showing. The page itself stays opaque, so a video in it is drawn straight into the window throughout.
+    Rectangle {
+        anchors.fill: parent
+        color: "black"
+        opacity: 1 - page.reveal
+        visible: page.kind === "fade" && page.reveal < 1
     }
 
     // A sliding page above another can be dismissed by a swipe from the left edge.

@@ -7,7 +7,8 @@ import Zentaphor
 Rectangle {
     id: screen
     objectName: "movieBoxPlayerScreen"
-    color: "black"
+    // Black while the video does not cover the page (it fades out on exit); the video paints it otherwise.
+    color: video.visible && video.opacity >= 1 ? "transparent" : "black"
     focus: true
 
     property RouteScope route: null
