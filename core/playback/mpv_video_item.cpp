@@ -70,7 +70,22 @@ void main() {
 // into a framebuffer of the item's size when it has a new frame, and the framebuffer is drawn like a texture.
 class MpvRenderNode : public QSGRenderNode {
 public:
-    ~MpvRenderNode() override { releaseResources(); }
+    // Made on the render thread while the scene is synchronised. The render context is made at the start of
+    // the window's next frame, whether or not the item is drawn in it (hidden, or in a page still faded out), so
+    // the engine can start its open while the rest of the scene draws.
+    explicit MpvRenderNode(QQuickWindow *window) : m_hook(std::make_unique<QObject>()) {
+        if (window)
+            QObject::connect(window, &QQuickWindow::beforeRendering, m_hook.get(), [this, window] {
+                if (m_wanted == m_core || !QOpenGLContext::currentContext()) return;
+                window->beginExternalCommands();
+                makeWantedContext();
+                window->endExternalCommands();
+            }, Qt::DirectConnection);
+    }
+    ~MpvRenderNode() override {
+        m_hook.reset();
+        releaseResources();
+    }
 
     // During synchronisation (the GUI thread waits).
     void synchronize(MpvVideoItem *item) {
@@ -107,10 +122,7 @@ public:
         QOpenGLContext *glContext = QOpenGLContext::currentContext();
         if (!glContext || m_size.isEmpty()) return;
         QOpenGLFunctions *gl = glContext->functions();
-        if (m_wanted != m_core) {
-            freeContext();  // the old context goes before a new one is made
-            if (m_wanted) createContext(m_wanted);
-        }
+        if (m_wanted != m_core) makeWantedContext();
         GLint target = 0;
         gl->glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
         // Drawing into the window, the GL viewport is not dependable: it keeps the window's first size while
@@ -155,6 +167,12 @@ public:
     }
 
 private:
+    void makeWantedContext() {
+        freeContext();  // the old context goes before a new one is made
+        if (m_wanted) createContext(m_wanted);
+        QQuickOpenGLUtils::resetOpenGLState();
+    }
+
     void drawVideo(GLint fbo, const QSize &size, bool flipY) {
         mpv_opengl_fbo target{fbo, size.width(), size.height(), 0};
         int flip = flipY ? 1 : 0;
@@ -287,6 +305,7 @@ private:
         m_hasFrame = false;
     }
 
+    std::unique_ptr<QObject> m_hook;  // receives the window's frame starts; goes with the node
     std::shared_ptr<MpvCore> m_core;
     std::shared_ptr<MpvCore> m_wanted;
     std::shared_ptr<MpvUpdateRelay> m_relay;
@@ -329,7 +348,7 @@ MpvVideoItem::~MpvVideoItem() {
 
 QSGNode *MpvVideoItem::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *) {
     auto *node = static_cast<MpvRenderNode *>(oldNode);
-    if (!node) node = new MpvRenderNode();
+    if (!node) node = new MpvRenderNode(window());
     node->synchronize(this);
     node->markDirty(QSGNode::DirtyMaterial);
     return node;

@@ -23,7 +23,8 @@ Item {
         width: page.width
         height: page.height
         x: page.sliding ? (1 - page.reveal) * page.width : 0
-        opacity: page.kind === "default" ? page.reveal : 1
+        // A fade page still all veiled is not drawn.
+        opacity: page.kind === "default" || (page.kind === "fade" && page.reveal <= 0) ? page.reveal : 1
         scale: page.kind === "default" ? 0.96 + 0.04 * page.reveal : 1
 
         // A fade page (a player) paints its own ground, as its video covers the page.
