@@ -21,14 +21,20 @@ Item {
         width: app.width
     }
 
-    // The page background of the theme in force (changes are animated).
-    Rectangle {
+    // The page background of the theme in force (changes are animated). The window clears to it before every
+    // frame anyway, so it costs no drawing of its own under the pages.
+    QtObject {
         id: ground
-        anchors.fill: parent
-        color: rootView.dark ? "#040705" : "#F2F4F3"
+        property color color: rootView.dark ? "#040705" : "#F2F4F3"
         Behavior on color {
             ColorAnimation { duration: rootView.themeAnimationMs }
         }
+    }
+    Binding {
+        target: app.Window.window
+        property: "color"
+        value: ground.color
+        when: app.Window.window !== null
     }
 
     // 1. The D-pad focus root with the application's key set. A back key nothing used pops the top page.

@@ -22,10 +22,7 @@ Item {
     }
     WindowWatcher { id: watcher }
 
-    Rectangle {
-        anchors.fill: parent
-        color: AppTheme.background
-    }
+    // No ground of its own: the application's lies under it, and every page and the title bar paint theirs.
 
     // The page area clips, so nothing that scrolls in it paints over the title bar above it.
     Item {
