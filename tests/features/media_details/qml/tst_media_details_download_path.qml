@@ -54,8 +54,10 @@ TestCase {
         compare(providers.slice().sort(), ["Default", "Hindi Dub"])
         sheet.face.selectedTabIndex = providers.indexOf("Default")
         tryCompare(sheet.face.rows, "count", 2, 15000)
-        waitForRendering(sheet.contentItem)
-        const rows = findAll(sheet.contentItem, "sourceRow").filter(r => r.key.indexOf("_Default_") < 0)
+        // The list makes its rows at its next polish, which a loaded machine can hold back past a frame.
+        const fileRows = () => findAll(sheet.contentItem, "sourceRow").filter(r => r.key.indexOf("_Default_") < 0)
+        tryVerify(() => fileRows().length === 2, 15000)
+        const rows = fileRows()
         compare(rows.map(r => r.qualityLabel).sort(), ["1080p", "720p"])
         const chosen = rows.find(r => r.qualityLabel === "1080p")
 
