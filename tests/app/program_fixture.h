@@ -3,6 +3,8 @@
 // event loop running meanwhile (in-process fakes answer on it). The including target defines APP_LIBRARY.
 #pragma once
 
+#include "support/program_home.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -20,11 +22,7 @@
 class ProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(m_home.isValid());
-        for (const char *folder : {"data", "cache", "runtime", "assets"})
-            ASSERT_TRUE(QDir().mkpath(m_home.filePath(QString::fromLatin1(folder))));
-        QFile::setPermissions(m_home.filePath(QStringLiteral("runtime")),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        ASSERT_TRUE(testsupport::makeProgramHome(m_home));
     }
 
     // The folder the program reads its configuration from (ZENTAPHOR_ASSET_DIR).

@@ -18,6 +18,7 @@
 #include "engine/view_controller.h"
 #include "fakes/fake_services.h"
 #include "support/event_loop.h"
+#include "support/program_home.h"
 
 #include <gtest/gtest.h>
 
@@ -160,11 +161,7 @@ protected:
     }
 
     void SetUp() override {
-        ASSERT_TRUE(m_home.isValid());
-        for (const char *folder : {"data", "cache", "runtime", "assets"})
-            ASSERT_TRUE(QDir().mkpath(m_home.filePath(QString::fromLatin1(folder))));
-        QFile::setPermissions(m_home.filePath(QStringLiteral("runtime")),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        ASSERT_TRUE(testsupport::makeProgramHome(m_home));
         qputenv("XDG_DATA_HOME", QFile::encodeName(m_home.filePath(QStringLiteral("data"))));
         qputenv("XDG_CACHE_HOME", QFile::encodeName(m_home.filePath(QStringLiteral("cache"))));
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_home.filePath(QStringLiteral("runtime"))));
