@@ -41,7 +41,7 @@ Item {
     }
 
     // A fade page comes out of black and goes back into it: a black veil over the page, nothing of the page below
-    // showing. The page itself stays opaque, so a video in it is drawn straight into the window throughout.
+    // showing. The page itself stays opaque, so nothing under it needs drawing.
     Rectangle {
         anchors.fill: parent
         color: "black"
