@@ -115,7 +115,15 @@ private:
             .arg(centre ? int(centre->isVisible()) : -1)
             .arg(centre ? drawnOpacity(centre) : -1)
             .arg(QString::fromLatin1(grabber ? grabber->metaObject()->className() : "none"))
-            .arg(int(m_window->isActive()));
+            .arg(int(m_window->isActive())) +
+               QStringLiteral(" busy=%1").arg(busyStacks());
+    }
+
+    // How many page stacks are in a transition (they take no presses meanwhile).
+    int busyStacks() const {
+        QList<QQuickItem *> found;
+        collect(m_window->contentItem(), [](QQuickItem *i) { return i->inherits("QQuickStackView") && i->property("busy").toBool(); }, found);
+        return found.size();
     }
 
     QObject *router() const {
@@ -222,8 +230,10 @@ private:
         waitFor(QStringLiteral("controls shown"), 5000, [this] {
             QQuickItem *bar = firstNamed(m_player, QStringLiteral("playerTopBar"));
             QQuickItem *centre = firstNamed(m_player, QStringLiteral("playerCentreButton"));
-            // Clicked once the controls are drawn in full, as a user sees them.
-            return bar && bar->isVisible() && centre && centre->isVisible() && drawnOpacity(centre) > 0.99;
+            // Clicked once the controls are drawn in full, as a user sees them, and the page that covered the
+            // player is gone: a stack in a transition takes no presses.
+            return bar && bar->isVisible() && centre && centre->isVisible() && drawnOpacity(centre) > 0.99 &&
+                   busyStacks() == 0;
         }, [this] {
             say(QStringLiteral("controls shown"));
             QObject *c = controllerOf(m_player);

@@ -137,6 +137,84 @@ TEST_F(MpvPlayerTest, TheClipPlaysAndItsFrameShowsOnScreen) {
     EXPECT_FALSE(controller->playing());
 }
 
+// Where the item fills its window (or its lower part, from the bottom-left corner), opaque and unclipped, libmpv
+// draws straight into the window (no second pass
+// through a framebuffer of the item's own); anywhere else the framebuffer carries the picture. Either way the
+// picture is upright in the item's place, the window shows around it, and an item stacked above still shows.
+TEST_F(MpvPlayerTest, TheVideoIsDrawnStraightIntoAWindowItFillsAndThroughAFramebufferElsewhere) {
+    const QColor windowColour(0, 0, 128);
+    m_window->setColor(windowColour);
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nRectangle { color: \"red\"; width: 40; height: 40 }\n", QUrl());
+    std::unique_ptr<QQuickItem> above(qobject_cast<QQuickItem *>(component.create()));
+    ASSERT_TRUE(above);
+    above->setParentItem(m_window->contentItem());  // after the video: drawn over it
+    auto controller = attachedController();
+    ASSERT_TRUE(controller->openStream(media(QStringLiteral("clip_6s.mp4")), mediaHeaders(), 0));
+    controller->play();
+    ASSERT_TRUE(playsPast(*controller, 0.3));
+
+    struct Case {
+        const char *name;
+        QRectF geometry;
+        qreal opacity;
+        bool direct;
+    };
+    const Case cases[] = {
+        {"fills the window", {0, 0, 320, 240}, 1.0, true},
+        {"a pixel to the right", {1, 0, 320, 240}, 1.0, false},
+        {"smaller, in the middle", {80, 60, 160, 120}, 1.0, false},
+        {"half transparent", {0, 0, 320, 240}, 0.5, false},
+        {"below a strip, on the bottom-left corner", {0, 40, 320, 200}, 1.0, true},
+        {"fills the window again", {0, 0, 320, 240}, 1.0, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_item->setPosition(c.geometry.topLeft());
+        m_item->setSize(c.geometry.size());
+        m_item->setOpacity(c.opacity);
+        // Frames drawn before the change may still be counted; count from a few frames later.
+        int frames = m_item->framesRendered();
+        ASSERT_TRUE(spinUntil([&] { return m_item->framesRendered() > frames + 2; }, 30000));
+        frames = m_item->framesRendered();
+        const int direct = m_item->directFrames();
+        ASSERT_TRUE(spinUntil([&] { return m_item->framesRendered() > frames + 3; }, 30000));
+        const int drawn = m_item->framesRendered() - frames;
+        EXPECT_EQ(m_item->directFrames() - direct, c.direct ? drawn : 0);
+
+        const QImage shot = m_window->grabWindow();
+        ASSERT_EQ(shot.size(), QSize(320, 240));
+        EXPECT_EQ(QColor(shot.pixel(10, 10)), QColor(Qt::red));  // the item above
+        const QRect area = c.geometry.toRect();
+        EXPECT_GT(distinctColours(shot.copy(area.adjusted(40, 40, 0, 0))), 20);
+        if (area.right() < 300) EXPECT_EQ(QColor(shot.pixel(area.right() + 10, area.center().y())), windowColour);
+        if (area.top() >= 20) EXPECT_EQ(QColor(shot.pixel(area.center().x(), area.top() - 10)), windowColour);
+    }
+
+    // The same paused frame drawn both ways: the same picture, a pixel apart.
+    controller->pause();
+    ASSERT_TRUE(spinUntil([&] { return !controller->playing(); }, 30000));
+    m_item->setPosition({0, 0});
+    const QImage straight = m_window->grabWindow();
+    m_item->setPosition({1, 0});
+    const QImage throughFramebuffer = m_window->grabWindow();
+    QDir().mkpath(QStringLiteral(ZEN_ARTIFACTS_DIR));
+    straight.save(QStringLiteral(ZEN_ARTIFACTS_DIR "/mpv_direct_frame.png"));
+    throughFramebuffer.save(QStringLiteral(ZEN_ARTIFACTS_DIR "/mpv_framebuffer_frame.png"));
+    double difference = 0;
+    int samples = 0;
+    for (int y = 50; y < 240; y += 3) {
+        for (int x = 50; x < 318; x += 3) {
+            const QColor a(straight.pixel(x, y));
+            const QColor b(throughFramebuffer.pixel(x + 1, y));
+            difference += std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+            ++samples;
+        }
+    }
+    EXPECT_LT(difference / samples, 12.0);
+}
+
 // Alone in a window that grew after its first frame, with nothing drawn before it, the video fills the whole
 // window: it is drawn for the window's size now, not for the size the window first had.
 TEST_F(MpvPlayerTest, AVideoAloneInAWindowThatGrewFillsIt) {
