@@ -287,6 +287,9 @@ void MpvController::load(const PendingOpen &open) {
                                  {"options", tree.map(loadOptions)}});
     m_currentTarget = QString::fromUtf8(target);
     m_fileLoaded = false;
+    // The file left is not playing from now on, though its last events may still be on their way.
+    m_restartSeen = false;
+    updatePlaying();
     ++m_loadsSent;
     api->commandNodeAsync(h, nextReplyId(), &command);
 }

@@ -20,6 +20,7 @@
 #include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <cmath>
 #include <memory>
@@ -238,6 +239,28 @@ TEST_F(MpvPlayerTest, AVideoAloneInAWindowThatGrewFillsIt) {
     const QImage grown = shot.copy(QRect(330, 10, 140, 100));
     EXPECT_GT(distinctColours(grown), 20);
     EXPECT_NE(QColor(shot.pixel(400, 60)), windowColour);
+}
+
+// A playing file left for another is not playing any more: from the open on, until the new file plays, no
+// position is reported as playing, however late the engine's events of the old file are read.
+TEST_F(MpvPlayerTest, AFileLeftForAnotherIsNotPlayingUntilTheNewOnePlays) {
+    auto controller = attachedController();
+    ASSERT_TRUE(controller->openStream(media(QStringLiteral("clip_6s.mp4")), mediaHeaders(), 0));
+    controller->play();
+    ASSERT_TRUE(playsPast(*controller, 1.0));
+    QStringList playingBeforeTheNewFile;
+    QObject::connect(controller.get(), &MpvController::positionChanged, controller.get(), [&] {
+        if (controller->playing() && !controller->firstPlaylistEntry().contains(QStringLiteral("clip_40s")))
+            playingBeforeTheNewFile.append(QString::number(controller->position()));
+    });
+    ASSERT_TRUE(controller->openStream(media(QStringLiteral("clip_40s.mp4")), mediaHeaders(), 0));
+    EXPECT_FALSE(controller->playing());
+    // A busy thread: the engine leaves the first file before its events are read, so they are read together.
+    QThread::msleep(300);
+    ASSERT_TRUE(spinUntil([&] {
+        return controller->playing() && controller->firstPlaylistEntry().contains(QStringLiteral("clip_40s"));
+    }, 30000));
+    EXPECT_TRUE(playingBeforeTheNewFile.isEmpty()) << qPrintable(playingBeforeTheNewFile.join(QLatin1Char(' ')));
 }
 
 TEST_F(MpvPlayerTest, OpenAtAPositionAndSeekLandWhereAsked) {
