@@ -4,8 +4,9 @@
 // Each page is built at the window's size (as the page stack builds it) and opened several times. Prints per page
 // and box set: the median push-to-first-frame and, apart, the median time the page took to be made (its face's
 // rows and the items made with it), the p95 frame time of a scripted scroll of the history to its end, the median
-// time from a PlaylistMediaToggled to the repainted page, and the peak memory of the process; then the ratios against the goals: each page with 5,000 records at most 2x empty, the scroll p95 at most 1.5x empty, the
-// toggle to paint at 5,000 records under 100 ms. A step that does not happen ends the program with the reason
+// time from a PlaylistMediaToggled to the repainted page, and the peak memory of the process; then the ratios
+// against the goals: each page with 5,000 records at most 2x empty, the scroll p95 at most 1.5x empty, the toggle
+// to paint at 5,000 records under 100 ms. A step that does not happen ends the program with the reason
 // and exit status 1.
 // Usage: bench_library [runs]   (default 5)
 #include "bench_common.h"
