@@ -80,10 +80,8 @@ Item {
 
     Connections {
         target: grid._windowed ? grid.Window.window : null
-        function onActiveFocusItemChanged() {
-            const item = grid.Window.window.activeFocusItem
-            Qt.callLater(grid._reveal, item)
-        }
+        // Told after the item's focus-in, which sets a control's focusReason.
+        function onActiveFocusItemChanged() { grid._reveal(grid.Window.window.activeFocusItem) }
     }
 
     GridView {

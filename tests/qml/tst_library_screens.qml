@@ -396,8 +396,37 @@ TestCase {
         const last = grid.view.itemAtIndex(199)
         verify(last)
         compare(last.row.title, page.face.playlists.get(199).title)
+        const shot = {saved: false}
+        scene.grabToImage(result => shot.saved = result.saveToFile("artifacts/library_desktop_folders_end.png"))
+        tryVerify(() => shot.saved, 5000, "could not save artifacts/library_desktop_folders_end.png")
         mouseClick(last, 30, 20)
         compare(pushed[pushed.length - 1], "/playlist-details")
+    }
+
+    // A click on the bin of a card the view's bottom edge cuts deletes that folder where the page stands: the
+    // click's focus scrolls nothing.
+    function test_library_desktop_click_on_a_cut_folder_card_stays_put() {
+        const scene = openWithFolders(57)
+        const page = scene.screen.content
+        const flick = findChild(page, "desktopLibraryPage")
+        const grid = findChild(page, "folderGrid")
+        const index = 5 * grid.columns
+        const gridTop = grid.mapToItem(flick.contentItem, 0, 0).y
+        flick.contentY = Math.round(gridTop + 5 * (grid.tileHeight + grid.spacing) + grid.tileHeight * 0.85 - flick.height)
+        waitForRendering(scene)
+        const cell = grid.view.itemAtIndex(index)
+        verify(cell)
+        const title = cell.row.title
+        const bin = findChild(cell, "playlistDelete")
+        const binTop = bin.mapToItem(flick, 0, 0).y
+        verify(binTop + bin.height < flick.height, "the bin shows")
+        verify(cell.mapToItem(flick, 0, 0).y + cell.height > flick.height, "the card is cut")
+        const where = flick.contentY
+        mouseClick(bin)
+        tryCompare(page.face.playlists, "count", 59)
+        compare(flick.contentY, where)
+        for (let i = 0; i < page.face.playlists.count; ++i)
+            verify(page.face.playlists.get(i).title !== title, title + " is gone")
     }
 
     // Tab walks the folders' bins from the first to the last; the page scrolls each focused one into view.
