@@ -327,13 +327,16 @@ TestCase {
 
     // --- many folders ----------------------------------------------------------------------------------------
 
-    // The three default folders and `more` others; the desktop library at 1280x800 once they are listed.
-    function openWithFolders(more) {
+    // The three default folders and `more` others (and `titles` history titles); the desktop library at 1280 by
+    // `height` (800 by default) once they are listed.
+    function openWithFolders(more, titles, height) {
         for (let i = 1; i <= more; ++i)
             fixture.createFolder("Folder " + i, "bookmark")
+        if (titles)
+            addHistory(titles)
         fixture.reload()
-        const scene = open(libraryComponent, 1280)
-        loadedLibrary(scene, 0)
+        const scene = open(libraryComponent, 1280, {height: height || 800})
+        loadedLibrary(scene, titles || 0)
         tryCompare(findChild(scene.screen.content, "folderGrid"), "count", 3 + more)
         waitForRendering(scene)
         return scene
@@ -364,11 +367,18 @@ TestCase {
         return shown
     }
 
+    function test_library_desktop_many_folders_made_near_the_view_data() {
+        return [
+            {tag: "the grid's first row in view", titles: 0, height: 800},
+            {tag: "the grid below the view", titles: 7, height: 560},
+        ]
+    }
+
     // With 200 folders the page makes the folder cards in and near its view only, while the grid keeps the height
     // of all its rows for the page's layout; the cards of the rows scrolled into view come at once, also after
     // scrolling back and forth, and the last folder's card opens its folder.
-    function test_library_desktop_many_folders_made_near_the_view() {
-        const scene = openWithFolders(197)
+    function test_library_desktop_many_folders_made_near_the_view(data) {
+        const scene = openWithFolders(197, data.titles, data.height)
         const page = scene.screen.content
         const flick = findChild(page, "desktopLibraryPage")
         const grid = findChild(page, "folderGrid")
@@ -380,14 +390,16 @@ TestCase {
         const atMost = 2 * rowsPerScreen * grid.columns
         tryVerify(() => madeFolderCards(page).length <= atMost, 5000,
                   madeFolderCards(page).length + " folder cards made, at most " + atMost + " expected")
-        verifyFolderCellsInView(page, "opened")
+        const inView = verifyFolderCellsInView(page, "opened")
+        if (data.titles > 0)
+            compare(inView, 0, "no folder shows yet")
 
         const end = flick.contentHeight - flick.height
         const steps = [end / 2, end, 0, end / 3, end - flick.height / 2, end]
         for (const y of steps) {
             flick.contentY = y
             waitForRendering(scene)
-            verify(verifyFolderCellsInView(page, "at " + y) > 0, "some folder shows at " + y)
+            verify(verifyFolderCellsInView(page, "at " + y) > 0 || (y === 0 && data.titles > 0), "some folder shows at " + y)
             tryVerify(() => madeFolderCards(page).length <= atMost, 5000,
                       madeFolderCards(page).length + " folder cards made at " + y)
         }
@@ -396,9 +408,11 @@ TestCase {
         const last = grid.view.itemAtIndex(199)
         verify(last)
         compare(last.row.title, page.face.playlists.get(199).title)
-        const shot = {saved: false}
-        scene.grabToImage(result => shot.saved = result.saveToFile("artifacts/library_desktop_folders_end.png"))
-        tryVerify(() => shot.saved, 5000, "could not save artifacts/library_desktop_folders_end.png")
+        if (data.titles === 0) {
+            const shot = {saved: false}
+            scene.grabToImage(result => shot.saved = result.saveToFile("artifacts/library_desktop_folders_end.png"))
+            tryVerify(() => shot.saved, 5000, "could not save artifacts/library_desktop_folders_end.png")
+        }
         mouseClick(last, 30, 20)
         compare(pushed[pushed.length - 1], "/playlist-details")
     }
