@@ -228,8 +228,8 @@ void run(QQmlEngine &engine, const char *label, int history, int folders, int ru
         figures.create = median(creates);
         figures.toggle = median(toggles);
         g_figures[label][page] = figures;
-        std::printf("%-6s %-22s open %6.1f ms (created %5.1f)  scroll p95 %5.1f ms (%zu frames)  toggle-to-paint %6.1f ms  "
-                    "peak %ld kB\n",
+        std::printf("%-6s %-22s open %6.1f ms (created %5.1f)  scroll p95 %5.1f ms (%zu frames)  "
+                    "toggle-to-paint %6.1f ms  peak %ld kB\n",
                     label, page, figures.open, figures.create, figures.scrollP95, figures.scrollFrames, figures.toggle,
                     peakKb());
         std::fflush(stdout);

@@ -399,7 +399,8 @@ TestCase {
         for (const y of steps) {
             flick.contentY = y
             waitForRendering(scene)
-            verify(verifyFolderCellsInView(page, "at " + y) > 0 || (y === 0 && data.titles > 0), "some folder shows at " + y)
+            verify(verifyFolderCellsInView(page, "at " + y) > 0 || (y === 0 && data.titles > 0),
+                   "some folder shows at " + y)
             tryVerify(() => madeFolderCards(page).length <= atMost, 5000,
                       madeFolderCards(page).length + " folder cards made at " + y)
         }
@@ -426,7 +427,8 @@ TestCase {
         const grid = findChild(page, "folderGrid")
         const index = 5 * grid.columns
         const gridTop = grid.mapToItem(flick.contentItem, 0, 0).y
-        flick.contentY = Math.round(gridTop + 5 * (grid.tileHeight + grid.spacing) + grid.tileHeight * 0.85 - flick.height)
+        flick.contentY = Math.round(gridTop + 5 * (grid.tileHeight + grid.spacing) + grid.tileHeight * 0.85
+                                    - flick.height)
         waitForRendering(scene)
         const cell = grid.view.itemAtIndex(index)
         verify(cell)

@@ -144,7 +144,9 @@ TEST_F(LibraryFaceTest, FacesOverOneLoadedHistoryShareItsRowsAndFollowAChange) {
         EXPECT_TRUE(second.history()->rows().at(row).isSharedWith(first.history()->rows().at(row))) << row;
 
     first.removeItem(20);
-    ASSERT_TRUE(testsupport::spinUntil([&] { return first.history()->count() == 19 && second.history()->count() == 19; }));
+    ASSERT_TRUE(testsupport::spinUntil([&] {
+        return first.history()->count() == 19 && second.history()->count() == 19;
+    }));
     for (LibraryFace *face : {&first, &second}) {
         EXPECT_EQ(face->history()->get(0).value(QStringLiteral("id")).toLongLong(), 19);
         EXPECT_EQ(face->history()->get(18).value(QStringLiteral("id")).toLongLong(), 1);
