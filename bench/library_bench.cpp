@@ -2,10 +2,11 @@
 // 5,000 history records and 200 folders of 10 titles, against the same pages over empty boxes, in one run; and
 // the folder page of the first folder over the same boxes.
 // Each page is built at the window's size (as the page stack builds it) and opened several times. Prints per page
-// and box set: the median push-to-first-frame, the p95 frame time of a scripted scroll of the history to its end,
-// the median time from a PlaylistMediaToggled to the repainted page, and the peak memory of the process; then the
-// ratios against the goals: each page with 5,000 records at most 2x empty, the scroll p95 at most 1.5x empty, the
-// toggle to paint at 5,000 records under 100 ms. A step that does not happen ends the program with the reason
+// and box set: the median push-to-first-frame and, apart, the median time the page took to be made (its face's
+// rows and the items made with it), the p95 frame time of a scripted scroll of the history to its end, the median
+// time from a PlaylistMediaToggled to the repainted page, and the peak memory of the process; then the ratios
+// against the goals: each page with 5,000 records at most 2x empty, the scroll p95 at most 1.5x empty, the toggle
+// to paint at 5,000 records under 100 ms. A step that does not happen ends the program with the reason
 // and exit status 1.
 // Usage: bench_library [runs]   (default 5)
 #include "bench_common.h"
@@ -34,8 +35,10 @@
 #include <QVariantMap>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -72,18 +75,34 @@ void fill(int history, int folders) {
         for (int t = 0; folders > 0 && t < 10; ++t) QCoro::waitFor(playlists.toggleMediaInPlaylist(p.id(), title(next++)));
 }
 
-// Milliseconds until the window has swapped one frame after `action`.
+// Milliseconds until the window has swapped a frame whose scene was synchronised after `action`. A frame already
+// under way (synchronised before, its swap still to come or still queued to this thread) does not count: the
+// scene is synchronised only while this thread waits in its event loop, so a synchronisation seen after the
+// connection comes after the action.
 double untilFrame(QQuickWindow &window, const std::function<void()> &action) {
-    bool swapped = false;
-    auto c = QObject::connect(&window, &QQuickWindow::frameSwapped, [&] { swapped = true; });
+    struct Seen {
+        std::atomic<bool> synced = false;
+        std::atomic<bool> swapped = false;
+    };
+    // Shared with the slots, which run on the render thread and may still run while this returns.
+    const auto seen = std::make_shared<Seen>();
+    auto s = QObject::connect(&window, &QQuickWindow::beforeSynchronizing, &window, [seen] { seen->synced = true; },
+                              Qt::DirectConnection);
+    QQuickWindow *target = &window;
+    auto c = QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [seen, target] {
+        if (!seen->synced || seen->swapped.exchange(true)) return;
+        // Wakes this thread's event loop.
+        QMetaObject::invokeMethod(target, [] {}, Qt::QueuedConnection);
+    }, Qt::DirectConnection);
     QElapsedTimer t;
     t.start();
     action();
     window.update();
-    while (!swapped) {
+    while (!seen->swapped) {
         if (t.elapsed() > 20000) bench::fail(QStringLiteral("the window presented no frame in 20 s"));
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
+    QObject::disconnect(s);
     QObject::disconnect(c);
     return t.nsecsElapsed() / 1e6;
 }
@@ -104,6 +123,8 @@ double median(std::vector<double> v) {
 
 struct PageFigures {
     double open = 0;
+    // Of which the page's creation (the face's rows and the items made while the page is made).
+    double create = 0;
     double scrollP95 = 0;
     size_t scrollFrames = 0;
     double toggle = 0;
@@ -144,11 +165,13 @@ void run(QQmlEngine &engine, const char *label, int history, int folders, int ru
         QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Zentaphor/features/library/presentation/%1.qml")
                                                   .arg(QLatin1String(page))));
         if (!component.isReady()) bench::fail(QStringLiteral("%1: %2").arg(QLatin1String(page), component.errorString()));
-        std::vector<double> opens, toggles;
+        std::vector<double> opens, creates, toggles;
         PageFigures figures;
         for (int r = 0; r < runs; ++r) {
             QQuickItem *item = nullptr;
+            QElapsedTimer created;
             opens.push_back(untilFrame(window, [&] {
+                created.start();
                 // Built at the window's size, as the page stack builds it.
                 QVariantMap initial{{QStringLiteral("width"), window.width()}, {QStringLiteral("height"), window.height()}};
                 // The folder page takes its folder from its route, as the router opens it.
@@ -163,6 +186,7 @@ void run(QQmlEngine &engine, const char *label, int history, int folders, int ru
                 if (!item) bench::fail(QStringLiteral("%1 was not created: %2").arg(QLatin1String(page), component.errorString()));
                 if (scope) scope->adopt(item);
                 item->setParentItem(window.contentItem());
+                creates.push_back(created.nsecsElapsed() / 1e6);
             }));
             if (r == 0 && !folderPage) {
                 // Scroll the page to its end, one step a frame.
@@ -201,10 +225,13 @@ void run(QQmlEngine &engine, const char *label, int history, int folders, int ru
             delete item;
         }
         figures.open = median(opens);
+        figures.create = median(creates);
         figures.toggle = median(toggles);
         g_figures[label][page] = figures;
-        std::printf("%-6s %-22s open %6.1f ms  scroll p95 %5.1f ms (%zu frames)  toggle-to-paint %6.1f ms  peak %ld kB\n",
-                    label, page, figures.open, figures.scrollP95, figures.scrollFrames, figures.toggle, peakKb());
+        std::printf("%-6s %-22s open %6.1f ms (created %5.1f)  scroll p95 %5.1f ms (%zu frames)  "
+                    "toggle-to-paint %6.1f ms  peak %ld kB\n",
+                    label, page, figures.open, figures.create, figures.scrollP95, figures.scrollFrames, figures.toggle,
+                    peakKb());
         std::fflush(stdout);
     }
     AppProviders::remove<LibraryBloc>();

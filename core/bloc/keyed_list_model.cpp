@@ -19,6 +19,17 @@ QList<QString> KeyedListModel::identities(const QList<QVariantMap> &rows) const 
 
 void KeyedListModel::setRows(const QList<QVariantMap> &rows) {
     const int oldCount = count();
+    // The first rows come in one insertion; their identities wait for the next change.
+    if (m_rows.isEmpty()) {
+        if (rows.isEmpty()) return;
+        beginInsertRows(QModelIndex(), 0, int(rows.size() - 1));
+        m_rows = rows;
+        m_ids.clear();
+        endInsertRows();
+        Q_EMIT countChanged();
+        return;
+    }
+    if (m_ids.size() != m_rows.size()) m_ids = identities(m_rows);
     const QList<QString> target = identities(rows);
     const QSet<QString> wanted(target.cbegin(), target.cend());
 

@@ -325,6 +325,156 @@ TestCase {
                                           "Blockbuster Action|flash_on|"])
     }
 
+    // --- many folders ----------------------------------------------------------------------------------------
+
+    // The three default folders and `more` others (and `titles` history titles); the desktop library at 1280 by
+    // `height` (800 by default) once they are listed.
+    function openWithFolders(more, titles, height) {
+        for (let i = 1; i <= more; ++i)
+            fixture.createFolder("Folder " + i, "bookmark")
+        if (titles)
+            addHistory(titles)
+        fixture.reload()
+        const scene = open(libraryComponent, 1280, {height: height || 800})
+        loadedLibrary(scene, titles || 0)
+        tryCompare(findChild(scene.screen.content, "folderGrid"), "count", 3 + more)
+        waitForRendering(scene)
+        return scene
+    }
+
+    // The folder cards the page holds now (made and not on their way out).
+    function madeFolderCards(page) {
+        return children(page, "_DesktopPlaylistCard").filter(card => card.parent !== null)
+    }
+
+    // Every cell of the folder grid that shows in the page's view is made, in its place, with its folder.
+    function verifyFolderCellsInView(page, where) {
+        const flick = findChild(page, "desktopLibraryPage")
+        const grid = findChild(page, "folderGrid")
+        const folders = page.face.playlists
+        const gridTop = grid.mapToItem(flick.contentItem, 0, 0).y
+        let shown = 0
+        for (let i = 0; i < grid.count; ++i) {
+            const top = gridTop + Math.floor(i / grid.columns) * (grid.tileHeight + grid.spacing)
+            if (top + grid.tileHeight <= flick.contentY || top >= flick.contentY + flick.height)
+                continue
+            ++shown
+            const cell = grid.view.itemAtIndex(i)
+            verify(cell, where + ": cell " + i + " is made")
+            fuzzyCompare(cell.mapToItem(flick.contentItem, 0, 0).y, top, 1, where + ": cell " + i + " in its place")
+            compare(cell.row.title, folders.get(i).title, where + ": cell " + i)
+        }
+        return shown
+    }
+
+    function test_library_desktop_many_folders_made_near_the_view_data() {
+        return [
+            {tag: "the grid's first row in view", titles: 0, height: 800},
+            {tag: "the grid below the view", titles: 7, height: 560},
+        ]
+    }
+
+    // With 200 folders the page makes the folder cards in and near its view only, while the grid keeps the height
+    // of all its rows for the page's layout; the cards of the rows scrolled into view come at once, also after
+    // scrolling back and forth, and the last folder's card opens its folder.
+    function test_library_desktop_many_folders_made_near_the_view(data) {
+        const scene = openWithFolders(197, data.titles, data.height)
+        const page = scene.screen.content
+        const flick = findChild(page, "desktopLibraryPage")
+        const grid = findChild(page, "folderGrid")
+        compare(grid.count, 200)
+        compare(grid.height, grid.rowsHeight)
+        verify(flick.contentHeight > grid.rowsHeight, "the page is as tall as all the folders' rows")
+        // The view's rows and one screen's worth below them, a row more on either side for partial rows.
+        const rowsPerScreen = Math.ceil(flick.height / (grid.tileHeight + grid.spacing)) + 2
+        const atMost = 2 * rowsPerScreen * grid.columns
+        tryVerify(() => madeFolderCards(page).length <= atMost, 5000,
+                  madeFolderCards(page).length + " folder cards made, at most " + atMost + " expected")
+        const inView = verifyFolderCellsInView(page, "opened")
+        if (data.titles > 0)
+            compare(inView, 0, "no folder shows yet")
+
+        const end = flick.contentHeight - flick.height
+        const steps = [end / 2, end, 0, end / 3, end - flick.height / 2, end]
+        for (const y of steps) {
+            flick.contentY = y
+            waitForRendering(scene)
+            verify(verifyFolderCellsInView(page, "at " + y) > 0 || (y === 0 && data.titles > 0),
+                   "some folder shows at " + y)
+            tryVerify(() => madeFolderCards(page).length <= atMost, 5000,
+                      madeFolderCards(page).length + " folder cards made at " + y)
+        }
+
+        // The page stopped at its end: the last folder's card is there and opens that folder.
+        const last = grid.view.itemAtIndex(199)
+        verify(last)
+        compare(last.row.title, page.face.playlists.get(199).title)
+        if (data.titles === 0) {
+            const shot = {saved: false}
+            scene.grabToImage(result => shot.saved = result.saveToFile("artifacts/library_desktop_folders_end.png"))
+            tryVerify(() => shot.saved, 5000, "could not save artifacts/library_desktop_folders_end.png")
+        }
+        mouseClick(last, 30, 20)
+        compare(pushed[pushed.length - 1], "/playlist-details")
+    }
+
+    // A click on the bin of a card the view's bottom edge cuts deletes that folder where the page stands: the
+    // click's focus scrolls nothing.
+    function test_library_desktop_click_on_a_cut_folder_card_stays_put() {
+        const scene = openWithFolders(57)
+        const page = scene.screen.content
+        const flick = findChild(page, "desktopLibraryPage")
+        const grid = findChild(page, "folderGrid")
+        const index = 5 * grid.columns
+        const gridTop = grid.mapToItem(flick.contentItem, 0, 0).y
+        flick.contentY = Math.round(gridTop + 5 * (grid.tileHeight + grid.spacing) + grid.tileHeight * 0.85
+                                    - flick.height)
+        waitForRendering(scene)
+        const cell = grid.view.itemAtIndex(index)
+        verify(cell)
+        const title = cell.row.title
+        const bin = findChild(cell, "playlistDelete")
+        const binTop = bin.mapToItem(flick, 0, 0).y
+        verify(binTop + bin.height < flick.height, "the bin shows")
+        verify(cell.mapToItem(flick, 0, 0).y + cell.height > flick.height, "the card is cut")
+        const where = flick.contentY
+        mouseClick(bin)
+        tryCompare(page.face.playlists, "count", 59)
+        compare(flick.contentY, where)
+        for (let i = 0; i < page.face.playlists.count; ++i)
+            verify(page.face.playlists.get(i).title !== title, title + " is gone")
+    }
+
+    // Tab walks the folders' bins from the first to the last; the page scrolls each focused one into view.
+    function test_library_desktop_tab_walks_every_folder_in_view() {
+        const scene = openWithFolders(57)
+        const page = scene.screen.content
+        const flick = findChild(page, "desktopLibraryPage")
+        const grid = findChild(page, "folderGrid")
+        const first = findChild(grid.view.itemAtIndex(0), "playlistDelete")
+        first.forceActiveFocus(Qt.TabFocusReason)
+        verify(first.activeFocus)
+        const seen = []
+        for (let i = 0; i < 80; ++i) {
+            const focused = testCase.Window.window.activeFocusItem
+            if (!focused || focused.objectName !== "playlistDelete")
+                break
+            const card = focused.parent
+            seen.push(card.row.title)
+            const inView = () => {
+                const top = focused.mapToItem(flick, 0, 0).y
+                return top >= 0 && top + focused.height <= flick.height
+            }
+            tryVerify(inView, 5000, card.row.title + "'s bin comes into view")
+            // The next folder's card is made next to the view by then.
+            tryVerify(() => seen.length >= grid.count || grid.view.itemAtIndex(seen.length) !== null, 5000,
+                      "the card after " + card.row.title + " is made")
+            keyClick(Qt.Key_Tab)
+        }
+        compare(seen.length, 60)
+        compare(seen[59], page.face.playlists.get(59).title)
+    }
+
     function test_library_create_folder_opens_the_sheet_with_bottom_padding() {
         const scene = open(libraryComponent, 1280)
         loadedLibrary(scene, 0)

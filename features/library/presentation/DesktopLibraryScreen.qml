@@ -169,6 +169,8 @@ Item {
                 width: parent.width
                 height: implicitHeight
                 fullHeight: true
+                // Hundreds of folders: only the cards near the page's view are made.
+                scroller: page
                 maxCellExtent: 350
                 spacing: 18
                 childAspectRatio: 3.4

@@ -11,6 +11,18 @@ namespace {
 
 QList<QByteArray> playlistRoles() { return {"key", "id", "title", "iconName", "itemCount", "mediaIds"}; }
 
+// The rows of the last history list they were made from: every face over the same loaded list (the library page
+// and the history page over it, a page opened again) takes them as they are instead of making thousands anew.
+QList<QVariantMap> historyRows(const QList<MediaListModel> &history) {
+    static QList<MediaListModel> source;
+    static QList<QVariantMap> rows;
+    if (!history.isSharedWith(source) || history.size() != rows.size()) {
+        rows = media_row::of(history);
+        source = history;
+    }
+    return rows;
+}
+
 }  // namespace
 
 LibraryFace::LibraryFace(QObject *parent) : LibraryFace(AppProviders::read<LibraryBloc>(), false, parent) {}
@@ -41,16 +53,24 @@ void LibraryFace::refreshRows(const LibraryState &state) {
     if (!loaded) return;
     // The stores hand back the list they kept when nothing in it changed: its rows are the ones shown.
     if (m_historyRead && (!loaded->history.isSharedWith(m_shownHistory) || loaded->history.isEmpty())) {
-        m_history.setRows(media_row::of(loaded->history));
+        m_history.setRows(historyRows(loaded->history));
         m_shownHistory = loaded->history;
     }
-    if (!loaded->playlists.isSharedWith(m_shownPlaylists) || loaded->playlists.isEmpty()) {
+    if (m_playlistsRead && (!loaded->playlists.isSharedWith(m_shownPlaylists) || loaded->playlists.isEmpty())) {
         QList<QVariantMap> playlists;
         playlists.reserve(loaded->playlists.size());
         for (const PlaylistModel &playlist : loaded->playlists) playlists.append(playlistRow(playlist));
         m_playlists.setRows(playlists);
         m_shownPlaylists = loaded->playlists;
     }
+}
+
+KeyedListModel *LibraryFace::playlists() {
+    if (!m_playlistsRead) {
+        m_playlistsRead = true;
+        if (m_bloc) refreshRows(m_bloc->state());
+    }
+    return &m_playlists;
 }
 
 KeyedListModel *LibraryFace::history() {

@@ -33,9 +33,9 @@ public:
 
     LoadStatus::Status status() const;
     QString errorMessage() const;
-    // Filled from the first read on: a page that never shows the history builds none of its rows.
+    // Filled from the first read on: a page that never shows the history or the folders builds none of their rows.
     KeyedListModel *history();
-    KeyedListModel *playlists() { return &m_playlists; }
+    KeyedListModel *playlists();
 
     Q_INVOKABLE void load();
     Q_INVOKABLE void removeItem(qint64 mediaId);
@@ -65,6 +65,7 @@ private:
     KeyedListModel m_history;
     KeyedListModel m_playlists;
     bool m_historyRead = false;
+    bool m_playlistsRead = false;
     // The lists the rows were made from.
     QList<MediaListModel> m_shownHistory;
     QList<PlaylistModel> m_shownPlaylists;

@@ -127,6 +127,36 @@ TEST_F(LibraryFaceTest, TheFolderPageFaceChangesOneRowPerToggleAndKeepsTheRoutes
     EXPECT_EQ(library.playlists()->count(), 2);
 }
 
+// A page opened over a loaded history (the history page over the library page's holder, a page opened again)
+// takes the rows already made from that list; a changed list still gets rows of its own on every face.
+TEST_F(LibraryFaceTest, FacesOverOneLoadedHistoryShareItsRowsAndFollowAChange) {
+    LibraryRepository history;
+    for (int id = 1; id <= 20; ++id) run(history.saveProgress(record(id, id)));
+    auto bloc = std::make_shared<LibraryBloc>(std::make_shared<LibraryRepository>());
+    LibraryFace first(bloc, false);
+    first.load();
+    ASSERT_TRUE(testsupport::spinUntil([&] { return first.status() == LoadStatus::Loaded; }));
+    ASSERT_EQ(first.history()->count(), 20);
+
+    LibraryFace second(bloc, false);
+    ASSERT_EQ(second.history()->count(), 20);
+    for (int row = 0; row < 20; ++row)
+        EXPECT_TRUE(second.history()->rows().at(row).isSharedWith(first.history()->rows().at(row))) << row;
+
+    first.removeItem(20);
+    ASSERT_TRUE(testsupport::spinUntil([&] {
+        return first.history()->count() == 19 && second.history()->count() == 19;
+    }));
+    for (LibraryFace *face : {&first, &second}) {
+        EXPECT_EQ(face->history()->get(0).value(QStringLiteral("id")).toLongLong(), 19);
+        EXPECT_EQ(face->history()->get(18).value(QStringLiteral("id")).toLongLong(), 1);
+    }
+    LibraryFace third(bloc, false);
+    ASSERT_EQ(third.history()->count(), 19);
+    EXPECT_EQ(third.history()->get(0).value(QStringLiteral("id")).toLongLong(), 19);
+    bloc->close();
+}
+
 TEST_F(LibraryFaceTest, TheWatchlistFaceFollowsTogglesInPlace) {
     WatchlistFace face(std::make_shared<WatchlistBloc>(std::make_shared<WatchlistRepository>()));
     QSignalSpy reset(face.items(), &QAbstractItemModel::modelReset);
