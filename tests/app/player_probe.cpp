@@ -107,7 +107,7 @@ private:
         QObject *c = controllerOf(m_player);
         QQuickItem *centre = firstNamed(m_player, QStringLiteral("playerCentreButton"));
         QQuickItem *grabber = m_window->mouseGrabberItem();
-        return QStringLiteral("paused=%1 playing=%2 position=%3 frames=%4 centre=%5/%6 grabber=%7 active=%8")
+        return QStringLiteral("paused=%1 playing=%2 position=%3 frames=%4 centre=%5/%6 grabber=%7 active=%8 busy=%9")
             .arg(c ? c->property("paused").toString() : QStringLiteral("?"),
                  c ? c->property("playing").toString() : QStringLiteral("?"),
                  c ? c->property("position").toString() : QStringLiteral("?"))
@@ -115,14 +115,15 @@ private:
             .arg(centre ? int(centre->isVisible()) : -1)
             .arg(centre ? drawnOpacity(centre) : -1)
             .arg(QString::fromLatin1(grabber ? grabber->metaObject()->className() : "none"))
-            .arg(int(m_window->isActive())) +
-               QStringLiteral(" busy=%1").arg(busyStacks());
+            .arg(int(m_window->isActive()))
+            .arg(busyStacks());
     }
 
     // How many page stacks are in a transition (they take no presses meanwhile).
     int busyStacks() const {
         QList<QQuickItem *> found;
-        collect(m_window->contentItem(), [](QQuickItem *i) { return i->inherits("QQuickStackView") && i->property("busy").toBool(); }, found);
+        collect(m_window->contentItem(),
+                [](QQuickItem *i) { return i->inherits("QQuickStackView") && i->property("busy").toBool(); }, found);
         return found.size();
     }
 
