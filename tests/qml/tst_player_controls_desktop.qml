@@ -392,6 +392,18 @@ TestCase {
         compare(inDrawer("drawerRow_speed").value, "1.5x")
     }
 
+    // A press beside the open drawer closes it, and the control beneath (the centre button) does nothing.
+    function test_drawer_closes_on_a_press_beside_it_and_nothing_beneath_fires() {
+        mouseClick(child("playerSettingsButton"))
+        const drawer = scene.controls.drawer
+        tryVerify(() => drawer.opened)
+        const before = calls().length
+        mouseClick(child("playerCentreButton"))
+        tryVerify(() => !drawer.visible)
+        verify(!core.drawerOpen)
+        compare(calls().length, before)
+    }
+
     function test_loading_indicator_and_resolving_message() {
         fixture.showResolving("Finding streams from 3 servers...")
         verify(child("playerLoadingIndicator").visible)

@@ -13,7 +13,10 @@ Drawer {
     edge: Qt.RightEdge
     width: 380
     height: parent ? parent.height : 0
-    interactive: false
+    // Not opened by a drag from the edge (only by the settings button); interactive all the same, as a
+    // non-interactive popup ignores its close policy and a press beside it would leave it open.
+    interactive: true
+    dragMargin: 0
     modal: true
     dim: false
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
