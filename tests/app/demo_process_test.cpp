@@ -17,15 +17,18 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QColor>
+#include <QCursor>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSet>
 #include <QProcess>
+#include <QRasterWindow>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUrl>
 
 #include "demo_program_fixture.h"
@@ -34,6 +37,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -562,6 +566,38 @@ TEST_F(DemoProcessTest, AFilmFiledFromItsTitlePageShowsOnTheFolderPage) {
     if (imageServerStandIn()) {
         EXPECT_TRUE(showsPicture(run.out, image, QStringLiteral("folderGrid/posterImage"), QPointF(0.2, 0.2)));
     }
+}
+
+// The tests share a display with other programs, whose windows come and go over its pointer: the program is sent
+// enter, leave and move events of a pointer nobody holds. A window of this test's own is made and taken away over
+// the pointer, which rests on the program's window, while the probe opens and closes the folders sheet: every click
+// lands.
+TEST_F(DemoProcessTest, ClicksLandWhileAnotherWindowComesAndGoesOverThePointer) {
+    QCursor::setPos(640, 400);
+    std::unique_ptr<QRasterWindow> cover;
+    QTimer flicker;
+    QObject::connect(&flicker, &QTimer::timeout, [&cover] {
+        if (cover) {
+            cover.reset();
+            return;
+        }
+        cover = std::make_unique<QRasterWindow>();
+        cover->setGeometry(540, 300, 200, 200);
+        cover->show();
+    });
+    flicker.start(100);
+    const Run run = runProgram(
+        artifact("demo_clicks_under_a_flickering_window.png"),
+        {{QStringLiteral("PROBE_GO"), QStringLiteral("/media/movie/5001")},
+         {QStringLiteral("PROBE_CLICK"), QStringLiteral("=castTile,foldersButton,=folderList,backButton,foldersButton,"
+                                                        "=folderList,backButton,foldersButton,folderRow_0")},
+         {QStringLiteral("PROBE_SEEN"), QStringLiteral("folderList")},
+         {QStringLiteral("PROBE_SETTLE_MS"), QStringLiteral("0")}});
+    flicker.stop();
+    ASSERT_TRUE(run.finished) << qPrintable(run.out) << qPrintable(run.err);
+    EXPECT_FALSE(run.out.contains(QStringLiteral("probe-click failed"))) << qPrintable(run.out);
+    EXPECT_EQ(run.out.count(QStringLiteral("probe-click backButton seen=[folderList]\n")), 2) << qPrintable(run.out);
+    EXPECT_TRUE(run.out.contains(QStringLiteral("probe-click folderRow_0 seen=[folderList]\n"))) << qPrintable(run.out);
 }
 
 // The source chooser's native row lies over the title page's "Top Cast" row: one click on it opens the MovieBox

@@ -25,6 +25,8 @@
 #include <cstdio>
 #include <functional>
 
+#include "probe_pointer.h"
+
 namespace {
 
 QQuickItem *rootView(QQuickWindow *window) {
@@ -69,6 +71,7 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override {
+        if (fromTheDisplaysPointer(watched, event)) return true;
         if (event->type() == QEvent::Show && !m_window) {
             if (auto *window = qobject_cast<QQuickWindow *>(watched)) {
                 m_window = window;

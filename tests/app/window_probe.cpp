@@ -85,6 +85,8 @@
 #include <memory>
 #include <unistd.h>
 
+#include "probe_pointer.h"
+
 namespace {
 
 QElapsedTimer g_clock;
@@ -144,6 +146,7 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override {
+        if (fromTheDisplaysPointer(watched, event)) return true;
         if (event->type() == QEvent::Show && !m_window) {
             if (auto *window = qobject_cast<QQuickWindow *>(watched)) {
                 m_window = window;
