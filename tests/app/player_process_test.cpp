@@ -28,9 +28,9 @@ protected:
     }
 
     // A user's round with the film of the first home tile, through the chooser's `row` into the player `screen`:
-    // played for 20 s from its title page, paused and left; its "Continue Watching" card then plays it again (the
-    // paused player with its time is kept as `picture`), and left once more, the title page's Watch Now. Each
-    // player opens within 6 s of where the one before stopped.
+    // played for 20 s from its title page, paused and left; its "Continue Watching" card then plays it again, up to
+    // 20 s at least (the paused player with its time is kept as `picture`), and left once more, the title page's
+    // Watch Now. Each player opens within 6 s of where the one before stopped.
     void resumesWhereItStopped(const QString &row, const QString &screen, const char *picture) {
         ASSERT_TRUE(startServices());
         const QString shot = artifact(picture);
@@ -48,7 +48,8 @@ protected:
                             pause +
                             QStringList{QStringLiteral("playerBackButton"), QStringLiteral("=castTile"),
                                         QStringLiteral("backButton"), QStringLiteral("_DesktopContinueWatchingCard")} +
-                            choose + QStringList{opened} + pause +
+                            // Past 20 s again: the next stop lies well away from the beginning.
+                            choose + QStringList{opened, position + QStringLiteral("~^[2-9]\\d{4}$")} + pause +
                             QStringList{QStringLiteral("=playerPositionText"), QLatin1Char('>') + shot,
                                         QStringLiteral("playerBackButton"), QStringLiteral("mediaPosterTile"),
                                         QStringLiteral("=castTile"), QStringLiteral("watchNowButton")} +
@@ -63,14 +64,15 @@ protected:
         EXPECT_FALSE(run.crashed) << qPrintable(run.out);
         ASSERT_FALSE(run.out.contains(QStringLiteral("probe-click failed"))) << qPrintable(run.out) << qPrintable(run.err);
         EXPECT_TRUE(run.out.contains(QStringLiteral("probe-snap ") + shot + QStringLiteral(" saved=1"))) << qPrintable(run.out);
-        // Read: 10 s, 20 s, stopped, resumed from the card, stopped, resumed by Watch Now.
+        // Read: 10 s, 20 s, stopped, resumed from the card, 20 s, stopped, resumed by Watch Now.
         const QList<qint64> at = positionsRead(run.out, screen);
-        ASSERT_EQ(at.size(), 6) << qPrintable(run.out);
+        ASSERT_EQ(at.size(), 7) << qPrintable(run.out);
         EXPECT_GE(at[2], 20000);
         EXPECT_LE(std::abs(at[3] - at[2]), 6000) << "the continue-watching card opens the player where it stopped: "
                                                  << at[3] << " after " << at[2];
-        EXPECT_LE(std::abs(at[5] - at[4]), 6000) << "Watch Now opens the player where it stopped: " << at[5]
-                                                 << " after " << at[4];
+        EXPECT_GE(at[5], 20000);
+        EXPECT_LE(std::abs(at[6] - at[5]), 6000) << "Watch Now opens the player where it stopped: " << at[6]
+                                                 << " after " << at[5];
         EXPECT_FALSE(QImage(shot).isNull()) << qPrintable(shot);
     }
 };
