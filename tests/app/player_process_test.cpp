@@ -44,7 +44,9 @@ protected:
         QStringList steps = QStringList{QStringLiteral("mediaPosterTile"), QStringLiteral("=castTile"),
                                         QStringLiteral("watchNowButton")} +
                             choose +
-                            QStringList{position + QStringLiteral("~^[1-9]\\d{4}$"), position + QStringLiteral("~^[2-9]\\d{4}$")} +
+                            // Past 10 s, then past 20 s (a wait lasts 20 s at most).
+                            QStringList{position + QStringLiteral("~^[1-9]\\d{4}$"),
+                                        position + QStringLiteral("~^[2-9]\\d{4}$")} +
                             pause +
                             QStringList{QStringLiteral("playerBackButton"), QStringLiteral("=castTile"),
                                         QStringLiteral("backButton"), QStringLiteral("_DesktopContinueWatchingCard")} +
@@ -62,8 +64,10 @@ protected:
                                240000);
         ASSERT_TRUE(run.finished) << qPrintable(run.out) << qPrintable(run.err);
         EXPECT_FALSE(run.crashed) << qPrintable(run.out);
-        ASSERT_FALSE(run.out.contains(QStringLiteral("probe-click failed"))) << qPrintable(run.out) << qPrintable(run.err);
-        EXPECT_TRUE(run.out.contains(QStringLiteral("probe-snap ") + shot + QStringLiteral(" saved=1"))) << qPrintable(run.out);
+        ASSERT_FALSE(run.out.contains(QStringLiteral("probe-click failed")))
+            << qPrintable(run.out) << qPrintable(run.err);
+        EXPECT_TRUE(run.out.contains(QStringLiteral("probe-snap ") + shot + QStringLiteral(" saved=1")))
+            << qPrintable(run.out);
         // Read: 10 s, 20 s, stopped, resumed from the card, 20 s, stopped, resumed by Watch Now.
         const QList<qint64> at = positionsRead(run.out, screen);
         ASSERT_EQ(at.size(), 7) << qPrintable(run.out);

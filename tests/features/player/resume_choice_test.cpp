@@ -15,7 +15,7 @@ namespace {
 using storagetest::run;
 using testsupport::spinUntil;
 
-BoxOpenOptions historyBoxOptions() {
+BoxOpenOptions libraryBoxOptions() {
     BoxOpenOptions o;
     o.cipher = std::make_shared<BoxCipher>(QByteArray("resume-choice-test-key-32-bytes!"));
     o.valueType = BoxValueType::Map;
@@ -47,7 +47,8 @@ class ResumeChoiceTest : public storagetest::BoxTestBase {
 protected:
     void SetUp() override {
         BoxTestBase::SetUp();
-        open(QString::fromLatin1(LibraryRepository::kBoxName), historyBoxOptions());
+        open(QString::fromLatin1(LibraryRepository::kBoxName), libraryBoxOptions());
+        open(QString::fromLatin1(PlaylistRepository::kBoxName), libraryBoxOptions());
         repository = std::make_shared<LibraryRepository>();
         library = std::make_shared<LibraryBloc>(repository);
         AppProviders::provide<LibraryBloc>(library);
