@@ -1,6 +1,6 @@
 #include "features/player/presentation/video_player_face.h"
 
-#include "core/constants/env.h"
+#include "core/constants/api_constants.h"
 #include "core/playback/player_params.h"
 #include "core/services/media_folder.h"
 #include "core/time/app_clock.h"
@@ -19,11 +19,15 @@ int g_watchdogMs = VideoPlayerFace::kDefaultWatchdogMs;
 void VideoPlayerFace::setWatchdogMs(int ms) { g_watchdogMs = ms; }
 
 QList<QPair<QString, QString>> VideoPlayerFace::requestHeaders() {
+    return requestHeaders(ApiConstants::streamSiteHost());
+}
+
+QList<QPair<QString, QString>> VideoPlayerFace::requestHeaders(const QString &siteHost) {
     QList<QPair<QString, QString>> headers{
         {QStringLiteral("User-Agent"),
          QStringLiteral("Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) "
                         "Chrome/122.0.0.0 Safari/537.36")}};
-    const QString host = Env::maybeGet(QStringLiteral("ZENTAPHOR_STREAM_SITE_HOST")).value_or(QString()).trimmed();
+    const QString host = siteHost.trimmed();
     // Only a plain host name goes into the headers.
     if (!host.isEmpty() && !host.contains(QLatin1Char('/')) && !host.contains(QLatin1Char('\r')) &&
         !host.contains(QLatin1Char('\n')) && !host.contains(QLatin1Char(' '))) {

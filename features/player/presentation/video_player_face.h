@@ -37,8 +37,10 @@ public:
 
     // Tests shorten the load watchdog for screens made afterwards.
     static void setWatchdogMs(int ms);
-    // The fixed request headers: browser user agent, Referer and Origin of the stream site.
+    // The fixed request headers: browser user agent, Referer and Origin of the stream site of the build settings.
     static QList<QPair<QString, QString>> requestHeaders();
+    // The same for `siteHost`: Referer and Origin only when it is a plain host name.
+    static QList<QPair<QString, QString>> requestHeaders(const QString &siteHost);
 
     bool swappingStream() const override { return m_swapping; }
     QString currentStreamUrl() const { return m_currentStreamUrl; }

@@ -3,6 +3,7 @@
 // progress they report.
 #include "core/api/api_test_support.h"
 #include "core/bloc/state_recorder.h"
+#include "core/constants/api_constants.h"
 #include "core/playback/mpv_controller.h"
 #include "core/playback/mpv_video_item.h"
 #include "core/platform/media_engine.h"
@@ -538,6 +539,42 @@ TEST_F(PlayerScreensTest, ServerHangingSourceGivesOneSnackBarThenTheNextPlays) {
     const auto requests = services().streamBackend().requestsTo(QStringLiteral("/media/clip_6s.mp4"));
     ASSERT_FALSE(requests.isEmpty());
     EXPECT_TRUE(requests[0].header("User-Agent").startsWith("Mozilla/5.0"));
+}
+
+// The stream site of the Referer and Origin is a build setting: a key of that name in the configuration is no
+// part of it.
+TEST_F(PlayerScreensTest, ServerStreamsNameTheBuildsStreamSiteWhateverTheConfigurationSays) {
+    loadEnv({{QStringLiteral("ZENTAPHOR_STREAM_SITE_HOST"), QStringLiteral("elsewhere.example")}});
+    serveServerSources({backendMedia("clip_6s.mp4")});
+    VideoPlayerFace &screen = openServer(params());
+    ASSERT_TRUE(playsPast(screen.controller(), 0.5));
+    const auto requests = services().streamBackend().requestsTo(QStringLiteral("/media/clip_6s.mp4"));
+    ASSERT_FALSE(requests.isEmpty());
+    const QString site = ApiConstants::streamSiteHost();
+    for (const auto &r : requests) {
+        EXPECT_EQ(r.header("Referer"), site.isEmpty() ? QByteArray() : ("https://" + site + "/").toUtf8());
+        EXPECT_EQ(r.header("Origin"), site.isEmpty() ? QByteArray() : ("https://" + site).toUtf8());
+    }
+}
+
+TEST(ServerStreamHeaders, RefererAndOriginNameOnlyAPlainHostName) {
+    struct Case {
+        const char *host;
+        bool named;
+    };
+    const Case cases[] = {{"stream.example", true}, {" stream.example ", true}, {"", false},
+                          {"stream.example/path", false}, {"https://stream.example", false},
+                          {"stream.example\r\nX-Injected: 1", false}, {"stream example", false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.host);
+        QMap<QString, QString> headers;
+        for (const auto &[name, value] : VideoPlayerFace::requestHeaders(QString::fromLatin1(c.host)))
+            headers.insert(name, value);
+        EXPECT_TRUE(headers.value(QStringLiteral("User-Agent")).startsWith(QStringLiteral("Mozilla/5.0")));
+        EXPECT_EQ(headers.value(QStringLiteral("Referer")), c.named ? QStringLiteral("https://stream.example/") : QString());
+        EXPECT_EQ(headers.value(QStringLiteral("Origin")), c.named ? QStringLiteral("https://stream.example") : QString());
+        EXPECT_EQ(headers.size(), c.named ? 3 : 1);
+    }
 }
 
 TEST_F(PlayerScreensTest, ServerSeeksOnceToTheStartAndReportsOnlyAfterIt) {
