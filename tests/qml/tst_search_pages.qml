@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtTest
 import Zentaphor
 import ZentaphorTest
+import "clicks.js" as Clicks
 
 // The search pages over a stand-in face: the layout chosen by width and kept state across a resize, the
 // mobile landing and active-search pages, the desktop page's states, and where tiles and chips lead.
@@ -300,7 +301,9 @@ TestCase {
         const page = make(desktopComponent, face)
         waitForRendering(page)
         verify(!page.field.activeFocus)
-        mouseClick(one(page, "recentSearchChip"))
+        const chip = one(page, "recentSearchChip")
+        tryVerify(() => Clicks.landsOn(chip), 5000, "the chip laid out and uncovered")
+        mouseClick(chip)
         compare(page.field.text, "dune")
         compare(face.queries, ["dune"])
         mouseClick(one(page, "clearButton"))
@@ -385,6 +388,7 @@ TestCase {
         waitForRendering(page)
         const tiles = visibleNamed(page, data.tile)
         verify(tiles.length > data.index)
+        tryVerify(() => Clicks.landsOn(tiles[data.index]), 5000, "the tile laid out and uncovered")
         mouseClick(tiles[data.index])
         compare(AppRouter.currentLocation, data.location)
         const top = app.navigator.rootStack.currentItem
