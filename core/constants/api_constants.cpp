@@ -95,12 +95,6 @@ QString ApiConstants::signingKey() {
     return fallbackSigningKey();
 }
 
-QString ApiConstants::hiveKeyName() {
-    const auto name = Env::maybeGet(EnvKey::HiveKey);
-    if (name && !name->trimmed().isEmpty()) return name->trimmed();
-    return QStringLiteral("zentaphor_hive_key");
-}
-
 QString ApiConstants::imageServerUrl() { return QStringLiteral(ZEN_IMAGE_SERVER_URL); }
 QString ApiConstants::signingHostMarker() { return QStringLiteral(ZEN_SIGNING_HOST_MARKER); }
 QString ApiConstants::fallbackSigningKey() { return QStringLiteral(ZEN_FALLBACK_SIGNING_KEY); }
