@@ -814,7 +814,7 @@ TestCase {
         choose(page, "All")
         waitForRendering(page)
         const corner = findChild(children(page, "_DesktopWatchlistCard")[0], "cornerButton")
-        tryVerify(() => Clicks.landsOn(corner), 5000, "the corner button laid out and uncovered")
+        tryVerify(() => Clicks.landsOn(corner), 5000, "the corner button laid out and at rest")
         mouseClick(corner)
         tryCompare(scene.screen.face.items, "count", 0)
         verify(findChild(page, "emptyWatchlist").visible)

@@ -175,7 +175,7 @@ TestCase {
         itemNamed(screen, "liveSportsList").contentY = 400
         waitForRendering(screen)
         const card = cardTitled(screen, "Test Match <b>Day 2</b>")
-        tryVerify(() => Clicks.landsOn(card), 5000, "the card laid out and uncovered")
+        tryVerify(() => Clicks.landsOn(card), 5000, "the card laid out and at rest")
         mouseClick(card)
         const sheet = screen.streamSheet
         tryCompare(sheet, "opened", true)

@@ -133,7 +133,7 @@ TestCase {
             grid.contentY += at.y - grid.height / 2
             waitForRendering(page)
         }
-        tryVerify(() => Clicks.landsOn(item), 5000, "the item laid out and uncovered")
+        tryVerify(() => Clicks.landsOn(item), 5000, "the item laid out and at rest")
         mouseClick(item)
     }
     function loaded(page) {
@@ -364,7 +364,7 @@ TestCase {
         waitForRendering(page)
         const before = chips.mapToItem(grid, 0, 0).y
         verify(Math.abs(before - 80) < 1, "the chips at " + before)
-        tryVerify(() => Clicks.landsOn(chips), 5000, "the chips laid out and uncovered")
+        tryVerify(() => Clicks.landsOn(chips), 5000, "the chips laid out and at rest")
         mouseClick(chips)
         compare(page.content.filter, "movies")
         waitForRendering(page)

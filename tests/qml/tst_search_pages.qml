@@ -302,7 +302,7 @@ TestCase {
         waitForRendering(page)
         verify(!page.field.activeFocus)
         const chip = one(page, "recentSearchChip")
-        tryVerify(() => Clicks.landsOn(chip), 5000, "the chip laid out and uncovered")
+        tryVerify(() => Clicks.landsOn(chip), 5000, "the chip laid out and at rest")
         mouseClick(chip)
         compare(page.field.text, "dune")
         compare(face.queries, ["dune"])
@@ -382,13 +382,16 @@ TestCase {
         ]
     }
     function test_tiles_open_their_listings(data) {
+        // The listing's holder is not registered here: its page says so, once.
+        const route = data.tile === "exploreGenreTile" ? ["/genre/:id", "GenreMediaBloc"] : ["/network/:id", "NetworkMediaBloc"]
+        ignoreWarning("[Router] The page of " + route[0] + " could not be made: Type " + route[1] + " is not registered.")
         const app = createTemporaryObject(appComponent, testCase)
         const face = makeFace()
         const page = make(data.component, face, {width: data.width, z: 1})
         waitForRendering(page)
         const tiles = visibleNamed(page, data.tile)
         verify(tiles.length > data.index)
-        tryVerify(() => Clicks.landsOn(tiles[data.index]), 5000, "the tile laid out and uncovered")
+        tryVerify(() => Clicks.landsOn(tiles[data.index]), 5000, "the tile laid out and at rest")
         mouseClick(tiles[data.index])
         compare(AppRouter.currentLocation, data.location)
         const top = app.navigator.rootStack.currentItem

@@ -114,7 +114,7 @@ TestCase {
         const dx = [0, -8, 8, -4, 4][taps % 5] * Math.min(1, item.width / 40)
         const dy = [0, 4, -4][taps % 3] * Math.min(1, item.height / 40)
         tryVerify(() => Clicks.landsOn(item, item.width / 2 + dx, item.height / 2 + dy), 5000,
-                  item.objectName + " laid out and uncovered")
+                  item.objectName + " laid out and at rest")
         mouseClick(item, item.width / 2 + dx, item.height / 2 + dy)
     }
 

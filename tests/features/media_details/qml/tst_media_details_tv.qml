@@ -151,7 +151,7 @@ TestCase {
     }
     // Clicks the item's centre once a click there lands on it.
     function click(item) {
-        tryVerify(() => Clicks.landsOn(item), 5000, item.objectName + " laid out and uncovered")
+        tryVerify(() => Clicks.landsOn(item), 5000, item.objectName + " laid out and at rest")
         mouseClick(item)
     }
 

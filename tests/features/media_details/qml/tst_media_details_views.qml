@@ -145,7 +145,7 @@ TestCase {
         taps += 1
         const dx = [0, -6, 6][taps % 3]
         tryVerify(() => Clicks.landsOn(item, item.width / 2 + dx, item.height / 2), 5000,
-                  item.objectName + " laid out and uncovered")
+                  item.objectName + " laid out and at rest")
         mouseClick(item, item.width / 2 + dx, item.height / 2)
     }
 
