@@ -94,6 +94,8 @@ private:
     QString m_currentStreamUrl;
     bool m_offline = false;
     bool m_swapping = false;
+    bool m_background = false;
+    bool m_playOnReturn = false;  // a stream opened in the background waits for the window
     bool m_loadTimedOut = false;
     bool m_initialSeekDone = true;
     bool m_streamLoaded = false;  // the file opened last has loaded
