@@ -29,7 +29,7 @@ protected:
 
     // A user's round with the film of the first home tile, through the chooser's `row` into the player `screen`:
     // played for 20 s from its title page, paused and left; its "Continue Watching" card then plays it again, up to
-    // 20 s at least (the paused player with its time is kept as `picture`), and left once more, the title page's
+    // 20 s at least (the paused player with its time past 20 s is kept as `picture`), and left once more, the title page's
     // Watch Now. Each player opens within 6 s of where the one before stopped.
     void resumesWhereItStopped(const QString &row, const QString &screen, const char *picture) {
         ASSERT_TRUE(startServices());
@@ -52,7 +52,7 @@ protected:
                                         QStringLiteral("backButton"), QStringLiteral("_DesktopContinueWatchingCard")} +
                             // Past 20 s again: the next stop lies well away from the beginning.
                             choose + QStringList{opened, position + QStringLiteral("~^[2-9]\\d{4}$")} + pause +
-                            QStringList{QStringLiteral("=playerPositionText"), QLatin1Char('>') + shot,
+                            QStringList{QStringLiteral("=playerPositionText.text~^00:[2-5]\\d$"), QLatin1Char('>') + shot,
                                         QStringLiteral("playerBackButton"), QStringLiteral("mediaPosterTile"),
                                         QStringLiteral("=castTile"), QStringLiteral("watchNowButton")} +
                             choose + QStringList{opened};
@@ -77,7 +77,11 @@ protected:
         EXPECT_GE(at[5], 20000);
         EXPECT_LE(std::abs(at[6] - at[5]), 6000) << "Watch Now opens the player where it stopped: " << at[6]
                                                  << " after " << at[5];
-        EXPECT_FALSE(QImage(shot).isNull()) << qPrintable(shot);
+        // The picture: the paused player past 20 s, its video drawn (the clip's test pattern, not a black area).
+        EXPECT_TRUE(run.out.contains(QStringLiteral("probe-held playerPositionText.text=[00:"))) << qPrintable(run.out);
+        const QImage image(shot);
+        ASSERT_FALSE(image.isNull()) << qPrintable(shot);
+        EXPECT_GT(distinctColoursIn(image, middleOf(image)), 20);
     }
 };
 
