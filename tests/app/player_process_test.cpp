@@ -1,10 +1,15 @@
 // The native players in the running program against the demo services (zen_demo_services, the program trusting
 // their authority through with_trusted_ca, as scripts/run --demo starts them): a player page that was covered by
 // another page and uncovered again is alive. The player probe (player_probe.cpp) drives the program from the
-// inside and prints what it saw; the picture of the uncovered player stays in the artifacts folder.
+// inside and prints what it saw; the picture of the uncovered player stays in the artifacts folder. A film played,
+// left and played again from its continue-watching card and its title page resumes where it stopped; the window
+// probe (window_probe.cpp) clicks through that as a user would.
 #include "demo_program_fixture.h"
 
 #include <QImage>
+#include <QRegularExpression>
+
+#include <cstdlib>
 
 namespace {
 
@@ -12,6 +17,72 @@ class PlayerProcessTest : public DemoProgramTest {
 protected:
     // The program with the player probe preloaded.
     Run runProgram(const QList<QPair<QString, QString>> &probeEnv) { return launch(PLAYER_PROBE, probeEnv, 150000); }
+
+    // The positions in milliseconds the window probe read from `screen`'s core, in the order it read them.
+    static QList<qint64> positionsRead(const QString &out, const QString &screen) {
+        QList<qint64> positions;
+        const QRegularExpression re(QStringLiteral("^probe-held %1\\.core\\.positionMs=\\[(\\d+)\\]$").arg(screen),
+                                    QRegularExpression::MultilineOption);
+        for (auto it = re.globalMatch(out); it.hasNext();) positions.append(it.next().captured(1).toLongLong());
+        return positions;
+    }
+
+    // A user's round with the film of the first home tile, through the chooser's `row` into the player `screen`:
+    // played for 20 s from its title page, paused and left; its "Continue Watching" card then plays it again, up to
+    // 20 s at least (the paused player with its time past 20 s is kept as `picture`), and left once more, the title page's
+    // Watch Now. Each player opens within 6 s of where the one before stopped.
+    void resumesWhereItStopped(const QString &row, const QString &screen, const char *picture) {
+        ASSERT_TRUE(startServices());
+        const QString shot = artifact(picture);
+        const QString position = QLatin1Char('=') + screen + QStringLiteral(".core.positionMs");
+        // Paused with its controls shown: the position held is where the player stops.
+        const QStringList pause = {QLatin1Char('~') + screen, QStringLiteral("playerCentreButton"),
+                                   QLatin1Char('=') + screen + QStringLiteral(".face.controller.paused"), position};
+        const QStringList choose = {QStringLiteral("=webPlayerRow_0"), row};
+        // The first position past a second of the player just opened.
+        const QString opened = position + QStringLiteral("~^[1-9]\\d{3}");
+        QStringList steps = QStringList{QStringLiteral("mediaPosterTile"), QStringLiteral("=castTile"),
+                                        QStringLiteral("watchNowButton")} +
+                            choose +
+                            // Past 10 s, then past 20 s (a wait lasts 20 s at most).
+                            QStringList{position + QStringLiteral("~^[1-9]\\d{4}$"),
+                                        position + QStringLiteral("~^[2-9]\\d{4}$")} +
+                            pause +
+                            QStringList{QStringLiteral("playerBackButton"), QStringLiteral("=castTile"),
+                                        QStringLiteral("backButton"), QStringLiteral("_DesktopContinueWatchingCard")} +
+                            // Past 20 s again: the next stop lies well away from the beginning.
+                            choose + QStringList{opened, position + QStringLiteral("~^[2-9]\\d{4}$")} + pause +
+                            QStringList{QStringLiteral("=playerPositionText.text~^00:[2-5]\\d$"), QLatin1Char('>') + shot,
+                                        QStringLiteral("playerBackButton"), QStringLiteral("mediaPosterTile"),
+                                        QStringLiteral("=castTile"), QStringLiteral("watchNowButton")} +
+                            choose + QStringList{opened};
+        const Run run = launch(WINDOW_PROBE,
+                               {{QStringLiteral("PROBE_CLICK"), steps.join(QLatin1Char(','))},
+                                // Tall enough for the continue-watching row above the first catalogue row.
+                                {QStringLiteral("PROBE_RESIZE"), QStringLiteral("1280x1700")},
+                                {QStringLiteral("PROBE_SETTLE_MS"), QStringLiteral("0")}},
+                               240000);
+        ASSERT_TRUE(run.finished) << qPrintable(run.out) << qPrintable(run.err);
+        EXPECT_FALSE(run.crashed) << qPrintable(run.out);
+        ASSERT_FALSE(run.out.contains(QStringLiteral("probe-click failed")))
+            << qPrintable(run.out) << qPrintable(run.err);
+        EXPECT_TRUE(run.out.contains(QStringLiteral("probe-snap ") + shot + QStringLiteral(" saved=1")))
+            << qPrintable(run.out);
+        // Read: 10 s, 20 s, stopped, resumed from the card, 20 s, stopped, resumed by Watch Now.
+        const QList<qint64> at = positionsRead(run.out, screen);
+        ASSERT_EQ(at.size(), 7) << qPrintable(run.out);
+        EXPECT_GE(at[2], 20000);
+        EXPECT_LE(std::abs(at[3] - at[2]), 6000) << "the continue-watching card opens the player where it stopped: "
+                                                 << at[3] << " after " << at[2];
+        EXPECT_GE(at[5], 20000);
+        EXPECT_LE(std::abs(at[6] - at[5]), 6000) << "Watch Now opens the player where it stopped: " << at[6]
+                                                 << " after " << at[5];
+        // The picture: the paused player past 20 s, its video drawn (the clip's test pattern, not a black area).
+        EXPECT_TRUE(run.out.contains(QStringLiteral("probe-held playerPositionText.text=[00:"))) << qPrintable(run.out);
+        const QImage image(shot);
+        ASSERT_FALSE(image.isNull()) << qPrintable(shot);
+        EXPECT_GT(distinctColoursIn(image, middleOf(image)), 20);
+    }
 };
 
 }  // namespace
@@ -56,4 +127,16 @@ TEST_F(PlayerProcessTest, AnUncoveredPlayerShowsItsPictureAndAnswersThePointerAn
         // The clip's test pattern fills the middle of the page: many colours, not a black area.
         EXPECT_GT(distinctColoursIn(image, middleOf(image)), 20);
     }
+}
+
+// Resume while the program runs: the continue-watching card and the title page's Watch Now both open the player
+// where the film stopped, not at a position from before the last watch or at the beginning.
+TEST_F(PlayerProcessTest, TheMovieBoxPlayerResumesFromTheContinueWatchingCardAndWatchNow) {
+    resumesWhereItStopped(QStringLiteral("nativeRow"), QStringLiteral("movieBoxPlayerScreen"),
+                          "player_resumed_from_continue_watching_moviebox.png");
+}
+
+TEST_F(PlayerProcessTest, TheServerPlayerResumesFromTheContinueWatchingCardAndWatchNow) {
+    resumesWhereItStopped(QStringLiteral("serverRow"), QStringLiteral("videoPlayerScreen"),
+                          "player_resumed_from_continue_watching_server.png");
 }

@@ -23,8 +23,9 @@
 //                    it to hold a true value (true, a number other than zero, a text not empty), and
 //                    "=NAME.PROPERTY~REGEX" for its text to match REGEX; the moment it holds the probe prints
 //                    "probe-held NAME.PROPERTY=[…]" with the value. An entry "~NAME" moves the pointer over the
-//                    item's centre without pressing ("probe-hover NAME"). Each step's line ends with "seen=[…]":
-//                    the names of PROBE_SEEN (","-separated) visible at that moment.
+//                    item's centre without pressing ("probe-hover NAME"). An entry ">FILE" saves a grab of the
+//                    window to FILE ("probe-snap FILE"). Each step's line ends with "seen=[…]": the names of
+//                    PROBE_SEEN (","-separated) visible at that moment.
 // PROBE_TEXTS        ","-separated objectNames: at the report the probe prints "text NAME=[…]", the text of the
 //                    first visible item so named (empty when none), and "text-box NAME x=… y=… w=… h=… whole=0|1"
 //                    (window coordinates; whole: not elided, not transparent, and inside the window and every
@@ -225,6 +226,14 @@ private:
             return;
         }
         const QString name = names.takeFirst();
+        if (name.startsWith(QLatin1Char('>'))) {
+            const QString file = name.mid(1);
+            const bool saved = m_window && m_window->grabWindow().save(file);
+            std::printf("probe-snap %s saved=%d seen=[%s]\n", qPrintable(file), int(saved), qPrintable(seen()));
+            std::fflush(stdout);
+            QTimer::singleShot(0, this, [this, names, settle] { clickInTurn(names, settle); });
+            return;
+        }
         const bool waitOnly = name.startsWith(QLatin1Char('='));
         const bool hover = name.startsWith(QLatin1Char('~'));
         // NAME.PROPERTY~REGEX, without its leading "=" or "~".

@@ -86,6 +86,17 @@ QCoro::Task<QList<MediaListModel>> LibraryRepository::fetchLibraryItems() {
     co_return QList<MediaListModel>();
 }
 
+QCoro::Task<std::optional<MediaListModel>> LibraryRepository::fetchItem(qint64 mediaId) {
+    std::optional<MediaListModel> record;
+    try {
+        const engine::Value stored = historyBox()->get(BoxKey(mediaId));
+        if (stored.isMap()) record = MediaListModel::fromJson(stored.toMap());
+    } catch (const std::exception &e) {
+        logFailure("Error reading a library record:", e);
+    }
+    co_return record;
+}
+
 QCoro::Task<void> LibraryRepository::saveProgress(MediaListModel media) {
     try {
         co_await writeOne(media.id(), [&media](Box &box) {

@@ -22,6 +22,8 @@ public:
     // Every record, latest `last_watched_at` first (undated records last); empty when the box is not open or any
     // record does not read.
     QCoro::Task<QList<MediaListModel>> fetchLibraryItems();
+    // The record under `mediaId`; none when there is none or it does not read.
+    QCoro::Task<std::optional<MediaListModel>> fetchItem(qint64 mediaId);
     // Replaces the title's record with `media`.
     QCoro::Task<void> saveProgress(MediaListModel media);
     // Moves an existing record on (progress, position, now as last watched, and season and episode when given);

@@ -20,6 +20,16 @@ LibraryBloc::LibraryBloc(std::shared_ptr<LibraryRepository> repository, std::sha
     on<PlaylistCreated>(&LibraryBloc::_onPlaylistCreated);
     on<PlaylistMediaToggled>(&LibraryBloc::_onPlaylistMediaToggled);
     on<PlaylistDeleted>(&LibraryBloc::_onPlaylistDeleted);
+    on<LibraryReloadRequested>(&LibraryBloc::_onReloadRequested);
+}
+
+QCoro::Task<std::optional<MediaListModel>> LibraryBloc::storedRecord(qint64 mediaId) {
+    // Held by the task: the holder may go while it waits at the gate.
+    const std::shared_ptr<SerialGate> gate = m_gate;
+    const std::shared_ptr<LibraryRepository> repository = m_libraryRepository;
+    const SerialGate::Pass pass = co_await gate->enter();
+    std::optional<MediaListModel> record = co_await repository->fetchItem(mediaId);
+    co_return record;
 }
 
 Handler LibraryBloc::_reload() {
@@ -99,4 +109,8 @@ Handler LibraryBloc::_onPlaylistDeleted(PlaylistDeleted event) {
     return _changeThenReload([repository = m_playlistRepository, id = event.playlistId] {
         return repository->deletePlaylist(id);
     }, "Failed to delete playlist.");
+}
+
+Handler LibraryBloc::_onReloadRequested(LibraryReloadRequested) {
+    return _changeThenReload([]() -> QCoro::Task<void> { co_return; }, "Failed to load library history.");
 }

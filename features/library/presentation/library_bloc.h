@@ -27,6 +27,8 @@ struct LibraryProgressTick {
     std::optional<qint64> episodeNumber;
 };
 struct LibraryHistoryCleared {};
+// Reads the history and folders again without a loading state (a player page closed after its reports).
+struct LibraryReloadRequested {};
 struct PlaylistCreated {
     QString title;
     QString iconName;
@@ -41,7 +43,7 @@ struct PlaylistDeleted {
 
 using LibraryEvent = std::variant<LibraryLoadRequested, LibraryItemRemoved, LibraryProgressUpdated,
                                   LibraryProgressTick, LibraryHistoryCleared, PlaylistCreated,
-                                  PlaylistMediaToggled, PlaylistDeleted>;
+                                  PlaylistMediaToggled, PlaylistDeleted, LibraryReloadRequested>;
 
 struct LibraryInitial {};
 struct LibraryLoading {};
@@ -64,6 +66,10 @@ public:
     explicit LibraryBloc(std::shared_ptr<LibraryRepository> repository,
                          std::shared_ptr<PlaylistRepository> playlists = nullptr, QObject *parent = nullptr);
 
+    // The title's stored history record once every event added before has been handled (reports included); none
+    // when there is none.
+    QCoro::Task<std::optional<MediaListModel>> storedRecord(qint64 mediaId);
+
 private:
     Handler _onLoadRequested(LibraryLoadRequested event);
     Handler _onItemRemoved(LibraryItemRemoved event);
@@ -73,6 +79,7 @@ private:
     Handler _onPlaylistCreated(PlaylistCreated event);
     Handler _onPlaylistMediaToggled(PlaylistMediaToggled event);
     Handler _onPlaylistDeleted(PlaylistDeleted event);
+    Handler _onReloadRequested(LibraryReloadRequested event);
     // Runs the store call, then the reload, inside the gate; LibraryError with `failureText` when either raises.
     template<typename Call>
     Handler _changeThenReload(Call call, const char *failureText);

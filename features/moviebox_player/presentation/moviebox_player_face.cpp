@@ -54,6 +54,7 @@ MovieBoxPlayerFace::MovieBoxPlayerFace(std::shared_ptr<MovieBoxPlayerBloc> bloc,
 }
 
 MovieBoxPlayerFace::~MovieBoxPlayerFace() {
+    m_core->reportClose();
     m_core->_cancelTimers();
     m_surfaceTimer->stop();
     PlayerScreenCore::leaveWindowModes();

@@ -27,6 +27,15 @@ void sendToLibrary(const LibraryProgressTick &tick) {
     }
 }
 
+void reloadLibrary() {
+    try {
+        if (const std::shared_ptr<LibraryBloc> library = AppProviders::read<LibraryBloc>())
+            library->add(LibraryReloadRequested{});
+    } catch (...) {
+        // No library holder above the page: nothing to read again.
+    }
+}
+
 QCoro::Task<void> leaveWindowModesNow() {
     try {
         co_await WindowManagerClient::setFullScreen(false);
@@ -42,8 +51,8 @@ void PlayerScreenCore::leaveWindowModes() { static_cast<void>(leaveWindowModesNo
 
 PlayerScreenCore::PlayerScreenCore(PlayerScreenPolicy policy, qint64 mediaId, QString mediaType, QObject *parent)
     : QObject(parent), m_policy(policy), m_mediaId(mediaId), m_mediaType(std::move(mediaType)),
-      m_reporter(sendToLibrary), m_controlsTimer(new AppTimer(this)), m_seekIndicatorTimer(new AppTimer(this)),
-      m_countdownTimer(new AppTimer(this)), m_exitTimer(new AppTimer(this)) {
+      m_reporter(sendToLibrary), m_closedNotice(reloadLibrary), m_controlsTimer(new AppTimer(this)),
+      m_seekIndicatorTimer(new AppTimer(this)), m_countdownTimer(new AppTimer(this)), m_exitTimer(new AppTimer(this)) {
     m_controlsTimer->setSingleShot(true);
     m_seekIndicatorTimer->setSingleShot(true);
     m_exitTimer->setSingleShot(true);
@@ -214,6 +223,23 @@ void PlayerScreenCore::reportProgress() {
     if (m_duration <= 0 || !m_reportsAllowed) return;
     if (m_background && !m_policy.reportInBackground) return;
     if (std::llabs(m_position - m_lastReportedMs) <= kReportStepMs) return;
+    sendReport();
+}
+
+void PlayerScreenCore::reportClose() {
+    if (m_closed) return;
+    m_closed = true;
+    // While another episode is switched in, the position is the one before's (or none yet): nothing to store.
+    const bool switching = m_busy || (m_nextEpisodePending && !m_policy.episodeChangesOnReady);
+    if (m_duration > 0 && m_reportsAllowed && !switching && m_position > 0 && m_position != m_lastReportedMs)
+        sendReport();
+    try {
+        if (m_closedNotice) m_closedNotice();
+    } catch (...) {
+    }
+}
+
+void PlayerScreenCore::sendReport() {
     m_lastReportedMs = m_position;
     const double progress = std::clamp(double(m_position) / double(m_duration), 0.0, 1.0);
     LibraryProgressTick tick{m_mediaId, progress, m_position,

@@ -88,6 +88,9 @@ public:
     void setEngine(PlayerEngineControl *engine) { m_engine = engine; }
     // Receives the progress reports (default: the application-wide library holder, if any).
     void setReporter(std::function<void(const LibraryProgressTick &)> reporter) { m_reporter = std::move(reporter); }
+    // Called once the page has closed, after its last report (default: the application-wide library holder, if
+    // any, reads the history again, so its cards show where playback stopped).
+    void setClosedNotice(std::function<void()> notice) { m_closedNotice = std::move(notice); }
     // Called with the next episode's season, episode and subtitle line when the screen should request it.
     void setNextEpisodeRequest(std::function<void(int, int, QString)> request) { m_nextEpisode = std::move(request); }
     // What the screen asks its holder to play for the next episode: this title at (season, episode) with
@@ -131,6 +134,10 @@ public:
     void setReportsAllowed(bool allowed) { m_reportsAllowed = allowed; }
     // A new episode or stream starts: the last reported position goes back to 0.
     void resetLastReported() { m_lastReportedMs = 0; }
+    // The page closes: the position reached is reported however little it moved since the last report (when
+    // reports are allowed, the duration is known and no other episode is being switched in), then the closed
+    // notice goes out. Once; later calls do nothing.
+    void reportClose();
     void setInitialVolume(double level);
     // Starts at the system output volume once the host answers (0.5 when it cannot).
     void readSystemVolume();
@@ -202,6 +209,7 @@ signals:
 private:
     void checkCountdown();
     void reportProgress();
+    void sendReport();
     void hideControlsIfIdle();
 
     PlayerScreenPolicy m_policy;
@@ -209,6 +217,8 @@ private:
     QString m_mediaType;
     PlayerEngineControl *m_engine = nullptr;
     std::function<void(const LibraryProgressTick &)> m_reporter;
+    std::function<void()> m_closedNotice;
+    bool m_closed = false;
     std::function<void(int, int, QString)> m_nextEpisode;
     std::function<void()> m_pop;
 

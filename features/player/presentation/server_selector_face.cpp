@@ -26,6 +26,13 @@ QCoro::Task<std::optional<bool>> defaultAdGate(ViewContext context) {
     co_return co_await AdHelper::show(std::move(context));
 }
 
+QCoro::Task<std::optional<MediaListModel>> defaultStored(ViewContext context, qint64 mediaId) {
+    const std::shared_ptr<LibraryBloc> library = context.read<LibraryBloc>();
+    if (!library) co_return std::nullopt;
+    std::optional<MediaListModel> record = co_await library->storedRecord(mediaId);
+    co_return record;
+}
+
 }  // namespace
 
 ServerSelectorHooks ServerSelectorHooks::defaults() {
@@ -46,6 +53,7 @@ ServerSelectorHooks ServerSelectorHooks::defaults() {
     h.record = [](const ViewContext &context, const MediaListModel &record) {
         if (const auto library = context.read<LibraryBloc>()) library->add(LibraryProgressUpdated{record});
     };
+    h.stored = defaultStored;
     h.push = [](const QString &location, const QVariant &extra) { AppRouter::instance()->push(location, extra); };
     h.now = [] { return AppClock::now(); };
     return h;
@@ -62,6 +70,7 @@ void ServerSelectorHooks::setForTesting(ServerSelectorHooks hooks) {
     if (!hooks.sendPlayStart) hooks.sendPlayStart = d.sendPlayStart;
     if (!hooks.adGate) hooks.adGate = d.adGate;
     if (!hooks.record) hooks.record = d.record;
+    if (!hooks.stored) hooks.stored = d.stored;
     if (!hooks.push) hooks.push = d.push;
     if (!hooks.now) hooks.now = d.now;
     replacedHooks() = std::move(hooks);
@@ -79,6 +88,23 @@ MediaListModel TvServerSelectorDialog::_recordToHistory(const ViewContext &conte
     const MediaListModel record = item.copyWith(changes);
     ServerSelectorHooks::current().record(context, record);
     return record;
+}
+
+MediaListModel TvServerSelectorDialog::withStoredResume(const MediaListModel &item,
+                                                        const std::optional<MediaListModel> &stored,
+                                                        std::optional<qint64> season, std::optional<qint64> episode) {
+    const std::optional<qint64> chosenSeason = season ? season : item.seasonNumber();
+    const std::optional<qint64> chosenEpisode = episode ? episode : item.episodeNumber();
+    const auto ofTheEpisode = [&](const MediaListModel &m) {
+        return m.seasonNumber() == chosenSeason && m.episodeNumber() == chosenEpisode;
+    };
+    MediaListModel::Fields fields = item.fields();
+    if (stored && stored->id() == item.id() && stored->mediaType() == item.mediaType() && ofTheEpisode(*stored) &&
+        stored->lastPositionMs() > 0)
+        fields.lastPositionMs = stored->lastPositionMs();
+    else if ((item.seasonNumber() || item.episodeNumber()) && !ofTheEpisode(item))
+        fields.lastPositionMs = 0;  // the item's position is another episode's
+    return MediaListModel(fields);
 }
 
 ServerSelectorFace::ServerSelectorFace(QObject *parent)
@@ -122,29 +148,37 @@ void ServerSelectorFace::setTelevision(bool television) {
 }
 
 void ServerSelectorFace::chooseNative() {
-    static_cast<void>(
-        choose(QStringLiteral("native"), Routes::movieBoxPlayer(PlayerParams::forChoice(m_item, m_season, m_episode)),
-               true));
+    const std::optional<qint64> season = m_season;
+    const std::optional<qint64> episode = m_episode;
+    static_cast<void>(choose(QStringLiteral("native"), [season, episode](const MediaListModel &item) {
+        return Routes::movieBoxPlayer(PlayerParams::forChoice(item, season, episode));
+    }, true));
 }
 
 void ServerSelectorFace::chooseServer() {
+    const std::optional<qint64> season = m_season;
+    const std::optional<qint64> episode = m_episode;
     if (m_television)
-        static_cast<void>(choose(QStringLiteral("server_2"),
-                                 Routes::player(PlayerParams::forTelevisionServer(m_item, m_season, m_episode)),
-                                 false));
+        static_cast<void>(choose(QStringLiteral("server_2"), [season, episode](const MediaListModel &item) {
+            return Routes::player(PlayerParams::forTelevisionServer(item, season, episode));
+        }, false));
     else
-        static_cast<void>(choose(QStringLiteral("server_2"),
-                                 Routes::player(PlayerParams::forChoice(m_item, m_season, m_episode)), true));
+        static_cast<void>(choose(QStringLiteral("server_2"), [season, episode](const MediaListModel &item) {
+            return Routes::player(PlayerParams::forChoice(item, season, episode));
+        }, true));
 }
 
 void ServerSelectorFace::chooseWebPlayer(int index) {
     if (index < 0 || index >= m_players.size()) return;
     const StreamingServer &player = m_players[index];
     const QString address = player.pageUrl(m_item.id(), m_item.mediaType(), season(), episode());
-    static_cast<void>(choose(player.name, Routes::embedPlayer(address), false));
+    static_cast<void>(choose(player.name, [address](const MediaListModel &) { return Routes::embedPlayer(address); },
+                             false));
 }
 
-QCoro::Task<void> ServerSelectorFace::choose(QString serverId, RouteTarget target, bool recordHistory) {
+QCoro::Task<void> ServerSelectorFace::choose(QString serverId,
+                                             std::function<RouteTarget(const MediaListModel &)> target,
+                                             bool recordHistory) {
     // One choice per chooser: a second click or key while the advertisement gate waits starts no second player.
     if (m_chosen) {
         qCDebug(lcSourceChooser) << "[ServerSelector] A source was already chosen; this choice is ignored";
@@ -165,7 +199,17 @@ QCoro::Task<void> ServerSelectorFace::choose(QString serverId, RouteTarget targe
         qCDebug(lcSourceChooser) << "[ServerSelector] The chooser closed during the advertisement; nothing plays";
         co_return;
     }
+    MediaListModel playing = item;
+    if (recordHistory) {
+        const std::optional<MediaListModel> stored = co_await hooks.stored(viewContext, item.id());
+        if (!viewContext.mounted() || !self) {
+            qCDebug(lcSourceChooser) << "[ServerSelector] The chooser closed meanwhile; nothing plays";
+            co_return;
+        }
+        playing = TvServerSelectorDialog::withStoredResume(item, stored, season, episode);
+    }
     Q_EMIT self->closeRequested();
-    if (recordHistory) TvServerSelectorDialog::_recordToHistory(viewContext, item, season, episode);
-    hooks.push(target.location, target.extra);
+    if (recordHistory) TvServerSelectorDialog::_recordToHistory(viewContext, playing, season, episode);
+    const RouteTarget to = target(playing);
+    hooks.push(to.location, to.extra);
 }

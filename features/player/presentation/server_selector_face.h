@@ -28,6 +28,8 @@ struct ServerSelectorHooks {
     // The advertisement gate (AdHelper::show); its answer does not matter: the choice goes on after it.
     std::function<QCoro::Task<std::optional<bool>>(ViewContext)> adGate;
     std::function<void(const ViewContext &, const MediaListModel &record)> record;
+    // The title's stored history record, read after every library event sent before it (none without a library).
+    std::function<QCoro::Task<std::optional<MediaListModel>>(ViewContext, qint64 mediaId)> stored;
     std::function<void(const QString &location, const QVariant &extra)> push;
     std::function<QDateTime()> now;
 
@@ -43,6 +45,12 @@ struct TvServerSelectorDialog {
     // The item with progress 0.1, last watched now and the chosen season and episode (kept where absent), added
     // as LibraryProgressUpdated to the application-wide LibraryBloc.
     static MediaListModel _recordToHistory(const ViewContext &context, const MediaListModel &item,
+                                           std::optional<qint64> season, std::optional<qint64> episode);
+    // The item with the resume position to play from: the stored record's when that is of the same title, season
+    // and episode (progress reports move it on, the cards keep the one of the last reload and catalogue items have
+    // none); else the item's own, unless the item names another episode (then none). The episode is the chosen
+    // one, else the item's.
+    static MediaListModel withStoredResume(const MediaListModel &item, const std::optional<MediaListModel> &stored,
                                            std::optional<qint64> season, std::optional<qint64> episode);
 };
 
@@ -85,7 +93,10 @@ signals:
     void closeRequested();
 
 private:
-    QCoro::Task<void> choose(QString serverId, RouteTarget target, bool recordHistory);
+    // `target` is where the choice goes for the item as it plays; rows that record the title in the history
+    // resume it from its stored record first.
+    QCoro::Task<void> choose(QString serverId, std::function<RouteTarget(const MediaListModel &)> target,
+                             bool recordHistory);
     void follow(const std::shared_ptr<StreamingServerBloc> &bloc);
     ViewContext context() const { return ViewContext(m_view ? m_view.data() : const_cast<ServerSelectorFace *>(this)); }
 

@@ -69,6 +69,7 @@ VideoPlayerFace::VideoPlayerFace(std::shared_ptr<PlayerBloc> bloc, const QVarian
 }
 
 VideoPlayerFace::~VideoPlayerFace() {
+    m_core->reportClose();
     m_core->_cancelTimers();
     PlayerScreenCore::leaveWindowModes();
     m_watchdog->stop();

@@ -166,6 +166,33 @@ TEST_F(LibraryBlocTest, ATickEmitsNothingAndTheNextLoadShowsIt) {
     EXPECT_EQ(historyIds(recorder->last()), (QList<qint64>{5}));
 }
 
+// A player page that closed has the library read again: one LibraryLoaded, no loading state, with what the
+// reports before it stored. A stored record is read after every event sent before it, a slow one included.
+TEST_F(LibraryBlocTest, AReloadAfterReportsShowsThemAndAStoredRecordIsReadAfterEarlierEvents) {
+    run(LibraryRepository().saveProgress(record(5, 0.1)));
+    loadAndWait();
+    recorder->clear();
+    bloc->add(LibraryProgressTick{5, 0.3, 42000, std::nullopt, std::nullopt});
+    bloc->add(LibraryReloadRequested{});
+    ASSERT_TRUE(recorder->waitForCount(1));
+    testsupport::spinFor(100);
+    ASSERT_EQ(recorder->size(), 1u);
+    ASSERT_TRUE(isLoaded(recorder->last()));
+    const auto &loaded = std::get<LibraryLoaded>(recorder->last());
+    ASSERT_EQ(loaded.history.size(), 1);
+    EXPECT_EQ(loaded.history.first().lastPositionMs(), 42000);
+    EXPECT_DOUBLE_EQ(loaded.history.first().progress(), 0.3);
+    EXPECT_EQ(folderTitles(recorder->last()), kDefaults);
+
+    bloc->add(PlaylistCreated{QStringLiteral("Slow"), QStringLiteral("favorite")});
+    bloc->add(LibraryProgressTick{5, 0.5, 75000, 2, 4});
+    const std::optional<MediaListModel> stored = run(bloc->storedRecord(5));
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->lastPositionMs(), 75000);
+    EXPECT_EQ(stored->episodeNumber(), 4);
+    EXPECT_FALSE(run(bloc->storedRecord(6)).has_value());
+}
+
 TEST_F(LibraryBlocTest, DeletingTheLastFolderBringsTheDefaultsBack) {
     loadAndWait();
     const auto states = statesOf({PlaylistDeleted{QStringLiteral("1")}, PlaylistDeleted{QStringLiteral("2")},

@@ -192,6 +192,54 @@ TEST_F(PlayerScreenCoreTest, ReportsWaitWhileNotAllowedAndTheMovieBoxScreenIsSil
     EXPECT_EQ(ticks[0].episodeNumber, 10);
 }
 
+// A page that closes reports the position it reached, however little it moved since the last report, then has
+// the library read again; once. Nothing is reported where no periodic report could go out, at a position already
+// reported, or while the MovieBox screen switches in the next episode (its position is the episode's before).
+TEST_F(PlayerScreenCoreTest, ClosingReportsThePositionReachedOnceThenTheLibraryReloads) {
+    struct Case {
+        const char *name;
+        PlayerScreenPolicy policy;
+        std::function<void(PlayerScreenCore &)> play;
+        std::optional<qint64> reported;
+        std::optional<int> episode;
+    } cases[] = {
+        {"three seconds after a report", PlayerScreenPolicy::movieBox(),
+         [](PlayerScreenCore &c) { c.setPosition(6000); c.setPosition(9000); }, 9000, 10},
+        {"before any report", PlayerScreenPolicy::server(), [](PlayerScreenCore &c) { c.setPosition(2500); }, 2500, 10},
+        {"at the last report", PlayerScreenPolicy::server(), [](PlayerScreenCore &c) { c.setPosition(6000); },
+         std::nullopt, {}},
+        {"reports not allowed yet", PlayerScreenPolicy::server(),
+         [](PlayerScreenCore &c) { c.setReportsAllowed(false); c.setPosition(9000); }, std::nullopt, {}},
+        {"duration unknown", PlayerScreenPolicy::movieBox(),
+         [](PlayerScreenCore &c) { c.setDuration(0); c.setPosition(9000); }, std::nullopt, {}},
+        {"moviebox switching to the next episode", PlayerScreenPolicy::movieBox(),
+         [](PlayerScreenCore &c) { c.setPosition(590'000); c.setPosition(592'000); c._playNextEpisode(); },
+         std::nullopt, {}},
+        // The server screen's episode changes with the next one's ready state: until then the position is its own.
+        {"server waiting for the next episode", PlayerScreenPolicy::server(),
+         [](PlayerScreenCore &c) { c.setPosition(590'000); c.setPosition(592'000); c._playNextEpisode(); }, 592'000,
+         10},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ticks.clear();
+        auto core = make(c.policy);
+        int reloads = 0;
+        core->setClosedNotice([&reloads] { ++reloads; });
+        core->setDuration(600'000);
+        c.play(*core);
+        const std::size_t before = ticks.size();
+        core->reportClose();
+        core->reportClose();
+        EXPECT_EQ(reloads, 1);
+        ASSERT_EQ(ticks.size(), before + (c.reported ? 1 : 0));
+        if (!c.reported) continue;
+        EXPECT_EQ(ticks.back().positionMs, *c.reported);
+        EXPECT_DOUBLE_EQ(ticks.back().progress, double(*c.reported) / 600'000.0);
+        EXPECT_EQ(ticks.back().episodeNumber, c.episode);
+    }
+}
+
 TEST_F(PlayerScreenCoreTest, SeekStepsAreCutAndShowTheirBadgeFor600ms) {
     struct Case {
         bool movieBox;

@@ -3,6 +3,7 @@
 // progress they report.
 #include "core/api/api_test_support.h"
 #include "core/bloc/state_recorder.h"
+#include "core/di/app_providers.h"
 #include "core/constants/api_constants.h"
 #include "core/playback/mpv_controller.h"
 #include "core/playback/mpv_video_item.h"
@@ -769,6 +770,50 @@ TEST_F(PlayerScreensTest, BothPlayersPauseInTheBackgroundAndStayPausedOnReturn) 
         m_item->setController(nullptr);
         m_movieBox.reset();
         m_server.reset();
+    }
+}
+
+// A player page that closes stores where it stopped, although playback moved less than the five seconds of a
+// report since the last one, and the library reads its history again once, so its cards show that position.
+TEST_F(PlayerScreensTest, EitherPlayerReportsWhereItStoppedWhenItClosesAndTheLibraryReloadsOnce) {
+    struct Case {
+        const char *name;
+        std::function<PlayerFace *()> open;
+        std::function<void()> close;
+    };
+    serveMovieBoxStreams({movieBoxMedia("clip_40s.mp4")});
+    serveServerSources({backendMedia("clip_40s.mp4")});
+    const Case cases[] = {
+        {"moviebox", [&] { return static_cast<PlayerFace *>(&openMovieBox(params())); }, [&] { m_movieBox.reset(); }},
+        {"server", [&] { return static_cast<PlayerFace *>(&openServer(params())); }, [&] { m_server.reset(); }},
+    };
+    auto library = std::make_shared<LibraryBloc>(std::make_shared<LibraryRepository>());
+    AppProviders::provide<LibraryBloc>(library);
+    const std::shared_ptr<void> unprovide(nullptr, [](void *) { AppProviders::remove<LibraryBloc>(); });
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_ticks.clear();
+        PlayerFace *face = c.open();
+        MpvController *player = face->controller();
+        ASSERT_TRUE(playsPast(player, 2.0));
+        player->pause();
+        ASSERT_TRUE(spinUntil([&] { return player->paused(); }, 15000));
+        testsupport::spinFor(300);  // the last position notifications
+        const qint64 stoppedAt = face->core()->positionMs();
+        ASSERT_GT(stoppedAt, 2000);
+        ASSERT_LT(stoppedAt, 5000);
+        EXPECT_TRUE(m_ticks.empty()) << "no report before five seconds";
+        StateRecorder<LibraryBloc> states(*library);
+        m_item->setController(nullptr);
+        c.close();
+        ASSERT_EQ(m_ticks.size(), 1u);
+        EXPECT_EQ(m_ticks.back().mediaId, 501);
+        EXPECT_EQ(m_ticks.back().positionMs, stoppedAt);
+        EXPECT_NEAR(m_ticks.back().progress, stoppedAt / 40000.0, 0.01);
+        EXPECT_TRUE(states.waitForCount(1));
+        testsupport::spinFor(200);
+        ASSERT_EQ(states.size(), 1u);
+        EXPECT_TRUE(std::holds_alternative<LibraryLoaded>(states.last()));
     }
 }
 
