@@ -90,4 +90,51 @@ TEST_F(DetailsProcessTest, APersonsSeriesFilterLeadsToTheTitlePageOfACredit) {
     EXPECT_FALSE(QImage(screenshot).isNull()) << qPrintable(screenshot);
 }
 
+// A person page opens at its top in windows of common sizes, whatever the number of credits: the name shows whole
+// under the bar, and at 1600x1000 the picture and the first credit with it.
+TEST_F(DetailsProcessTest, APersonPageOpensAtItsTopInCommonWindowSizes) {
+    struct Case {
+        const char *location;
+        const char *size;
+        const char *name;
+        const char *file;  // a screenshot kept and checked, or none
+    } cases[] = {
+        {"/person/9002", "1600x1000", "Rohan Mehta", "details_person_1600x1000.png"},  // five credits
+        {"/person/9003", "1920x1080", "Meera Nair", nullptr},                          // four
+        {"/person/9004", "1920x1080", "Kabir Sethi", nullptr},                         // three
+        {"/person/9005", "1920x1080", "Tara Express", nullptr},                        // two, no biography
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.location) + " at " + c.size);
+        const QString screenshot = c.file ? artifact(c.file) : QString();
+        QList<QPair<QString, QString>> probe = {
+            {QStringLiteral("PROBE_GO"), QString::fromLatin1(c.location)},
+            {QStringLiteral("PROBE_RESIZE"), QString::fromLatin1(c.size)},
+            // Kept once the person has arrived and the first credit is laid out.
+            {QStringLiteral("PROBE_CLICK"), QStringLiteral("=personName.text,=creditTile")},
+            {QStringLiteral("PROBE_TEXTS"), QStringLiteral("personName,creditsGrid/tileTitle")},
+            // Time for anything that moves the page once it has arrived.
+            {QStringLiteral("PROBE_SETTLE_MS"), QStringLiteral("500")}};
+        if (c.file && imageServerStandIn())
+            probe.append({QStringLiteral("PROBE_PICTURES"),
+                          QStringLiteral("DesktopPersonDetailsScreen/personProfilePicture;creditsGrid/creditTile")});
+        const Run run = runProgram(screenshot, probe);
+        ASSERT_TRUE(run.finished) << qPrintable(run.out) << qPrintable(run.err);
+        EXPECT_FALSE(run.out.contains(QStringLiteral("probe-click failed"))) << qPrintable(run.out) << qPrintable(run.err);
+        EXPECT_TRUE(run.out.contains(QStringLiteral("text personName=[%1]\n").arg(QLatin1String(c.name))))
+            << qPrintable(run.out);
+        EXPECT_TRUE(shownWhole(run.out, QStringLiteral("personName"))) << qPrintable(run.out);
+        if (!c.file) continue;
+        EXPECT_TRUE(shownWhole(run.out, QStringLiteral("creditsGrid/tileTitle"))) << qPrintable(run.out);
+        const QImage image(screenshot);
+        ASSERT_FALSE(image.isNull()) << qPrintable(screenshot);
+        EXPECT_EQ(image.size(), QSize(1600, 1000));
+        if (imageServerStandIn()) {
+            EXPECT_TRUE(showsPicture(run.out, image, QStringLiteral("DesktopPersonDetailsScreen/personProfilePicture"),
+                                     QPointF(0.5, 0.12)));
+            EXPECT_TRUE(showsPicture(run.out, image, QStringLiteral("creditsGrid/creditTile"), QPointF(0.15, 0.15)));
+        }
+    }
+}
+
 }  // namespace

@@ -720,6 +720,34 @@ TestCase {
         compare(findChild(page, "panelTitle").visible, false)
     }
 
+    // The television confirmation closes on Back and on Escape, clears nothing, and leaves the page where it is:
+    // the next Back goes back.
+    function test_history_television_clear_confirmation_closes_on_back_data() {
+        return [{tag: "Back", key: Qt.Key_Back}, {tag: "Escape", key: Qt.Key_Escape}]
+    }
+    function test_history_television_clear_confirmation_closes_on_back(data) {
+        addHistory(3)
+        fixture.setTelevision(true)
+        const scene = open(historyComponent, 1280)
+        loadedLibrary(scene, 3)
+        const page = scene.screen.content
+        let backs = 0
+        scene.backRequested.connect(() => backs += 1)
+        verify(findChild(page, "clearHistory").DpadFocus.requestFocus())
+        keyClick(Qt.Key_Return)
+        const dialog = findChild(scene.screen, "tvClearHistoryDialog")
+        tryCompare(dialog, "opened", true)
+        tryVerify(() => findChild(dialog.contentItem, "tvConfirmClear").DpadFocus.focused)
+        keyClick(data.key)
+        tryVerify(() => !dialog.visible, 2000, "the confirmation closes")
+        compare(backs, 0)
+        compare(scene.screen.face.history.count, 3)
+        compare(fixture.storedHistory(), 3)
+        tryVerify(() => findChild(page, "clearHistory").DpadFocus.focused, 2000, "the chip has the focus again")
+        keyClick(data.key)
+        compare(backs, 1)
+    }
+
     // --- watchlist -----------------------------------------------------------------------------------------
 
     function addWatchlist() {
