@@ -197,7 +197,7 @@ Item {
             interval: 0
             onTriggered: grid.keepTop()
         }
-        onHeaderItemChanged: keepTopLater.restart()
+        onHeaderItemChanged: keptHeaderHeight = headerItem ? headerItem.height : 0
         Connections {
             target: grid.headerItem
             function onHeightChanged() { keepTopLater.restart() }

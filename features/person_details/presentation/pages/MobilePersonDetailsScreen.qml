@@ -190,7 +190,7 @@ Item {
             interval: 0
             onTriggered: grid.keepTop()
         }
-        onHeaderItemChanged: keepTopLater.restart()
+        onHeaderItemChanged: keptHeaderHeight = headerItem ? headerItem.height : 0
         Connections {
             target: grid.headerItem
             function onHeightChanged() { keepTopLater.restart() }

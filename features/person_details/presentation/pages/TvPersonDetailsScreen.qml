@@ -34,7 +34,7 @@ Rectangle {
         const bottom = grid.originY + grid.contentHeight + grid.bottomMargin - grid.height
         grid.contentY = Math.max(grid.originY - grid.topMargin, Math.min(y, bottom))
     }
-    // Back to the top of the page, once the current frame is done.
+    // Back to the top of the page, once the current frame is done; a page at its top stays still.
     function scrollToTop() {
         toTopLater.restart()
     }
@@ -43,6 +43,8 @@ Rectangle {
         interval: 0
         onTriggered: {
             toTop.stop()
+            if (Math.abs(grid.contentY - (grid.originY - grid.topMargin)) < 0.5)
+                return
             toTop.from = grid.contentY
             toTop.to = grid.originY - grid.topMargin
             toTop.start()
@@ -190,7 +192,7 @@ Rectangle {
             interval: 0
             onTriggered: grid.keepTop()
         }
-        onHeaderItemChanged: keepTopLater.restart()
+        onHeaderItemChanged: keptHeaderHeight = headerItem ? headerItem.height : 0
         Connections {
             target: grid.headerItem
             function onHeightChanged() { keepTopLater.restart() }
