@@ -226,7 +226,7 @@ TEST_F(DemoProcessTest, ServesPicturesAtALoopbackImageServerAndStopsWhenTerminat
 }
 
 // The catalogue pages in the running program, filled from the demo services: the probe sends the router to each
-// location as a tap would, and the window is kept as a screenshot.
+// location as a tap would, and the window is kept as a screenshot once it shows what the page is kept to show.
 TEST_F(DemoProcessTest, CataloguePagesFillFromTheDemoServices) {
     struct Page {
         const char *location;
@@ -235,46 +235,86 @@ TEST_F(DemoProcessTest, CataloguePagesFillFromTheDemoServices) {
         const char *request;  // a request the page must have made
         const char *typed = nullptr;
         const char *picture = nullptr;  // a picture that must arrive (a PROBE_PICTURES entry)
+        const char *shows = nullptr;    // PROBE_CLICK waits for what the picture shows
+        QStringList texts = {};         // NAME=TEXT: the first item so named shows TEXT whole
+        const char *colourIn = nullptr;  // an item whose middle row holds `colour` in the picture
+        quint32 colour = 0;
     };
     const Page pages[] = {
         {"/genre/28", "Action", "demo_genre_listing.png", "with_genres=28", nullptr, "listingGrid/posterTile"},
         {"/network/Netflix", "Netflix", "demo_network_listing.png", "/3/discover/tv", nullptr, "listingGrid/posterTile"},
-        {"/live-sports", nullptr, "demo_live_sports.png", "request [live sports] GET"},
-        {"/search", nullptr, "demo_search_explore.png", nullptr},
-        {"/library", nullptr, "demo_library.png", nullptr},
+        {"/live-sports", nullptr, "demo_live_sports.png", "request [live sports] GET", nullptr, nullptr,
+         "=eventTitle.text",
+         {QStringLiteral("liveSportsTitle=Live Sports"), QStringLiteral("eventTitle=Mumbai Mariners vs Delhi Dynamos"),
+          QStringLiteral("leagueText=Premier Cup")}},
+        // The genre tiles: the first is "Action", with its badge in the genre's red.
+        {"/search", nullptr, "demo_search_explore.png", nullptr, nullptr, nullptr,
+         "=streamingServiceTile.name~^Netflix$,=exploreGenreTile.title~^Action$", {}, "exploreGenreTile", 0xFF5E62},
+        // A new demo has no history and the demo's three folders.
+        {"/library", nullptr, "demo_library.png", nullptr, nullptr, nullptr, "=playlistTitle.text~^Weekend Binge$",
+         {QStringLiteral("noHistory=No watch history recorded yet."), QStringLiteral("playlistTitle=Weekend Binge")}},
         {"/search", nullptr, "demo_search_results.png", "/3/search/multi?query=orchard", "orchard",
          "searchResultsGrid/searchPosterTile"},
-        {"/person/9001", nullptr, "demo_person.png", "/3/person/9001?append_to_response=combined_credits"},
+        {"/person/9001", nullptr, "demo_person.png", "/3/person/9001?append_to_response=combined_credits", nullptr,
+         "DesktopPersonDetailsScreen/personProfilePicture", "=personName.text,=knownForTile",
+         {QStringLiteral("personName=Asha Verma"), QStringLiteral("biographyHeading=Biography")}},
         {"/media/movie/5001", nullptr, "demo_movie_details.png", "/3/movie/5001?append_to_response=credits", nullptr,
          "DesktopMediaDetailsScreen/poster"},
         {"/media/tv/6001", nullptr, "demo_series_details.png", "/3/tv/6001/season/1", nullptr,
          "DesktopMediaDetailsScreen/poster"},
     };
     for (const Page &page : pages) {
+        SCOPED_TRACE(page.file);
         const QString screenshot = artifact(page.file);
         QList<QPair<QString, QString>> env = {{QStringLiteral("PROBE_GO"), QString::fromLatin1(page.location)}};
         if (page.title) env.append({QStringLiteral("PROBE_GO_TITLE"), QString::fromLatin1(page.title)});
         if (page.typed) env.append({QStringLiteral("PROBE_TYPE"), QString::fromLatin1(page.typed)});
         if (page.picture && imageServerStandIn()) env.append({QStringLiteral("PROBE_PICTURES"), QString::fromLatin1(page.picture)});
+        QStringList names;
+        for (const QString &text : page.texts) names << text.section(QLatin1Char('='), 0, 0);
+        if (page.colourIn) names << QString::fromLatin1(page.colourIn);
+        if (!names.isEmpty()) env.append({QStringLiteral("PROBE_TEXTS"), names.join(QLatin1Char(','))});
+        if (page.shows) env.append({QStringLiteral("PROBE_CLICK"), QString::fromLatin1(page.shows)});
         std::function<bool(const QString &)> until;
         if (page.request) {
             // The window is kept once the page has asked for what it shows.
-            env.append({QStringLiteral("PROBE_SETTLE_MS"), QStringLiteral("0")});
             until = [request = QString::fromLatin1(page.request)](const QString &requests) { return requests.contains(request); };
         }
+        if (page.request || page.shows) env.append({QStringLiteral("PROBE_SETTLE_MS"), QStringLiteral("0")});
         const Run run = runProgram(screenshot, env, until);
         ASSERT_TRUE(run.finished) << page.location << qPrintable(run.out) << qPrintable(run.err);
         EXPECT_TRUE(run.out.contains(QStringLiteral("probe-go ") + QString::fromLatin1(page.location)))
             << qPrintable(run.out);
         EXPECT_EQ(run.field("root"), QStringLiteral("zentaphorApp")) << page.location;
+        EXPECT_FALSE(run.out.contains(QStringLiteral("probe-click failed"))) << qPrintable(run.out);
         if (page.request) {
             EXPECT_TRUE(servicesOutput().contains(QString::fromLatin1(page.request)))
                 << page.location << qPrintable(servicesOutput());
         }
-        EXPECT_FALSE(QImage(screenshot).isNull()) << qPrintable(screenshot);
+        const QImage image(screenshot);
+        ASSERT_FALSE(image.isNull()) << qPrintable(screenshot);
         if (page.picture && imageServerStandIn()) {
-            EXPECT_TRUE(showsPicture(run.out, QImage(screenshot), QString::fromLatin1(page.picture), QPointF(0.15, 0.15)))
+            EXPECT_TRUE(showsPicture(run.out, image, QString::fromLatin1(page.picture), QPointF(0.15, 0.15)))
                 << page.location;
+        }
+        for (const QString &text : page.texts) {
+            const QString name = text.section(QLatin1Char('='), 0, 0);
+            EXPECT_TRUE(run.out.contains(QStringLiteral("text %1=[%2").arg(name, text.section(QLatin1Char('='), 1))))
+                << qPrintable(text) << "\n" << qPrintable(run.out);
+            EXPECT_TRUE(shownWhole(run.out, name)) << qPrintable(name) << "\n" << qPrintable(run.out);
+        }
+        if (page.colourIn) {
+            // The item's box as the probe printed it, and its middle row in the picture.
+            const QRegularExpression re(QStringLiteral("^text-box %1 x=(-?\\d+) y=(-?\\d+) w=(\\d+) h=(\\d+) whole=1$")
+                                            .arg(QLatin1String(page.colourIn)),
+                                        QRegularExpression::MultilineOption);
+            const auto box = re.match(run.out);
+            ASSERT_TRUE(box.hasMatch()) << page.colourIn << "\n" << qPrintable(run.out);
+            const int y = box.captured(2).toInt() + box.captured(4).toInt() / 2;
+            bool found = false;
+            for (int x = box.captured(1).toInt(); x < box.captured(1).toInt() + box.captured(3).toInt() && !found; ++x)
+                found = hasColour(image, QPointF(x, y), page.colour);
+            EXPECT_TRUE(found) << page.colourIn << " holds no " << qPrintable(QColor::fromRgb(page.colour).name());
         }
     }
 }
@@ -586,8 +626,9 @@ TEST_F(DemoProcessTest, ClicksLandWhileAnotherWindowComesAndGoesOverThePointer) 
         cover->show();
     });
     flicker.start(100);
+    // No picture is kept: what this shows is in the probe's lines.
     const Run run = runProgram(
-        artifact("demo_clicks_under_a_flickering_window.png"),
+        QString(),
         {{QStringLiteral("PROBE_GO"), QStringLiteral("/media/movie/5001")},
          {QStringLiteral("PROBE_CLICK"), QStringLiteral("=castTile,foldersButton,=folderList,backButton,foldersButton,"
                                                         "=folderList,backButton,foldersButton,folderRow_0")},
@@ -624,6 +665,10 @@ TEST_F(DemoProcessTest, TheChoosersNativeRowOverTheCastRowOpensOnePlayerAndNoPer
     const QString requests = servicesOutput();
     EXPECT_FALSE(requests.contains(QStringLiteral("/3/person/"))) << qPrintable(requests);
     EXPECT_EQ(requests.count(QStringLiteral("GET /api/moviebox/streams")), 1) << qPrintable(requests);
+    // The picture: the player's clip, with its test pattern's many colours, fills the middle of the window.
+    const QImage image(screenshot);
+    ASSERT_FALSE(image.isNull()) << qPrintable(screenshot);
+    EXPECT_GT(distinctColoursIn(image, middleOf(image)), 20);
 }
 
 // The film page's "Similar Titles" row shows what the demo services answered for it: the first tile carries the

@@ -32,15 +32,16 @@ QStringList requestsFor(const QStringList &lines, const QString &path) {
 
 // A series from its season to the source chooser: the first season tile (the demo's "The Firewall" starts at
 // season 2) opens the episodes of that season, the first episode opens the chooser, and its native row plays
-// that episode: the stream request names season 2, episode 1.
+// that episode: the stream request names season 2, episode 1, and the player shows the episode playing.
 TEST_F(DetailsProcessTest, ASeriesSeasonOpensItsEpisodesAndAnEpisodeOpensTheChooser) {
     const QString screenshot = artifact("details_series_path.png");
     const Run run = runProgram(
         screenshot, {{QStringLiteral("PROBE_GO"), QStringLiteral("/media/tv/6002")},
                      {QStringLiteral("PROBE_CLICK"),
-                      QStringLiteral("seasonTile,TvEpisodeTile,=webPlayerRow_0,nativeRow,=movieBoxPlayerScreen")},
+                      QStringLiteral("seasonTile,TvEpisodeTile,=webPlayerRow_0,nativeRow,"
+                                     "=movieBoxPlayerScreen.face.controller.position")},
                      {QStringLiteral("PROBE_SEEN"), QStringLiteral("TvEpisodesDialogContent,chooserHeading")},
-                     {QStringLiteral("PROBE_TEXTS"), QStringLiteral("title")},
+                     {QStringLiteral("PROBE_TEXTS"), QStringLiteral("playerTitle,playerSubtitleLine")},
                      {QStringLiteral("PROBE_SETTLE_MS"), QStringLiteral("0")}},
         // Kept once the player has asked for the episode's streams.
         [](const QString &output) { return output.contains(QLatin1String("/api/moviebox/streams")); });
@@ -52,14 +53,22 @@ TEST_F(DetailsProcessTest, ASeriesSeasonOpensItsEpisodesAndAnEpisodeOpensTheChoo
     EXPECT_TRUE(run.out.contains(QStringLiteral("probe-click TvEpisodeTile seen=[TvEpisodesDialogContent]\n")))
         << qPrintable(run.out);
     EXPECT_TRUE(run.out.contains(QStringLiteral("probe-click nativeRow seen=[chooserHeading]\n"))) << qPrintable(run.out);
-    EXPECT_TRUE(run.out.contains(QStringLiteral("probe-wait movieBoxPlayerScreen seen=[]\n"))) << qPrintable(run.out);
+    EXPECT_TRUE(run.out.contains(QStringLiteral("probe-wait movieBoxPlayerScreen.face.controller.position seen=[]\n")))
+        << qPrintable(run.out);
     const QStringList lines = requests();
     EXPECT_FALSE(requestsFor(lines, QStringLiteral("/3/tv/6002/season/2")).isEmpty()) << qPrintable(lines.join('\n'));
     const QStringList streams = requestsFor(lines, QStringLiteral("/api/moviebox/streams"));
     ASSERT_FALSE(streams.isEmpty()) << qPrintable(lines.join('\n'));
     EXPECT_TRUE(streams.first().contains(QStringLiteral("season=2"))) << qPrintable(streams.first());
     EXPECT_TRUE(streams.first().contains(QStringLiteral("episode=1"))) << qPrintable(streams.first());
-    EXPECT_FALSE(QImage(screenshot).isNull()) << qPrintable(screenshot);
+    // The picture: the player's title and episode line over the playing clip's test pattern.
+    EXPECT_TRUE(run.out.contains(QStringLiteral("text playerTitle=[The Firewall]\n"))) << qPrintable(run.out);
+    EXPECT_TRUE(run.out.contains(QStringLiteral("text playerSubtitleLine=[Season 2 • Episode 1]\n"))) << qPrintable(run.out);
+    EXPECT_TRUE(shownWhole(run.out, QStringLiteral("playerTitle"))) << qPrintable(run.out);
+    EXPECT_TRUE(shownWhole(run.out, QStringLiteral("playerSubtitleLine"))) << qPrintable(run.out);
+    const QImage image(screenshot);
+    ASSERT_FALSE(image.isNull()) << qPrintable(screenshot);
+    EXPECT_GT(distinctColoursIn(image, middleOf(image)), 20);
 }
 
 // A person's filmography from its filter to a credit: the series chip of the demo's "Rohan Mehta" (three films,
@@ -73,6 +82,7 @@ TEST_F(DetailsProcessTest, APersonsSeriesFilterLeadsToTheTitlePageOfACredit) {
                      {QStringLiteral("PROBE_CLICK"), QStringLiteral("=personName,chip_tv,creditTile,=castTile")},
                      {QStringLiteral("PROBE_SEEN"), QStringLiteral("DesktopPersonDetailsScreen,DesktopMediaDetailsScreen")},
                      {QStringLiteral("PROBE_TEXTS"), QStringLiteral("title")},
+                     {QStringLiteral("PROBE_PICTURES"), QStringLiteral("DesktopMediaDetailsScreen/poster")},
                      // The title page's cast shows once it has loaded: nothing more to wait for.
                      {QStringLiteral("PROBE_SETTLE_MS"), QStringLiteral("0")}});
     ASSERT_TRUE(run.finished) << qPrintable(run.out) << qPrintable(run.err);
@@ -87,7 +97,59 @@ TEST_F(DetailsProcessTest, APersonsSeriesFilterLeadsToTheTitlePageOfACredit) {
     const QStringList lines = requests();
     EXPECT_FALSE(requestsFor(lines, QStringLiteral("/3/person/9002")).isEmpty()) << qPrintable(lines.join('\n'));
     EXPECT_FALSE(requestsFor(lines, QStringLiteral("/3/tv/6004")).isEmpty()) << qPrintable(lines.join('\n'));
-    EXPECT_FALSE(QImage(screenshot).isNull()) << qPrintable(screenshot);
+    // The picture: the credit's title page, its title whole beside its poster.
+    EXPECT_TRUE(shownWhole(run.out, QStringLiteral("title"))) << qPrintable(run.out);
+    const QImage image(screenshot);
+    ASSERT_FALSE(image.isNull()) << qPrintable(screenshot);
+    if (imageServerStandIn()) {
+        EXPECT_TRUE(showsPicture(run.out, image, QStringLiteral("DesktopMediaDetailsScreen/poster"), QPointF(0.2, 0.2)));
+    }
+}
+
+// A person page opens at its top in windows of common sizes, with few credits: the name shows whole under the bar,
+// and at 1600x1000 the person's picture and the first credit's poster with it.
+TEST_F(DetailsProcessTest, APersonPageOpensAtItsTopInCommonWindowSizes) {
+    struct Case {
+        const char *location;
+        const char *size;
+        const char *name;
+        const char *file;  // a screenshot kept and checked, or none
+    } cases[] = {
+        {"/person/9002", "1600x1000", "Rohan Mehta", "details_person_1600x1000.png"},  // five credits
+        {"/person/9003", "1920x1080", "Meera Nair", nullptr},                          // four
+        {"/person/9004", "1920x1080", "Kabir Sethi", nullptr},                         // three
+        {"/person/9005", "1920x1080", "Tara Express", nullptr},                        // two, no biography
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.location) + " at " + c.size);
+        const QString screenshot = c.file ? artifact(c.file) : QString();
+        QList<QPair<QString, QString>> probe = {
+            {QStringLiteral("PROBE_GO"), QString::fromLatin1(c.location)},
+            {QStringLiteral("PROBE_RESIZE"), QString::fromLatin1(c.size)},
+            // Kept once the person has arrived and the first credit is laid out.
+            {QStringLiteral("PROBE_CLICK"), QStringLiteral("=personName.text,=creditTile")},
+            {QStringLiteral("PROBE_TEXTS"), QStringLiteral("personName")},
+            // Time for anything that moves the page once it has arrived.
+            {QStringLiteral("PROBE_SETTLE_MS"), QStringLiteral("500")}};
+        if (c.file && imageServerStandIn())
+            probe.append({QStringLiteral("PROBE_PICTURES"),
+                          QStringLiteral("DesktopPersonDetailsScreen/personProfilePicture;creditsGrid/creditTile")});
+        const Run run = runProgram(screenshot, probe);
+        ASSERT_TRUE(run.finished) << qPrintable(run.out) << qPrintable(run.err);
+        EXPECT_FALSE(run.out.contains(QStringLiteral("probe-click failed"))) << qPrintable(run.out) << qPrintable(run.err);
+        EXPECT_TRUE(run.out.contains(QStringLiteral("text personName=[%1]\n").arg(QLatin1String(c.name))))
+            << qPrintable(run.out);
+        EXPECT_TRUE(shownWhole(run.out, QStringLiteral("personName"))) << qPrintable(run.out);
+        if (!c.file) continue;
+        const QImage image(screenshot);
+        ASSERT_FALSE(image.isNull()) << qPrintable(screenshot);
+        EXPECT_EQ(image.size(), QSize(1600, 1000));
+        if (imageServerStandIn()) {
+            EXPECT_TRUE(showsPicture(run.out, image, QStringLiteral("DesktopPersonDetailsScreen/personProfilePicture"),
+                                     QPointF(0.5, 0.12)));
+            EXPECT_TRUE(showsPicture(run.out, image, QStringLiteral("creditsGrid/creditTile"), QPointF(0.15, 0.15)));
+        }
+    }
 }
 
 }  // namespace

@@ -411,9 +411,19 @@ TestCase {
         verify(last)
         compare(last.row.title, page.face.playlists.get(199).title)
         if (data.titles === 0) {
-            const shot = {saved: false}
-            scene.grabToImage(result => shot.saved = result.saveToFile("artifacts/library_desktop_folders_end.png"))
-            tryVerify(() => shot.saved, 5000, "could not save artifacts/library_desktop_folders_end.png")
+            // The picture: the page's title over the last row of folders, each card on its ground with its title.
+            const shot = {image: undefined}
+            verify(scene.grabToImage(result => shot.image = result.image))
+            tryVerify(() => shot.image !== undefined, 5000, "the grab of the page's end")
+            verify(ShotFacts.save(shot.image, "artifacts/library_desktop_folders_end.png"),
+                   "could not save artifacts/library_desktop_folders_end.png")
+            const lastTitles = [196, 197, 198, 199].map(i => page.face.playlists.get(i).title)
+            compare(ShotFacts.faults(scene, shot.image, ["Library & History"].concat(lastTitles)), "")
+            const ground = last.mapToItem(scene, 6, last.height / 2)
+            const seen = ShotFacts.colourAt(shot.image, Qt.point(ground.x, ground.y))
+            const want = AppTheme.surfaceContainer
+            verify(Math.abs(seen.r - want.r) <= 0.03 && Math.abs(seen.g - want.g) <= 0.03
+                   && Math.abs(seen.b - want.b) <= 0.03, "the last card's ground is " + seen + ", not " + want)
         }
         mouseClick(last, 30, 20)
         compare(pushed[pushed.length - 1], "/playlist-details")
@@ -719,6 +729,34 @@ TestCase {
         tryCompare(scene.screen.face.history, "count", 0)
         verify(findChild(page, "emptyHistory").visible)
         compare(findChild(page, "panelTitle").visible, false)
+    }
+
+    // The television confirmation closes on Back and on Escape, clears nothing, and leaves the page where it is:
+    // the next Back goes back.
+    function test_history_television_clear_confirmation_closes_on_back_data() {
+        return [{tag: "Back", key: Qt.Key_Back}, {tag: "Escape", key: Qt.Key_Escape}]
+    }
+    function test_history_television_clear_confirmation_closes_on_back(data) {
+        addHistory(3)
+        fixture.setTelevision(true)
+        const scene = open(historyComponent, 1280)
+        loadedLibrary(scene, 3)
+        const page = scene.screen.content
+        let backs = 0
+        scene.backRequested.connect(() => backs += 1)
+        verify(findChild(page, "clearHistory").DpadFocus.requestFocus())
+        keyClick(Qt.Key_Return)
+        const dialog = findChild(scene.screen, "tvClearHistoryDialog")
+        tryCompare(dialog, "opened", true)
+        tryVerify(() => findChild(dialog.contentItem, "tvConfirmClear").DpadFocus.focused)
+        keyClick(data.key)
+        tryVerify(() => !dialog.visible, 2000, "the confirmation closes")
+        compare(backs, 0)
+        compare(scene.screen.face.history.count, 3)
+        compare(fixture.storedHistory(), 3)
+        tryVerify(() => findChild(page, "clearHistory").DpadFocus.focused, 2000, "the chip has the focus again")
+        keyClick(data.key)
+        compare(backs, 1)
     }
 
     // --- watchlist -----------------------------------------------------------------------------------------

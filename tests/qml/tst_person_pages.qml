@@ -31,6 +31,14 @@ TestCase {
         id: screenComponent
         PersonDetailsScreen {}
     }
+    // A window of the size of a user's, larger than the test's own.
+    Component {
+        id: windowComponent
+        Window {
+            visible: true
+            color: "black"
+        }
+    }
     // A television page sits in a focus root, as in the application.
     Component {
         id: tvScene
@@ -75,19 +83,21 @@ TestCase {
         return fixture
     }
 
-    function openPage(extra, width) {
+    // The page in `parent` (the test's window when not given), `width` by `height` (800 when not given).
+    function openPage(extra, width, parent, height) {
         const scope = AppRouter.open("/person/77", extra)
         verify(scope && !scope.failed)
-        const page = createTemporaryObject(screenComponent, testCase, {route: scope, width: width, height: 800})
+        const page = createTemporaryObject(screenComponent, parent || testCase,
+                                           {route: scope, width: width, height: height || 800})
         verify(page)
         scope.adopt(page)
         return page
     }
 
-    function openTvPage(extra) {
+    function openTvPage(extra, parent) {
         const scope = AppRouter.open("/person/77", extra)
         verify(scope && !scope.failed)
-        const root = createTemporaryObject(tvScene, testCase, {route: scope})
+        const root = createTemporaryObject(tvScene, parent || testCase, {route: scope})
         verify(root)
         scope.adopt(root)
         return root
@@ -324,29 +334,53 @@ TestCase {
     // --- where the page stands -------------------------------------------------------------------------------------
 
     function test_a_page_with_few_credits_opens_at_its_top_data() {
-        return [
-            {tag: "desktop, seven credits", width: 1280, films: 4, series: 3},
-            {tag: "desktop, two credits", width: 1280, films: 2, series: 0},
-            {tag: "mobile, seven credits", width: 900, films: 4, series: 3},
-            {tag: "television, seven credits", width: 1280, films: 4, series: 3, television: true},
+        const rows = [
+            {tag: "desktop 1280x800, seven credits", width: 1280, height: 800, films: 4, series: 3},
+            {tag: "desktop 1280x800, two credits", width: 1280, height: 800, films: 2, series: 0},
+            {tag: "desktop 1600x1000, seven credits", width: 1600, height: 1000, films: 4, series: 3,
+             shot: "person_desktop_1600x1000.png"},
+            {tag: "mobile 900x800, seven credits", width: 900, height: 800, films: 4, series: 3},
+            {tag: "mobile 900x1100, three credits", width: 900, height: 1100, films: 2, series: 1},
+            {tag: "television 1280x800, seven credits", width: 1280, height: 800, films: 4, series: 3, television: true},
+            {tag: "television 1920x1080, seven credits", width: 1920, height: 1080, films: 4, series: 3,
+             television: true},
         ]
+        for (let credits = 2; credits <= 7; ++credits)
+            rows.push({tag: "desktop 1920x1080, " + credits + " credits", width: 1920, height: 1080,
+                       films: Math.ceil(credits / 2), series: Math.floor(credits / 2)})
+        return rows
     }
 
-    // The header grows as the person arrives; the page stays at its top whatever the length of the grid.
+    // The header grows as the person arrives; the page stays at its top whatever the length of the grid and the
+    // size of the window.
     function test_a_page_with_few_credits_opens_at_its_top(data) {
         const fixture = makeFixture({holding: true, answer: answer(data.films, data.series),
                                      television: data.television === true})
-        const page = data.television ? openTvPage({name: "Ana"}).screen : openPage({name: "Ana"}, data.width)
+        const window = createTemporaryObject(windowComponent, testCase, {width: data.width, height: data.height})
+        tryVerify(() => window.visible && window.contentItem.width === data.width, 5000, "the window takes its size")
+        const page = data.television ? openTvPage({name: "Ana"}, window.contentItem).screen
+                                     : openPage({name: "Ana"}, data.width, window.contentItem, data.height)
         fixture.release()
         loaded(page)
         const grid = page.content.grid
         compare(grid.count, data.films + data.series)
         const name = itemNamed(page, "personName")
         const atTop = () => Math.abs(grid.contentY - (grid.originY - grid.topMargin)) < 0.5
-        tryVerify(atTop, 2000, "the page is at its top: contentY " + grid.contentY + ", origin " + grid.originY)
+        const where = () => "contentY " + grid.contentY + ", top " + (grid.originY - grid.topMargin)
+                            + ", name at " + name.mapToItem(grid, 0, 0).y
+        for (let i = 0; i < 40 && !atTop(); ++i)
+            wait(50)
+        verify(atTop(), "the page is at its top: " + where())
         waitForRendering(page)
-        verify(atTop(), "the page stays at its top: contentY " + grid.contentY + ", origin " + grid.originY)
-        verify(name.mapToItem(grid, 0, 0).y >= 0, "the name is in view")
+        verify(atTop(), "the page stays at its top: " + where())
+        verify(name.mapToItem(grid, 0, 0).y >= 0, "the name is in view: " + where())
+        if (!data.shot)
+            return
+        waitForPictures(page)
+        const image = grabImage(page)
+        image.save(fixture.artifactsDir + "/" + data.shot)
+        compare(image.width, data.width)
+        compare(ShotFacts.missingTexts(page, ["Ana Ruiz", "Known For"]), [])
     }
 
     function test_a_filter_chip_keeps_the_chips_where_they_are_data() {

@@ -28,6 +28,10 @@ TestCase {
         anchors.fill: parent
         color: "#101512"
     }
+    // The D-pad focus root the application puts around every page.
+    FocusRoot {
+        anchors.fill: parent
+    }
 
     property var fixture: null
 
@@ -103,8 +107,19 @@ TestCase {
         tryVerify(() => Math.abs(sheet.y + sheet.height - testCase.Window.window.height) < 1)
         const last = child(sheet, "webPlayerRow_1")
         verify(last.mapToItem(null, 0, last.height).y <= testCase.Window.window.height)
-        waitForRendering(sheet.contentItem)
-        saveScreenshot("source_chooser_sheet.png")
+        // The picture: the rows' texts, the native row with the keyboard (filled with the accent), the page above
+        // the sheet.
+        const nativeRow = child(sheet, "nativeRow")
+        tryVerify(() => nativeRow.DpadFocus.focused, 2000, "the native row has the focus")
+        tryCompare(nativeRow, "scale", 1.05)
+        saveScreenshot("source_chooser_sheet.png",
+                       ["Select Streaming Source", "Zentaphor Native Player",
+                        "Multi-Quality • Subtitles • Fast & Stable", "Zentaphor Server 2",
+                        "Multi-Server • Multi-Quality • Multi-Lang", "Alternative Web Players", "Fake Web One", "HD",
+                        "Fake Web Two"],
+                       image => colourFault(image, nativeRow, 8, nativeRow.height / 2, AppTheme.primary,
+                                            "the focused native row")
+                                || colourFault(image, caller, caller.width / 2, 40, caller.color, "the page above"))
     }
 
     function test_flags_off_and_an_empty_list_leave_only_the_heading() {
@@ -136,8 +151,18 @@ TestCase {
         compare(child(dialog, "serverRow").detail, "")
         compare(dialog.width, 480)
         tryCompare(child(dialog, "webPlayerList"), "count", 2)
-        waitForRendering(dialog.contentItem)
-        saveScreenshot("source_chooser_tv.png")
+        // The picture: the native row focused (filled with the accent, grown), the texts, the barrier over the page.
+        const nativeRow = child(dialog, "nativeRow")
+        tryVerify(() => nativeRow.DpadFocus.focused, 2000, "the native row has the focus")
+        tryCompare(nativeRow, "scale", 1.05)
+        saveScreenshot("source_chooser_tv.png",
+                       ["Select Streaming Source", "Choose an alternative web source if the native player fails.",
+                        "Zentaphor Native Player", "Zentaphor Server 2", "Alternative Web Players", "Fake Web One",
+                        "Fake Web Two"],
+                       image => colourFault(image, nativeRow, 8, nativeRow.height / 2, AppTheme.primary,
+                                            "the focused native row")
+                                || colourFault(image, caller, 20, 20, Qt.tint(caller.color, Qt.rgba(0, 0, 0, 0.87)),
+                                               "the barrier"))
     }
 
     // --- Choices ---
@@ -272,10 +297,32 @@ TestCase {
         compare(fixture.records.length, 1)
     }
 
-    function saveScreenshot(file) {
-        let saved = false
-        const path = fixture.artifactsDir + "/" + file
-        verify(testCase.Window.window.contentItem.grabToImage(result => { saved = result.saveToFile(path) }))
-        tryVerify(() => saved, 3000, "saved " + path)
+    // Saves the window's picture as `file` once it shows `texts` whole (ShotFacts.faults) and `check(image)`
+    // finds no fault.
+    function saveScreenshot(file, texts, check) {
+        const root = testCase.Window.window.contentItem
+        let fault = ""
+        for (let attempt = 0; attempt < 50; ++attempt) {
+            const shot = {image: undefined}
+            verify(root.grabToImage(result => { shot.image = result.image }))
+            tryVerify(() => shot.image !== undefined, 3000, "the grab of " + file)
+            fault = ShotFacts.faults(root, shot.image, texts)
+            if (fault === "")
+                fault = check(shot.image)
+            if (fault === "") {
+                verify(ShotFacts.save(shot.image, fixture.artifactsDir + "/" + file), "saved " + file)
+                return
+            }
+            wait(20)
+        }
+        compare(fault, "", file)
+    }
+    // Whether the point (`x`, `y`) of `part` is drawn in `colour` in the window's picture.
+    function colourFault(image, part, x, y, colour, what) {
+        const at = part.mapToItem(null, x, y)
+        const seen = ShotFacts.colourAt(image, Qt.point(at.x, at.y))
+        const near = Math.abs(seen.r - colour.r) <= 0.08 && Math.abs(seen.g - colour.g) <= 0.08
+                     && Math.abs(seen.b - colour.b) <= 0.08
+        return near ? "" : what + " is " + seen + ", not " + colour
     }
 }

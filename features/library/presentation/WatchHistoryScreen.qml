@@ -85,7 +85,7 @@ LayoutPage {
         modal: true
         width: 440
         padding: 28
-        closePolicy: Popup.CloseOnPressOutside
+        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
         property bool confirmed: false
         onAboutToShow: confirmed = false
         onOpened: tvConfirm.DpadFocus.requestFocus()

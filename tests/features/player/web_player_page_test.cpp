@@ -489,6 +489,23 @@ TEST_F(WebPlayerPageTest, OnATelevisionTheCursorClicksThePageOnce) {
     QTest::keyPress(window.get(), Qt::Key_Down);
     EXPECT_TRUE(testsupport::spinUntil([&] { return controller->property("cursorY").toReal() > 360; }, 10000));
     QTest::keyRelease(window.get(), Qt::Key_Down);
+
+    // The picture: the clip's colour bars over most of the window, and the cursor's white disc where the cursor
+    // stands (left of its pointer glyph, which fills the disc's right half).
+    const QPointF disc(controller->property("cursorX").toReal() - 7, controller->property("cursorY").toReal() + 2);
+    const auto barsShown = [](const QImage &shot) {
+        int samples = 0, coloured = 0;
+        for (int y = 0; y < shot.height(); y += 8)
+            for (int x = 0; x < shot.width(); x += 8, ++samples)
+                coloured += QColor(shot.pixel(x, y)).hsvSaturation() > 150;
+        return coloured > samples / 2;
+    };
+    QImage shot;
+    EXPECT_TRUE(testsupport::spinUntil([&] {
+        shot = window->grabWindow().scaled(window->size());
+        return barsShown(shot) && QColor(shot.pixel(disc.toPoint())) == QColor(Qt::white);
+    })) << "the cursor's disc at " << disc.x() << "," << disc.y() << " is "
+        << qPrintable(QColor(shot.pixel(disc.toPoint())).name());
     save("web_player_page.png");
 }
 
@@ -735,6 +752,22 @@ TEST_F(WebPlayerPageTest, WithoutItsDefencesThePageIsNotLoadedAndTheErrorViewSay
     QMetaObject::invokeMethod(retry, "clicked");
     EXPECT_TRUE(showingError());
     EXPECT_TRUE(pageUrl().isEmpty()) << qPrintable(pageUrl());
+    // The picture: the error view on black, its white heading and reason in the middle and Retry in the accent.
+    const QPointF retryAt = retry->mapToScene(QPointF(10, retry->height() / 2));
+    const auto errorShown = [&](const QImage &shot) {
+        int white = 0;
+        for (int y = int(shot.height() * 0.4); y < int(shot.height() * 0.6); ++y)
+            for (int x = 0; x < shot.width(); ++x) white += QColor(shot.pixel(x, y)).lightness() > 200;
+        const QColor accent(shot.pixel(retryAt.toPoint()));
+        return QColor(shot.pixel(10, 10)) == QColor(Qt::black) &&
+               QColor(shot.pixel(shot.width() - 10, shot.height() - 10)) == QColor(Qt::black) && white > 300 &&
+               accent.hsvSaturation() > 150 && accent.value() > 150;
+    };
+    QImage shot;
+    EXPECT_TRUE(testsupport::spinUntil([&] {
+        shot = window->grabWindow().scaled(window->size());
+        return errorShown(shot);
+    })) << "Retry shows " << qPrintable(QColor(shot.pixel(retryAt.toPoint())).name());
     save("web_player_no_defences.png");
     EXPECT_TRUE(server.requests().isEmpty()) << requestLog().toStdString();
 }

@@ -34,7 +34,7 @@ Rectangle {
         const bottom = grid.originY + grid.contentHeight + grid.bottomMargin - grid.height
         grid.contentY = Math.max(grid.originY - grid.topMargin, Math.min(y, bottom))
     }
-    // Back to the top of the page, once the current frame is done.
+    // Back to the top of the page, once the current frame is done; a page at its top stays still.
     function scrollToTop() {
         toTopLater.restart()
     }
@@ -43,6 +43,8 @@ Rectangle {
         interval: 0
         onTriggered: {
             toTop.stop()
+            if (Math.abs(grid.contentY - (grid.originY - grid.topMargin)) < 0.5)
+                return
             toTop.from = grid.contentY
             toTop.to = grid.originY - grid.topMargin
             toTop.start()
@@ -171,22 +173,30 @@ Rectangle {
         cacheBuffer: 1200
         model: layout.face && layout.status === LoadStatus.Loaded ? layout.face.credits(layout.filter) : null
 
-        // The header grows as the person arrives and the biography opens: a page at its top stays there.
-        property bool atTop: true
-        function keepTop() {
-            if (atTop)
-                contentY = originY - topMargin
-        }
-        onContentYChanged: atTop = contentY <= originY - topMargin + 0.5
-        Timer {
-            id: keepTopLater
-            interval: 0
-            onTriggered: grid.keepTop()
-        }
-        Connections {
-            target: grid.headerItem
-            function onHeightChanged() { keepTopLater.restart() }
-        }
+            // The header grows as the person arrives and the biography opens: a page at its top stays there.
+            property bool atTop: true
+            // The header's height when the place was last kept. The view moves its content itself as its header
+            // changes size (to its end, when that is near): such a move is not the user's and leaves atTop alone.
+            property real keptHeaderHeight: 0
+            function keepTop() {
+                keptHeaderHeight = headerItem ? headerItem.height : 0
+                if (atTop)
+                    contentY = originY - topMargin
+            }
+            onContentYChanged: {
+                if ((headerItem ? headerItem.height : 0) === keptHeaderHeight)
+                    atTop = contentY <= originY - topMargin + 0.5
+            }
+            Timer {
+                id: keepTopLater
+                interval: 0
+                onTriggered: grid.keepTop()
+            }
+            onHeaderItemChanged: keptHeaderHeight = headerItem ? headerItem.height : 0
+            Connections {
+                target: grid.headerItem
+                function onHeightChanged() { keepTopLater.restart() }
+            }
 
         header: TvPersonHeader {
             id: head

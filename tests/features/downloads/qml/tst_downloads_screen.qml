@@ -68,10 +68,44 @@ TestCase {
         return out
     }
 
-    function save(item, file) {
-        let saved = false
-        item.grabToImage(function(result) { saved = result.saveToFile("artifacts/" + file) })
-        tryVerify(() => saved, 5000, "could not save artifacts/" + file + " (run from the build folder)")
+    // Saves the picture of `item` as artifacts/`file` once it shows `texts` whole (ShotFacts.faults) and
+    // `check(image)` finds no fault.
+    function save(item, file, texts, check) {
+        let fault = ""
+        for (let attempt = 0; attempt < 50; ++attempt) {
+            const shot = {image: undefined}
+            verify(item.grabToImage(result => { shot.image = result.image }))
+            tryVerify(() => shot.image !== undefined, 5000, "the grab of " + file)
+            fault = ShotFacts.faults(item, shot.image, texts)
+            if (fault === "")
+                fault = check(shot.image)
+            if (fault === "") {
+                verify(ShotFacts.save(shot.image, "artifacts/" + file),
+                       "could not save artifacts/" + file + " (run from the build folder)")
+                return
+            }
+            wait(20)
+        }
+        compare(fault, "", file)
+    }
+    function near(seen, colour) {
+        return Math.abs(seen.r - colour.r) <= 0.08 && Math.abs(seen.g - colour.g) <= 0.08
+               && Math.abs(seen.b - colour.b) <= 0.08
+    }
+    // Whether the point (`x`, `y`) of `part` is drawn (`drawn`: true) or not drawn in `colour` in the grab of `root`.
+    function colourFault(image, root, part, x, y, colour, drawn, what) {
+        const at = part.mapToItem(root, x, y)
+        const seen = ShotFacts.colourAt(image, Qt.point(at.x, at.y))
+        return near(seen, colour) === drawn ? "" : what + " is " + seen + (drawn ? ", not " : ", ") + colour
+    }
+    // How many pixels of `part`'s box are drawn in `colour` in the grab of `root`.
+    function pixelsOf(image, root, part, colour) {
+        const box = ShotFacts.boxIn(part, root)
+        let count = 0
+        for (let y = Math.ceil(box.y); y < box.y + box.height; ++y)
+            for (let x = Math.ceil(box.x); x < box.x + box.width; ++x)
+                count += near(ShotFacts.colourAt(image, Qt.point(x, y)), colour) ? 1 : 0
+        return count
     }
 
     function test_empty() {
@@ -81,7 +115,13 @@ TestCase {
         verify(shown.indexOf("Movies and series downloaded for offline playback will appear here.") >= 0)
         verify(shown.indexOf("Downloads") >= 0)
         compare(find(t.screen, "storageChip"), null)
-        save(t.screen, "downloads_empty.png")
+        // The picture: the texts, and the download glyph in the accent colour on its round tile.
+        const tile = find(t.screen, "emptyState").children[0]
+        save(t.screen, "downloads_empty.png",
+             ["Downloads", "No Downloaded Media",
+              "Movies and series downloaded for offline playback will appear here."],
+             image => pixelsOf(image, t.screen, tile, AppTheme.primary) > 40 ? ""
+                                                                             : "no download glyph in the accent colour")
     }
 
     function test_runningOnly() {
@@ -104,7 +144,16 @@ TestCase {
         fuzzyCompare(fills[0].width, fills[0].parent.width / 2, 1)
         // No poster: the plain box, without an icon.
         verify(find(t.screen, "posterBox").visible)
-        save(t.screen, "downloads_running.png")
+        // The picture: the texts, the bars filled in the accent colour to their progress, the plain poster box.
+        save(t.screen, "downloads_running.png",
+             ["Downloads", "DOWNLOADING (2)", "Night Train", "1080p", "50%", "Harbour Lights (S1 E2)", "720p", "100%"],
+             image => colourFault(image, t.screen, fills[0], 2, 2, AppTheme.primary, true, "the half bar's done part")
+                      || colourFault(image, t.screen, fills[0].parent, fills[0].parent.width * 0.75, 2,
+                                     AppTheme.primary, false, "the half bar's rest")
+                      || colourFault(image, t.screen, fills[1], fills[1].width - 3, 2, AppTheme.primary, true,
+                                     "the full bar's end")
+                      || colourFault(image, t.screen, find(t.screen, "posterBox"), 24, 36, AppTheme.surfaceElevated,
+                                     true, "the plain poster box"))
     }
 
     function test_finishedOnlyAndBoth() {
@@ -130,7 +179,19 @@ TestCase {
         verify(shown.indexOf("DOWNLOADING (1)") >= 0, shown)
         verify(shown.indexOf("COMPLETED") >= 0, shown)
         verify(shown.indexOf("COMPLETED") > shown.indexOf("DOWNLOADING (1)"))
-        save(t.screen, "downloads_finished.png")
+        // The picture: both sections and the storage chip, the quarter bar, the film glyph in place of the poster.
+        const fill = find(t.screen, "progressFill")
+        const fallback = find(t.screen, "_fallbackPoster")
+        save(t.screen, "downloads_finished.png",
+             ["Downloads", "Storage: 700.0 MB", "DOWNLOADING (1)", "Harbour Lights (S1 E2)", "25%", "COMPLETED",
+              "Night Train", "Movie", "1080p", "700 MB", "Offline copy ready for high-definition playback."],
+             image => colourFault(image, t.screen, fill, 2, 2, AppTheme.primary, true, "the bar's done part")
+                      || colourFault(image, t.screen, fill.parent, fill.parent.width / 2, 2, AppTheme.primary, false,
+                                     "the bar's rest")
+                      || colourFault(image, t.screen, fallback, 6, 6, AppTheme.surfaceElevated, true,
+                                     "the missing poster's box")
+                      || (pixelsOf(image, t.screen, fallback, AppTheme.textSecondary) > 40 ? ""
+                                                                                           : "no film glyph"))
 
         // A finished episode: its card turns up first, "Series", and plays offline with the exact map.
         t.fixture.finish("1399_720p_1_2", "Harbour_Lights_S1_E2_S1E2_720p.mp4", 1610612736)

@@ -261,9 +261,11 @@ TestCase {
         compare(sourceRows(p.page)[0].key, "1399_720p_1_2")
         verify(episodes.visible && episodes.opened)
         compare(shows.count, 0)
-        let saved = false
-        testCase.Window.window.contentItem.grabToImage(r => { saved = r.saveToFile("artifacts/episode_download_sheet.png") })
-        tryVerify(() => saved, 5000)
+        // The picture: the source sheet with its tab and row over the episodes sheet, which stays beneath.
+        const row = sourceRows(p.page)[0]
+        shotShowing(testCase.Window.contentItem, "episode_download_sheet.png",
+                    ["Select Download Source", "Default", row.qualityLabel, row.formatLine, "Series 1399",
+                     "1. Chapter 1", "2. Chapter 2"])
     }
 
     // --- the source sheet -------------------------------------------------------------------------------------
@@ -545,6 +547,28 @@ TestCase {
         return near ? "" : what + " is " + seen + ", not " + colour
     }
 
+    // What is wrong with the download ring in the grab of `root`: along its circle, the accent colour from the top
+    // clockwise over `done` of a turn, and none of it beyond.
+    function ringFaults(image, root, ring, done) {
+        const radius = ring.width / 2 - 1.25
+        const faults = []
+        for (const turn of [0.04, done / 2, done - 0.04, done + 0.08, 0.5, 0.75, 0.96]) {
+            const angle = turn * 2 * Math.PI
+            const accent = AppTheme.primary
+            let drawn = false
+            for (const r of [radius - 1, radius, radius + 1]) {
+                const at = ring.mapToItem(root, ring.width / 2 + r * Math.sin(angle),
+                                          ring.height / 2 - r * Math.cos(angle))
+                const seen = ShotFacts.colourAt(image, Qt.point(at.x, at.y))
+                drawn = drawn || (Math.abs(seen.r - accent.r) <= 0.1 && Math.abs(seen.g - accent.g) <= 0.1
+                                  && Math.abs(seen.b - accent.b) <= 0.1)
+            }
+            if (drawn !== turn < done)
+                faults.push("the ring at " + turn.toFixed(2) + " of a turn is " + (drawn ? "" : "not ") + "drawn")
+        }
+        return faults.join("; ")
+    }
+
     function test_zz_screenshots() {
         downloads.setSources([source("https://cdn.example/a.mp4", "720p", "mp4", ""),
                               source("https://cdn.example/b.mkv", "1080p", "mkv", ""),
@@ -569,10 +593,13 @@ TestCase {
         tryCompare(downloads.keys, "length", 2)
         downloads.progress("5002_1080p_0_0", 0.62)
         tryVerify(() => !p.page.sourceSheet.visible)
-        // The page downloading: its title, and the ring around the download button.
+        // The page downloading: its title, and the ring around the download button drawn over the average
+        // progress of the title's downloads (62 % and 0 %), from the top clockwise.
         const ring = find(p.page, "downloadRing")
         tryVerify(() => ring.visible)
-        shotShowing(window, "mobile_details_downloading.png", ["The Clockmaker's Daughter"])
+        fuzzyCompare(ring.value, 0.31, 0.001)
+        shotShowing(window, "mobile_details_downloading.png", ["The Clockmaker's Daughter"],
+                    image => ringFaults(image, window, ring, ring.value))
         // The progress sheet: both downloads, the one at 62 % with its bar in the accent colour.
         tap(downloadButton(p.page))
         tryVerify(() => p.page.progressSheet.opened)

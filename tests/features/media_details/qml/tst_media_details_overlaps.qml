@@ -355,9 +355,30 @@ TestCase {
         compare(findChild(first, "tileRating").text, "6.0 • 2011")
         verify(String(findChild(first, "posterImage").url).endsWith("/p81.png"), String(findChild(first, "posterImage").url))
         compare(first.item.title, "Film 81")
-        waitForRendering(p.page)
-        let saved = false
-        p.page.grabToImage(r => { saved = r.saveToFile("artifacts/similar_titles_" + data.tag + ".png") })
-        tryVerify(() => saved, 5000)
+        // The picture: the row scrolled into the page's view, its heading, the first tile's texts and poster.
+        const scroller = p.page.scroller
+        const below = first.mapToItem(p.page, 0, first.height).y - p.page.height + 24
+        scroller.contentY = Math.min(scroller.contentHeight - scroller.height, scroller.contentY + below)
+        settle(p.page)
+        shotShowing(p.page, "similar_titles_" + data.tag + ".png", ["Similar Titles", "Film 81", "6.0 • 2011"],
+                    image => ShotFacts.pictureFaults(image, findChild(first, "posterImage"), p.page))
+    }
+
+    // Grabs `item` until the picture shows `texts` whole (ShotFacts.faults) and `check(image)` finds no fault, then
+    // saves it as artifacts/`file`. Pictures on their way are awaited first.
+    function shotShowing(item, file, texts, check) {
+        tryVerify(() => ShotFacts.picturesInFlight(item).length === 0, 10000, "the pictures arrive")
+        let fault = ""
+        for (let attempt = 0; attempt < 100; ++attempt) {
+            const shot = {image: undefined}
+            verify(item.grabToImage(result => { shot.image = result.image }))
+            tryVerify(() => shot.image !== undefined, 5000, "the grab of " + file)
+            fault = ShotFacts.faults(item, shot.image, texts) || check(shot.image)
+            if (fault === "") {
+                verify(ShotFacts.save(shot.image, "artifacts/" + file), "could not save artifacts/" + file)
+                return
+            }
+        }
+        compare(fault, "", file)
     }
 }
