@@ -2,7 +2,7 @@
 
 #include "core/constants/api_constants.h"
 #include "core/di/service_locator.h"
-#include "core/playback/player_params.h"
+#include "core/router/player_params.h"
 #include "core/router/app_router.h"
 #include "features/genre_media/presentation/genre_media_face.h"
 #include "features/library/presentation/playlist_details_face.h"
@@ -59,11 +59,11 @@ QVariantMap networkMedia(const QMap<QString, QString> &parameters, const QVarian
 }
 
 QVariantMap player(const QMap<QString, QString> &, const QVariant &extra) {
-    return PlayerParams::fromExtra(QStringLiteral("/player"), extra, true).toMap();
+    return PlayerParams::fromExtra(QStringLiteral("/player"), extra, true).toRouteValues();
 }
 
 QVariantMap movieBoxPlayer(const QMap<QString, QString> &, const QVariant &extra) {
-    return PlayerParams::fromExtra(QStringLiteral("/moviebox-player"), extra, false).toMap();
+    return PlayerParams::fromExtra(QStringLiteral("/moviebox-player"), extra, false).toRouteValues();
 }
 
 // Only an http(s) address with a host is shown; without an extra the default page is. Anything else leaves the
@@ -117,8 +117,9 @@ template<typename Bloc, typename Request, typename State>
 RouteHolderFactory playerHolder() {
     return [](const RouteArguments &a) {
         std::shared_ptr<Bloc> bloc = sl.get<Bloc>();
-        bloc->add(Request::fromRoute(a.values));
-        return RouteHolder{bloc, new State(bloc, a.values)};
+        const PlayerParams params = PlayerParams::ofRouteValues(a.values);
+        bloc->add(Request::from(params));
+        return RouteHolder{bloc, new State(bloc, params)};
     };
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/models/media_list_model.h"
-#include "core/playback/player_params.h"
+#include "core/router/player_params.h"
 
 #include <QObject>
 #include <QString>

@@ -62,6 +62,12 @@ struct Case {
 
 const QString kEmbed = QStringLiteral("url");
 
+// A resolution's values as a page reads them: a player page's typed parameters as their map.
+QVariantMap shown(const RouteResolution &r) {
+    const QVariant params = r.values.value(QStringLiteral("params"));
+    return params.metaType() == QMetaType::fromType<PlayerParams>() ? params.value<PlayerParams>().toMap() : r.values;
+}
+
 std::vector<Case> cases() {
     const QString media = QStringLiteral("/media/:type/:id");
     const QString person = QStringLiteral("/person/:id");
@@ -125,9 +131,12 @@ std::vector<Case> cases() {
         {"player minimal", "/player", playerExtra(), Outcome::Page, player,
          map({{"mediaId", 42}, {"mediaType", "tv"}, {"title", "Show"}}),
          [](const RouteResolution &r) {
+             // The page gets the decoded value itself, typed, and nothing else to parse.
+             EXPECT_EQ(r.values.size(), 1);
+             EXPECT_EQ(PlayerParams::ofRouteValues(r.values).title, QStringLiteral("Show"));
              for (const char *key :
                   {"subtitle", "seasonNumber", "episodeNumber", "startPositionMs", "streamUrl", "isOffline"})
-                 EXPECT_FALSE(r.values.contains(key)) << key;
+                 EXPECT_FALSE(shown(r).contains(key)) << key;
          }},
         {"player offline, numbers from QML", "/player",
          playerExtra({{"mediaId", 42.0}, {"seasonNumber", 2.0}, {"episodeNumber", 3}, {"startPositionMs", 1500},
@@ -139,8 +148,8 @@ std::vector<Case> cases() {
          playerExtra({{"streamUrl", 5}, {"isOffline", "no"}}), Outcome::Page, movieBox,
          map({{"mediaId", 42}, {"title", "Show"}}),
          [](const RouteResolution &r) {
-             EXPECT_FALSE(r.values.contains("streamUrl"));
-             EXPECT_FALSE(r.values.contains("isOffline"));
+             EXPECT_FALSE(shown(r).contains("streamUrl"));
+             EXPECT_FALSE(shown(r).contains("isOffline"));
          }},
         {"moviebox without mediaType", "/moviebox-player", playerExtra({{"mediaType", QVariant()}}),
          Outcome::BuildFailed, movieBox},
@@ -188,16 +197,17 @@ TEST(RouteTable, LocationsOpenTheirPagesWithTheirValues) {
         if (c.outcome != Outcome::Page) {
             EXPECT_FALSE(r.error.isEmpty());
         }
+        const QVariantMap values = shown(r);
         for (auto it = c.values.cbegin(); it != c.values.cend(); ++it) {
             SCOPED_TRACE(qPrintable(it.key()));
             if (!it.value().isValid()) {
-                EXPECT_TRUE(r.values.contains(it.key()));
-                EXPECT_FALSE(r.values.value(it.key()).isValid()) << qPrintable(r.values.value(it.key()).toString());
+                EXPECT_TRUE(values.contains(it.key()));
+                EXPECT_FALSE(values.value(it.key()).isValid()) << qPrintable(values.value(it.key()).toString());
             } else if (it.value().metaType().id() == QMetaType::Int) {
-                EXPECT_EQ(r.values.value(it.key()).metaType().id(), QMetaType::LongLong);
-                EXPECT_EQ(r.values.value(it.key()).toLongLong(), it.value().toLongLong());
+                EXPECT_EQ(values.value(it.key()).metaType().id(), QMetaType::LongLong);
+                EXPECT_EQ(values.value(it.key()).toLongLong(), it.value().toLongLong());
             } else {
-                EXPECT_EQ(r.values.value(it.key()), it.value());
+                EXPECT_EQ(values.value(it.key()), it.value());
             }
         }
         if (c.check && r.ok()) c.check(r);
@@ -309,6 +319,7 @@ TEST(Routes, ComposedLocationsRoundTripThroughTheTable) {
         const RouteResolution r = appTable().resolve(c.target.location, c.target.extra);
         ASSERT_TRUE(r.ok()) << qPrintable(r.error);
         EXPECT_EQ(r.route->pattern.pattern(), c.pattern);
+        const QVariantMap values = shown(r);
         for (auto it = c.values.cbegin(); it != c.values.cend(); ++it) {
             SCOPED_TRACE(qPrintable(it.key()));
             if (!it.value().isValid())

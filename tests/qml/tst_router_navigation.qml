@@ -183,7 +183,7 @@ TestCase {
         compare(rootStack.enterDuration, 300)
         compare(rootStack.enterEasing, Easing.OutCubic)
         settle(rootStack)
-        compare(rootStack.currentItem.scope.arguments.title, "Film")
+        compare(rootStack.currentItem.scope.arguments.params.title, "Film")
         AppRouter.pop()
         compare(rootStack.exitDuration, 250)
         compare(rootStack.exitEasing, Easing.InCubic)

@@ -2,7 +2,7 @@
 
 #include "core/bloc/face_status.h"
 #include "core/di/app_providers.h"
-#include "core/playback/player_params.h"
+#include "core/router/player_params.h"
 
 #include <QCoroTask>
 

@@ -12,8 +12,8 @@ QString pair(const MovieBoxSource &source) { return source.provider + QStringLit
 
 }  // namespace
 
-MovieBoxPlayerInitializeRequested MovieBoxPlayerInitializeRequested::fromRoute(const QVariantMap &values) {
-    return playEvent<MovieBoxPlayerInitializeRequested>(PlayRequest::fromRoute(values));
+MovieBoxPlayerInitializeRequested MovieBoxPlayerInitializeRequested::from(const PlayerParams &params) {
+    return playEvent<MovieBoxPlayerInitializeRequested>(PlayRequest::from(params));
 }
 
 const MovieBoxPlayerBase &movieBoxPlayerBase(const MovieBoxPlayerState &state) {

@@ -16,8 +16,8 @@
 #include <variant>
 
 struct MovieBoxPlayerInitializeRequested : PlayRequest {
-    // From the player parameter map of /moviebox-player.
-    static MovieBoxPlayerInitializeRequested fromRoute(const QVariantMap &values);
+    // From the player parameters of /moviebox-player.
+    static MovieBoxPlayerInitializeRequested from(const PlayerParams &params);
 };
 struct MovieBoxPlayerChangeSourceRequested {
     MovieBoxSource source;

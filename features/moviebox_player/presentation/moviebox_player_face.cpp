@@ -1,6 +1,5 @@
 #include "features/moviebox_player/presentation/moviebox_player_face.h"
 
-#include "core/playback/player_params.h"
 #include "core/time/app_clock.h"
 #include "features/ad_manager/presentation/ad_helper.h"
 
@@ -9,12 +8,12 @@
 
 Q_LOGGING_CATEGORY(lcMovieBoxScreen, "zentaphor.moviebox_player.screen")
 
-MovieBoxPlayerFace::MovieBoxPlayerFace(std::shared_ptr<MovieBoxPlayerBloc> bloc,
-                                                     const QVariantMap &params, QObject *parent)
+MovieBoxPlayerFace::MovieBoxPlayerFace(std::shared_ptr<MovieBoxPlayerBloc> bloc, const PlayerParams &params,
+                                       QObject *parent)
     : PlayerFace(PlayerScreenPolicy::movieBox(), params, parent), m_bloc(bloc), m_graceTimer(new AppTimer(this)), m_surfaceTimer(new AppTimer(this)),
       m_adGate([](ViewContext context) { return AdHelper::show(std::move(context)); }),
       m_binding(this, bloc, [this](const MovieBoxPlayerState &state) { _handleBlocState(state); }, false) {
-    const PlayRequest request = PlayRequest::fromRoute(params);
+    const PlayRequest request = PlayRequest::from(params);
     m_core->setEpisode(request.title, request.subtitle.value_or(QString()), request.seasonNumber,
                        request.episodeNumber);
     m_core->setReportsAllowed(request.startPositionMs.value_or(0) < 1);

@@ -37,8 +37,8 @@ public:
     using AdGate = std::function<QCoro::Task<std::optional<bool>>(ViewContext)>;
     static constexpr qint64 kStaleAfterMs = 15 * 60 * 1000;
 
-    MovieBoxPlayerFace(std::shared_ptr<MovieBoxPlayerBloc> bloc, const QVariantMap &params,
-                              QObject *parent = nullptr);
+    MovieBoxPlayerFace(std::shared_ptr<MovieBoxPlayerBloc> bloc, const PlayerParams &params,
+                       QObject *parent = nullptr);
     ~MovieBoxPlayerFace() override;
 
     bool movieBox() const override { return true; }

@@ -1,9 +1,6 @@
 #include "features/player/presentation/play_request.h"
 
-#include "core/playback/player_params.h"
-
-PlayRequest PlayRequest::fromRoute(const QVariantMap &values) {
-    const PlayerParams params = PlayerParams::fromMap(values);
+PlayRequest PlayRequest::from(const PlayerParams &params) {
     PlayRequest request;
     request.id = params.mediaId;
     request.mediaType = params.mediaType;

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "core/router/player_params.h"
+
 #include <QString>
-#include <QVariantMap>
 
 #include <optional>
 
@@ -16,8 +17,8 @@ struct PlayRequest {
     std::optional<int> episodeNumber;
     std::optional<qint64> startPositionMs;
 
-    // From a player parameter map (PlayerParams::toMap); absent and null values stay absent.
-    static PlayRequest fromRoute(const QVariantMap &values);
+    // What the route's player parameters name; absent values stay absent.
+    static PlayRequest from(const PlayerParams &params);
 
     // Copies the title's description into a ready state (title, subtitle, id, season and episode).
     template<typename Ready>

@@ -1,16 +1,13 @@
 #include "features/player/presentation/player_bloc.h"
 
-#include "core/playback/player_params.h"
-
 #include <QLoggingCategory>
 
 #include <exception>
 
 Q_LOGGING_CATEGORY(lcPlayerBloc, "zentaphor.player.bloc")
 
-PlayerInitializeRequested PlayerInitializeRequested::fromRoute(const QVariantMap &values) {
-    auto event = playEvent<PlayerInitializeRequested>(PlayRequest::fromRoute(values));
-    const PlayerParams params = PlayerParams::fromMap(values);
+PlayerInitializeRequested PlayerInitializeRequested::from(const PlayerParams &params) {
+    auto event = playEvent<PlayerInitializeRequested>(PlayRequest::from(params));
     event.isOffline = params.isOffline;
     event.streamUrl = params.streamUrl;
     return event;

@@ -20,8 +20,8 @@ struct PlayerInitializeRequested : PlayRequest {
     std::optional<bool> isOffline;
     std::optional<QString> streamUrl;
 
-    // From the player parameter map of /player (PlayerParams::toMap).
-    static PlayerInitializeRequested fromRoute(const QVariantMap &values);
+    // From the player parameters of /player.
+    static PlayerInitializeRequested from(const PlayerParams &params);
 };
 struct PlayerChangeServerRequested {
     ScraperServer server;

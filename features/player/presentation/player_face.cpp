@@ -1,7 +1,5 @@
 #include "features/player/presentation/player_face.h"
 
-#include "core/playback/player_params.h"
-
 using namespace player_settings;
 
 namespace {
@@ -10,10 +8,8 @@ const char *const kCategories[] = {"server", "source", "quality", "audio", "subt
 
 }  // namespace
 
-PlayerFace::PlayerFace(PlayerScreenPolicy policy, const QVariantMap &params, QObject *parent)
-    : StateFace(parent),
-      m_core(new PlayerScreenCore(policy, PlayerParams::fromMap(params).mediaId,
-                                  PlayerParams::fromMap(params).mediaType, this)),
+PlayerFace::PlayerFace(PlayerScreenPolicy policy, const PlayerParams &params, QObject *parent)
+    : StateFace(parent), m_core(new PlayerScreenCore(policy, params.mediaId, params.mediaType, this)),
       m_drawerRows(new SettingsRowsModel(this)), m_dialogCategories(new SettingsRowsModel(this)) {
     for (const char *category : kCategories)
         m_dialogRows.insert(QString::fromLatin1(category), new SettingsRowsModel(this));

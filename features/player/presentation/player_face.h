@@ -2,6 +2,7 @@
 
 #include "core/bloc/holder_face.h"
 #include "core/playback/mpv_controller.h"
+#include "core/router/player_params.h"
 #include "features/player/presentation/mpv_engine_control.h"
 #include "features/player/presentation/controls/player_settings_rows.h"
 #include "features/player/presentation/controls/settings_rows_model.h"
@@ -92,7 +93,7 @@ signals:
     void popRequested();
 
 protected:
-    PlayerFace(PlayerScreenPolicy policy, const QVariantMap &params, QObject *parent);
+    PlayerFace(PlayerScreenPolicy policy, const PlayerParams &params, QObject *parent);
 
     // The face's own values as the drawer's `page` and the dialog.
     virtual player_settings::DrawerPage buildDrawer(const QString &page) const { return {page, {}, {}}; }

@@ -1,7 +1,7 @@
 #include "features/player/presentation/server_selector_face.h"
 
 #include "core/di/service_locator.h"
-#include "core/playback/player_params.h"
+#include "core/router/player_params.h"
 #include "core/router/app_router.h"
 #include "core/router/routes.h"
 #include "core/time/app_clock.h"

@@ -1,7 +1,6 @@
 #include "features/player/presentation/video_player_face.h"
 
 #include "core/constants/api_constants.h"
-#include "core/playback/player_params.h"
 #include "core/services/media_folder.h"
 #include "core/time/app_clock.h"
 
@@ -37,15 +36,13 @@ QList<QPair<QString, QString>> VideoPlayerFace::requestHeaders(const QString &si
     return headers;
 }
 
-VideoPlayerFace::VideoPlayerFace(std::shared_ptr<PlayerBloc> bloc, const QVariantMap &params,
-                                               QObject *parent)
+VideoPlayerFace::VideoPlayerFace(std::shared_ptr<PlayerBloc> bloc, const PlayerParams &params, QObject *parent)
     : PlayerFace(PlayerScreenPolicy::server(), params, parent), m_bloc(bloc), m_watchdog(new AppTimer(this)),
       m_binding(this, bloc, [this](const PlayerState &state) { _handleState(state); }, false) {
     setController(new MpvController(this));
-    const PlayerParams given = PlayerParams::fromMap(params);
-    m_currentStreamUrl = given.streamUrl.value_or(QString());
-    m_offline = given.isOffline.value_or(false);
-    const PlayRequest request = PlayRequest::fromRoute(params);
+    m_currentStreamUrl = params.streamUrl.value_or(QString());
+    m_offline = params.isOffline.value_or(false);
+    const PlayRequest request = PlayRequest::from(params);
     m_core->setEpisode(request.title, QString(), request.seasonNumber, request.episodeNumber);
     m_startPositionMs = request.startPositionMs.value_or(0);
     m_initialSeekDone = m_startPositionMs < 1;

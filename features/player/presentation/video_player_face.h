@@ -32,7 +32,7 @@ public:
     static inline const QString kStalledMessage =
         QStringLiteral("Stream is taking too long to load. Trying recovery...");
 
-    VideoPlayerFace(std::shared_ptr<PlayerBloc> bloc, const QVariantMap &params, QObject *parent = nullptr);
+    VideoPlayerFace(std::shared_ptr<PlayerBloc> bloc, const PlayerParams &params, QObject *parent = nullptr);
     ~VideoPlayerFace() override;
 
     // Tests shorten the load watchdog for screens made afterwards.

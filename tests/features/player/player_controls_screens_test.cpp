@@ -113,8 +113,8 @@ protected:
         const QVariantMap p{{"mediaId", 501}, {"mediaType", "movie"}, {"title", "Demo Film"}};
         auto repository = std::make_shared<MovieBoxStreamingRepository>(std::shared_ptr<ApiClient>(client()));
         auto bloc = std::make_shared<MovieBoxPlayerBloc>(repository);
-        bloc->add(MovieBoxPlayerInitializeRequested::fromRoute(p));
-        m_movieBox = std::make_unique<MovieBoxPlayerFace>(bloc, p);
+        bloc->add(MovieBoxPlayerInitializeRequested::from(PlayerParams::fromMap(p)));
+        m_movieBox = std::make_unique<MovieBoxPlayerFace>(bloc, PlayerParams::fromMap(p));
         m_movieBox->core()->setReporter([](const LibraryProgressTick &) {});
         load(m_movieBox.get());
         ASSERT_TRUE(spinUntil([&] { return m_movieBox->controller()->playing() &&
@@ -137,8 +137,8 @@ protected:
         const QVariantMap p{{"mediaId", 501}, {"mediaType", "movie"}, {"title", "Demo Film"}};
         auto repository = std::make_shared<StreamingRepository>(std::shared_ptr<ApiClient>(client()));
         auto bloc = std::make_shared<PlayerBloc>(repository);
-        bloc->add(PlayerInitializeRequested::fromRoute(p));
-        m_server = std::make_unique<VideoPlayerFace>(bloc, p);
+        bloc->add(PlayerInitializeRequested::from(PlayerParams::fromMap(p)));
+        m_server = std::make_unique<VideoPlayerFace>(bloc, PlayerParams::fromMap(p));
         m_server->core()->setReporter([](const LibraryProgressTick &) {});
         load(m_server.get(), false);
         ASSERT_TRUE(spinUntil([&] { return m_server->controller()->playing() &&

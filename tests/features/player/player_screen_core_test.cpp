@@ -130,7 +130,7 @@ TEST(PlayRequest, ReadsThePlayerParameterMap) {
          nulls},
     };
     for (const Case &c : cases) {
-        const PlayRequest r = PlayRequest::fromRoute(c.values);
+        const PlayRequest r = PlayRequest::from(PlayerParams::fromMap(c.values));
         EXPECT_EQ(r.id, c.expected.id) << c.name;
         EXPECT_EQ(r.mediaType, c.expected.mediaType) << c.name;
         EXPECT_EQ(r.title, c.expected.title) << c.name;

@@ -220,8 +220,8 @@ protected:
     MovieBoxPlayerFace &openMovieBox(const QVariantMap &p) {
         auto repository = std::make_shared<MovieBoxStreamingRepository>(std::shared_ptr<ApiClient>(client()));
         auto bloc = std::make_shared<MovieBoxPlayerBloc>(repository);
-        bloc->add(MovieBoxPlayerInitializeRequested::fromRoute(p));
-        m_movieBox = std::make_unique<MovieBoxPlayerFace>(bloc, p);
+        bloc->add(MovieBoxPlayerInitializeRequested::from(PlayerParams::fromMap(p)));
+        m_movieBox = std::make_unique<MovieBoxPlayerFace>(bloc, PlayerParams::fromMap(p));
         m_movieBoxBloc = bloc;
         m_movieBox->core()->setReporter([this](const LibraryProgressTick &t) { m_ticks.push_back(t); });
         m_item->setController(m_movieBox->controller());
@@ -232,8 +232,8 @@ protected:
     VideoPlayerFace &openServer(const QVariantMap &p) {
         auto repository = std::make_shared<StreamingRepository>(std::shared_ptr<ApiClient>(client()));
         auto bloc = std::make_shared<PlayerBloc>(repository);
-        bloc->add(PlayerInitializeRequested::fromRoute(p));
-        m_server = std::make_unique<VideoPlayerFace>(bloc, p);
+        bloc->add(PlayerInitializeRequested::from(PlayerParams::fromMap(p)));
+        m_server = std::make_unique<VideoPlayerFace>(bloc, PlayerParams::fromMap(p));
         m_serverBloc = bloc;
         m_server->core()->setReporter([this](const LibraryProgressTick &t) { m_ticks.push_back(t); });
         m_item->setController(m_server->controller());
@@ -1098,8 +1098,8 @@ TEST_F(PlayerScreensTest, MovieBoxWithoutAVideoSurfaceShowsTheErrorPanelAfterFif
     const QVariantMap p = params();
     auto repository = std::make_shared<MovieBoxStreamingRepository>(std::shared_ptr<ApiClient>(client()));
     m_movieBoxBloc = std::make_shared<MovieBoxPlayerBloc>(repository);
-    m_movieBoxBloc->add(MovieBoxPlayerInitializeRequested::fromRoute(p));
-    m_movieBox = std::make_unique<MovieBoxPlayerFace>(m_movieBoxBloc, p);
+    m_movieBoxBloc->add(MovieBoxPlayerInitializeRequested::from(PlayerParams::fromMap(p)));
+    m_movieBox = std::make_unique<MovieBoxPlayerFace>(m_movieBoxBloc, PlayerParams::fromMap(p));
     MovieBoxPlayerFace &screen = *m_movieBox;
     m_item->setController(screen.controller());  // the window stays hidden: the item never draws
     ASSERT_TRUE(spinUntil([&] { return screen.controller()->awaitingVideo(); }, 15000));

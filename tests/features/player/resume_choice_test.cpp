@@ -2,7 +2,7 @@
 // what the history then holds, when the item the chooser was given is older than the stored record, carries no
 // position, or names another episode than the stored one.
 #include "core/bloc/state_recorder.h"
-#include "core/playback/player_params.h"
+#include "core/router/player_params.h"
 #include "core/services/box_cipher.h"
 #include "features/library/presentation/library_bloc.h"
 #include "features/player/presentation/server_selector_face.h"

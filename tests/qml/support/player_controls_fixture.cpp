@@ -190,14 +190,14 @@ void PlayerControlsFixture::takeFace(PlayerFace *face) {
 PlayerFace *PlayerControlsFixture::serverFace(const QVariantMap &params) {
     m_movieBoxBloc.reset();
     m_serverBloc = withConfiguration([] { return std::make_shared<ScriptedPlayerBloc>(); });
-    takeFace(new VideoPlayerFace(m_serverBloc, params));
+    takeFace(new VideoPlayerFace(m_serverBloc, PlayerParams::fromMap(params)));
     return m_face;
 }
 
 PlayerFace *PlayerControlsFixture::movieBoxFace(const QVariantMap &params) {
     m_serverBloc.reset();
     m_movieBoxBloc = withConfiguration([] { return std::make_shared<ScriptedMovieBoxPlayerBloc>(); });
-    auto *face = new MovieBoxPlayerFace(m_movieBoxBloc, params);
+    auto *face = new MovieBoxPlayerFace(m_movieBoxBloc, PlayerParams::fromMap(params));
     face->setAdGate([](ViewContext) -> QCoro::Task<std::optional<bool>> { co_return std::nullopt; });
     takeFace(face);
     return m_face;

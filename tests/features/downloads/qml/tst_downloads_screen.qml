@@ -193,7 +193,7 @@ TestCase {
                       || (pixelsOf(image, t.screen, fallback, AppTheme.textSecondary) > 40 ? ""
                                                                                            : "no film glyph"))
 
-        // A finished episode: its card turns up first, "Series", and plays offline with the exact map.
+        // A finished episode: its card turns up first, "Series", and plays offline with exactly these parameters.
         t.fixture.finish("1399_720p_1_2", "Harbour_Lights_S1_E2_S1E2_720p.mp4", 1610612736)
         tryCompare(t.screen, "finishedCount", 2)
         const cards = findAll(t.screen, "_DownloadItemCard")
@@ -203,7 +203,7 @@ TestCase {
         mouseClick(find(cards[0], "playArea"), 200, 20)
         compare(pushes.length, 1)
         compare(pushes[0].location, "/player")
-        const a = pushes[0].arguments
+        const a = pushes[0].arguments.params
         compare(a.isOffline, true)
         compare(a.streamUrl, t.fixture.mediaPath("Harbour_Lights_S1_E2_S1E2_720p.mp4"))
         compare(a.title, "Harbour Lights (S1 E2)")
@@ -258,6 +258,6 @@ TestCase {
         keyClick(Qt.Key_Return)
         compare(pushes.length, 1)
         compare(pushes[0].location, "/player")
-        compare(pushes[0].arguments.streamUrl, fixture.mediaPath("Kept_720p.mp4"))
+        compare(pushes[0].arguments.params.streamUrl, fixture.mediaPath("Kept_720p.mp4"))
     }
 }

@@ -1,4 +1,4 @@
-#include "core/playback/player_params.h"
+#include "core/router/player_params.h"
 
 #include "core/models/variant_values.h"
 #include "core/router/route_extras.h"
@@ -14,6 +14,7 @@ const QString kEpisodeNumber = QStringLiteral("episodeNumber");
 const QString kStartPositionMs = QStringLiteral("startPositionMs");
 const QString kStreamUrl = QStringLiteral("streamUrl");
 const QString kIsOffline = QStringLiteral("isOffline");
+const QString kRouteValue = QStringLiteral("params");
 
 template<typename T>
 void insertPresent(QVariantMap &map, const QString &key, const std::optional<T> &value) {
@@ -39,6 +40,12 @@ QVariantMap PlayerParams::toMap() const {
     insertPresent(map, kStreamUrl, streamUrl);
     insertPresent(map, kIsOffline, isOffline);
     return map;
+}
+
+QVariantMap PlayerParams::toRouteValues() const { return {{kRouteValue, QVariant::fromValue(*this)}}; }
+
+PlayerParams PlayerParams::ofRouteValues(const QVariantMap &values) {
+    return values.value(kRouteValue).value<PlayerParams>();
 }
 
 PlayerParams PlayerParams::fromMap(const QVariantMap &map) {

@@ -1,5 +1,5 @@
 // The player parameters: the map each opener builds, read back by the route's decoder and the players.
-#include "core/playback/player_params.h"
+#include "core/router/player_params.h"
 #include "core/router/route_extras.h"
 
 #include <gtest/gtest.h>
