@@ -105,6 +105,6 @@ RouteTarget Routes::movieBoxPlayer(const PlayerParams &parameters) {
 
 RouteTarget Routes::embedPlayer(const QString &address) { return {QStringLiteral("/embed-player"), address}; }
 
-void Routes::openPlayer(const QVariantMap &parameters) { push({kPlayerLocation, parameters}); }
+void Routes::openPlayer(const PlayerParams &parameters) { push(player(parameters)); }
 
 void Routes::openEmbedPlayer(const QString &address) { push(embedPlayer(address)); }

@@ -31,7 +31,7 @@ struct RouteTarget {
 //   Routes::activeSearch(query)                 // /search/active-search, the first query (if any) as extra
 // The tabs' own locations are their branch roots' patterns (ShellTabs); /live-sports is reached only by its
 // location.
-//   Routes.openPlayer(parameters)               // /player, the player parameter map
+//   Routes::openPlayer(parameters)              // /player, the player parameters (PlayerParams)
 //   Routes.openEmbedPlayer(address)             // /embed-player, the page address
 class Routes : public QObject {
     Q_OBJECT
@@ -72,8 +72,7 @@ public:
     static RouteTarget player(const PlayerParams &parameters);
     static RouteTarget movieBoxPlayer(const PlayerParams &parameters);
     static RouteTarget embedPlayer(const QString &address);
-    // `parameters` as PlayerParams::toMap makes them (a face hands them over); the route checks them.
-    Q_INVOKABLE static void openPlayer(const QVariantMap &parameters);
+    static void openPlayer(const PlayerParams &parameters);
     Q_INVOKABLE static void openEmbedPlayer(const QString &address);
 
 private:

@@ -22,10 +22,7 @@ Item {
     Component.onCompleted: if (face) face.load()
 
     // Pushes the server player with the finished download's file, offline.
-    function play(key) {
-        if (face.playable(key))
-            Routes.openPlayer(face.playerArguments(key))
-    }
+    function play(key) { face.play(key) }
 
     // Opens the delete confirmation for one finished download.
     function confirmDelete(row) {

@@ -2,7 +2,7 @@
 
 #include "core/bloc/face_status.h"
 #include "core/di/app_providers.h"
-#include "core/router/player_params.h"
+#include "core/router/routes.h"
 
 #include <QCoroTask>
 
@@ -218,9 +218,12 @@ QVariantList DownloadsFace::runningDownloadsOf(qint64 id) const {
     return out;
 }
 
-QVariantMap DownloadsFace::playerArguments(const QString &key) const {
+std::optional<PlayerParams> DownloadsFace::playerParams(const QString &key) const {
     const DownloadModel *found = item(key);
-    if (!found) return {};
-    return PlayerParams::forDownload(found->id, found->mediaType, found->title, found->quality, found->filePath)
-        .toMap();
+    if (!found) return std::nullopt;
+    return PlayerParams::forDownload(found->id, found->mediaType, found->title, found->quality, found->filePath);
+}
+
+void DownloadsFace::play(const QString &key) const {
+    if (const std::optional<PlayerParams> params = playerParams(key)) Routes::openPlayer(*params);
 }

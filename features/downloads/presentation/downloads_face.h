@@ -3,6 +3,7 @@
 #include "core/bloc/face_status.h"
 #include "core/bloc/holder_face.h"
 #include "core/bloc/keyed_list_model.h"
+#include "core/router/player_params.h"
 #include "features/downloads/presentation/downloads_bloc.h"
 
 #include <QObject>
@@ -70,10 +71,10 @@ public:
     Q_INVOKABLE QVariantMap runningDownload(const QString &key) const;
     // The running rows of one title, in start order.
     Q_INVOKABLE QVariantList runningDownloadsOf(qint64 id) const;
-    // The map the downloads screen pushes /player with for the finished download of `key`; empty when unknown.
-    Q_INVOKABLE QVariantMap playerArguments(const QString &key) const;
-    // Whether a finished download with this key is there to play.
-    Q_INVOKABLE bool playable(const QString &key) const { return item(key) != nullptr; }
+    // The player parameters of the finished download `key` (played offline from its file); none when unknown.
+    std::optional<PlayerParams> playerParams(const QString &key) const;
+    // Opens the server player on the finished download `key`, offline; nothing for an unknown key.
+    Q_INVOKABLE void play(const QString &key) const;
 
     static QVariantMap runningRow(const QString &key, const ActiveDownload &download);
     static QVariantMap itemRow(const DownloadModel &item);

@@ -8,10 +8,8 @@ AppBottomSheet {
     id: sheet
     objectName: "ServerSelectorBottomSheet"
 
-    property mediaListModel item
-    property var seasonNumber
-    property var episodeNumber
-    readonly property alias face: face
+    // Made by its opener with the title and the episode.
+    required property ServerSelectorFace face
 
     maximumWidth: 720
     height: implicitHeight
@@ -22,15 +20,6 @@ AppBottomSheet {
     // Fades in: y stays bound, so the sheet keeps to the bottom edge as its content grows.
     slidesIn: false
 
-    ServerSelectorFace {
-        id: face
-        item: sheet.item
-        seasonNumber: sheet.seasonNumber
-        episodeNumber: sheet.episodeNumber
-        television: false
-        view: sheet
-        onCloseRequested: sheet.close()
-    }
 
     // The popup's one child: it fills the popup, and its implicit size sizes it.
     Column {
@@ -47,10 +36,10 @@ AppBottomSheet {
             font.weight: Font.Bold
             color: AppTheme.textPrimary
         }
-        Item { width: 1; height: face.showNative || face.showServer ? 16 : 0 }
+        Item { width: 1; height: sheet.face.showNative || sheet.face.showServer ? 16 : 0 }
         SourceChooserRow {
             objectName: "nativeRow"
-            visible: face.showNative
+            visible: sheet.face.showNative
             width: parent.width
             highlighted: true
             icon: "play_arrow"
@@ -58,26 +47,26 @@ AppBottomSheet {
             detail: "Multi-Quality • Subtitles • Fast & Stable"
             // The highlighted row has the keyboard: Return, Enter or Space chooses it.
             DpadFocus.autoFocus: true
-            onChosen: face.chooseNative()
+            onChosen: sheet.face.chooseNative()
         }
-        Item { width: 1; height: face.showNative && face.showServer ? 12 : 0 }
+        Item { width: 1; height: sheet.face.showNative && sheet.face.showServer ? 12 : 0 }
         SourceChooserRow {
             objectName: "serverRow"
-            visible: face.showServer
+            visible: sheet.face.showServer
             width: parent.width
             icon: "play_circle_outline"
             title: "Zentaphor Server 2"
             detail: "Multi-Server • Multi-Quality • Multi-Lang"
-            DpadFocus.autoFocus: !face.showNative
-            onChosen: face.chooseServer()
+            DpadFocus.autoFocus: !sheet.face.showNative
+            onChosen: sheet.face.chooseServer()
         }
         Item { width: 1; height: webArea.visibleContent ? 20 : 0 }
         WebPlayerArea {
             id: webArea
-            readonly property bool visibleContent: face.webPlayersLoading || face.webPlayers.count > 0
+            readonly property bool visibleContent: sheet.face.webPlayersLoading || sheet.face.webPlayers.count > 0
             visible: visibleContent
             width: parent.width
-            face: face
+            face: sheet.face
             rowSpacing: 10
         }
     }

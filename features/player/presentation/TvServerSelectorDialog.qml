@@ -8,10 +8,8 @@ Popup {
     id: dialog
     objectName: "TvServerSelectorDialog"
 
-    property mediaListModel item
-    property var seasonNumber
-    property var episodeNumber
-    readonly property alias face: face
+    // Made by its opener with the title and the episode.
+    required property ServerSelectorFace face
 
     modal: true
     width: 480
@@ -27,15 +25,6 @@ Popup {
         Accessible.name: "Server Selector"
     }
 
-    ServerSelectorFace {
-        id: face
-        item: dialog.item
-        seasonNumber: dialog.seasonNumber
-        episodeNumber: dialog.episodeNumber
-        television: true
-        view: dialog
-        onCloseRequested: dialog.close()
-    }
 
     background: Rectangle {
         radius: 24
@@ -83,35 +72,35 @@ Popup {
                 font.pixelSize: 13
                 color: Qt.rgba(1, 1, 1, 0.6)
             }
-            Item { width: 1; height: face.showNative || face.showServer ? 20 : 0 }
+            Item { width: 1; height: dialog.face.showNative || dialog.face.showServer ? 20 : 0 }
             SourceChooserRow {
                 id: nativeRow
                 objectName: "nativeRow"
-                visible: face.showNative
+                visible: dialog.face.showNative
                 width: parent.width
                 highlighted: true
                 icon: "play_arrow"
                 title: "Zentaphor Native Player"
                 detail: "Multi-Quality • Subtitles • Fast & Stable"
                 DpadFocus.autoFocus: true
-                onChosen: face.chooseNative()
+                onChosen: dialog.face.chooseNative()
             }
-            Item { width: 1; height: face.showNative && face.showServer ? 12 : 0 }
+            Item { width: 1; height: dialog.face.showNative && dialog.face.showServer ? 12 : 0 }
             SourceChooserRow {
                 objectName: "serverRow"
-                visible: face.showServer
+                visible: dialog.face.showServer
                 width: parent.width
                 icon: "play_circle_outline"
                 title: "Zentaphor Server 2"
-                DpadFocus.autoFocus: !face.showNative
-                onChosen: face.chooseServer()
+                DpadFocus.autoFocus: !dialog.face.showNative
+                onChosen: dialog.face.chooseServer()
             }
             Item { width: 1; height: webArea.visible ? 24 : 0 }
             WebPlayerArea {
                 id: webArea
-                visible: face.webPlayersLoading || face.webPlayers.count > 0
+                visible: dialog.face.webPlayersLoading || dialog.face.webPlayers.count > 0
                 width: parent.width
-                face: face
+                face: dialog.face
                 rowSpacing: 12
             }
         }

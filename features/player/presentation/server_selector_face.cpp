@@ -112,7 +112,7 @@ ServerSelectorFace::ServerSelectorFace(QObject *parent)
 
 ServerSelectorFace::~ServerSelectorFace() = default;
 
-void ServerSelectorFace::componentComplete() {
+void ServerSelectorFace::start() {
     const ServerSelectorHooks &hooks = ServerSelectorHooks::current();
     m_showNative = hooks.featureEnabled(context(), QStringLiteral("server_1_player"), true);
     m_showServer = hooks.featureEnabled(context(), QStringLiteral("server_2_player"), true);

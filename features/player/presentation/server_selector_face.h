@@ -56,11 +56,13 @@ struct TvServerSelectorDialog {
 
 // The source chooser's contract with its two views (ServerSelectorBottomSheet, TvServerSelectorDialog): the
 // rows to offer, the web players following the application-wide StreamingServerBloc, and the choice sequences.
-class ServerSelectorFace : public TitleTargetFace, public QQmlParserStatus {
+// Its opener (ServerSelectorHelper::open) makes it with the title, the episode and the layout, and hands it to the
+// view it opens.
+class ServerSelectorFace : public TitleTargetFace {
     Q_OBJECT
     QML_ELEMENT
-    Q_INTERFACES(QQmlParserStatus)
-    Q_PROPERTY(bool television READ television WRITE setTelevision NOTIFY televisionChanged)
+    QML_UNCREATABLE("made by the chooser's opener")
+    Q_PROPERTY(bool television READ television NOTIFY televisionChanged)
     Q_PROPERTY(bool showNative READ showNative NOTIFY flagsChanged)
     Q_PROPERTY(bool showServer READ showServer NOTIFY flagsChanged)
     Q_PROPERTY(bool webPlayersLoading READ webPlayersLoading NOTIFY webPlayersChanged)
@@ -70,8 +72,8 @@ public:
     explicit ServerSelectorFace(QObject *parent = nullptr);
     ~ServerSelectorFace() override;
 
-    void classBegin() override {}
-    void componentComplete() override;
+    // Reads the rows' feature flags and follows the web players, from the view's providers: once the view is set.
+    void start();
 
     bool television() const { return m_television; }
     void setTelevision(bool television);

@@ -296,9 +296,12 @@ TEST_F(DownloadsBlocTest, TheFaceUpdatesRunningRowsInPlaceAndListsFinishedOnes) 
     EXPECT_EQ(face.running()->count(), 1);
     ASSERT_EQ(face.items()->count(), 1);
     EXPECT_EQ(face.items()->get(0).value(QStringLiteral("filePath")), path);
-    const QVariantMap player = face.playerArguments(QStringLiteral("5_720p_0_0"));
-    EXPECT_EQ(player.value(QStringLiteral("subtitle")), QStringLiteral("Offline Mode • 720p"));
-    EXPECT_EQ(player.value(QStringLiteral("isOffline")), true);
+    const std::optional<PlayerParams> player = face.playerParams(QStringLiteral("5_720p_0_0"));
+    ASSERT_TRUE(player.has_value());
+    EXPECT_EQ(player->subtitle, QStringLiteral("Offline Mode • 720p"));
+    EXPECT_EQ(player->streamUrl, path);
+    EXPECT_EQ(player->isOffline, true);
+    EXPECT_FALSE(face.playerParams(QStringLiteral("6_720p_0_0")).has_value());
 }
 
 TEST_F(DownloadsBlocTest, ADownloadAskedDuringTheStoresWaitStaysAndIsRecordedToo) {
