@@ -58,8 +58,6 @@ public:
     // --- .env: keys ---
     // BACKEND_SECRET_KEY; when it is missing or blank, the fallback signing key (which may itself be empty).
     static QString signingKey();
-    // HIVE_KEY (trimmed), the name of the box key; when it is missing or blank, "zentaphor_hive_key".
-    static QString hiveKeyName();
 
     // --- build settings ---
     static QString imageServerUrl();      // scheme and host of the image server, no trailing "/"

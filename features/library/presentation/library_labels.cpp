@@ -48,10 +48,6 @@ QString folderGlyph(const QString &iconName) {
     return glyphs.value(iconName, QStringLiteral("folder"));
 }
 
-QString ratingAndYear(const QString &rating, const QString &year) {
-    return year.isEmpty() ? rating : rating + QStringLiteral(" • ") + year;
-}
-
 QString ratingText(double voteAverage, const QString &rating, bool always) {
     if (!always && !(voteAverage > 0)) return {};
     return rating;
@@ -96,10 +92,6 @@ QString LibraryLabels::typeOnly(const QString &typeLabel, const QString &year) {
 QString LibraryLabels::folderCount(int count) { return library_labels::folderCount(count); }
 
 QString LibraryLabels::folderGlyph(const QString &iconName) { return library_labels::folderGlyph(iconName); }
-
-QString LibraryLabels::ratingAndYear(const QString &rating, const QString &year) {
-    return library_labels::ratingAndYear(rating, year);
-}
 
 QString LibraryLabels::ratingText(double voteAverage, const QString &rating, bool always) {
     return library_labels::ratingText(voteAverage, rating, always);

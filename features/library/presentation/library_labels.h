@@ -25,8 +25,6 @@ QString typeOnly(const QString &typeLabel, const QString &year);
 QString folderCount(int count);
 // The icon glyph of a folder icon name; any name outside the six known ones gives the folder's.
 QString folderGlyph(const QString &iconName);
-// A saved poster card's line after the star: the rating, then " • " and the year when there is one.
-QString ratingAndYear(const QString &rating, const QString &year);
 // The rating as shown after a star: library and history views only above 0, the watchlist and folders always.
 // Empty when no rating shows.
 QString ratingText(double voteAverage, const QString &rating, bool always);
@@ -56,7 +54,6 @@ public:
     Q_INVOKABLE static QString typeOnly(const QString &typeLabel, const QString &year);
     Q_INVOKABLE static QString folderCount(int count);
     Q_INVOKABLE static QString folderGlyph(const QString &iconName);
-    Q_INVOKABLE static QString ratingAndYear(const QString &rating, const QString &year);
     Q_INVOKABLE static QString ratingText(double voteAverage, const QString &rating, bool always);
     Q_INVOKABLE static QString titleOrUntitled(const QString &title);
     Q_INVOKABLE static QString overviewOrPlaceholder(const QString &overview);

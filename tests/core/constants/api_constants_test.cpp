@@ -22,8 +22,7 @@ const QString kFullEnv = QStringLiteral(
     "MOVIE_HOST=movie.example.test\nMOVIEBOX_FINGERPRINT=dd\n"
     "SUBTITLE_HOST=subs.example.test\nSUBTITLE_FINGERPRINT=ee\n"
     "SPORTS_HOST=sports.example.test\nSPORTS_FINGERPRINT=ff\n"
-    "BACKEND_SECRET_KEY=from_env_key\n"
-    "HIVE_KEY=custom_key_name\n");
+    "BACKEND_SECRET_KEY=from_env_key\n");
 
 using Getter = QString (*)();
 struct GetterCase {
@@ -54,7 +53,6 @@ const GetterCase kGetters[] = {
     {"posterBaseUrl", &ApiConstants::posterBaseUrl, "https://img.example.test/t/p/w500"},
     {"liveSportsEvents", &ApiConstants::liveSportsEvents, "https://sports.example.test/api/live/events"},
     {"signingKey", &ApiConstants::signingKey, "from_env_key"},
-    {"hiveKeyName", &ApiConstants::hiveKeyName, "custom_key_name"},
     {"trending", &ApiConstants::trending, "https://api.example.test/3/trending/movie/day"},
 };
 
@@ -88,14 +86,12 @@ TEST_F(ApiConstantsTest, GettersReadTheLoadedConfiguration) {
     }
 }
 
-TEST_F(ApiConstantsTest, MissingKeysReadAsEmptyExceptTheTwoKeysWithDefaults) {
+TEST_F(ApiConstantsTest, MissingKeysReadAsEmptyExceptTheSigningKeyAndThePaths) {
     Env::loadFromString(QStringLiteral("UNRELATED=1"));
     for (const GetterCase &c : kGetters) {
         SCOPED_TRACE(c.name);
         const QString name = QString::fromUtf8(c.name);
-        if (name == QLatin1String("hiveKeyName"))
-            EXPECT_EQ(c.get(), QStringLiteral("zentaphor_hive_key"));
-        else if (name == QLatin1String("signingKey"))
+        if (name == QLatin1String("signingKey"))
             EXPECT_EQ(c.get(), ApiConstants::fallbackSigningKey());
         else if (name == QLatin1String("posterBaseUrl"))
             EXPECT_EQ(c.get(), QStringLiteral("w500"));
@@ -109,12 +105,9 @@ TEST_F(ApiConstantsTest, MissingKeysReadAsEmptyExceptTheTwoKeysWithDefaults) {
     EXPECT_EQ(ApiConstants::seriesSeasons(1399), QStringLiteral("/tv/1399?append_to_response=seasons"));
 }
 
-TEST_F(ApiConstantsTest, BlankKeyNameAndSigningKeyFallBackLikeMissingOnes) {
-    Env::loadFromString(QStringLiteral("HIVE_KEY=\nBACKEND_SECRET_KEY=  \n"));
-    EXPECT_EQ(ApiConstants::hiveKeyName(), QStringLiteral("zentaphor_hive_key"));
+TEST_F(ApiConstantsTest, BlankSigningKeyFallsBackLikeAMissingOne) {
+    Env::loadFromString(QStringLiteral("BACKEND_SECRET_KEY=  \n"));
     EXPECT_EQ(ApiConstants::signingKey(), ApiConstants::fallbackSigningKey());
-    Env::loadFromString(QStringLiteral("HIVE_KEY=\"  named_key \"\n"));
-    EXPECT_EQ(ApiConstants::hiveKeyName(), QStringLiteral("named_key"));
 }
 
 TEST_F(ApiConstantsTest, EveryReadGoesToTheCurrentConfiguration) {

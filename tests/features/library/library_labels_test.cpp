@@ -66,11 +66,6 @@ TEST(LibraryLabels, FolderGlyphsOfTheSixNamesAndTheFolderForAnyOther) {
     for (const auto &[name, glyph] : cases) EXPECT_EQ(folderGlyph(name), glyph) << name.toStdString();
 }
 
-TEST(LibraryLabels, SavedCardRatingAddsTheYearWhenKnown) {
-    EXPECT_EQ(ratingAndYear("0.0", "2021"), "0.0 • 2021");
-    EXPECT_EQ(ratingAndYear("8.2", ""), "8.2");
-}
-
 TEST(LibraryLabels, RatingShowsAboveZeroInTheLibraryAndAlwaysInTheWatchlist) {
     struct Case {
         double vote;
