@@ -195,6 +195,11 @@ FocusScope {
                 return
             }
             controller.pageAnswered()
+            // The engine can also stop the screen's own request itself, where it was sent to an address the
+            // screen refuses (a private scheme) without asking about it as a redirect.
+            if (screen.pageRequest === "going" && info.status === WebEngineView.LoadStoppedStatus
+                    && !WebPlayerPage.allowsNavigation(String(info.url)))
+                screen.refusePage()
             if (screen.pageRequest === "going")
                 screen.pageRequest = ""
             if (info.status === WebEngineView.LoadFailedStatus

@@ -997,6 +997,7 @@ TEST_F(WebPlayerPageTest, APageCannotSkipTheDefencesBySettingTheirMarkers) {
     ASSERT_TRUE(testsupport::spinUntil([this] { return !loading(); }, 30000));
 
     // The pass after the load ran all the same: the ad element is gone and the download link hidden.
+    EXPECT_TRUE(testsupport::spinUntil([this] { return loadStopRuns() > 0; }, 10000));
     EXPECT_EQ(loadStopRuns(), 1);
     EXPECT_TRUE(waitForProbe(QStringLiteral("document.getElementById('slot') === null"), true));
     EXPECT_EQ(probe(QStringLiteral("getComputedStyle(document.getElementById('download')).display")),
@@ -1053,16 +1054,21 @@ TEST_F(WebPlayerPageTest, APageAddressThatIsItselfRefusedShowsTheErrorViewAndRet
         const int asked = hostileRequests().filter(c.path).size();
         if (c.path != QLatin1String("/landing")) {
             hostilePage(c.path, "<!doctype html><title>Now playing</title>");
+            const int runs = loadStopRuns();
             QMetaObject::invokeMethod(retry, "clicked");
             EXPECT_FALSE(showingError());
-            EXPECT_TRUE(testsupport::spinUntil([&] { return loadStopRuns() > 0 && !loading(); }, 30000));
+            EXPECT_TRUE(testsupport::spinUntil([&] { return loadStopRuns() > runs && !loading(); }, 30000));
             EXPECT_FALSE(showingError());
             EXPECT_EQ(hostileRequests().filter(c.path).size(), asked + 1);
             EXPECT_TRUE(waitForProbe(QStringLiteral("document.title"), QJsonValue(QStringLiteral("Now playing"))));
         } else {
             // An ad host stays refused, and nothing reaches it.
+            const qsizetype askedAbout = navigations().filter(c.url).size();
             QMetaObject::invokeMethod(retry, "clicked");
-            EXPECT_TRUE(testsupport::spinUntil([this] { return showingError(); }, 30000));
+            EXPECT_FALSE(showingError());
+            EXPECT_TRUE(testsupport::spinUntil(
+                [&] { return showingError() && navigations().filter(c.url).size() > askedAbout; }, 30000))
+                << navigations().join(QLatin1Char('\n')).toStdString();
         }
         window.reset();
     }
@@ -1101,10 +1107,13 @@ TEST_F(WebPlayerPageTest, APageCannotLoadTheProgramsOwnResources) {
     EXPECT_EQ(r.value(QStringLiteral("script")).toString(), QStringLiteral("failed"));
     EXPECT_EQ(r.value(QStringLiteral("image")).toString(), QStringLiteral("failed"));
     EXPECT_EQ(r.value(QStringLiteral("fetch")).toString(), QStringLiteral("failed"));
-    EXPECT_FALSE(navigations().filter(QStringLiteral("refused qrc:")).isEmpty())
+    // The frame was refused before it asked for anything: it still holds its first, empty document (one loaded from
+    // the resource, or an error page, would be another origin's).
+    EXPECT_FALSE(navigations().filter(QStringLiteral("qrc:")).isEmpty())
         << navigations().join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(navigations().filter(QStringLiteral("allowed qrc:")).isEmpty())
-        << navigations().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(probe(QStringLiteral("(function () { try { return frames[0].location.href; } "
+                                   "catch (e) { return 'another origin'; } })()")),
+              QJsonValue(QStringLiteral("about:blank")));
 }
 
 // A listed IPv4 ad address written as an IPv6 address (::ffff:a.b.c.d reaches the same host), beside an unlisted
