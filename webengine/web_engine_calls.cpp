@@ -18,12 +18,14 @@ extern "C" ZEN_WEB_EXPORT bool zen_web_install_request_interceptor(QObject *obje
     return true;
 }
 
-extern "C" ZEN_WEB_EXPORT bool zen_web_add_user_script(QObject *webView, const QString &name, const QString &source) {
+extern "C" ZEN_WEB_EXPORT bool zen_web_add_user_script(QObject *webView, const QString &name, const QString &source,
+                                                       int world) {
+    if (world < 0) return false;
     QWebEngineScript script;
     script.setName(name);
     script.setSourceCode(source);
     script.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    script.setWorldId(QWebEngineScript::MainWorld);
+    script.setWorldId(quint32(world));
     script.setRunsOnSubFrames(true);
     // The view's script collection has no public C++ type: reached through its property and invokable insert.
     QObject *scripts = webView ? webView->property("userScripts").value<QObject *>() : nullptr;

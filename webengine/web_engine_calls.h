@@ -11,7 +11,7 @@ extern "C" {
 // Installs the web player's ad request interceptor on `profile` (a QQuickWebEngineProfile), made with the ad
 // domains known now. False when `profile` is not a web engine profile.
 bool zen_web_install_request_interceptor(QObject *profile);
-// Adds a script to a web view's user scripts: run at document creation, in the page's own world, in every
-// frame. False when `webView` has no user scripts.
-bool zen_web_add_user_script(QObject *webView, const QString &name, const QString &source);
+// Adds a script to a web view's user scripts: run at document creation, in script world `world`
+// (QWebEngineScript's world id), in every frame. False when `webView` has no user scripts.
+bool zen_web_add_user_script(QObject *webView, const QString &name, const QString &source, int world);
 }

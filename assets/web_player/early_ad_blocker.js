@@ -1,5 +1,7 @@
-// Web player: pop-ups, pop-under links and before-unload traps, before any script of the page runs. Runs at
-// document creation in every frame; each step is guarded on its own.
+// Web player: pop-up and pop-under links and before-unload traps, before any script of the page runs. Runs at
+// document creation in every frame, in the screen's own script world: it shares the page's document and events
+// but not its globals, so its marker is out of the page's reach (window.open is locked in the page's own world by
+// window_open_lock.js). Each step is guarded on its own.
 (function () {
     if (window.__zentaphorEarlyAdBlocker) return;
     window.__zentaphorEarlyAdBlocker = true;
@@ -29,16 +31,6 @@
         return false;
     }
 
-    try {
-        var blockedOpen = function () {
-            console.log('[Zentaphor] Blocked window.open');
-            return null;
-        };
-        window.open = blockedOpen;
-        Object.defineProperty(window, 'open', {value: blockedOpen, writable: false, configurable: false});
-    } catch (e) {
-        console.log('[Zentaphor] window.open lock failed: ' + e);
-    }
     try {
         document.addEventListener('click', function (event) {
             var link = linkOf(event.target);

@@ -1,17 +1,11 @@
-// Web player: the second pass after each load, in the main frame: pop-ups, pop-under links and ad elements,
-// also those the page adds later. Guarded so that a second run installs nothing more.
+// Web player: the second pass after each load, in the main frame: pop-up and pop-under links and ad elements,
+// also those the page adds later. Evaluated in the screen's own script world, where its marker is out of the
+// page's reach, so a second run installs nothing more; window.open of the page's world is locked from the
+// document's start.
 (function () {
     if (window.__zentaphorLateAdBlocker) return;
     window.__zentaphorLateAdBlocker = true;
 
-    try {
-        window.open = function () {
-            console.log('[Zentaphor] Blocked window.open');
-            return null;
-        };
-    } catch (e) {
-        console.log('[Zentaphor] window.open replacement failed: ' + e);
-    }
     try {
         var patterns = ['/popunder', '/pop-under', '/popup', '/clickout', '/interstitial/'];
         document.addEventListener('click', function (event) {

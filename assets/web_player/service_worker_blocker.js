@@ -1,14 +1,14 @@
-// Web player: page service workers are refused. Runs at document creation in every frame.
+// Web player: page service workers are refused. Runs at document creation in every frame, in the page's own
+// world. It keeps no marker in the page (a page could set one first): run again in a document, it installs the
+// same refusal and keeps the container's own register function, as its first run did.
 (function () {
-    if (window.__zentaphorServiceWorkerBlocked) return;
-    window.__zentaphorServiceWorkerBlocked = true;
     try {
         if (!('serviceWorker' in navigator) || !navigator.serviceWorker) {
             console.log('[Zentaphor] No service worker interface');
             return;
         }
         var container = navigator.serviceWorker;
-        var original = container.register;
+        var original = Object.getPrototypeOf(container).register;
         window.__zentaphorOriginalServiceWorkerRegister =
             typeof original === 'function' ? original.bind(container) : original;
         container.register = function () {

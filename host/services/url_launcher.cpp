@@ -21,8 +21,8 @@ namespace {
 constexpr auto kChannel = "zentaphor/url_launcher";
 
 // A top-level window of its own (not a child of the main window). Popups and permission requests are
-// refused; the page may go to web pages and mail addresses only, so it cannot start other desktop programs
-// through their URL schemes.
+// refused; the page and its frames may go to web pages only, so they cannot start desktop programs through their
+// URL schemes.
 constexpr auto kWebViewQml = R"QML(
 import QtQuick
 import QtQuick.Controls
@@ -83,13 +83,14 @@ Window {
             onFeaturePermissionRequested: function(securityOrigin, feature) {
                 grantFeaturePermission(securityOrigin, feature, false)
             }
+            // No page starts a desktop program, with or without a click.
+            settings.unknownUrlSchemePolicy: WebEngineSettings.DisallowUnknownUrlSchemes
             onNavigationRequested: function(request) {
-                if (!request.isMainFrame)
-                    return
-                // Other schemes would be handed to whatever desktop program claims them.
-                const scheme = request.url.toString().split(":")[0].toLowerCase()
-                if (["http", "https", "about", "mailto"].indexOf(scheme) < 0)
-                    request.action = WebEngineNavigationRequest.IgnoreRequest
+                // In any frame, any other scheme (a mail address too) would be handed to whatever desktop
+                // program claims it.
+                const scheme = String(request.url).split(":")[0].toLowerCase()
+                if (scheme !== "http" && scheme !== "https")
+                    request.reject()
             }
         }
     }

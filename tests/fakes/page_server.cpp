@@ -72,12 +72,15 @@ void PageServer::serve(QTcpSocket *socket) {
     socket->setProperty("zenBuffer", QByteArray());
     const QList<QByteArray> lines = buffer.left(end).split('\n');
     const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
-    PageRequest request{QString(), QString::fromLatin1(requestLine.value(1))};
+    PageRequest request;
+    request.path = QString::fromLatin1(requestLine.value(1));
     for (const QByteArray &line : lines) {
         if (line.toLower().startsWith("host:")) {
             request.host = QString::fromLatin1(line.mid(5).trimmed());
             const qsizetype colon = request.host.lastIndexOf(QLatin1Char(':'));
             if (colon > 0) request.host.truncate(colon);
+        } else if (line.toLower().startsWith("authorization:")) {
+            request.authorization = line.mid(14).trimmed();
         }
     }
     m_requests.append(request);

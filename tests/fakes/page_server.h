@@ -21,6 +21,7 @@ namespace fakes {
 struct PageRequest {
     QString host;  // the Host header, without the port
     QString path;  // path and query as sent
+    QByteArray authorization;  // the Authorization header's value, empty without one
 };
 
 // One answer of a page server; every answer closes its connection and is not to be cached.

@@ -90,7 +90,18 @@ constexpr char kFramePage[] = R"HTML(<!doctype html>
 <html><head><meta charset="utf-8"><title>Frame</title>
 <script>
 (function () {
-  var r = { early: !!window.__zentaphorEarlyAdBlocker };
+  var r = {};
+  // Whether the early blocker guards this frame: it cancels a click on a link to a new window.
+  try {
+    var blank = document.createElement('a');
+    blank.href = '/other?via=frame-blank';
+    blank.target = '_blank';
+    document.documentElement.appendChild(blank);
+    var click = new MouseEvent('click', { bubbles: true, cancelable: true });
+    blank.dispatchEvent(click);
+    r.early = click.defaultPrevented;
+    blank.remove();
+  } catch (e) { r.early = 'threw ' + e; }
   try { window.open = function () { return 'frame-open'; }; } catch (e) {}
   r.openReassigned = String(window.open).indexOf('frame-open') !== -1;
   try { r.open = String(window.open('/popup/frame')); } catch (e) { r.open = 'threw'; }

@@ -22,6 +22,10 @@ FocusScope {
     property string errorReason: ""
     // Load-stopped passes that did their work: one per document.
     property int loadStopRuns: 0
+    // The screen's own request for the page (the first load and each Retry): "asked" until the view asks to go
+    // there, then "going" (a redirect of it is still part of it) until its load ends; "refused" when the screen
+    // refused where it went, so nothing of it was loaded.
+    property string pageRequest: ""
     readonly property WebEngineProfile playerProfile: WebPlayerPage.profile() as WebEngineProfile
     readonly property alias web: web
     readonly property alias controller: controller
@@ -48,10 +52,20 @@ FocusScope {
             errorMessage = "The page address is not a web address"
             return
         }
-        if (String(web.url).length > 0)
-            web.reload()
-        else
+        const fresh = pageRequest === "refused" || String(web.url).length === 0
+        pageRequest = "asked"
+        if (fresh)
             web.url = pageUrl
+        else
+            web.reload()
+    }
+
+    // The page's address, or where its server sent it, is refused: nothing of it loads.
+    function refusePage() {
+        pageRequest = "refused"
+        controller.pageAnswered()
+        loading = false
+        errorMessage = "The page address was refused"
     }
 
     function retry() {
@@ -60,8 +74,11 @@ FocusScope {
 
     // The late blocker, the download-link style sheet and script, in this order in one evaluation (each step
     // guarded on its own, so a document gets them once however often its loads stop); then done loading.
+    // Evaluated in the screen's own script world, where the page cannot set the markers that keep it to once.
     function finishLoad() {
-        evaluate(WebPlayerPage.loadStoppedScript, function(ran) {
+        web.runJavaScript(WebPlayerPage.loadStoppedScript, WebPlayerPage.scriptWorld, function(ran) {
+            if (!screen.alive)
+                return
             if (ran === true)
                 screen.loadStopRuns += 1
             screen.loading = false
@@ -89,8 +106,8 @@ FocusScope {
         onTriggered: screen.placeCursor()
     }
 
-    function addUserScript(name: string, source: string): bool {
-        return WebPlayerPage.addUserScript(web, name, source)
+    function addUserScript(name: string, source: string, world: int): bool {
+        return WebPlayerPage.addUserScript(web, name, source, world)
     }
 
     VideoEmbedPlayerController {
@@ -178,6 +195,13 @@ FocusScope {
                 return
             }
             controller.pageAnswered()
+            // The engine can also stop the screen's own request itself, where it was sent to an address the
+            // screen refuses (a private scheme) without asking about it as a redirect.
+            if (screen.pageRequest === "going" && info.status === WebEngineView.LoadStoppedStatus
+                    && !WebPlayerPage.allowsNavigation(String(info.url)))
+                screen.refusePage()
+            if (screen.pageRequest === "going")
+                screen.pageRequest = ""
             if (info.status === WebEngineView.LoadFailedStatus
                     && WebPlayerPage.showsErrorView(info.errorDomain, info.errorCode)) {
                 screen.loading = false
@@ -186,10 +210,17 @@ FocusScope {
             screen.finishLoad()
         }
         onNavigationRequested: function(request) {
+            const own = request.isMainFrame && (screen.pageRequest === "asked"
+                    || (screen.pageRequest === "going"
+                        && request.navigationType === WebEngineNavigationRequest.RedirectNavigation))
             if (!WebPlayerPage.allowsNavigation(String(request.url))) {
                 request.reject()
+                if (own && screen.alive)
+                    screen.refusePage()
                 return
             }
+            if (own)
+                screen.pageRequest = "going"
             if (request.isMainFrame && screen.alive) {
                 screen.loading = true
                 screen.errorMessage = ""
@@ -212,6 +243,36 @@ FocusScope {
         }
         onFileSystemAccessRequested: function(request) {
             request.reject()
+        }
+        // The page's own requests are answered here, never by the engine's default dialogs (which exist only
+        // where an optional module is installed): nothing is shown and the page gets a refusal.
+        onJavaScriptDialogRequested: function(request) {
+            request.accepted = true
+            request.dialogReject()
+        }
+        onAuthenticationDialogRequested: function(request) {
+            request.accepted = true
+            request.dialogReject()
+        }
+        onFileDialogRequested: function(request) {
+            request.accepted = true
+            request.dialogReject()
+        }
+        onColorDialogRequested: function(request) {
+            request.accepted = true
+            request.dialogReject()
+        }
+        onSelectClientCertificate: function(selection) {
+            selection.selectNone()
+        }
+        onContextMenuRequested: function(request) {
+            request.accepted = true
+        }
+        onTouchSelectionMenuRequested: function(request) {
+            request.accepted = true
+        }
+        onTooltipRequested: function(request) {
+            request.accepted = true
         }
     }
 
@@ -307,8 +368,10 @@ FocusScope {
 
     Component.onCompleted: {
         controller.start()
-        const scripts = addUserScript("zentaphor-service-worker-blocker", WebPlayerPage.serviceWorkerBlocker)
-                && addUserScript("zentaphor-early-ad-blocker", WebPlayerPage.earlyAdBlocker)
+        const scripts = addUserScript("zentaphor-service-worker-blocker", WebPlayerPage.serviceWorkerBlocker,
+                                      WebPlayerPage.pageWorld)
+                && addUserScript("zentaphor-window-open-lock", WebPlayerPage.windowOpenLock, WebPlayerPage.pageWorld)
+                && addUserScript("zentaphor-early-ad-blocker", WebPlayerPage.earlyAdBlocker, WebPlayerPage.scriptWorld)
         if (!scripts || playerProfile === null) {
             const failure = WebPlayerPage.defencesFailure()
             errorReason = failure.length > 0 ? failure : "The page defences could not be set up"

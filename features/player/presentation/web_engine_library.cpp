@@ -12,7 +12,7 @@ Q_LOGGING_CATEGORY(lcWebEngineLibrary, "zentaphor.player.web.library")
 namespace {
 
 using InstallInterceptor = bool (*)(QObject *);
-using AddUserScript = bool (*)(QObject *, const QString &, const QString &);
+using AddUserScript = bool (*)(QObject *, const QString &, const QString &, int);
 
 struct Calls {
     InstallInterceptor installInterceptor = nullptr;
@@ -82,7 +82,7 @@ bool WebEngineLibrary::installRequestInterceptor(QObject *profile) {
     return call && call(profile);
 }
 
-bool WebEngineLibrary::addUserScript(QObject *webView, const QString &name, const QString &source) {
+bool WebEngineLibrary::addUserScript(QObject *webView, const QString &name, const QString &source, int world) {
     const AddUserScript call = calls().addUserScript;
-    return call && call(webView, name, source);
+    return call && call(webView, name, source, world);
 }

@@ -13,8 +13,8 @@ class WebEngineLibrary {
 public:
     // Installs the web player's ad request interceptor on a QQuickWebEngineProfile.
     static bool installRequestInterceptor(QObject *profile);
-    // Adds a script to a web view's user scripts: at document creation, in the page's own world, in every frame.
-    static bool addUserScript(QObject *webView, const QString &name, const QString &source);
+    // Adds a script to a web view's user scripts: at document creation, in the given script world, in every frame.
+    static bool addUserScript(QObject *webView, const QString &name, const QString &source, int world);
 
     // Opens the library unless it is open: false when it cannot be opened or lacks its calls.
     static bool available();

@@ -2,6 +2,7 @@
 
 #include "core/constants/api_constants.h"
 
+#include <QHostAddress>
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -74,6 +75,15 @@ bool WebPlayerDefences::isSuspiciousNavigation(const QString &address, const QSe
 }
 
 QString WebPlayerDefences::normalisedHost(const QString &host) {
+    // An IPv4 address written as the IPv6 address that reaches it (::ffff:a.b.c.d, in any of its forms) is that
+    // IPv4 address.
+    if (host.contains(QLatin1Char(':'))) {
+        const bool bracketed = host.startsWith(QLatin1Char('[')) && host.endsWith(QLatin1Char(']'));
+        const QHostAddress address(bracketed ? host.mid(1, host.size() - 2) : host);
+        bool mapped = false;
+        const quint32 ipv4 = address.toIPv4Address(&mapped);
+        if (address.protocol() == QAbstractSocket::IPv6Protocol && mapped) return QHostAddress(ipv4).toString();
+    }
     // Only a name with other than ASCII letters goes through IDNA, which would refuse names the network takes
     // (an underscore, for one).
     bool ascii = true;

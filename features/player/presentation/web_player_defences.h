@@ -21,7 +21,8 @@ public:
     static bool isSuspiciousNavigation(const QString &address, const QSet<QString> &adDomains);
 
     // A host name as the network sees it: in its ASCII form (an internationalised name in Punycode), lower case,
-    // without the DNS root's one trailing dot. Empty for a name that has no ASCII form.
+    // without the DNS root's one trailing dot; an IPv4-mapped IPv6 address as its IPv4 address. Empty for a name
+    // that has no ASCII form.
     static QString normalisedHost(const QString &host);
 
     // The domains of the build settings, or those set for a test.

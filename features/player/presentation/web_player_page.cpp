@@ -51,6 +51,11 @@ QString WebPlayerPage::serviceWorkerBlocker() {
     return script;
 }
 
+QString WebPlayerPage::windowOpenLock() {
+    static const QString script = resource("window_open_lock.js");
+    return script;
+}
+
 QString WebPlayerPage::earlyAdBlocker() {
     static const QString script = resource("early_ad_blocker.js");
     return script;
@@ -91,8 +96,8 @@ QString WebPlayerPage::loadStoppedScript() {
     return script;
 }
 
-bool WebPlayerPage::addUserScript(QObject *webView, const QString &name, const QString &source) {
-    if (!WebEngineLibrary::addUserScript(webView, name, source)) {
+bool WebPlayerPage::addUserScript(QObject *webView, const QString &name, const QString &source, int world) {
+    if (!WebEngineLibrary::addUserScript(webView, name, source, world)) {
         qCWarning(lcWebPlayerPage).noquote() << "[WebPlayer] No user scripts on the view for" << name;
         return false;
     }

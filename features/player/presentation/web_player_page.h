@@ -15,7 +15,10 @@ class WebPlayerPage : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
+    Q_PROPERTY(int pageWorld READ pageWorld CONSTANT)
+    Q_PROPERTY(int scriptWorld READ scriptWorld CONSTANT)
     Q_PROPERTY(QString serviceWorkerBlocker READ serviceWorkerBlocker CONSTANT)
+    Q_PROPERTY(QString windowOpenLock READ windowOpenLock CONSTANT)
     Q_PROPERTY(QString earlyAdBlocker READ earlyAdBlocker CONSTANT)
     Q_PROPERTY(QString lateAdBlocker READ lateAdBlocker CONSTANT)
     Q_PROPERTY(QString downloadLinkStyleScript READ downloadLinkStyleScript CONSTANT)
@@ -23,22 +26,34 @@ class WebPlayerPage : public QObject {
     Q_PROPERTY(QString loadStoppedScript READ loadStoppedScript CONSTANT)
 
 public:
+    // The script worlds of a page (QWebEngineScript's world ids): the page's own, where the page's scripts run, and
+    // the screen's, which shares the page's document and events but not its globals. What the screen's scripts
+    // remember (their once-per-document markers) lives in the screen's world, out of the page's reach.
+    static constexpr int kPageWorld = 0;
+    static constexpr int kScriptWorld = 1;
+    static int pageWorld() { return kPageWorld; }
+    static int scriptWorld() { return kScriptWorld; }
+
     static WebPlayerPage *create(QQmlEngine *engine, QJSEngine *);
 
+    // The user scripts, at document creation in every frame: the first two in the page's world (what they change
+    // is the page's own), the early ad blocker in the screen's.
     static QString serviceWorkerBlocker();
+    static QString windowOpenLock();
     static QString earlyAdBlocker();
     static QString lateAdBlocker();
     // The download-link style sheet, as a script that adds it to the page.
     static QString downloadLinkStyleScript();
     static QString downloadLinkStyleSheet();
     static QString downloadLinkScript();
-    // What runs after every load, in one evaluation: the late blocker, the download-link style sheet and script,
-    // each guarded so that a document gets it once. Its value is true when one of them had not yet run there.
+    // What runs after every load, in one evaluation in the screen's world: the late blocker, the download-link
+    // style sheet and script, each guarded so that a document gets it once. Its value is true when one of them had
+    // not yet run there.
     static QString loadStoppedScript();
-    // The virtual mouse's scripts with the point and the screen's size written in (numbers locale-free).
-    // Adds to a web view's user scripts one that runs in the page's own world of every frame, before the page's
+    // Adds to a web view's user scripts one that runs in the given world of every frame, before the page's
     // scripts; false (and a warning) when the object has none.
-    Q_INVOKABLE static bool addUserScript(QObject *webView, const QString &name, const QString &source);
+    Q_INVOKABLE static bool addUserScript(QObject *webView, const QString &name, const QString &source, int world);
+    // The virtual mouse's scripts with the point and the screen's size written in (numbers locale-free).
     Q_INVOKABLE static QString mouseMoveScript(qreal x, qreal y, qreal width, qreal height);
     Q_INVOKABLE static QString mouseClickScript(qreal x, qreal y, qreal width, qreal height);
 

@@ -7,6 +7,7 @@
 #include "fakes/page_server.h"
 #include "support/event_loop.h"
 
+#include <QDesktopServices>
 #include <QDir>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -37,6 +39,68 @@ QQuickItem *findIn(QQuickItem *item, const QString &name) {
 QQuickItem *findItem(QQuickWindow *window, const char *name) {
     return window ? findIn(window->contentItem(), QString::fromLatin1(name)) : nullptr;
 }
+
+// What a desktop program registered for a scheme would be handed.
+class SchemeHandler : public QObject {
+    Q_OBJECT
+public:
+    explicit SchemeHandler(QStringList schemes) : m_schemes(std::move(schemes)) {
+        for (const QString &scheme : std::as_const(m_schemes)) QDesktopServices::setUrlHandler(scheme, this, "handle");
+    }
+    ~SchemeHandler() override {
+        for (const QString &scheme : std::as_const(m_schemes)) QDesktopServices::unsetUrlHandler(scheme);
+    }
+
+    QStringList urls;
+
+public slots:
+    void handle(const QUrl &url) { urls.append(url.toString()); }
+
+private:
+    QStringList m_schemes;
+};
+
+// An ad page that tries to hand private schemes and a mail address to desktop programs: links in the page and in
+// a cross-site frame, window.open and addresses set by scripts. After each attempt the page (or the frame) asks
+// its server for /marker?after=NAME, so the test knows the attempt has been handed to the engine.
+constexpr char kSchemesAdPage[] = R"HTML(<!doctype html>
+<html><head><meta charset="utf-8"><title>Schemes ad</title>
+<style>
+body { margin: 0; background: #111; }
+.hit { position: absolute; left: 20px; display: block; width: 240px; height: 60px; background: #468; color: #fff; }
+iframe { position: absolute; left: 400px; top: 20px; width: 400px; height: 300px; border: 0; }
+</style>
+<script>
+window.zenReady = false;
+window.addEventListener('message', function (e) { if (e.data === 'ready') zenReady = true; });
+function zenMark(name) { setTimeout(function () { fetch('/marker?after=' + name); }, 0); }
+</script></head>
+<body>
+<a id="main" class="hit" style="top: 20px" href="zenprobe://main-link" onclick="zenMark('main-link')">main</a>
+<a id="mail" class="hit" style="top: 100px" href="mailto:ads@example.com" onclick="zenMark('mail-link')">mail</a>
+<button class="hit" style="top: 180px" onclick="window.open('zenprobe://window-open'); zenMark('window-open')">open</button>
+<iframe src="http://localhost:PORT/schemes-frame"></iframe>
+</body></html>
+)HTML";
+
+constexpr char kSchemesAdFrame[] = R"HTML(<!doctype html>
+<html><head><meta charset="utf-8"><title>Frame</title>
+<script>
+function zenMark(name) { setTimeout(function () { fetch('/marker?after=' + name); }, 0); }
+</script></head>
+<body style="margin: 0; background: #234">
+<a style="position: absolute; left: 0; top: 0; width: 400px; height: 150px; display: block; color: #fff"
+   href="zenprobe://frame-link" onclick="zenMark('frame-link')">frame link</a>
+<script>
+window.addEventListener('message', function (e) {
+  if (e.data !== 'go') return;
+  location.href = 'zenprobe://frame-script';
+  zenMark('frame-script');
+});
+parent.postMessage('ready', '*');
+</script>
+</body></html>
+)HTML";
 
 class AdWindowTest : public ::testing::Test {
 protected:
@@ -154,4 +218,83 @@ TEST_F(AdWindowTest, TheApplicationsEngineShowsTheWindowAndHidingTheMainWindowCl
     EXPECT_FALSE(AdWindowOpener::open(server.url("/ad"))) << "no engine, no window";
 }
 
+
+TEST_F(AdWindowTest, NoFrameOfTheAdHandsAnotherSchemeToADesktopProgram) {
+    SchemeHandler handler({QStringLiteral("zenprobe"), QStringLiteral("mailto")});
+    QByteArray page(kSchemesAdPage);
+    page.replace("PORT", QByteArray::number(server.port()));
+    server.page(QStringLiteral("/schemes"), fakes::PageReply::html(page));
+    server.page(QStringLiteral("/schemes-frame"), fakes::PageReply::html(kSchemesAdFrame));
+    ASSERT_TRUE(AdWindowOpener::open(&engine, server.url(QStringLiteral("/schemes"))));
+    QQuickWindow *window = AdWindowOpener::currentWindow();
+    ASSERT_NE(window, nullptr);
+    QQuickItem *web = findItem(window, "webView");
+    ASSERT_NE(web, nullptr);
+    // Scripts evaluated in the ad page; their results come back through `evaluated`.
+    QQmlComponent runnerComponent(&engine);
+    runnerComponent.setData(R"QML(
+import QtQuick
+QtObject {
+    property Item view
+    property var result
+    property int count: 0
+    function run(script) { view.runJavaScript(script, function(value) { result = value; count++ }) }
+})QML",
+                            QUrl());
+    std::unique_ptr<QObject> runner(
+        runnerComponent.createWithInitialProperties({{"view", QVariant::fromValue<QObject *>(web)}}));
+    ASSERT_NE(runner, nullptr) << runnerComponent.errorString().toStdString();
+    const auto evaluated = [&](const QString &script) {
+        const int before = runner->property("count").toInt();
+        QMetaObject::invokeMethod(runner.get(), "run", Q_ARG(QVariant, script));
+        testsupport::spinUntil([&] { return runner->property("count").toInt() > before; }, 10000);
+        return runner->property("result");
+    };
+    ASSERT_TRUE(testsupport::spinUntil([&] { return evaluated(QStringLiteral("zenReady")).toBool(); }, 30000))
+        << server.paths().join(QLatin1Char('\n')).toStdString();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_TRUE(testsupport::spinUntil([&] {
+        if (!window->isActive()) window->requestActivate();
+        return QTest::qWaitForWindowActive(window, 500);
+    }, 30000));
+
+    const auto settled = [&](const char *name, const QString &address) {
+        const QString marker = QStringLiteral("/marker?after=") + QString::fromLatin1(name);
+        return testsupport::spinUntil(
+            [&] { return handler.urls.contains(address) || server.paths().contains(marker); }, 15000);
+    };
+    // The page's points in the window: the view is below the window's bar.
+    const auto click = [&](QPointF inPage) {
+        const QPoint point = web->mapToScene(inPage).toPoint();
+        QTest::mouseMove(window, point);
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, point);
+    };
+    struct Step {
+        const char *name;
+        const char *address;
+        std::function<void()> act;
+    } steps[] = {
+        {"main-link", "zenprobe://main-link", [&] { click({140, 50}); }},
+        {"mail-link", "mailto:ads@example.com", [&] { click({140, 130}); }},
+        {"window-open", "zenprobe://window-open", [&] { click({140, 210}); }},
+        {"frame-link", "zenprobe://frame-link", [&] { click({600, 80}); }},
+        {"frame-script", "zenprobe://frame-script", [&] { evaluated(QStringLiteral("frames[0].postMessage('go', '*')")); }},
+        {"main-script", "zenprobe://main-script",
+         [&] { evaluated(QStringLiteral("location.href = 'zenprobe://main-script'; zenMark('main-script')")); }},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.name);
+        step.act();
+        EXPECT_TRUE(settled(step.name, QString::fromLatin1(step.address)))
+            << server.paths().join(QLatin1Char('\n')).toStdString();
+    }
+    // One more round trip to the page: whatever the engine still had in hand has come out by now.
+    EXPECT_EQ(evaluated(QStringLiteral("document.title")).toString(), QStringLiteral("Schemes ad"));
+    EXPECT_TRUE(handler.urls.isEmpty()) << handler.urls.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(web->property("url").toUrl().path().endsWith(QLatin1String("/schemes")))
+        << web->property("url").toUrl().toString().toStdString();
+}
+
 }  // namespace
+
+#include "ad_window_test.moc"

@@ -18,8 +18,8 @@ TEST(WebEngineLibrary, LiesBesideAppAndAnswersFalseForObjectsThatAreNotItsKind) 
     EXPECT_FALSE(WebEngineLibrary::installRequestInterceptor(&notAProfile));
     EXPECT_FALSE(WebEngineLibrary::installRequestInterceptor(nullptr));
     QObject notAView;
-    EXPECT_FALSE(WebEngineLibrary::addUserScript(&notAView, QStringLiteral("s"), QStringLiteral("1")));
-    EXPECT_FALSE(WebEngineLibrary::addUserScript(nullptr, QStringLiteral("s"), QStringLiteral("1")));
+    EXPECT_FALSE(WebEngineLibrary::addUserScript(&notAView, QStringLiteral("s"), QStringLiteral("1"), 0));
+    EXPECT_FALSE(WebEngineLibrary::addUserScript(nullptr, QStringLiteral("s"), QStringLiteral("1"), 0));
 }
 
 TEST(WebEngineLibrary, AFileThatCannotBeOpenedIsReportedWithItsReasonAndEveryCallFails) {
@@ -29,7 +29,7 @@ TEST(WebEngineLibrary, AFileThatCannotBeOpenedIsReportedWithItsReasonAndEveryCal
     EXPECT_TRUE(WebEngineLibrary::failure().contains(missing)) << qPrintable(WebEngineLibrary::failure());
     QObject object;
     EXPECT_FALSE(WebEngineLibrary::installRequestInterceptor(&object));
-    EXPECT_FALSE(WebEngineLibrary::addUserScript(&object, QStringLiteral("s"), QStringLiteral("1")));
+    EXPECT_FALSE(WebEngineLibrary::addUserScript(&object, QStringLiteral("s"), QStringLiteral("1"), 0));
 
     // A library without the calls is refused as well.
     WebEngineLibrary::setPathForTesting(QFileInfo(WebEngineLibrary::path()).dir().filePath(QStringLiteral("libApp.so")));

@@ -12,7 +12,7 @@ namespace {
 
 // As the configured list is read: one entry is an internationalised name.
 const QSet<QString> kDomains =
-    WebPlayerDefences::parseDomains(QStringLiteral("adnet.test, tracker.example, REKL\u00c4ME.test"));
+    WebPlayerDefences::parseDomains(QStringLiteral("adnet.test, tracker.example, REKL\u00c4ME.test, 203.0.113.7"));
 
 struct AdCase {
     const char *name;
@@ -51,6 +51,12 @@ INSTANTIATE_TEST_SUITE_P(
         AdCase{"idn_ascii", "https://cdn.xn--reklme-eua.test/x", true},
         AdCase{"idn_root_dot", "https://rekl\u00e4me.test./x", true},
         AdCase{"idn_other", "https://rekl\u00e4mer.test/x", false},
+        // A listed IPv4 address, also written as the IPv6 address that reaches it.
+        AdCase{"ipv4_listed", "http://203.0.113.7/x.js", true},
+        AdCase{"ipv4_mapped_dotted", "http://[::ffff:203.0.113.7]/x.js", true},
+        AdCase{"ipv4_mapped_hex", "http://[::FFFF:cb00:7107]:8080/x.js", true},
+        AdCase{"ipv4_mapped_other", "http://[::ffff:203.0.113.8]/x.js", false},
+        AdCase{"ipv6_not_mapped", "http://[2001:db8::cb00:7107]/x.js", false},
         AdCase{"ordinary_host", "https://player.example/embed/movie/1", false},
         AdCase{"ads_path_anywhere", "https://player.example/a/b/ads/c.png", true},
         AdCase{"ads_path_upper", "https://player.example/ADS/c.png", true},
@@ -93,6 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NavigationCase{"ad_host_upper_root_dot", "HTTPS://WWW.ADNET.TEST./landing", true},
                       NavigationCase{"ad_host_idn", "https://rekl\u00e4me.test/landing", true},
                       NavigationCase{"ad_host_idn_ascii", "https://XN--REKLME-EUA.test./landing", true},
+                      NavigationCase{"ad_ipv4_mapped", "https://[::ffff:203.0.113.7]/landing", true},
                       NavigationCase{"ad_path", "https://other.example/clickout/1", true},
                       NavigationCase{"other_host", "https://other.example/watch?v=1", false},
                       NavigationCase{"same_host", "http://127.0.0.1:8080/embed/tv/1/1/2", false}),
@@ -192,9 +199,9 @@ TEST(WebPlayerScripts, NumbersAreWrittenWithoutTheLocale) {
 }
 
 TEST(WebPlayerScripts, TheResourcesCarryTheirGuards) {
-    EXPECT_TRUE(WebPlayerPage::serviceWorkerBlocker().contains(QLatin1String("__zentaphorServiceWorkerBlocked")));
     EXPECT_TRUE(WebPlayerPage::serviceWorkerBlocker().contains(
         QLatin1String("ServiceWorker registration disabled for WebView test")));
+    EXPECT_TRUE(WebPlayerPage::windowOpenLock().contains(QLatin1String("writable: false, configurable: false")));
     EXPECT_TRUE(WebPlayerPage::earlyAdBlocker().contains(QLatin1String("__zentaphorEarlyAdBlocker")));
     EXPECT_TRUE(WebPlayerPage::lateAdBlocker().contains(QLatin1String("__zentaphorLateAdBlocker")));
     EXPECT_TRUE(WebPlayerPage::downloadLinkStyleScript().contains(QLatin1String("a[href^=\\\"/dl/movie/\\\"]")))

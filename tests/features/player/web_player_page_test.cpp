@@ -17,16 +17,21 @@
 
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLibraryInfo>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QtWebEngineQuick/QQuickWebEngineProfile>
 
@@ -85,14 +90,21 @@ Window {
     // load ("<address> <domain> <code>"), and how often the indicator came on.
     property var navigations: []
     property var failures: []
+    // Every load's status change ("<status> <address>").
+    property var loads: []
     property int indicatorShows: 0
     property alias screen: screen
 
     function probe(script) {
-        screen.evaluate(script, function(result) {
-            win.probeResult = JSON.stringify(result === undefined ? null : result)
-            win.probeCount++
-        })
+        screen.evaluate(script, win.noteProbe)
+    }
+    // In the screen's own script world.
+    function probeScriptWorld(script) {
+        screen.web.runJavaScript(script, WebPlayerPage.scriptWorld, win.noteProbe)
+    }
+    function noteProbe(result) {
+        win.probeResult = JSON.stringify(result === undefined ? null : result)
+        win.probeCount++
     }
 
     VideoEmbedPlayerScreen {
@@ -114,6 +126,7 @@ Window {
         function onLoadingChanged(info) {
             if (info.status === WebEngineView.LoadFailedStatus)
                 win.failures = win.failures.concat([String(info.url) + " " + info.errorDomain + " " + info.errorCode])
+            win.loads = win.loads.concat([info.status + " " + String(info.url)])
         }
     }
     Connections {
@@ -122,6 +135,19 @@ Window {
             if (screen.indicator.visible)
                 win.indicatorShows++
         }
+    }
+    // Every request of the page for a dialog, a chooser or a menu, after the screen's own handler: its kind and
+    // whether the screen answered it ("answered") or left it to the engine ("left").
+    property var dialogs: []
+    function noteDialog(kind, request) {
+        win.dialogs = win.dialogs.concat([kind + " " + (request.accepted ? "answered" : "left")])
+    }
+    Connections {
+        target: screen.web
+        function onJavaScriptDialogRequested(request) { win.noteDialog("javascript", request) }
+        function onAuthenticationDialogRequested(request) { win.noteDialog("authentication", request) }
+        function onFileDialogRequested(request) { win.noteDialog("file", request) }
+        function onContextMenuRequested(request) { win.noteDialog("menu", request) }
     }
     Connections {
         target: screen.web
@@ -190,6 +216,7 @@ protected:
     bool loading() const { return screen()->property("loading").toBool(); }
     QStringList navigations() const { return window->property("navigations").toStringList(); }
     QStringList failures() const { return window->property("failures").toStringList(); }
+    QStringList loads() const { return window->property("loads").toStringList(); }
     bool showingError() const { return screen()->property("showingError").toBool(); }
     int loadStopRuns() const { return screen()->property("loadStopRuns").toInt(); }
     QString pageUrl() const {
@@ -203,9 +230,9 @@ protected:
     }
 
     // Evaluates `script` in the page's main frame and answers its result.
-    QJsonValue probe(const QString &script) {
+    QJsonValue probe(const QString &script, const char *how = "probe") {
         const int before = window->property("probeCount").toInt();
-        QMetaObject::invokeMethod(window.get(), "probe", Q_ARG(QVariant, script));
+        QMetaObject::invokeMethod(window.get(), how, Q_ARG(QVariant, script));
         if (!testsupport::spinUntil([&] { return window->property("probeCount").toInt() > before; }, 10000))
             return QJsonValue(QStringLiteral("probe timed out"));
         const QByteArray json = "[" + window->property("probeResult").toString().toUtf8() + "]";
@@ -329,8 +356,8 @@ TEST_F(WebPlayerPageTest, PopupLinksAreCancelledWhileASameWindowLinkLeavesWithou
     ASSERT_NE(profile, nullptr);
     EXPECT_FALSE(QDir(profile->downloadPath()).exists(QStringLiteral("zen-attachment.bin")));
 
-    // The late blocker run again installs nothing more.
-    probe(WebPlayerPage::lateAdBlocker());
+    // The late blocker run again where the screen runs it installs nothing more.
+    probe(WebPlayerPage::lateAdBlocker(), "probeScriptWorld");
     // Only to see that nothing more happens.
     testsupport::spinFor(200);
     EXPECT_EQ(consoleLines().filter(QStringLiteral("Late ad blocker installed")).size(), 1) << qPrintable(
@@ -414,7 +441,6 @@ TEST_F(WebPlayerPageTest, FailuresThatAreNotTheMainPagesConnectionShowNoErrorVie
         // The player page carries a failing image and a blocked frame.
         {"failing image", server.moviePage(3).toString()},
         {"404 page", server.url(QStringLiteral("/no-such-page")).toString()},
-        {"cancelled navigation", QStringLiteral("http://ads.adnet.test:%1/embed/movie/3").arg(server.port())},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -866,6 +892,34 @@ TEST_F(WebPlayerPageTest, NetworkFailuresOfTheMainPageShowTheErrorViewWithRetry)
     }
 }
 
+// A page reached by a form's post, left for another, and gone back to: the engine does not post the form again
+// by itself, and with the answer not kept (every answer here is no-store) the load fails as a cache miss, which
+// the engine files under its internal domain, not a network one.
+TEST_F(WebPlayerPageTest, GoingBackToAPostedPageThatWasNotKeptShowsTheErrorView) {
+    hostilePage(QStringLiteral("/form"), "<!doctype html><title>Form</title>"
+                                         "<form method=\"post\" action=\"/posted\"><input name=\"q\" value=\"1\"></form>");
+    hostilePage(QStringLiteral("/posted"), "<!doctype html><title>Posted</title>");
+    hostilePage(QStringLiteral("/next"), "<!doctype html><title>Next</title>");
+    open(hostileUrl(QStringLiteral("127.0.0.1"), QStringLiteral("/form")));
+    ASSERT_TRUE(waitForProbe(QStringLiteral("document.title"), QJsonValue(QStringLiteral("Form")), 30000));
+    probe(QStringLiteral("document.forms[0].submit(); 1"));
+    ASSERT_TRUE(waitForProbe(QStringLiteral("document.title"), QJsonValue(QStringLiteral("Posted")), 30000));
+    probe(QStringLiteral("location.href = '/next'; 1"));
+    ASSERT_TRUE(waitForProbe(QStringLiteral("document.title"), QJsonValue(QStringLiteral("Next")), 30000));
+    EXPECT_FALSE(showingError());
+
+    probe(QStringLiteral("history.back(); 1"));
+    EXPECT_TRUE(testsupport::spinUntil([this] { return showingError(); }, 30000))
+        << failures().join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(loading());
+    // The failure this is about: a cache miss in the internal domain.
+    EXPECT_FALSE(failures().filter(QStringLiteral("/posted 1 -400")).isEmpty())
+        << failures().join(QLatin1Char('\n')).toStdString();
+    QQuickItem *retry = item("webPlayerRetry");
+    ASSERT_NE(retry, nullptr);
+    EXPECT_TRUE(retry->isVisible());
+}
+
 // Whether the screen still waits for the answer of the page's server.
 bool awaitingPage(QObject *screen) {
     QObject *controller = screen->property("controller").value<QObject *>();
@@ -925,6 +979,433 @@ TEST_F(WebPlayerPageTest, APageThatAnsweredIsNotCutOffWhileOneOfItsPartsNeverCom
     // The page is still the one that answered (its script may answer late on a busy machine).
     EXPECT_TRUE(waitForProbe(QStringLiteral("document.title"), QJsonValue(QStringLiteral("Hanging image")), 30000));
     EXPECT_FALSE(showingError());
+}
+
+
+// A page that sets the markers of the screen's once-per-document scripts before they run: in its own window for
+// the pass after the load, and in a frame's window before that frame's first document comes (which keeps the
+// window of the frame's initial empty document).
+constexpr char kMarkersPage[] = R"HTML(<!doctype html>
+<html><head><meta charset="utf-8"><title>Markers</title>
+<script>
+window.__zentaphorLateAdBlocker = true;
+window.__zentaphorDownloadLinks = true;
+window.__zentaphorDownloadLinkStyle = true;
+window.zenResults = {};
+window.addEventListener('message', function (e) { zenResults.frame = e.data; });
+</script></head>
+<body>
+<div class="ad-slot" id="slot">Sponsored</div>
+<a id="download" href="/dl/movie/1">Download</a>
+<script>
+var frame = document.createElement('iframe');
+document.body.appendChild(frame);
+frame.contentWindow.__zentaphorEarlyAdBlocker = true;
+frame.contentWindow.__zentaphorServiceWorkerBlocked = true;
+frame.src = '/markers-frame';
+</script>
+</body></html>
+)HTML";
+
+// The frame reports whether a target=_blank click was cancelled and what its service-worker registration got.
+constexpr char kMarkersFrame[] = R"HTML(<!doctype html>
+<html><head><meta charset="utf-8"><title>Frame</title></head>
+<body>
+<a id="blank" href="/elsewhere" target="_blank">elsewhere</a>
+<script>
+var click = new MouseEvent('click', {bubbles: true, cancelable: true});
+document.getElementById('blank').dispatchEvent(click);
+var report = { blankCancelled: click.defaultPrevented };
+navigator.serviceWorker.register('/sw.js').then(function () { report.sw = 'registered'; },
+                                                function (e) { report.sw = 'rejected: ' + e.message; })
+  .then(function () { parent.postMessage(report, '*'); });
+</script>
+</body></html>
+)HTML";
+
+TEST_F(WebPlayerPageTest, APageCannotSkipTheDefencesBySettingTheirMarkers) {
+    hostilePage(QStringLiteral("/markers"), kMarkersPage);
+    hostilePage(QStringLiteral("/markers-frame"), kMarkersFrame);
+    open(hostileUrl(QStringLiteral("127.0.0.1"), QStringLiteral("/markers")));
+    ASSERT_TRUE(testsupport::spinUntil([this] { return !loading(); }, 30000));
+
+    // The pass after the load ran all the same: the ad element is gone and the download link hidden.
+    EXPECT_TRUE(testsupport::spinUntil([this] { return loadStopRuns() > 0; }, 10000));
+    EXPECT_EQ(loadStopRuns(), 1);
+    EXPECT_TRUE(waitForProbe(QStringLiteral("document.getElementById('slot') === null"), true));
+    EXPECT_EQ(probe(QStringLiteral("getComputedStyle(document.getElementById('download')).display")),
+              QJsonValue(QStringLiteral("none")));
+    EXPECT_EQ(probe(QStringLiteral("document.getElementById('download').style.getPropertyValue('pointer-events')")),
+              QJsonValue(QStringLiteral("none")));
+
+    // The frame got its guards and its service-worker blocker.
+    ASSERT_TRUE(waitForProbe(QStringLiteral("zenResults.frame !== undefined"), true, 20000))
+        << hostileRequests().join(QLatin1Char('\n')).toStdString();
+    const QJsonObject frame = results().value(QStringLiteral("frame")).toObject();
+    EXPECT_TRUE(frame.value(QStringLiteral("blankCancelled")).toBool());
+    EXPECT_EQ(frame.value(QStringLiteral("sw")).toString(),
+              QStringLiteral("rejected: ServiceWorker registration disabled for WebView test"));
+}
+
+// Page addresses that the screen itself refuses: a redirect to a private scheme or to an ad host, and an ad host.
+TEST_F(WebPlayerPageTest, APageAddressThatIsItselfRefusedShowsTheErrorViewAndRetryAsksAgain) {
+    SchemeHandler handler(QStringLiteral("zenprobe"));
+    const auto redirect = [](const QByteArray &to) {
+        fakes::PageReply reply = fakes::PageReply::html("moved");
+        reply.status = "302 Found";
+        reply.extraHeaders = "Location: " + to + "\r\n";
+        return reply;
+    };
+    hostile.page(QStringLiteral("/to-private"), redirect("zenprobe://launch"));
+    hostile.page(QStringLiteral("/to-ad"),
+                 redirect("http://ads.adnet.test:" + QByteArray::number(hostile.port()) + "/landing"));
+    hostilePage(QStringLiteral("/landing"), "<!doctype html><title>Landing</title>");
+    struct Case {
+        const char *name;
+        QString url;
+        QString path;
+    } cases[] = {
+        {"redirect to a private scheme", hostileUrl(QStringLiteral("127.0.0.1"), QStringLiteral("/to-private")),
+         QStringLiteral("/to-private")},
+        {"redirect to an ad host", hostileUrl(QStringLiteral("127.0.0.1"), QStringLiteral("/to-ad")),
+         QStringLiteral("/to-ad")},
+        {"an ad host", hostileUrl(QStringLiteral("ads.adnet.test"), QStringLiteral("/landing")),
+         QStringLiteral("/landing")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        open(c.url);
+        EXPECT_TRUE(testsupport::spinUntil([this] { return showingError(); }, 30000))
+            << navigations().join(QLatin1Char('\n')).toStdString() << "\n"
+            << loads().join(QLatin1Char('\n')).toStdString();
+        EXPECT_FALSE(loading());
+        QQuickItem *retry = item("webPlayerRetry");
+        ASSERT_NE(retry, nullptr);
+        EXPECT_TRUE(retry->isVisible());
+
+        // Retry asks for the page's address again; now the server answers it with a page.
+        const int asked = hostileRequests().filter(c.path).size();
+        if (c.path != QLatin1String("/landing")) {
+            hostilePage(c.path, "<!doctype html><title>Now playing</title>");
+            const int runs = loadStopRuns();
+            QMetaObject::invokeMethod(retry, "clicked");
+            EXPECT_FALSE(showingError());
+            EXPECT_TRUE(testsupport::spinUntil([&] { return loadStopRuns() > runs && !loading(); }, 30000));
+            EXPECT_FALSE(showingError());
+            EXPECT_EQ(hostileRequests().filter(c.path).size(), asked + 1);
+            EXPECT_TRUE(waitForProbe(QStringLiteral("document.title"), QJsonValue(QStringLiteral("Now playing"))));
+        } else {
+            // An ad host stays refused, and nothing reaches it.
+            const qsizetype askedAbout = navigations().filter(c.url).size();
+            QMetaObject::invokeMethod(retry, "clicked");
+            EXPECT_FALSE(showingError());
+            EXPECT_TRUE(testsupport::spinUntil(
+                [&] { return showingError() && navigations().filter(c.url).size() > askedAbout; }, 30000))
+                << navigations().join(QLatin1Char('\n')).toStdString();
+        }
+        window.reset();
+    }
+    EXPECT_TRUE(handler.urls.isEmpty()) << handler.urls.join(QLatin1Char(' ')).toStdString();
+    for (const fakes::PageRequest &request : hostile.requests())
+        EXPECT_NE(request.host, QStringLiteral("ads.adnet.test")) << qPrintable(request.path);
+}
+
+// A page that tries the program's own resources: a script of the screen's, a picture, a fetch and a frame.
+constexpr char kResourcesPage[] = R"HTML(<!doctype html>
+<html><head><meta charset="utf-8"><title>Resources</title>
+<script>window.zenResults = {};</script>
+<script src="qrc:/qt/qml/Zentaphor/assets/web_player/download_links.js"
+        onload="zenResults.script = 'loaded'" onerror="zenResults.script = 'failed'"></script>
+</head><body>
+<img src="qrc:/qt/qml/Zentaphor/assets/logo.png"
+     onload="zenResults.image = 'loaded'" onerror="zenResults.image = 'failed'">
+<iframe src="qrc:/qt/qml/Zentaphor/assets/logo.png"></iframe>
+<script>
+fetch('qrc:/qt/qml/Zentaphor/assets/web_player/early_ad_blocker.js')
+  .then(function (r) { return r.text(); })
+  .then(function (t) { zenResults.fetch = 'read ' + t.length; }, function () { zenResults.fetch = 'failed'; });
+</script>
+</body></html>
+)HTML";
+
+TEST_F(WebPlayerPageTest, APageCannotLoadTheProgramsOwnResources) {
+    hostilePage(QStringLiteral("/resources"), kResourcesPage);
+    open(hostileUrl(QStringLiteral("127.0.0.1"), QStringLiteral("/resources")));
+    ASSERT_TRUE(testsupport::spinUntil([&] {
+        const QJsonObject r = results();
+        return r.contains(QStringLiteral("script")) && r.contains(QStringLiteral("image")) &&
+               r.contains(QStringLiteral("fetch"));
+    }, 30000)) << QJsonDocument(results()).toJson().constData();
+    const QJsonObject r = results();
+    EXPECT_EQ(r.value(QStringLiteral("script")).toString(), QStringLiteral("failed"));
+    EXPECT_EQ(r.value(QStringLiteral("image")).toString(), QStringLiteral("failed"));
+    EXPECT_EQ(r.value(QStringLiteral("fetch")).toString(), QStringLiteral("failed"));
+    // The frame was refused before it asked for anything: it still holds its first, empty document (one loaded from
+    // the resource, or an error page, would be another origin's).
+    EXPECT_FALSE(navigations().filter(QStringLiteral("qrc:")).isEmpty())
+        << navigations().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(probe(QStringLiteral("(function () { try { return frames[0].location.href; } "
+                                   "catch (e) { return 'another origin'; } })()")),
+              QJsonValue(QStringLiteral("about:blank")));
+}
+
+// A listed IPv4 ad address written as an IPv6 address (::ffff:a.b.c.d reaches the same host), beside an unlisted
+// one written the same way, which does reach its server.
+TEST_F(WebPlayerPageTest, AListedIPv4AdAddressIsBlockedAlsoInItsIPv6Form) {
+    fakes::PageServer listed(QHostAddress(QStringLiteral("127.0.0.2")));
+    fakes::PageServer unlisted(QHostAddress(QStringLiteral("127.0.0.3")));
+    for (fakes::PageServer *server : {&listed, &unlisted}) {
+        server->setHandler([](const fakes::PageRequest &) {
+            fakes::PageReply reply = fakes::PageReply::of("text/plain", "reached");
+            reply.extraHeaders = "Access-Control-Allow-Origin: *\r\n";
+            return reply;
+        });
+        ASSERT_TRUE(server->start());
+    }
+    WebPlayerDefences::setAdDomainsForTesting(WebPlayerDefences::parseDomains(QStringLiteral("adnet.test, 127.0.0.2")));
+    const QByteArray page =
+        "<!doctype html><html><head><title>Mapped</title><script>window.zenResults = {};\n"
+        "function zenFetch(name, address) {\n"
+        "  fetch(address).then(function () { zenResults[name] = 'answered'; },\n"
+        "                      function () { zenResults[name] = 'failed'; });\n"
+        "}\n"
+        "zenFetch('mapped', 'http://[::ffff:127.0.0.2]:" + QByteArray::number(listed.port()) + "/mapped');\n"
+        "zenFetch('mappedHex', 'http://[::ffff:7f00:2]:" + QByteArray::number(listed.port()) + "/mapped-hex');\n"
+        "zenFetch('control', 'http://[::ffff:127.0.0.3]:" + QByteArray::number(unlisted.port()) + "/control');\n"
+        "</script></head><body></body></html>";
+    hostilePage(QStringLiteral("/mapped"), page);
+    open(hostileUrl(QStringLiteral("127.0.0.1"), QStringLiteral("/mapped")));
+    ASSERT_TRUE(testsupport::spinUntil([&] { return results().size() == 3; }, 30000))
+        << QJsonDocument(results()).toJson().constData();
+    const QJsonObject r = results();
+    EXPECT_EQ(r.value(QStringLiteral("control")).toString(), QStringLiteral("answered"));
+    EXPECT_EQ(r.value(QStringLiteral("mapped")).toString(), QStringLiteral("failed"));
+    EXPECT_EQ(r.value(QStringLiteral("mappedHex")).toString(), QStringLiteral("failed"));
+    EXPECT_TRUE(listed.requests().isEmpty()) << listed.paths().join(QLatin1Char(' ')).toStdString();
+}
+
+
+// The web engine's optional dialog module (Debian's qml6-module-qtwebengine-controlsdelegates): QML files under
+// QtWebEngine/ControlsDelegates in a QML import folder, which the engine shows for every request its view leaves
+// unanswered. The dialog cases run with the module as installed and once more, with
+// ZEN_TEST_WEBENGINE_DELEGATES=hidden, with the system's import folder replaced by one of links to it that lacks
+// the module.
+bool delegatesHidden() { return qgetenv("ZEN_TEST_WEBENGINE_DELEGATES") == "hidden"; }
+
+bool delegatesReachable(const QStringList &importPaths) {
+    for (const QString &path : importPaths)
+        if (QFileInfo::exists(path + QStringLiteral("/QtWebEngine/ControlsDelegates/AlertDialog.qml"))) return true;
+    return QFileInfo::exists(QStringLiteral(":/qt-project.org/imports/QtWebEngine/ControlsDelegates/AlertDialog.qml"));
+}
+
+QString importFolderWithoutDelegates() {
+    static QTemporaryDir folder;
+    static bool made = false;
+    if (made) return folder.path();
+    made = true;
+    const auto linkAll = [](const QDir &from, const QDir &to, const QString &except) {
+        for (const QFileInfo &entry : from.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System))
+            if (entry.fileName() != except) QFile::link(entry.absoluteFilePath(), to.filePath(entry.fileName()));
+    };
+    const QDir system(QLibraryInfo::path(QLibraryInfo::QmlImportsPath));
+    const QDir mirror(folder.path());
+    linkAll(system, mirror, QStringLiteral("QtWebEngine"));
+    mirror.mkdir(QStringLiteral("QtWebEngine"));
+    linkAll(QDir(system.filePath(QStringLiteral("QtWebEngine"))), QDir(mirror.filePath(QStringLiteral("QtWebEngine"))),
+            QStringLiteral("ControlsDelegates"));
+    return folder.path();
+}
+
+// Warnings and errors of the run, kept while a dialog case runs.
+QStringList &loggedWarnings() {
+    static QStringList warnings;
+    return warnings;
+}
+QtMessageHandler g_previousHandler = nullptr;
+void keepWarnings(QtMsgType type, const QMessageLogContext &context, const QString &text) {
+    if (type == QtWarningMsg || type == QtCriticalMsg) loggedWarnings().append(text);
+    if (g_previousHandler) g_previousHandler(type, context, text);
+}
+
+class WebPlayerDialogsTest : public WebPlayerPageTest {
+protected:
+    void SetUp() override {
+        if (delegatesHidden()) {
+            const QDir system(QLibraryInfo::path(QLibraryInfo::QmlImportsPath));
+            QStringList paths = engine.importPathList();
+            for (QString &path : paths)
+                if (QDir(path) == system) path = importFolderWithoutDelegates();
+            engine.setImportPathList(paths);
+            ASSERT_FALSE(delegatesReachable(engine.importPathList()))
+                << engine.importPathList().join(QLatin1Char(' ')).toStdString();
+        } else {
+            ASSERT_TRUE(delegatesReachable(engine.importPathList()))
+                << "the web engine's dialog module is not installed (qml6-module-qtwebengine-controlsdelegates, "
+                   "scripts/install-deps)";
+        }
+        WebPlayerPageTest::SetUp();
+        loggedWarnings().clear();
+        g_previousHandler = qInstallMessageHandler(keepWarnings);
+    }
+    void TearDown() override {
+        qInstallMessageHandler(g_previousHandler);
+        WebPlayerPageTest::TearDown();
+    }
+
+    // What shows over the page: Qt Quick popups and dialogs, and windows other than the test's.
+    QStringList shownOverThePage() const {
+        QStringList shown;
+        QList<QObject *> objects = window->findChildren<QObject *>();
+        objects += window->contentItem()->findChildren<QObject *>();
+        for (QObject *object : std::as_const(objects))
+            if ((object->inherits("QQuickPopup") || object->inherits("QQuickAbstractDialog")) &&
+                object->property("visible").toBool())
+                shown.append(QString::fromLatin1(object->metaObject()->className()) + QLatin1Char(' ') +
+                             object->objectName());
+        for (QWindow *other : QGuiApplication::topLevelWindows())
+            if (other != window.get() && other->isVisible())
+                shown.append(QStringLiteral("window ") + other->objectName());
+        return shown;
+    }
+    QStringList dialogs() const { return window->property("dialogs").toStringList(); }
+    // What the engine's dialog module said (its warnings when it cannot show a dialog).
+    QStringList delegateWarnings() const {
+        static const QRegularExpression delegate(QStringLiteral("delegate|dialog|menu|filepicker|tooltip"),
+                                                 QRegularExpression::CaseInsensitiveOption);
+        return loggedWarnings().filter(delegate);
+    }
+    void click(QPoint point, Qt::MouseButton button = Qt::LeftButton) {
+        QTest::mouseMove(window.get(), point);
+        QTest::mouseClick(window.get(), button, Qt::NoModifier, point);
+    }
+    void activate() {
+        ASSERT_TRUE(testsupport::spinUntil([&] {
+            if (!window->isActive()) window->requestActivate();
+            return QTest::qWaitForWindowActive(window.get(), 500);
+        }, 30000));
+    }
+};
+
+constexpr char kDialogsPage[] = R"HTML(<!doctype html>
+<html><head><meta charset="utf-8"><title>Dialogs</title>
+<style>
+body { margin: 0; background: #222; color: #fff; }
+#file { position: absolute; left: 20px; top: 20px; width: 300px; height: 80px; }
+#menu { position: absolute; left: 20px; top: 140px; width: 300px; height: 80px; background: #468; }
+</style>
+<script>
+window.zenResults = { alerts: 0, changes: 0 };
+function zenAsk() {
+  zenResults.confirm = String(confirm('Keep watching?'));
+  zenResults.prompt = String(prompt('Card number', '0000'));
+}
+function zenAlerts() { alert('You won a prize'); zenResults.alerts++; setTimeout(zenAlerts, 20); }
+</script></head>
+<body>
+<input id="file" type="file" onchange="zenResults.changes++">
+<div id="menu">menu</div>
+</body></html>
+)HTML";
+
+TEST_F(WebPlayerDialogsTest, ThePagesScriptDialogsAreRefusedWithNothingShownAndEscapeStillLeaves) {
+    hostilePage(QStringLiteral("/dialogs"), kDialogsPage);
+    open(hostileUrl(QStringLiteral("127.0.0.1"), QStringLiteral("/dialogs")));
+    ASSERT_TRUE(testsupport::spinUntil([this] { return loadStopRuns() > 0 && !loading(); }, 30000));
+
+    // A confirmation and a prompt asking for a card number: refused at once, the page gets no and nothing.
+    probe(QStringLiteral("setTimeout(zenAsk, 0); 1"));
+    EXPECT_TRUE(waitForProbe(QStringLiteral("zenResults.prompt === undefined ? 'waiting' : zenResults.confirm + ' ' + "
+                                            "zenResults.prompt"),
+                             QJsonValue(QStringLiteral("false null")), 15000))
+        << shownOverThePage().join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(shownOverThePage().isEmpty()) << shownOverThePage().join(QLatin1Char(',')).toStdString();
+
+    // A loop of alerts: each is refused at once, and Escape still leaves the player.
+    probe(QStringLiteral("setTimeout(zenAlerts, 0); 1"));
+    EXPECT_TRUE(testsupport::spinUntil([&] { return probe(QStringLiteral("zenResults.alerts")).toInt() >= 5; }, 15000))
+        << shownOverThePage().join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(shownOverThePage().isEmpty()) << shownOverThePage().join(QLatin1Char(',')).toStdString();
+    QSignalSpy pops(AppRouter::instance(), &AppRouter::popRequested);
+    activate();
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    EXPECT_TRUE(testsupport::spinUntil([&] { return pops.size() == 1; }, 5000))
+        << shownOverThePage().join(QLatin1Char(',')).toStdString();
+
+    EXPECT_GE(dialogs().filter(QStringLiteral("javascript")).size(), 7) << dialogs().join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(dialogs().filter(QStringLiteral(" left")).isEmpty()) << dialogs().join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(delegateWarnings().isEmpty()) << delegateWarnings().join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(WebPlayerDialogsTest, FileChoosersAndContextMenusAreRefusedWithNothingShown) {
+    hostilePage(QStringLiteral("/dialogs"), kDialogsPage);
+    open(hostileUrl(QStringLiteral("127.0.0.1"), QStringLiteral("/dialogs")));
+    ASSERT_TRUE(testsupport::spinUntil([this] { return loadStopRuns() > 0 && !loading(); }, 30000));
+    activate();
+
+    // Clicks until the page has asked for `kind` more often than before (the view may take a moment to take input).
+    const auto clickUntilAsked = [&](QPoint point, Qt::MouseButton button, const QString &kind) {
+        const qsizetype before = dialogs().filter(kind).size();
+        return testsupport::spinUntil([&] {
+            click(point, button);
+            return testsupport::spinUntil([&] { return dialogs().filter(kind).size() > before; }, 500);
+        }, 20000);
+    };
+
+    // A menu asked for over the page.
+    ASSERT_TRUE(clickUntilAsked({170, 180}, Qt::RightButton, QStringLiteral("menu")));
+    // Only to see that nothing comes up afterwards.
+    testsupport::spinFor(300);
+    EXPECT_TRUE(shownOverThePage().isEmpty()) << shownOverThePage().join(QLatin1Char(',')).toStdString();
+    if (!shownOverThePage().isEmpty()) return;
+
+    // A file input clicked, and again: each chooser is refused (an unanswered one keeps the next from coming).
+    ASSERT_TRUE(clickUntilAsked({170, 60}, Qt::LeftButton, QStringLiteral("file")));
+    testsupport::spinFor(300);
+    EXPECT_TRUE(shownOverThePage().isEmpty()) << shownOverThePage().join(QLatin1Char(',')).toStdString();
+    if (!shownOverThePage().isEmpty()) return;
+    EXPECT_TRUE(clickUntilAsked({170, 60}, Qt::LeftButton, QStringLiteral("file")))
+        << dialogs().join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(probe(QStringLiteral("zenResults.changes")), QJsonValue(0));
+    EXPECT_EQ(probe(QStringLiteral("document.getElementById('file').files.length")), QJsonValue(0));
+    EXPECT_TRUE(shownOverThePage().isEmpty()) << shownOverThePage().join(QLatin1Char(',')).toStdString();
+
+    EXPECT_TRUE(dialogs().filter(QStringLiteral(" left")).isEmpty()) << dialogs().join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(delegateWarnings().isEmpty()) << delegateWarnings().join(QLatin1Char('\n')).toStdString();
+}
+
+// A player page with a cross-site frame whose server asks for a user name and password.
+constexpr char kAuthPage[] = R"HTML(<!doctype html>
+<html><head><meta charset="utf-8"><title>Locked frame</title></head>
+<body style="margin: 0; background: #222">
+<iframe src="http://frame.unlisted.test:PORT/locked" style="width: 600px; height: 300px; border: 0"></iframe>
+</body></html>
+)HTML";
+
+TEST_F(WebPlayerDialogsTest, AFramesDemandForAPasswordIsCancelledWithNothingShown) {
+    hostilePage(QStringLiteral("/locked-frame"), kAuthPage);
+    fakes::PageReply locked = fakes::PageReply::html("<!doctype html><title>Locked</title><p>No entry</p>");
+    locked.status = "401 Unauthorized";
+    locked.extraHeaders = "WWW-Authenticate: Basic realm=\"Members\"\r\n";
+    hostile.page(QStringLiteral("/locked"), locked);
+    open(hostileUrl(QStringLiteral("127.0.0.1"), QStringLiteral("/locked-frame")));
+    ASSERT_TRUE(testsupport::spinUntil([&] { return !dialogs().filter(QStringLiteral("authentication")).isEmpty(); },
+                                       30000))
+        << hostileRequests().join(QLatin1Char('\n')).toStdString();
+    // Only to see that nothing comes up and the frame does not ask again.
+    testsupport::spinFor(500);
+    EXPECT_TRUE(shownOverThePage().isEmpty()) << shownOverThePage().join(QLatin1Char(',')).toStdString();
+    // The frame got the server's refusal, and the page finished loading.
+    EXPECT_TRUE(testsupport::spinUntil([this] { return loadStopRuns() > 0 && !loading(); }, 30000));
+    int asked = 0;
+    for (const fakes::PageRequest &request : hostile.requests()) {
+        if (request.path != QLatin1String("/locked")) continue;
+        ++asked;
+        EXPECT_TRUE(request.authorization.isEmpty()) << request.authorization.constData();
+    }
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(dialogs(), QStringList{QStringLiteral("authentication answered")});
+    EXPECT_FALSE(showingError());
+    EXPECT_TRUE(delegateWarnings().isEmpty()) << delegateWarnings().join(QLatin1Char('\n')).toStdString();
 }
 
 }  // namespace

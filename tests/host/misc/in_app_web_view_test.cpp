@@ -32,20 +32,41 @@ constexpr char kAdPage[] = R"HTML(<!doctype html>
 </script>
 </body></html>)HTML";
 
-// Two links that cover the page: a custom scheme above, a mail address below.
+// Links to a custom scheme and to a mail address, and a cross-site frame with a custom-scheme link of its own;
+// each click is noted in the page's title (the frame's through a message), and the last link goes to a web page.
 constexpr char kLinksPage[] = R"HTML(<!doctype html>
 <html><head><title>Links page</title>
-<style>a { position: fixed; left: 0; width: 100%; height: 50%; display: block; }</style></head><body>
-<a href="zentaphor-test://launch?x=1" style="top: 0" onclick="document.title = 'Links page: program clicked'">program</a>
-<a href="mailto:ads@example.com" style="top: 50%">mail</a>
+<style>
+a { position: fixed; left: 0; width: 50%; height: 30%; display: block; }
+iframe { position: fixed; left: 50%; top: 0; width: 50%; height: 60%; border: 0; }
+</style>
+<script>
+function note(what) { document.title += ' ' + what; }
+window.addEventListener('message', function (e) { note(String(e.data)); });
+</script></head><body>
+<a href="zentaphor-test://launch?x=1" style="top: 0" onclick="note('program')">program</a>
+<a href="mailto:ads@example.com" style="top: 30%" onclick="note('mail')">mail</a>
+<a href="/landing" style="top: 60%">web page</a>
+<iframe src="http://localhost:PORT/links-frame"></iframe>
+</body></html>)HTML";
+
+constexpr char kLinksFrame[] = R"HTML(<!doctype html>
+<html><head><title>Frame</title></head><body style="margin: 0">
+<a href="zentaphor-test://frame?x=2" style="position: fixed; left: 0; top: 0; width: 100%; height: 100%; display: block"
+   onclick="parent.postMessage('frame', '*')">frame program</a>
+<script>parent.postMessage('ready', '*');</script>
 </body></html>)HTML";
 
 class InAppWebViewTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        server.page(QStringLiteral("/ad"), fakes::PageReply::html(kAdPage));
-        server.page(QStringLiteral("/links"), fakes::PageReply::html(kLinksPage));
         ASSERT_TRUE(server.start());
+        server.page(QStringLiteral("/ad"), fakes::PageReply::html(kAdPage));
+        QByteArray links(kLinksPage);
+        links.replace("PORT", QByteArray::number(server.port()));
+        server.page(QStringLiteral("/links"), fakes::PageReply::html(links));
+        server.page(QStringLiteral("/links-frame"), fakes::PageReply::html(kLinksFrame));
+        server.page(QStringLiteral("/landing"), fakes::PageReply::html("<!doctype html><title>Landing</title>"));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&harness.mainWindow));
     }
 
@@ -108,31 +129,56 @@ TEST_F(InAppWebViewTest, OpensTheAdPageInASeparateTopLevelWindowWithPopupsDenied
     EXPECT_TRUE(webViewGone());
 }
 
-TEST_F(InAppWebViewTest, PageLinksReachTheDesktopOnlyForMailAddresses) {
+QStringList &deprecationWarnings() {
+    static QStringList warnings;
+    return warnings;
+}
+QtMessageHandler g_previousHandler = nullptr;
+void keepDeprecations(QtMsgType type, const QMessageLogContext &context, const QString &text) {
+    if (text.contains(QLatin1String("deprecated"), Qt::CaseInsensitive)) deprecationWarnings().append(text);
+    if (g_previousHandler) g_previousHandler(type, context, text);
+}
+
+// Only web pages open from the page, in any frame: a custom scheme or a mail address would be handed to a desktop
+// program.
+TEST_F(InAppWebViewTest, NoLinkInThePageOrItsFramesReachesTheDesktop) {
+    deprecationWarnings().clear();
+    g_previousHandler = qInstallMessageHandler(keepDeprecations);
     PendingCall pending =
         harness.start(kChannel, "launch", ValueMap{{"url", server.url("/links").toString()}, {"mode", "inAppWebView"}});
     QQuickWindow *window = waitForLoadedWebView(QStringLiteral("Links page"));
     ASSERT_NE(window, nullptr);
     QQuickItem *web = findItem(window, "webView");
-    const QPointF top = web->mapToScene(QPointF(web->width() / 2, web->height() / 4));
-    const QPointF bottom = web->mapToScene(QPointF(web->width() / 2, web->height() * 3 / 4));
+    ASSERT_TRUE(testsupport::spinUntil([&] { return web->property("title").toString().contains("ready"); }, 20000))
+        << web->property("title").toString().toStdString() << "\n"
+        << server.paths().join(QLatin1Char(' ')).toStdString();
+    const auto at = [&](qreal x, qreal y) { return web->mapToScene(QPointF(web->width() * x, web->height() * y)).toPoint(); };
     // Click until the page has taken the click (it notes it in its title), so the refusal below is real.
+    const auto clickUntilNoted = [&](QPoint point, const QString &note) {
+        return testsupport::spinUntil(
+            [&] {
+                QTest::mouseClick(window, Qt::LeftButton, {}, point);
+                testsupport::spinFor(100);
+                return web->property("title").toString().contains(note);
+            },
+            20000);
+    };
+    EXPECT_TRUE(clickUntilNoted(at(0.25, 0.15), QStringLiteral("program")));
+    EXPECT_TRUE(clickUntilNoted(at(0.25, 0.45), QStringLiteral("mail")));
+    EXPECT_TRUE(clickUntilNoted(at(0.75, 0.3), QStringLiteral("frame")));
+    // A web page still opens; by the time it has loaded, the clicks before it have been dealt with.
     ASSERT_TRUE(testsupport::spinUntil(
         [&] {
-            QTest::mouseClick(window, Qt::LeftButton, {}, top.toPoint());
+            QTest::mouseClick(window, Qt::LeftButton, {}, at(0.25, 0.75));
             testsupport::spinFor(100);
-            return web->property("title").toString().endsWith(QLatin1String("program clicked"));
+            return web->property("title").toString() == QLatin1String("Landing");
         },
-        20000));
-    ASSERT_TRUE(testsupport::spinUntil(
-        [&] {
-            QTest::mouseClick(window, Qt::LeftButton, {}, bottom.toPoint());
-            testsupport::spinFor(100);
-            return !desktop.urls.isEmpty();
-        },
-        20000));
-    // The mail address reached the desktop; the custom scheme clicked before it never did.
-    for (const QUrl &url : std::as_const(desktop.urls)) EXPECT_EQ(url, QUrl("mailto:ads@example.com"));
+        20000))
+        << web->property("title").toString().toStdString();
+    qInstallMessageHandler(g_previousHandler);
+    EXPECT_TRUE(desktop.urls.isEmpty()) << QUrl::toStringList(desktop.urls).join(QLatin1Char(' ')).toStdString();
+    // The navigations were answered without the engine's deprecated setter.
+    EXPECT_TRUE(deprecationWarnings().isEmpty()) << deprecationWarnings().join(QLatin1Char('\n')).toStdString();
     window->close();
     EXPECT_TRUE(answeredTrue(pending));
 }
