@@ -362,8 +362,9 @@ void MovieBoxPlayerFace::_selectExternalSubtitle(int index) {
     Q_EMIT changed();
 }
 
-player_settings::MovieBoxSettingsValues MovieBoxPlayerFace::settingsValues() const {
-    player_settings::MovieBoxSettingsValues v;
+player_settings::PlayerSettingsValues MovieBoxPlayerFace::settingsValues() const {
+    player_settings::PlayerSettingsValues v;
+    v.movieBox = true;
     v.tracks = tracks();
     for (const MovieBoxSource &s : m_sources) v.sources.append({s.url, s.provider, s.quality});
     v.currentSource = currentSourceIndex();
@@ -371,18 +372,6 @@ player_settings::MovieBoxSettingsValues MovieBoxPlayerFace::settingsValues() con
     v.currentSubtitle = m_selectedSubtitle;
     v.speed = m_core->speed();
     return v;
-}
-
-player_settings::DrawerPage MovieBoxPlayerFace::buildDrawer(const QString &page) const {
-    return player_settings::movieBoxDrawer(settingsValues(), page);
-}
-
-player_settings::DialogContent MovieBoxPlayerFace::buildDialog() const {
-    return player_settings::movieBoxDialog(settingsValues());
-}
-
-player_settings::PlayerChoice MovieBoxPlayerFace::choiceFor(const QString &category, int index) const {
-    return player_settings::movieBoxChoice(settingsValues(), category, index);
 }
 
 void MovieBoxPlayerFace::applyChoice(const player_settings::PlayerChoice &choice) {

@@ -62,8 +62,7 @@ public:
 
     Q_INVOKABLE void _selectMovieBoxSource(int index);
     Q_INVOKABLE void _selectExternalSubtitle(int index);  // -1: off
-    // The typed values the settings rows are built from.
-    player_settings::MovieBoxSettingsValues settingsValues() const;
+    player_settings::PlayerSettingsValues settingsValues() const override;
 
     // On a television the controls open their own dialog; the face does nothing for it.
     void openSettings(bool television) override {
@@ -80,9 +79,6 @@ public:
     void setAdGate(AdGate gate) { m_adGate = std::move(gate); }
 
 protected:
-    player_settings::DrawerPage buildDrawer(const QString &page) const override;
-    player_settings::DialogContent buildDialog() const override;
-    player_settings::PlayerChoice choiceFor(const QString &category, int index) const override;
     void applyChoice(const player_settings::PlayerChoice &choice) override;
 
 private:
