@@ -105,6 +105,11 @@ RouteHolderFactory withListingFace() {
     });
 }
 
+// The shell around a page: a tab of the bar, a page under the bar, a page the connectivity pill keeps off.
+RouteChrome tab(const QString &label, const QString &icon) { return {false, true, label, icon}; }
+const RouteChrome kUnderTheBar{false, true, {}, {}};
+const RouteChrome kWithoutPill{true, false, {}, {}};
+
 QUrl page(const char *file) { return QUrl(QStringLiteral("qrc:/qt/qml/Zentaphor/") + QLatin1String(file)); }
 
 // A player route: a new holder from the registry, sent its initialise request, and the page's own state.
@@ -123,22 +128,22 @@ namespace AppRoutes {
 
 std::vector<RouteDefinition> rows() {
     using K = PageKind;
-    // pattern, name, kind, branch, branch root, screen, page, holder, decoder
+    // pattern, name, kind, branch, branch root, screen, page, holder, decoder, chrome
     return {
         // The tabbed shell: one branch per tab, each with its own stack.
         {RoutePattern(u"/"_s), u"Home"_s, K::Sliding, 0, true, u"HomeScreen"_s,
-         page("features/home/presentation/HomeScreen.qml"), {}, {}},
+         page("features/home/presentation/HomeScreen.qml"), {}, {}, tab(u"Home"_s, u"home"_s)},
         {RoutePattern(u"/search"_s), u"search"_s, K::Default, 1, true, u"SearchScreen"_s,
-         page("features/search/presentation/SearchScreen.qml"), {}, {}},
+         page("features/search/presentation/SearchScreen.qml"), {}, {}, tab(u"Search"_s, u"search"_s)},
         {RoutePattern(u"/search/active-search"_s), u"Active Search"_s, K::Default, 1, false, u"ActiveSearchScreen"_s,
-         page("features/search/presentation/ActiveSearchScreen.qml"), {}, {}},
+         page("features/search/presentation/ActiveSearchScreen.qml"), {}, {}, kUnderTheBar},
         {RoutePattern(u"/library/watchlist"_s), u"Watchlist"_s, K::Sliding, 2, true, u"WatchlistScreen"_s,
-         page("features/watchlist/presentation/WatchlistScreen.qml"), {}, {}},
+         page("features/watchlist/presentation/WatchlistScreen.qml"), {}, {}, tab(u"Watchlist"_s, u"bookmark"_s)},
         {RoutePattern(u"/library"_s), u"Library"_s, K::Sliding, 3, true, u"LibraryScreen"_s,
-         page("features/library/presentation/LibraryScreen.qml"), {}, {}},
+         page("features/library/presentation/LibraryScreen.qml"), {}, {}, tab(u"Library"_s, u"video_library"_s)},
         // Top-level pages, above the shell.
         {RoutePattern(u"/library/history"_s), u"History"_s, K::Sliding, -1, false, u"WatchHistoryScreen"_s,
-         page("features/library/presentation/WatchHistoryScreen.qml"), {}, {}},
+         page("features/library/presentation/WatchHistoryScreen.qml"), {}, {}, kUnderTheBar},
         {RoutePattern(u"/media/:type/:id"_s), u"Media Details"_s, K::Sliding, -1, false, u"MediaDetailsScreen"_s,
          page("features/media_details/presentation/pages/MediaDetailsScreen.qml"),
          holderFromRegistry<MediaDetailsBloc>(
@@ -151,11 +156,11 @@ std::vector<RouteDefinition> rows() {
          mediaDetails},
         {RoutePattern(u"/player"_s), u"player"_s, K::Fade, -1, false, u"VideoPlayerScreen"_s,
          page("features/player/presentation/VideoPlayerScreen.qml"),
-         playerHolder<PlayerBloc, PlayerInitializeRequested, VideoPlayerFace>(), player},
+         playerHolder<PlayerBloc, PlayerInitializeRequested, VideoPlayerFace>(), player, kWithoutPill},
         {RoutePattern(u"/moviebox-player"_s), u"moviebox_player"_s, K::Fade, -1, false, u"MovieBoxPlayerScreen"_s,
          page("features/moviebox_player/presentation/MovieBoxPlayerScreen.qml"),
          playerHolder<MovieBoxPlayerBloc, MovieBoxPlayerInitializeRequested, MovieBoxPlayerFace>(),
-         movieBoxPlayer},
+         movieBoxPlayer, kWithoutPill},
         {RoutePattern(u"/embed-player"_s), {}, K::Default, -1, false, u"VideoEmbedPlayerScreen"_s,
          page("features/player/presentation/VideoEmbedPlayerScreen.qml"), {}, embedPlayer},
         {RoutePattern(u"/person/:id"_s), u"person_details"_s, K::Default, -1, false, u"PersonDetailsScreen"_s,
@@ -174,9 +179,10 @@ std::vector<RouteDefinition> rows() {
         // The page's state over the application-wide settings holder, which it never closes.
         {RoutePattern(u"/library/settings"_s), u"Settings"_s, K::Sliding, -1, false, u"SettingsScreen"_s,
          page("features/settings/presentation/SettingsScreen.qml"),
-         [](const RouteArguments &) { return RouteHolder{nullptr, new SettingsPageFace()}; }, {}},
+         [](const RouteArguments &) { return RouteHolder{nullptr, new SettingsPageFace()}; }, {},
+         RouteChrome{true, true, {}, {}}},
         {RoutePattern(u"/downloads"_s), u"Downloads"_s, K::Sliding, -1, false, u"DownloadsScreen"_s,
-         page("features/downloads/presentation/DownloadsScreen.qml"), {}, {}},
+         page("features/downloads/presentation/DownloadsScreen.qml"), {}, {}, kWithoutPill},
         {RoutePattern(u"/playlist-details"_s), {}, K::Default, -1, false, u"PlaylistDetailsScreen"_s,
          page("features/library/presentation/PlaylistDetailsScreen.qml"),
          // The folder's face over the application-wide library holder, which it never closes.

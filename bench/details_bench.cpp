@@ -1,7 +1,7 @@
 // Title page benchmarks, in one process against the loopback movie database:
 // - opening a series page (desktop layout) until its head and rows are painted, against the same requests
 //   (series, first season, similar titles, and similar titles without the lead actor when those are few, as the
-//   page's repository asks) made by a bare ApiClient; goal: at most 2x;
+//   page's repository asks) made by a bare ApiClient; goal: at most 1.5x;
 // - the episodes dialog painting a season of 300 episodes against one of 5, from the episodes' arrival to the
 //   painted frame; goal: at most 1.5x (the list builds only the tiles in view).
 // The fakes serve from a thread of their own; pictures load through the network-image provider as in the
@@ -315,8 +315,8 @@ int main(int argc, char **argv) {
     getrusage(RUSAGE_SELF, &usage);
     const double pageRatio = median(page) / std::max(0.001, median(bare));
     const double dialogRatio = median(large) / std::max(0.001, median(small));
-    std::printf("series page to head and rows painted: %.1f ms; bare requests: %.1f ms; ratio %.2f (goal <= 2) %s\n",
-                median(page), median(bare), pageRatio, pageRatio <= 2 ? "ok" : "over");
+    std::printf("series page to head and rows painted: %.1f ms; bare requests: %.1f ms; ratio %.2f (goal <= 1.5) %s\n",
+                median(page), median(bare), pageRatio, pageRatio <= 1.5 ? "ok" : "over");
     std::printf("episodes dialog, 300 episodes: %.1f ms; 5 episodes: %.1f ms; ratio %.2f (goal <= 1.5) %s\n",
                 median(large), median(small), dialogRatio, dialogRatio <= 1.5 ? "ok" : "over");
     std::printf("peak memory: %.1f MB (%d runs)\n", usage.ru_maxrss / 1024.0, runs);

@@ -31,13 +31,13 @@ env QT_QPA_PLATFORM=xcb ZENTAPHOR_APP_LIBRARY="$bin/libApp.so" ZENTAPHOR_ASSET_D
   PROBE_IDLE="$steps" PROBE_IDLE_MS="$span" \
   "$root/tests/fakes/with_trusted_ca" "$demo_ca" env LD_PRELOAD="$bin/libwindow_probe.so" \
   "$bin/Zentaphor" >"$work/app.log" 2>&1 &
-wait_line "$work/app.log" "^report" "$timeout_s" >/dev/null || { echo "the program did not finish its tour"; cat "$work/app.log"; exit 1; }
-say_renderer "$work/app.log"
-[ "$(grep -c '^probe-idle' "$work/app.log")" = 5 ] || { echo "the tour did not visit the five pages"; cat "$work/app.log"; exit 1; }
+wait_line "$work/app.log" "^report" "$timeout_s" >/dev/null || bench_fail "the program did not finish its tour" "$work/app.log"
+say_renderer "$work/app.log" || exit 1
+[ "$(grep -c '^probe-idle' "$work/app.log")" = 5 ] || bench_fail "the tour did not visit the five pages" "$work/app.log"
 
 env QT_QPA_PLATFORM=xcb LD_PRELOAD="$bin/libwindow_probe.so" PROBE_SETTLE_MS=2000 PROBE_IDLE="." PROBE_IDLE_MS="$span" \
   "$bin/bench_bare_window" >"$work/bare.log" 2>&1 &
-wait_line "$work/bare.log" "^report" $((span / 1000 + 30)) >/dev/null || { echo "the bare window did not report"; cat "$work/bare.log"; exit 1; }
+wait_line "$work/bare.log" "^report" $((span / 1000 + 30)) >/dev/null || bench_fail "the bare window did not report" "$work/bare.log"
 
 names=([0]="home" [1]="search" [2]="search results" [3]="watchlist" [4]="library")
 i=0

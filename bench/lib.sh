@@ -1,6 +1,17 @@
 # Shared pieces of the benchmark scripts; sourced by them after they set `root` (the checkout) and `build` (the
 # build folder). Needs bash.
 
+# Ends the benchmark with the reason and exit status 1, as the benchmark programs do (bench::fail); any further
+# arguments are files whose contents go to stderr first (the logs of the programs that did not get there).
+bench_fail() {
+  local reason="$1"
+  shift
+  local f
+  for f in "$@"; do cat "$f" >&2 || true; done
+  echo "FAILED: $reason" >&2
+  exit 1
+}
+
 # Configures the build folder when it has no build yet (RelWithDebInfo unless BUILD_TYPE says otherwise) and
 # builds the given targets. A Debug build is refused unless BENCH_ALLOW_DEBUG=1: its figures measure
 # unoptimised code.
@@ -15,8 +26,8 @@ bench_build() {
   fi
   bench_build_type="$(sed -n 's/^CMAKE_BUILD_TYPE:STRING=//p' "$build/CMakeCache.txt")"
   if [ "$bench_build_type" = "Debug" ] && [ "${BENCH_ALLOW_DEBUG:-}" != "1" ]; then
-    echo "$build is a Debug build: its figures would measure unoptimised code." >&2
     echo "Use a RelWithDebInfo build (the default bench folder is build-bench) or set BENCH_ALLOW_DEBUG=1." >&2
+    echo "FAILED: $build is a Debug build: its figures would measure unoptimised code." >&2
     exit 2
   fi
   export BENCH_ALLOW_DEBUG="${BENCH_ALLOW_DEBUG:-}"
@@ -32,7 +43,7 @@ say_renderer() {
   local line
   line=$(grep -m1 'qt\.rhi\.general.*RENDERER:' "$1" | sed 's/.*qt\.rhi\.general:* //') || true
   if [ -z "$line" ]; then
-    echo "no renderer line in $1 (QSG_INFO=1 not honoured?)" >&2
+    echo "FAILED: no renderer line in $1 (QSG_INFO=1 not honoured?)" >&2
     return 1
   fi
   echo "renderer: $line"
@@ -56,11 +67,8 @@ start_demo_services() {
   mkdir -p "$dir"
   "$build/bin/zen_demo_services" "$dir" >"$dir/services.log" 2>&1 &
   demo_pid=$!
-  demo_ready=$(wait_line "$dir/services.log" "zen_demo_services ready" 30) || {
-    cat "$dir/services.log" >&2
-    echo "The demo services did not get ready." >&2
-    return 1
-  }
+  demo_ready=$(wait_line "$dir/services.log" "zen_demo_services ready" 30) ||
+    bench_fail "the demo services did not get ready" "$dir/services.log"
   demo_ca="$dir/ca.pem"
 }
 

@@ -1,13 +1,14 @@
 // The library pages under load: the real LibraryScreen (desktop) and WatchHistoryScreen over boxes holding
-// 5,000 history records and 200 folders of 10 titles, against the same pages over empty boxes, in one run; and
-// the folder page of the first folder over the same boxes.
+// 5,000 history records and 200 folders of 10 titles, against the same pages over 20 history records and the same
+// folders, and over empty boxes, in one run; and the folder page of the first folder over the same boxes.
 // Each page is built at the window's size (as the page stack builds it) and opened several times. Prints per page
 // and box set: the median push-to-first-frame and, apart, the median time the page took to be made (its face's
 // rows and the items made with it), the p95 frame time of a scripted scroll of the history to its end, the median
 // time from a PlaylistMediaToggled to the repainted page, and the peak memory of the process; then the ratios
-// against the goals: each page with 5,000 records at most 2x empty, the scroll p95 at most 1.5x empty, the toggle
-// to paint at 5,000 records under 100 ms. A step that does not happen ends the program with the reason
-// and exit status 1.
+// against the goals: each page with 5,000 records at most 1.2x the same page with 20 (both draw the cards in view:
+// what is left is what a long history costs), the toggle to paint at 5,000 records under 100 ms; and, on a
+// second line, each page with 5,000 records against the empty page, which draws no card. A step that does not
+// happen ends the program with the reason and exit status 1.
 // Usage: bench_library [runs]   (default 5)
 #include "bench_common.h"
 
@@ -251,13 +252,18 @@ int main(int argc, char **argv) {
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     AppRoutes::install();
     run(engine, "empty", 0, 0, runs);
+    run(engine, "twenty", 20, 200, runs);
     run(engine, "full", 5000, 200, runs);
-    std::printf("ratios, 5,000 records against empty (medians of %d opens):\n", runs);
+    std::printf("ratios, medians of %d opens:\n", runs);
     for (const char *page : {"LibraryScreen", "WatchHistoryScreen"}) {
         const PageFigures &empty = g_figures["empty"][page];
+        const PageFigures &twenty = g_figures["twenty"][page];
         const PageFigures &full = g_figures["full"][page];
+        const double growth = full.open / std::max(0.001, twenty.open);
+        std::printf("  %-20s 5,000 records against 20: open %.2f (goal <= 1.2: %s)\n", page, growth,
+                    growth <= 1.2 ? "met" : "missed");
         const double open = full.open / std::max(0.001, empty.open);
-        std::printf("  %-20s open %.2f (goal <= 2: %s)", page, open, open <= 2 ? "met" : "missed");
+        std::printf("  %-20s 5,000 records against none: open %.2f (the empty page draws no card)", page, open);
         if (empty.scrollFrames > 0) {
             const double scroll = full.scrollP95 / std::max(0.001, empty.scrollP95);
             std::printf("  scroll p95 %.2f (goal <= 1.5: %s)\n", scroll, scroll <= 1.5 ? "met" : "missed");

@@ -34,7 +34,7 @@ def ours(binary, url, ca):
             print(line.strip(), flush=True)
     if not m:
         stop(p)
-        raise SystemExit(f"bench_player gave no first frame: {seen!r}")
+        raise SystemExit(f"FAILED: bench_player gave no first frame: {seen!r}")
     cpu0 = cpu_seconds(p.pid)
     time.sleep(5)
     cpu1 = cpu_seconds(p.pid)
@@ -80,7 +80,7 @@ def mpv(url, ca, cache):
         time.sleep(0.005)
     if first is None:
         stop(p)
-        raise SystemExit("mpv showed no first frame (see " + log + ")")
+        raise SystemExit("FAILED: mpv showed no first frame (see " + log + ")")
     with open(log, errors="replace") as f:
         vo = next((l.strip() for l in f if "GL_RENDERER" in l), None)
     if vo and "mpv " + vo not in SHOWN:

@@ -43,9 +43,9 @@ for run in $(seq 1 "$runs"); do
     "$root/tests/fakes/with_trusted_ca" "$work/demo/ca.pem" env LD_PRELOAD="$bin/libwindow_probe.so" \
     "$bin/Zentaphor" >"$out" 2>&1 &
   pid=$!
-  line=$(wait_line "$out" "probe-video-frame" 60) || { echo "run $run: the page drew no frame"; cat "$out"; exit 1; }
+  line=$(wait_line "$out" "probe-video-frame" 60) || bench_fail "run $run: the page drew no frame" "$out"
   app_ms+=("$(echo "$line" | sed 's/.*ms=//')")
-  line=$(wait_line "$out" "probe-cpu" $((cpu_window_s + 10))) || { echo "run $run: no CPU report"; cat "$out"; exit 1; }
+  line=$(wait_line "$out" "probe-cpu" $((cpu_window_s + 10))) || bench_fail "run $run: no CPU report" "$out"
   app_cpu+=("$(echo "$line" | sed 's/.*seconds=//')")
   # Frames drawn and animations running over the same window: what the page spends besides the video.
   echo "run $run: program $(echo "$line" | sed 's/.*\(frames=.*\]\).*/\1/')"
@@ -55,7 +55,7 @@ for run in $(seq 1 "$runs"); do
   out="$work/bare$run.log"
   QT_QPA_PLATFORM=xcb BENCH_PLAYER_DEFAULT_AUDIO=1 BENCH_ALLOW_DEBUG="$BENCH_ALLOW_DEBUG" "$bin/bench_player" "$clip" "$work/demo/ca.pem" 1280x720 >"$out" 2>&1 &
   pid=$!
-  line=$(wait_line "$out" "first-frame" 60) || { echo "run $run: the bare engine drew no frame"; cat "$out"; exit 1; }
+  line=$(wait_line "$out" "first-frame" 60) || bench_fail "run $run: the bare engine drew no frame" "$out"
   before=$(cpu_seconds "$pid")
   sleep "$cpu_window_s"
   after=$(cpu_seconds "$pid")

@@ -29,7 +29,7 @@ env QT_QPA_PLATFORM=xcb ZENTAPHOR_APP_LIBRARY="$bin/libApp.so" ZENTAPHOR_ASSET_D
   QT_MESSAGE_PATTERN='%{time process} %{category} %{message}' PROBE_SETTLE_MS=200 \
   "$root/tests/fakes/with_trusted_ca" "$demo_ca" env LD_PRELOAD="$bin/libwindow_probe.so" \
   "$bin/Zentaphor" >"$work/app.log" 2>&1 &
-wait_line "$work/app.log" "^report" 60 >/dev/null || { echo "the program did not report"; cat "$work/app.log"; exit 1; }
+wait_line "$work/app.log" "^report" 60 >/dev/null || bench_fail "the program did not report" "$work/app.log"
 say_renderer "$work/app.log"
 grep -E 'zentaphor\.startup|^first-frame' "$work/app.log"
 echo "OpenGL programs linked before the report: $(grep -c 'Saving program binary' "$work/app.log" || true)"

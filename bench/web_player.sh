@@ -56,11 +56,11 @@ for run in $(seq 1 "$runs"); do
     "$root/tests/fakes/with_trusted_ca" "$work/demo/ca.pem" env LD_PRELOAD="$bin/libwindow_probe.so" \
     "$bin/Zentaphor" >"$out" 2>&1 &
   pid=$!
-  wait_line "$out" "^first-frame" 60 >/dev/null || { echo "run $run: the program drew no frame"; cat "$out"; exit 1; }
+  wait_line "$out" "^first-frame" 60 >/dev/null || bench_fail "run $run: the program drew no frame" "$out"
   sleep 3
-  grep -q "probe-go" "$out" && { echo "run $run: the route was pushed before the home page was measured"; exit 1; }
+  grep -q "probe-go" "$out" && bench_fail "run $run: the route was pushed before the home page was measured"
   app_home+=("$(tree_pss "$pid")")
-  line=$(wait_line "$out" "probe-page-loaded" 60) || { echo "run $run: the program's page did not load"; cat "$out"; exit 1; }
+  line=$(wait_line "$out" "probe-page-loaded" 60) || bench_fail "run $run: the program's page did not load" "$out"
   sleep 1
   app_pss+=("$(tree_pss "$pid")")
   app_added+=($((app_pss[-1] - app_home[-1])))
@@ -74,11 +74,11 @@ for run in $(seq 1 "$runs"); do
   QT_QPA_PLATFORM=xcb HOLD_MS=3000 VIEW_DELAY_MS=4000 QSG_INFO=1 HOME="$bare" XDG_DATA_HOME="$bare/data" XDG_CACHE_HOME="$bare/cache" \
     XDG_RUNTIME_DIR="$bare/runtime" "$bin/bench_bare_web_view" "$page" >"$out" 2>&1 &
   pid=$!
-  wait_line "$out" "^bare-window-shown" 60 >/dev/null || { echo "run $run: the bare window drew no frame"; cat "$out"; exit 1; }
+  wait_line "$out" "^bare-window-shown" 60 >/dev/null || bench_fail "run $run: the bare window drew no frame" "$out"
   sleep 3
-  grep -q "bare-page-loaded" "$out" && { echo "run $run: the bare view loaded before its window was measured"; exit 1; }
+  grep -q "bare-page-loaded" "$out" && bench_fail "run $run: the bare view loaded before its window was measured"
   bare_empty+=("$(tree_pss "$pid")")
-  line=$(wait_line "$out" "bare-page-loaded" 60) || { echo "run $run: the bare page did not load"; cat "$out"; exit 1; }
+  line=$(wait_line "$out" "bare-page-loaded" 60) || bench_fail "run $run: the bare page did not load" "$out"
   sleep 1
   bare_pss+=("$(tree_pss "$pid")")
   bare_added+=($((bare_pss[-1] - bare_empty[-1])))

@@ -14,7 +14,7 @@ QByteArray ApiSignatureInterceptor::signature(const QByteArray &key, const QByte
 }
 
 QByteArray ApiSignatureInterceptor::signingKey() const {
-    const QString configured = Env::get(QStringLiteral("BACKEND_SECRET_KEY"));
+    const QString configured = Env::get(EnvKey::BackendSecretKey);
     if (!configured.isEmpty()) return configured.toUtf8();
     if (m_fallbackKey.isEmpty())
         qCDebug(lcApi) << "[ApiSignatureInterceptor] No signing key is configured; signing with an empty key";

@@ -6,12 +6,12 @@
 
 const std::array<CertificatePins::Rule, 6> &CertificatePins::rules() {
     static const std::array<Rule, 6> table{{
-        {"TMDB_HOST", "TMDB_FINGERPRINT", "movie database"},
-        {"BACKEND_HOST", "SERVER_FINGERPRINT", "backend"},
-        {"ZUMRI_HOST", "ZUMRI_FINGERPRINT", "stream backend"},
-        {"MOVIE_HOST", "MOVIEBOX_FINGERPRINT", "MovieBox source"},
-        {"SUBTITLE_HOST", "SUBTITLE_FINGERPRINT", "subtitles"},
-        {"SPORTS_HOST", "SPORTS_FINGERPRINT", "live sports"},
+        {EnvKey::TmdbHost, EnvKey::TmdbFingerprint, "movie database"},
+        {EnvKey::BackendHost, EnvKey::ServerFingerprint, "backend"},
+        {EnvKey::ZumriHost, EnvKey::ZumriFingerprint, "stream backend"},
+        {EnvKey::MovieHost, EnvKey::MovieboxFingerprint, "MovieBox source"},
+        {EnvKey::SubtitleHost, EnvKey::SubtitleFingerprint, "subtitles"},
+        {EnvKey::SportsHost, EnvKey::SportsFingerprint, "live sports"},
     }};
     return table;
 }
@@ -29,14 +29,14 @@ QByteArray CertificatePins::fingerprintOf(const QSslCertificate &certificate) {
 std::optional<CertificatePins::Rule> CertificatePins::ruleFor(const QString &host) {
     if (host.isEmpty()) return std::nullopt;
     for (const Rule &rule : rules())
-        if (Env::get(QString::fromLatin1(rule.hostKey)) == host) return rule;
+        if (Env::get(rule.hostKey) == host) return rule;
     return std::nullopt;
 }
 
 std::optional<QByteArray> CertificatePins::pinFor(const QString &host) {
     const auto rule = ruleFor(host);
     if (!rule) return std::nullopt;
-    const QByteArray pin = normaliseFingerprint(Env::get(QString::fromLatin1(rule->fingerprintKey)));
+    const QByteArray pin = normaliseFingerprint(Env::get(rule->fingerprintKey));
     if (pin.isEmpty()) return std::nullopt;
     return pin;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/constants/env.h"
+
 #include <QByteArray>
 #include <QSslCertificate>
 #include <QString>
@@ -12,8 +14,8 @@
 class CertificatePins {
 public:
     struct Rule {
-        const char *hostKey;
-        const char *fingerprintKey;
+        EnvKey hostKey;
+        EnvKey fingerprintKey;
         const char *service;  // a label for the log
     };
     // In the order of matching.

@@ -60,26 +60,26 @@ const std::array<StreamingPlatform, 8> ApiConstants::_streamingPlatforms = {{
     {QStringLiteral("ULLU"), QStringLiteral("2902"), QStringLiteral("1765")},
 }};
 
-QString ApiConstants::baseUrl() { return Env::get(QStringLiteral("TMDB_BASE_URL")); }
-QString ApiConstants::imageBaseUrl() { return Env::get(QStringLiteral("TMDB_IMAGE_BASE_URL")); }
-QString ApiConstants::backendUrl() { return Env::get(QStringLiteral("BACKEND_URL")); }
-QString ApiConstants::zumriUrl() { return Env::get(QStringLiteral("ZUMRI_URL")); }
-QString ApiConstants::movieUrl() { return Env::get(QStringLiteral("MOVIE_URL")); }
-QString ApiConstants::subtitleUrl() { return Env::get(QStringLiteral("SUBTITLE_URL")); }
-QString ApiConstants::sportsBaseUrl() { return Env::get(QStringLiteral("SPORTS_BASE_URL")); }
+QString ApiConstants::baseUrl() { return Env::get(EnvKey::TmdbBaseUrl); }
+QString ApiConstants::imageBaseUrl() { return Env::get(EnvKey::TmdbImageBaseUrl); }
+QString ApiConstants::backendUrl() { return Env::get(EnvKey::BackendUrl); }
+QString ApiConstants::zumriUrl() { return Env::get(EnvKey::ZumriUrl); }
+QString ApiConstants::movieUrl() { return Env::get(EnvKey::MovieUrl); }
+QString ApiConstants::subtitleUrl() { return Env::get(EnvKey::SubtitleUrl); }
+QString ApiConstants::sportsBaseUrl() { return Env::get(EnvKey::SportsBaseUrl); }
 
-QString ApiConstants::tmdbHost() { return Env::get(QStringLiteral("TMDB_HOST")); }
-QString ApiConstants::tmdbFingerprint() { return Env::get(QStringLiteral("TMDB_FINGERPRINT")); }
-QString ApiConstants::backendHost() { return Env::get(QStringLiteral("BACKEND_HOST")); }
-QString ApiConstants::serverFingerprint() { return Env::get(QStringLiteral("SERVER_FINGERPRINT")); }
-QString ApiConstants::zumriHost() { return Env::get(QStringLiteral("ZUMRI_HOST")); }
-QString ApiConstants::zumriFingerprint() { return Env::get(QStringLiteral("ZUMRI_FINGERPRINT")); }
-QString ApiConstants::movieHost() { return Env::get(QStringLiteral("MOVIE_HOST")); }
-QString ApiConstants::movieboxFingerprint() { return Env::get(QStringLiteral("MOVIEBOX_FINGERPRINT")); }
-QString ApiConstants::subtitleHost() { return Env::get(QStringLiteral("SUBTITLE_HOST")); }
-QString ApiConstants::subtitleFingerprint() { return Env::get(QStringLiteral("SUBTITLE_FINGERPRINT")); }
-QString ApiConstants::sportsHost() { return Env::get(QStringLiteral("SPORTS_HOST")); }
-QString ApiConstants::sportsFingerprint() { return Env::get(QStringLiteral("SPORTS_FINGERPRINT")); }
+QString ApiConstants::tmdbHost() { return Env::get(EnvKey::TmdbHost); }
+QString ApiConstants::tmdbFingerprint() { return Env::get(EnvKey::TmdbFingerprint); }
+QString ApiConstants::backendHost() { return Env::get(EnvKey::BackendHost); }
+QString ApiConstants::serverFingerprint() { return Env::get(EnvKey::ServerFingerprint); }
+QString ApiConstants::zumriHost() { return Env::get(EnvKey::ZumriHost); }
+QString ApiConstants::zumriFingerprint() { return Env::get(EnvKey::ZumriFingerprint); }
+QString ApiConstants::movieHost() { return Env::get(EnvKey::MovieHost); }
+QString ApiConstants::movieboxFingerprint() { return Env::get(EnvKey::MovieboxFingerprint); }
+QString ApiConstants::subtitleHost() { return Env::get(EnvKey::SubtitleHost); }
+QString ApiConstants::subtitleFingerprint() { return Env::get(EnvKey::SubtitleFingerprint); }
+QString ApiConstants::sportsHost() { return Env::get(EnvKey::SportsHost); }
+QString ApiConstants::sportsFingerprint() { return Env::get(EnvKey::SportsFingerprint); }
 
 QList<HostPin> ApiConstants::hostPins() {
     return {
@@ -90,7 +90,7 @@ QList<HostPin> ApiConstants::hostPins() {
 }
 
 QString ApiConstants::signingKey() {
-    const auto key = Env::maybeGet(QStringLiteral("BACKEND_SECRET_KEY"));
+    const auto key = Env::maybeGet(EnvKey::BackendSecretKey);
     if (key && !key->trimmed().isEmpty()) return *key;
     return fallbackSigningKey();
 }

@@ -3,7 +3,27 @@
 #include <QFile>
 
 namespace {
+
 std::optional<QHash<QString, QString>> g_values;
+
+// In the order of EnvKey.
+constexpr std::array kNames{
+    "TMDB_BASE_URL",  "TMDB_IMAGE_BASE_URL", "BACKEND_URL",        "ZUMRI_URL",          "MOVIE_URL",
+    "SUBTITLE_URL",   "SPORTS_BASE_URL",     "TMDB_HOST",          "TMDB_FINGERPRINT",   "BACKEND_HOST",
+    "SERVER_FINGERPRINT", "ZUMRI_HOST",      "ZUMRI_FINGERPRINT",  "MOVIE_HOST",         "MOVIEBOX_FINGERPRINT",
+    "SUBTITLE_HOST",  "SUBTITLE_FINGERPRINT", "SPORTS_HOST",       "SPORTS_FINGERPRINT", "BACKEND_SECRET_KEY",
+    "HIVE_KEY",
+};
+static_assert(kNames.size() == std::size_t(EnvKey::HiveKey) + 1, "one name per key");
+
+}  // namespace
+
+QString Env::name(EnvKey key) { return QString::fromLatin1(kNames[std::size_t(key)]); }
+
+QStringList Env::names() {
+    QStringList out;
+    for (const char *n : kNames) out.append(QString::fromLatin1(n));
+    return out;
 }
 
 QHash<QString, QString> Env::parse(const QString &text) {
@@ -44,13 +64,13 @@ void Env::loadFromString(const QString &text) {
 
 bool Env::isLoaded() { return g_values.has_value(); }
 
-std::optional<QString> Env::maybeGet(const QString &key) {
+std::optional<QString> Env::maybeGet(EnvKey key) {
     if (!g_values) throw NotInitializedError();
-    const auto it = g_values->constFind(key);
+    const auto it = g_values->constFind(name(key));
     if (it == g_values->constEnd()) return std::nullopt;
     return it.value();
 }
 
-QString Env::get(const QString &key) { return maybeGet(key).value_or(QString()); }
+QString Env::get(EnvKey key) { return maybeGet(key).value_or(QString()); }
 
 void Env::reset() { g_values.reset(); }

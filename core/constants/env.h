@@ -2,7 +2,9 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
+#include <array>
 #include <optional>
 #include <stdexcept>
 
@@ -10,6 +12,31 @@
 class NotInitializedError : public std::logic_error {
 public:
     NotInitializedError() : std::logic_error("The configuration (.env) has not been loaded.") {}
+};
+
+// Every key the program reads from the configuration; `.env.example` lists the same keys.
+enum class EnvKey {
+    TmdbBaseUrl,
+    TmdbImageBaseUrl,
+    BackendUrl,
+    ZumriUrl,
+    MovieUrl,
+    SubtitleUrl,
+    SportsBaseUrl,
+    TmdbHost,
+    TmdbFingerprint,
+    BackendHost,
+    ServerFingerprint,
+    ZumriHost,
+    ZumriFingerprint,
+    MovieHost,
+    MovieboxFingerprint,
+    SubtitleHost,
+    SubtitleFingerprint,
+    SportsHost,
+    SportsFingerprint,
+    BackendSecretKey,
+    HiveKey,
 };
 
 // The key=value configuration file packaged with the application, loaded once at start-up.
@@ -23,9 +50,13 @@ public:
     static void loadFromString(const QString &text);
     static bool isLoaded();
     // The value, or nullopt when the key is absent; raises NotInitializedError before loading.
-    static std::optional<QString> maybeGet(const QString &key);
+    static std::optional<QString> maybeGet(EnvKey key);
     // The value, or "" when the key is absent; raises NotInitializedError before loading.
-    static QString get(const QString &key);
+    static QString get(EnvKey key);
+    // The key's name in the file.
+    static QString name(EnvKey key);
+    // The names of every key, in the order of EnvKey.
+    static QStringList names();
     // Forgets the loaded configuration (tests).
     static void reset();
 

@@ -290,6 +290,8 @@ void MpvController::load(const PendingOpen &open) {
     // The file left is not playing from now on, though its last events may still be on their way.
     m_restartSeen = false;
     updatePlaying();
+    m_starting = true;
+    updateBuffering();
     ++m_loadsSent;
     api->commandNodeAsync(h, nextReplyId(), &command);
 }
@@ -381,6 +383,8 @@ QCoro::Task<bool> MpvController::stop(std::chrono::milliseconds timeout) {
     if (!m_core) co_return true;
     m_pendingOpen.reset();
     m_pendingSubtitles.clear();
+    m_starting = false;
+    updateBuffering();
     QPointer<MpvController> self(this);
     MpvNodeTree tree;
     mpv_node command = tree.map({{"name", tree.string("stop")}});
@@ -451,6 +455,8 @@ void MpvController::handleEvent(const mpv_event &event) {
     }
     case MPV_EVENT_PLAYBACK_RESTART:
         m_restartSeen = true;
+        m_starting = false;
+        updateBuffering();
         updatePlaying();
         break;
     case MPV_EVENT_END_FILE: {
@@ -458,6 +464,12 @@ void MpvController::handleEvent(const mpv_event &event) {
         m_fileLoaded = false;
         m_restartSeen = false;
         updatePlaying();
+        // A file that failed or ended shows no first frame any more; one stopped for the next load (or by
+        // stop(), which says so itself) leaves the next load's wait as it is.
+        if (end->reason == MPV_END_FILE_REASON_ERROR || end->reason == MPV_END_FILE_REASON_EOF) {
+            m_starting = false;
+            updateBuffering();
+        }
         if (end->reason == MPV_END_FILE_REASON_ERROR) {
             const QString message = QString::fromUtf8(m_core->api()->errorString(end->error));
             qCWarning(lcMpv).noquote() << "[MpvController] Playback failed:" << message;
@@ -520,9 +532,9 @@ void MpvController::handleProperty(quint64 id, const void *data, int format) {
         }
         break;
     case kPausedForCache:
-        if (m_buffering != flag()) {
-            m_buffering = flag();
-            emit bufferingChanged();
+        if (m_pausedForCache != flag()) {
+            m_pausedForCache = flag();
+            updateBuffering();
             updatePlaying();
         }
         break;
@@ -597,8 +609,16 @@ void MpvController::handleProperty(quint64 id, const void *data, int format) {
     }
 }
 
+void MpvController::updateBuffering() {
+    const bool now = m_pausedForCache || m_starting;
+    if (now != m_buffering) {
+        m_buffering = now;
+        emit bufferingChanged();
+    }
+}
+
 void MpvController::updatePlaying() {
-    const bool now = m_restartSeen && !m_paused && !m_buffering;
+    const bool now = m_restartSeen && !m_paused && !m_pausedForCache;
     if (now != m_playing) {
         m_playing = now;
         emit playingChanged();

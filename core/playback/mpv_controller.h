@@ -112,6 +112,8 @@ public:
     double duration() const { return m_duration; }
     double buffer() const { return m_buffer; }
     bool paused() const { return m_paused; }
+    // Waiting for data: from a load until its file shows its first frame (also while paused), and whenever the
+    // engine pauses to fill its cache.
     bool buffering() const { return m_buffering; }
     bool playing() const { return m_playing; }
     QVariantList audioTracks() const { return m_audioTracks; }
@@ -181,6 +183,7 @@ private:
     void load(const PendingOpen &open);
     void sendSubtitle(const PendingSubtitle &subtitle);
     void updatePlaying();
+    void updateBuffering();
     quint64 nextReplyId() { return ++m_replyId; }
 
     std::shared_ptr<MpvCore> m_core;
@@ -198,6 +201,8 @@ private:
     double m_buffer = 0;
     bool m_paused = true;
     bool m_buffering = false;
+    bool m_pausedForCache = false;
+    bool m_starting = false;  // a load was sent and its file has shown no frame yet
     bool m_playing = false;
     QVariantList m_audioTracks;
     QVariantList m_subtitleTracks;

@@ -38,6 +38,28 @@ const RouteDefinition *RouteTable::withPattern(const QString &pattern) const {
     return nullptr;
 }
 
+const RouteDefinition *RouteTable::matching(const QString &location) const {
+    const QString lower = location.toLower();
+    for (const RouteDefinition &definition : m_routes)
+        if (definition.pattern.match(lower)) return &definition;
+    return nullptr;
+}
+
+RouteChrome RouteTable::chromeOf(const QString &location) const {
+    const RouteDefinition *definition = matching(location);
+    return definition ? definition->chrome : RouteChrome{};
+}
+
+std::vector<std::pair<QString, RouteChrome>> RouteTable::tabs() const {
+    std::map<int, const RouteDefinition *> roots;
+    for (const RouteDefinition &definition : m_routes)
+        if (definition.branch >= 0 && definition.branchRoot && !definition.chrome.tabLabel.isEmpty())
+            roots.try_emplace(definition.branch, &definition);
+    std::vector<std::pair<QString, RouteChrome>> tabs;
+    for (const auto &[branch, definition] : roots) tabs.emplace_back(definition->pattern.pattern(), definition->chrome);
+    return tabs;
+}
+
 RouteResolution RouteTable::resolve(const QString &location, const QVariant &extra) const {
     RouteResolution resolution;
     resolution.location = locationPath(location);

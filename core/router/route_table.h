@@ -25,6 +25,14 @@ enum class PageKind {
 // "slide", "default" or "fade", as the QML stacks name the kinds.
 QString transitionName(PageKind kind);
 
+// How the shell around a page looks: the connectivity pill and, for a branch root, its tab.
+struct RouteChrome {
+    bool hidesOfflinePill = false;  // no pill over this page (the players, the downloads, the settings)
+    bool tabPage = false;           // the pill sits clear of the tab bar
+    QString tabLabel;               // a branch root's tab: its label and "Material Icons" ligature ("" for none)
+    QString tabIcon;
+};
+
 // One route: everything about it in one row.
 struct RouteDefinition {
     // Decodes the path parameters and the extra into the values the page receives; raises RouteBuildError.
@@ -39,6 +47,7 @@ struct RouteDefinition {
     QUrl page;           // the QML page; empty: the placeholder page naming the route
     RouteHolderFactory holder;  // makes the page's state holder; empty: the page has none
     Decoder decode;      // empty: the page gets no values
+    RouteChrome chrome;
 };
 
 // What a location and an extra come to.
@@ -69,6 +78,12 @@ public:
     QStringList branchLocations() const;
     const RouteDefinition *named(const QString &name) const;
     const RouteDefinition *withPattern(const QString &pattern) const;
+    // The first route whose pattern matches the location, case aside; null when none does.
+    const RouteDefinition *matching(const QString &location) const;
+    // The shell's look over a location: that of its route, the default one when no route matches.
+    RouteChrome chromeOf(const QString &location) const;
+    // The tabs of the branch roots that name one, in branch order.
+    std::vector<std::pair<QString, RouteChrome>> tabs() const;
 
     // The first route whose pattern matches, with its page values; NotFound when none matches, BuildFailed
     // when the parameters or the extra do not fit the route.

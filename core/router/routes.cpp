@@ -89,6 +89,10 @@ void Routes::openSettings() { AppRouter::instance()->pushNamed(QStringLiteral("S
 
 void Routes::showSearchTab() { AppRouter::instance()->go(QStringLiteral("/search")); }
 
+RouteTarget Routes::activeSearch(const QString &initialQuery) {
+    return {QStringLiteral("/search/active-search"), initialQuery.isEmpty() ? QVariant() : QVariant(initialQuery)};
+}
+
 namespace {
 const QString kPlayerLocation = QStringLiteral("/player");
 }  // namespace

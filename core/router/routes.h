@@ -28,6 +28,9 @@ struct RouteTarget {
 //   Routes.openNetwork(name)                    // /network/<name>, {title}
 //   Routes.openFolder(folder)                   // /playlist-details, the folder (a playlistModel) as extra
 //   Routes.openHistory(), Routes.openDownloads(), Routes.openSettings(), Routes.showSearchTab()
+//   Routes::activeSearch(query)                 // /search/active-search, the first query (if any) as extra
+// The tabs' own locations are their branch roots' patterns (ShellTabs); /live-sports is reached only by its
+// location.
 //   Routes.openPlayer(parameters)               // /player, the player parameter map
 //   Routes.openEmbedPlayer(address)             // /embed-player, the page address
 class Routes : public QObject {
@@ -62,6 +65,8 @@ public:
     Q_INVOKABLE static void openSettings();
     // Switches to the search tab, as the tab bar does.
     Q_INVOKABLE static void showSearchTab();
+    // The search page with its field, on the search tab; an empty query as none.
+    static RouteTarget activeSearch(const QString &initialQuery);
     // The players: the server player and the MovieBox player with their parameters, the web player with the
     // address of its page.
     static RouteTarget player(const PlayerParams &parameters);

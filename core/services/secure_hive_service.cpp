@@ -46,7 +46,7 @@ bool isBase64UrlChar(QChar c) {
 
 QString SecureHiveService::_keyName() {
     if (!keyNameCache()) {
-        const std::optional<QString> configured = Env::maybeGet(QStringLiteral("HIVE_KEY"));
+        const std::optional<QString> configured = Env::maybeGet(EnvKey::HiveKey);
         // An empty entry (as in a copied example file) names no key.
         keyNameCache() = configured && !configured->trimmed().isEmpty() ? configured->trimmed()
                                                                          : QString::fromLatin1(kDefaultKeyName);

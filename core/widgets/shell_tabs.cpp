@@ -1,15 +1,18 @@
 #include "core/widgets/shell_tabs.h"
 
+#include "core/router/app_router.h"
+
 #include <QVariantMap>
 
-ShellTabs::ShellTabs(QObject *parent) : QObject(parent) {}
+ShellTabs::ShellTabs(QObject *parent) : QObject(parent) {
+    connect(AppRouter::instance(), &AppRouter::routesChanged, this, &ShellTabs::tabsChanged);
+}
 
 QVariantList ShellTabs::tabs() {
-    auto tab = [](const char *label, const char *route, const char *icon) {
-        return QVariantMap{{QStringLiteral("label"), QString::fromLatin1(label)},
-                           {QStringLiteral("route"), QString::fromLatin1(route)},
-                           {QStringLiteral("icon"), QString::fromLatin1(icon)}};
-    };
-    return {tab("Home", "/", "home"), tab("Search", "/search", "search"),
-            tab("Watchlist", "/library/watchlist", "bookmark"), tab("Library", "/library", "video_library")};
+    QVariantList tabs;
+    for (const auto &[route, chrome] : AppRouter::instance()->routes().tabs())
+        tabs.append(QVariantMap{{QStringLiteral("label"), chrome.tabLabel},
+                                {QStringLiteral("route"), route},
+                                {QStringLiteral("icon"), chrome.tabIcon}});
+    return tabs;
 }

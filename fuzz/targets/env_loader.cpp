@@ -1,4 +1,4 @@
-// The .env loader: any text loads or is refused, and every key it reads answers its value.
+// The .env loader: any text loads or is refused, and every key the program reads answers its parsed value.
 #include "core/constants/env.h"
 
 #include <cstdint>
@@ -14,8 +14,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         Env::reset();
         return 0;
     }
-    for (auto it = parsed.constBegin(); it != parsed.constEnd(); ++it)
-        if (Env::get(it.key()) != it.value()) std::abort();
+    for (int k = 0; k <= int(EnvKey::HiveKey); ++k) {
+        const EnvKey key = EnvKey(k);
+        const auto found = parsed.constFind(Env::name(key));
+        const std::optional<QString> expected =
+            found == parsed.constEnd() ? std::nullopt : std::optional<QString>(found.value());
+        if (Env::maybeGet(key) != expected) std::abort();
+    }
     Env::reset();
     return 0;
 }

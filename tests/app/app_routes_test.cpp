@@ -5,6 +5,7 @@
 #include "core/router/app_router.h"
 #include "core/router/route_scope.h"
 #include "core/router/routes.h"
+#include "core/widgets/shell_tabs.h"
 #include "features/playlist/data/playlist_model.h"
 
 #include <gtest/gtest.h>
@@ -356,7 +357,31 @@ TEST(Routes, TheLibraryRoadsOpenTheirPages) {
                                  Routes::folder(QVariant::fromValue(folder)).extra)
                   .values.value("playlist").value<PlaylistModel>().title(),
               "Sci-Fi");
+    const RouteResolution search = appTable().resolve(Routes::activeSearch("dune").location,
+                                                      Routes::activeSearch("dune").extra);
+    ASSERT_TRUE(search.ok());
+    EXPECT_EQ(search.route->name, "Active Search");
+    EXPECT_EQ(search.extra.toString(), "dune");
+    EXPECT_FALSE(Routes::activeSearch("").extra.isValid());
     QObject::disconnect(pushed);
     QObject::disconnect(gone);
     router->setRoutes(RouteTable());
+}
+
+// The shell's tabs are the branch roots of the table, in branch order, and follow a new table.
+TEST(Routes, TheShellTabsAreTheTablesBranchRoots) {
+    AppRouter *router = AppRouter::instance();
+    ShellTabs tabs;
+    int changes = 0;
+    QObject::connect(&tabs, &ShellTabs::tabsChanged, [&] { ++changes; });
+    router->setRoutes(RouteTable(AppRoutes::rows()));
+    EXPECT_EQ(changes, 1);
+    const auto tab = [](const char *label, const char *route, const char *icon) {
+        return QVariant(QVariantMap{{"label", label}, {"route", route}, {"icon", icon}});
+    };
+    EXPECT_EQ(ShellTabs::tabs(), QVariantList({tab("Home", "/", "home"), tab("Search", "/search", "search"),
+                                               tab("Watchlist", "/library/watchlist", "bookmark"),
+                                               tab("Library", "/library", "video_library")}));
+    router->setRoutes(RouteTable());
+    EXPECT_TRUE(ShellTabs::tabs().isEmpty());
 }

@@ -87,7 +87,7 @@ private:
         auto *poll = new QTimer(this);
         auto *clock = new QElapsedTimer;
         clock->start();
-        connect(poll, &QTimer::timeout, this, [=] {
+        connect(poll, &QTimer::timeout, this, [=, this] {
             if (!m_window) return;
             const bool done = ready();
             if (!done && clock->elapsed() < ms) return;
@@ -212,7 +212,7 @@ private:
         QObject *controller = controllerOf(m_player);
         const int frames = framesOf(m_player);
         const double position = controller ? controller->property("position").toDouble() : 0;
-        waitFor(QStringLiteral("frames"), 20000, [=] {
+        waitFor(QStringLiteral("frames"), 20000, [=, this] {
             return m_player && controllerOf(m_player) && framesOf(m_player) > frames + 5 &&
                    controllerOf(m_player)->property("position").toDouble() > position + 0.5;
         }, [this] {

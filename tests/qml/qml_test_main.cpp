@@ -38,9 +38,9 @@ public slots:
         // the tests move their own pointer.
         if (QScreen *screen = QGuiApplication::primaryScreen())
             QCursor::setPos(screen, screen->geometry().bottomRight());
-        // Wraps the test logger's handler, which is in place by now.
+        // Every message of every file, from here on.
         testsupport::qmlwarnings::start(
-            {QStringLiteral("qrc:/qt/qml/Zentaphor/"), QStringLiteral(ZEN_QML_TESTS_DIR)},
+            engine, {QStringLiteral("qrc:/qt/qml/Zentaphor/"), QStringLiteral(ZEN_QML_TESTS_DIR)},
             [](const QString &text) { return ImageFake::takeExpected(text) || isFailedPicture(text); });
     }
 };

@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import Zentaphor
 import ZentaphorTest
+import "clicks.js" as Clicks
 
 // The home views over the real face of a home holder fed scripted answers: poster tiles, continue-watching
 // cards, desktop rows and their arrows, the layout choice, the hero timers, the hero bookmark and the loading
@@ -290,6 +291,7 @@ TestCase {
         const row = createTemporaryObject(sectionComponent, testCase, {items: face.popularSeries})
         waitForRendering(row)
         const tile = findChild(row.list, "mediaPosterTile")
+        tryVerify(() => Clicks.landsOn(tile, 80, 100), 5000, "the tile laid out and at rest")
         mouseClick(tile, 80, 100)
         compare(pushes.length, 1)
         compare(pushes[0].location, "/media/tv/40")
@@ -300,7 +302,9 @@ TestCase {
         cw.seeAllPressed.connect(() => AppRouter.pushNamed("History"))
         waitForRendering(cw)
         compare(cw.list.height, 220)
-        mouseClick(findChild(cw.list, "_DesktopContinueWatchingCard"))
+        const card = findChild(cw.list, "_DesktopContinueWatchingCard")
+        tryVerify(() => Clicks.landsOn(card), 5000, "the card laid out and at rest")
+        mouseClick(card)
         compare(shown.length, 1)
         compare(shown[0].season, 2)
         mouseClick(findChild(cw, "seeAllButton"))
@@ -471,7 +475,9 @@ TestCase {
         const face = loadedFace()
         const desktop = createTemporaryObject(desktopComponent, testCase, {face: face})
         waitForRendering(desktop)
-        mouseClick(findChild(desktop.heroSlider, "watchNowButton"))
+        const watchNow = findChild(desktop.heroSlider, "watchNowButton")
+        tryVerify(() => Clicks.landsOn(watchNow), 5000, "the button laid out and at rest")
+        mouseClick(watchNow)
         compare(pushes.length, 1)
         compare(pushes[0].location, "/media/movie/1")
         compare(pushes[0].title, "Film 1")

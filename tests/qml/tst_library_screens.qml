@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import Zentaphor
 import ZentaphorTest
+import "clicks.js" as Clicks
 
 // The library, watch history, watchlist and folder pages over the real application-wide holders on temporary
 // boxes: the layout each width and the television answer give, what each layout lists and labels, and what
@@ -812,7 +813,9 @@ TestCase {
         verify(findChild(page, "filterChips").visible)
         choose(page, "All")
         waitForRendering(page)
-        mouseClick(findChild(children(page, "_DesktopWatchlistCard")[0], "cornerButton"))
+        const corner = findChild(children(page, "_DesktopWatchlistCard")[0], "cornerButton")
+        tryVerify(() => Clicks.landsOn(corner), 5000, "the corner button laid out and at rest")
+        mouseClick(corner)
         tryCompare(scene.screen.face.items, "count", 0)
         verify(findChild(page, "emptyWatchlist").visible)
         compare(findChild(page, "filterChips").visible, false)

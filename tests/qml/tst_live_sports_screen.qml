@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import Zentaphor
 import ZentaphorTest
+import "clicks.js" as Clicks
 
 // The live sports page opened through its route over a scripted answer: sections and counts, the sport
 // chips, start times and the feed sheet, whose rows open only feeds with an http(s) address.
@@ -173,7 +174,9 @@ TestCase {
         // The cricket section lies below the fold.
         itemNamed(screen, "liveSportsList").contentY = 400
         waitForRendering(screen)
-        mouseClick(cardTitled(screen, "Test Match <b>Day 2</b>"))
+        const card = cardTitled(screen, "Test Match <b>Day 2</b>")
+        tryVerify(() => Clicks.landsOn(card), 5000, "the card laid out and at rest")
+        mouseClick(card)
         const sheet = screen.streamSheet
         tryCompare(sheet, "opened", true)
         waitForRendering(sheet.contentItem)

@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import Zentaphor
 import ZentaphorTest
+import "clicks.js" as Clicks
 
 // The person page opened through its route over a scripted repository, in its three layouts: the state views,
 // the header's parts, the chips and the grid, the swap of layouts on resize, and the D-pad on a television.
@@ -132,6 +133,7 @@ TestCase {
             grid.contentY += at.y - grid.height / 2
             waitForRendering(page)
         }
+        tryVerify(() => Clicks.landsOn(item), 5000, "the item laid out and at rest")
         mouseClick(item)
     }
     function loaded(page) {
@@ -362,6 +364,7 @@ TestCase {
         waitForRendering(page)
         const before = chips.mapToItem(grid, 0, 0).y
         verify(Math.abs(before - 80) < 1, "the chips at " + before)
+        tryVerify(() => Clicks.landsOn(chips), 5000, "the chips laid out and at rest")
         mouseClick(chips)
         compare(page.content.filter, "movies")
         waitForRendering(page)

@@ -104,10 +104,16 @@ TestCase {
         compare(AppRouter.currentLocation, "/search")
     }
 
+    // The route's holder is not registered here (no holder is): its page says so, once.
+    function expectUnmade(pattern, holder) {
+        ignoreWarning("[Router] The page of " + pattern + " could not be made: Type " + holder + " is not registered.")
+    }
+
     function test_top_level_pages_cover_the_shell_and_pop_back_to_it() {
         const app = makeApp()
         const rootStack = app.navigator.rootStack
         AppRouter.selectBranch(1)
+        expectUnmade("/media/:type/:id", "MediaDetailsBloc")
         AppRouter.push("/media/tv/42")
         compare(rootStack.depth, 2)
         compare(AppRouter.currentLocation, "/media/tv/42")
@@ -131,6 +137,7 @@ TestCase {
         const rootStack = app.navigator.rootStack
         AppRouter.selectBranch(1)
         AppRouter.pushNamed("Active Search")
+        expectUnmade("/person/:id", "PersonDetailsBloc")
         AppRouter.push("/person/5")
         settle(rootStack)
         compare(rootStack.depth, 2)
@@ -170,6 +177,7 @@ TestCase {
     function test_page_kinds_pick_their_transitions() {
         const app = makeApp()
         const rootStack = app.navigator.rootStack
+        expectUnmade("/player", "PlayerBloc")
         AppRouter.push("/player", {mediaId: 42, mediaType: "movie", title: "Film"})
         compare(rootStack.transitionKind, "fade")
         compare(rootStack.enterDuration, 300)
@@ -184,6 +192,7 @@ TestCase {
         AppRouter.push("/library/history")
         compare(rootStack.transitionKind, "slide")
         settle(rootStack)
+        expectUnmade("/genre/:id", "GenreMediaBloc")
         AppRouter.push("/genre/28", {title: "Action"})
         compare(rootStack.transitionKind, "default")
         settle(rootStack)
@@ -231,6 +240,7 @@ TestCase {
         compare(AppRouter.currentLocation, "/")
 
         // Pages of the other kinds are not swiped away.
+        expectUnmade("/genre/:id", "GenreMediaBloc")
         AppRouter.push("/genre/28")
         settle(rootStack)
         mouseDrag(rootStack.currentItem, 12, 300, 800, 0)

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtTest
 import Zentaphor
 import ZentaphorTest
+import "clicks.js" as Clicks
 
 // The search pages over a stand-in face: the layout chosen by width and kept state across a resize, the
 // mobile landing and active-search pages, the desktop page's states, and where tiles and chips lead.
@@ -300,7 +301,9 @@ TestCase {
         const page = make(desktopComponent, face)
         waitForRendering(page)
         verify(!page.field.activeFocus)
-        mouseClick(one(page, "recentSearchChip"))
+        const chip = one(page, "recentSearchChip")
+        tryVerify(() => Clicks.landsOn(chip), 5000, "the chip laid out and at rest")
+        mouseClick(chip)
         compare(page.field.text, "dune")
         compare(face.queries, ["dune"])
         mouseClick(one(page, "clearButton"))
@@ -379,12 +382,16 @@ TestCase {
         ]
     }
     function test_tiles_open_their_listings(data) {
+        // The listing's holder is not registered here: its page says so, once.
+        const route = data.tile === "exploreGenreTile" ? ["/genre/:id", "GenreMediaBloc"] : ["/network/:id", "NetworkMediaBloc"]
+        ignoreWarning("[Router] The page of " + route[0] + " could not be made: Type " + route[1] + " is not registered.")
         const app = createTemporaryObject(appComponent, testCase)
         const face = makeFace()
         const page = make(data.component, face, {width: data.width, z: 1})
         waitForRendering(page)
         const tiles = visibleNamed(page, data.tile)
         verify(tiles.length > data.index)
+        tryVerify(() => Clicks.landsOn(tiles[data.index]), 5000, "the tile laid out and at rest")
         mouseClick(tiles[data.index])
         compare(AppRouter.currentLocation, data.location)
         const top = app.navigator.rootStack.currentItem

@@ -4,17 +4,23 @@
 // the run's status says so after every test has run.
 
 #include <QMessageLogContext>
+#include <QMetaObject>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QUrl>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 
 namespace testsupport::qmlwarnings {
 
 struct Watch {
     QtMessageHandler previous = nullptr;
+    bool installed = false;
     QStringList places;
     std::function<bool(const QString &)> allowed;
     QStringList warnings;
@@ -40,14 +46,25 @@ inline void handle(QtMsgType type, const QMessageLogContext &context, const QStr
     if (w.previous) w.previous(type, context, text);
 }
 
-// Starts watching; call it once the test logger's handler is in place (the set-up's qmlEngineAvailable, which
-// runs for every test file: the handler is installed once).
-inline void start(QStringList places, std::function<bool(const QString &)> allowed = {}) {
+// Starts watching from the set-up's qmlEngineAvailable, which runs for every test file (the handler is installed
+// once). Qt Quick Test starts its logger, whose handler passes no message on, when the first file's first test
+// case runs, after this: so the logger is started here first (its TestResult's startLogging, which later test
+// cases find done), and the watch wraps its handler from the first file on.
+inline void start(QQmlEngine *engine, QStringList places, std::function<bool(const QString &)> allowed = {}) {
     Watch &w = watch();
     w.places = std::move(places);
     w.allowed = std::move(allowed);
-    const QtMessageHandler previous = qInstallMessageHandler(handle);
-    if (previous != handle) w.previous = previous;
+    if (w.installed) return;
+    QQmlComponent component(engine);
+    component.setData("import QtTest\nTestResult {}\n", QUrl());
+    const std::unique_ptr<QObject> result(component.create());
+    if (!result || !QMetaObject::invokeMethod(result.get(), "startLogging")) {
+        w.warnings.append(QStringLiteral("The test logger could not be started before the watch: ") +
+                          component.errorString());
+        return;
+    }
+    w.previous = qInstallMessageHandler(handle);
+    w.installed = true;
 }
 
 // The program's exit status: the tests' own, or 1 when our QML warned (the warnings are printed).

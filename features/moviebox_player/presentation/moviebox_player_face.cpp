@@ -36,6 +36,10 @@ MovieBoxPlayerFace::MovieBoxPlayerFace(std::shared_ptr<MovieBoxPlayerBloc> bloc,
     connect(m_surfaceTimer, &AppTimer::timeout, this, [this] {
         if (m_core->exiting() || !m_controller || !m_controller->awaitingVideo()) return;
         qCWarning(lcMovieBoxScreen) << "[MovieBoxPlayerScreen] The video surface did not come";
+        // The open goes with the panel: a surface that comes later plays nothing under it, and the next ready
+        // state opens its stream again.
+        static_cast<void>(m_controller->stop());
+        m_forceReopen = true;
         m_loading = false;
         m_resolving = false;
         m_statusMessage.clear();
@@ -297,6 +301,9 @@ void MovieBoxPlayerFace::_recoverStalePlayer() {
     m_statusMessage = QStringLiteral("Reconnecting stream...");
     Q_EMIT changed();
     createPlayer();
+    // The new engine plays at the level and rate the controls show.
+    m_controller->setVolume(m_core->volume() * 100.0);
+    m_controller->setSpeed(m_core->speed());
     m_forceReopen = true;
     MovieBoxPlayerInitializeRequested again;
     again.id = m_core->mediaId();

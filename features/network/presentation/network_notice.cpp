@@ -1,5 +1,7 @@
 #include "features/network/presentation/network_notice.h"
 
+#include "core/router/app_router.h"
+
 NetworkNotice::NetworkNotice(QObject *parent) : QObject(parent) {
     m_timer.setSingleShot(true);
     m_timer.setInterval(kBackOnlineMs);
@@ -25,7 +27,11 @@ void NetworkNotice::setRoutePath(const QString &path) {
     Q_EMIT changed();
 }
 
-bool NetworkNotice::pillVisible() const { return (m_offline || m_backOnline) && !hidesPill(m_path); }
+bool NetworkNotice::pillVisible() const {
+    return (m_offline || m_backOnline) && !AppRouter::instance()->routes().chromeOf(m_path).hidesOfflinePill;
+}
+
+bool NetworkNotice::onTabPage() const { return AppRouter::instance()->routes().chromeOf(m_path).tabPage; }
 
 QString NetworkNotice::text() const {
     return m_offline ? QStringLiteral("No internet connection") : QStringLiteral("Back online");
@@ -45,19 +51,4 @@ void NetworkNotice::fireTimerForTesting() {
 void NetworkNotice::hideBackOnline() {
     m_backOnline = false;
     Q_EMIT changed();
-}
-
-bool NetworkNotice::hidesPill(const QString &path) {
-    const QString lower = path.toLower();
-    for (const char *part : {"/player", "/moviebox-player", "/downloads", "/settings"})
-        if (lower.contains(QLatin1String(part))) return true;
-    return false;
-}
-
-bool NetworkNotice::isTabPage(const QString &path) {
-    const QString lower = path.toLower();
-    if (lower == QLatin1String("/") || lower == QLatin1String("/home")) return true;
-    for (const char *prefix : {"/search", "/watchlist", "/library"})
-        if (lower.startsWith(QLatin1String(prefix))) return true;
-    return false;
 }

@@ -7,7 +7,8 @@
 
 // The connectivity pill's rules: which notice shows, where, and for how long "Back online" stays.
 // Feed it the offline flag of each new network state and the current route path; it answers the pill's text,
-// visibility and distance from the bottom.
+// visibility and distance from the bottom. Which pages keep the pill off and which sit under the tab bar is
+// their route's chrome in the router's table.
 class NetworkNotice : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -33,7 +34,7 @@ public:
     QString routePath() const { return m_path; }
     void setRoutePath(const QString &path);
     bool pillVisible() const;
-    bool onTabPage() const { return isTabPage(m_path); }
+    bool onTabPage() const;
     QString text() const;
     bool timerRunning() const { return m_timer.isActive(); }
 
@@ -42,9 +43,6 @@ public:
 
     // Ends the back-online period now, as the timer would (tests).
     void fireTimerForTesting();
-
-    static bool hidesPill(const QString &path);
-    static bool isTabPage(const QString &path);
 
 signals:
     void changed();

@@ -132,7 +132,22 @@ void PlayerScreenCore::nextEpisodeSettled() {
     Q_EMIT controlsChanged();
 }
 
-void PlayerScreenCore::stopCountdownTimer() { m_countdownTimer->stop(); }
+void PlayerScreenCore::stopCountdownTimer() {
+    m_countdownTimer->stop();
+    m_countdownHeld = false;
+}
+
+void PlayerScreenCore::setBackground(bool background) {
+    if (m_background == background) return;
+    m_background = background;
+    if (m_policy.reportInBackground) return;
+    if (background) {
+        m_countdownHeld = m_countdownTimer->isActive();
+        m_countdownTimer->stop();
+    } else if (std::exchange(m_countdownHeld, false)) {
+        m_countdownTimer->start(1000);
+    }
+}
 
 void PlayerScreenCore::setInitialVolume(double level) { _setPlayerVolume(std::isfinite(level) ? level : 0.5); }
 
@@ -304,6 +319,7 @@ void PlayerScreenCore::_startNextEpisodeCountdown() {
 
 void PlayerScreenCore::_cancelNextEpisodeCountdown() {
     m_countdownTimer->stop();
+    m_countdownHeld = false;
     m_countdownActive = false;
     m_countdownDismissed = true;
     Q_EMIT controlsChanged();
@@ -386,4 +402,5 @@ void PlayerScreenCore::_cancelTimers() {
     m_controlsTimer->stop();
     m_seekIndicatorTimer->stop();
     m_countdownTimer->stop();
+    m_countdownHeld = false;
 }

@@ -125,7 +125,8 @@ public:
     bool nextEpisodePending() const { return m_nextEpisodePending; }
     // The countdown's timer stops where it is; the countdown keeps its flags and number.
     void stopCountdownTimer();
-    void setBackground(bool background) { m_background = background; }
+    // In the background (MovieBox screen) the countdown stands at its number until the window is back.
+    void setBackground(bool background);
     // Whether reports may go out yet (the screen's start position applied or not needed).
     void setReportsAllowed(bool allowed) { m_reportsAllowed = allowed; }
     // A new episode or stream starts: the last reported position goes back to 0.
@@ -225,6 +226,7 @@ private:
     double m_volume = 0.5, m_speed = 1.0, m_aspectRatio = 0;
     bool m_countdownActive = false, m_countdownDismissed = false;
     bool m_nextEpisodePending = false;
+    bool m_countdownHeld = false;  // the countdown's timer was stopped for the background
     int m_countdownSeconds = 10;
     qint64 m_lastReportedMs = 0;
 

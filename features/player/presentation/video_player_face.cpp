@@ -1,6 +1,6 @@
 #include "features/player/presentation/video_player_face.h"
 
-#include "core/constants/env.h"
+#include "core/constants/api_constants.h"
 #include "core/playback/player_params.h"
 #include "core/services/media_folder.h"
 #include "core/time/app_clock.h"
@@ -19,11 +19,15 @@ int g_watchdogMs = VideoPlayerFace::kDefaultWatchdogMs;
 void VideoPlayerFace::setWatchdogMs(int ms) { g_watchdogMs = ms; }
 
 QList<QPair<QString, QString>> VideoPlayerFace::requestHeaders() {
+    return requestHeaders(ApiConstants::streamSiteHost());
+}
+
+QList<QPair<QString, QString>> VideoPlayerFace::requestHeaders(const QString &siteHost) {
     QList<QPair<QString, QString>> headers{
         {QStringLiteral("User-Agent"),
          QStringLiteral("Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) "
                         "Chrome/122.0.0.0 Safari/537.36")}};
-    const QString host = Env::maybeGet(QStringLiteral("ZENTAPHOR_STREAM_SITE_HOST")).value_or(QString()).trimmed();
+    const QString host = siteHost.trimmed();
     // Only a plain host name goes into the headers.
     if (!host.isEmpty() && !host.contains(QLatin1Char('/')) && !host.contains(QLatin1Char('\r')) &&
         !host.contains(QLatin1Char('\n')) && !host.contains(QLatin1Char(' '))) {
@@ -52,8 +56,9 @@ VideoPlayerFace::VideoPlayerFace(std::shared_ptr<PlayerBloc> bloc, const QVarian
     m_watchdog->setSingleShot(true);
     connect(m_watchdog, &AppTimer::timeout, this, [this] {
         if (m_core->exiting() || m_swapping) return;
-        if (m_controller->buffering() || m_controller->duration() <= 0 || !m_controller->playing())
-            _handleStreamLoadTimeout();
+        // Stalled: still buffering, or no duration yet. A load paused on purpose (in the background, by the user)
+        // is neither.
+        if (m_controller->buffering() || m_controller->duration() <= 0) _handleStreamLoadTimeout();
     });
     m_core->readSystemVolume();
     _listenToPlayer();
@@ -165,7 +170,14 @@ void VideoPlayerFace::_loadCurrentStream() {
         reportFailure();
         return;
     }
-    m_controller->play();  // the engine starts paused; playback begins once the stream is open
+    // The engine starts paused; playback begins once the stream is open. In the background it waits paused for
+    // the window to come back.
+    if (m_background)
+        m_playOnReturn = true;
+    else
+        m_controller->play();
+    // The stream left is not playing any more (its notification came while swapping).
+    m_core->setPlaying(m_controller->playing());
 }
 
 void VideoPlayerFace::reportFailure() {
@@ -174,7 +186,13 @@ void VideoPlayerFace::reportFailure() {
 }
 
 void VideoPlayerFace::setBackground(bool background) {
-    if (background && m_controller) m_controller->pause();
+    m_background = background;
+    if (background) {
+        if (m_controller) m_controller->pause();
+        return;
+    }
+    // A stream opened while away plays now; one paused by going away stays paused.
+    if (std::exchange(m_playOnReturn, false) && m_controller && !m_core->exiting()) m_controller->play();
 }
 
 void VideoPlayerFace::_startLoadingTimeoutWatchdog() {

@@ -37,8 +37,10 @@ public:
 
     // Tests shorten the load watchdog for screens made afterwards.
     static void setWatchdogMs(int ms);
-    // The fixed request headers: browser user agent, Referer and Origin of the stream site.
+    // The fixed request headers: browser user agent, Referer and Origin of the stream site of the build settings.
     static QList<QPair<QString, QString>> requestHeaders();
+    // The same for `siteHost`: Referer and Origin only when it is a plain host name.
+    static QList<QPair<QString, QString>> requestHeaders(const QString &siteHost);
 
     bool swappingStream() const override { return m_swapping; }
     QString currentStreamUrl() const { return m_currentStreamUrl; }
@@ -88,6 +90,8 @@ private:
     QString m_currentStreamUrl;
     bool m_offline = false;
     bool m_swapping = false;
+    bool m_background = false;
+    bool m_playOnReturn = false;  // a stream opened in the background waits for the window
     bool m_loadTimedOut = false;
     bool m_initialSeekDone = true;
     bool m_streamLoaded = false;  // the file opened last has loaded

@@ -79,8 +79,8 @@ void SearchNavigation::openGenre(qint64 genreId, const QString &title) const {
 }
 
 void SearchNavigation::openActiveSearch(const QString &initialQuery) const {
-    AppRouter::instance()->pushNamed(QStringLiteral("Active Search"), {},
-                                     initialQuery.isEmpty() ? QVariant() : QVariant(initialQuery));
+    const Target target = Routes::activeSearch(initialQuery);
+    AppRouter::instance()->push(target.location, target.extra);
 }
 
 QString SearchNavigation::initialQueryOf(RouteScope *route) {

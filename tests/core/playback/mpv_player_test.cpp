@@ -6,6 +6,7 @@
 #include "core/platform/media_engine.h"
 #include "fakes/fake_services.h"
 #include "fakes/playback_routes.h"
+#include "support/engine_property.h"
 #include "support/event_loop.h"
 
 #include <gtest/gtest.h>
@@ -22,8 +23,14 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -473,16 +480,95 @@ TEST_F(MpvPlayerTest, ControllersSwappedUnderTheItemKeepShowingFrames) {
     EXPECT_GT(distinctColours(m_window->grabWindow()), 20);
 }
 
+// The destruction runs under the test's own deadline: a guard thread ends the program if it has not returned by
+// then (a wait on the stalled engine would otherwise hang until the server gave up).
 TEST_F(MpvPlayerTest, DestroyingAControllerOnAHangingStreamReturnsAtOnce) {
     movieBox().route("GET", QStringLiteral("/media/hang.mp4"), FakeReply::hang());
     auto controller = attachedController();
     ASSERT_TRUE(controller->openStream(media(QStringLiteral("hang.mp4")), mediaHeaders(), 0));
     controller->play();
     ASSERT_TRUE(spinUntil([&] { return !movieBox().requestsTo(QStringLiteral("/media/hang.mp4")).isEmpty(); }, 30000));
+    EXPECT_GE(movieBox().openConnectionCount(), 1) << "the request still hangs as the controller goes";
+
+    std::mutex mutex;
+    std::condition_variable returned;
+    bool done = false;
+    std::thread guard([&] {
+        std::unique_lock lock(mutex);
+        if (!returned.wait_for(lock, std::chrono::seconds(3), [&] { return done; })) {
+            std::fprintf(stderr, "Destroying the controller waited for the stalled engine\n");
+            std::_Exit(3);
+        }
+    });
     m_item->setController(nullptr);
     controller.reset();  // returns although the server never answers
-    SUCCEED();
+    {
+        std::lock_guard lock(mutex);
+        done = true;
+    }
+    returned.notify_one();
+    guard.join();
     movieBox().closeConnections();
+}
+
+// The engine draws nothing of its own over the picture: no messages (its OSD level is 0) and no subtitles,
+// neither the primary nor a secondary one, though both are selected and the primary's text is read. The
+// clip is letterboxed in a tall window, where the engine would put its message and a secondary subtitle
+// (top band) and the primary subtitle (bottom band): both bands stay black. The display options are read back
+// from the engine as well: its own ASS styling (off) would only show on a subtitle it draws.
+TEST_F(MpvPlayerTest, TheEngineDrawsNoMessagesOrSubtitlesOfItsOwn) {
+    const MpvSettings before = MpvSettings::current();
+    struct Restore {
+        MpvSettings settings;
+        ~Restore() { MpvSettings::setCurrent(settings); }
+    } restore{before};
+    // What the engine would draw: a message at OSD level 1, and two subtitle files given with every file, the
+    // first selected as the subtitle and the second as the secondary one.
+    QTemporaryDir dir;
+    QStringList files;
+    for (const char *name : {"primary.srt", "secondary.srt"}) {
+        QFile file(dir.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("1\n00:00:00,000 --> 00:00:06,000\nWWWWWWWWWWWW WWWWWWWWWWWW\n");
+        files.append(file.fileName());
+    }
+    MpvSettings drawing = before;
+    drawing.extraOptions = {{"osd-msg1", "WWWWWWWWWWWW"}, {"osd-font-size", "40"},
+                            {"sub-files", files.join(QLatin1Char(':')).toUtf8()},
+                            {"sid", "1"}, {"secondary-sid", "2"}, {"sub-font-size", "40"}};
+    MpvSettings::setCurrent(drawing);
+
+    m_window->resize(320, 480);
+    m_item->setSize(QSizeF(320, 480));
+    auto controller = attachedController();
+    ASSERT_TRUE(controller->openStream(media(QStringLiteral("clip_6s.mp4")), mediaHeaders(), 0));
+    controller->play();
+    ASSERT_TRUE(spinUntil([&] { return controller->subText().startsWith(QStringLiteral("WWW")); }, 30000))
+        << "tracks " << controller->subtitleTracks().size() << " at " << controller->position();
+    ASSERT_EQ(controller->subtitleTracks().size(), 2);
+    EXPECT_EQ(testsupport::engineProperty(*controller, "secondary-sid").toStdString(), "2");
+    const int frames = m_item->framesRendered();
+    ASSERT_TRUE(spinUntil([&] { return m_item->framesRendered() > frames + 5; }, 30000));
+    controller->pause();
+    ASSERT_TRUE(spinUntil([&] { return !controller->playing(); }, 30000));
+    ASSERT_LT(controller->position(), 5.5) << "the cue is still up";
+    const QImage shot = m_window->grabWindow();
+    QDir().mkpath(QStringLiteral(ZEN_ARTIFACTS_DIR));
+    shot.save(QStringLiteral(ZEN_ARTIFACTS_DIR "/mpv_no_engine_drawing.png"));
+    ASSERT_EQ(shot.size(), QSize(320, 480));
+    EXPECT_GT(distinctColours(shot.copy(QRect(0, 140, 320, 200))), 20) << "the picture itself";
+    const auto litIn = [&](const QRect &band) {
+        int lit = 0;
+        for (int y = band.top(); y <= band.bottom(); ++y)
+            for (int x = band.left(); x <= band.right(); ++x)
+                if (qGray(shot.pixel(x, y)) > 60) ++lit;
+        return lit;
+    };
+    EXPECT_EQ(litIn(QRect(0, 0, 320, 110)), 0) << "the top band: a message or a secondary subtitle";
+    EXPECT_EQ(litIn(QRect(0, 370, 320, 110)), 0) << "the bottom band: a subtitle";
+    for (const auto &[name, value] : {std::pair{"osd-level", "0"}, std::pair{"sub-ass", "no"},
+                                      std::pair{"sub-visibility", "no"}, std::pair{"secondary-sub-visibility", "no"}})
+        EXPECT_EQ(testsupport::engineProperty(*controller, name).toStdString(), value) << name;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "core/bloc/state_recorder.h"
 #include "router_test_support.h"
 #include "support/event_loop.h"
+#include "support/expected_messages.h"
 
 #include <gtest/gtest.h>
 
@@ -86,12 +87,15 @@ TEST_F(RouteHolderTest, AFactoryThatFailsFailsThePageWithTheReason) {
     std::unique_ptr<RouteScope> scope(AppRouter::instance()->open(QStringLiteral("/media/movie/1")));
     EXPECT_FALSE(scope->failed());
     QSignalSpy failed(scope.get(), &RouteScope::failedChanged);
+    const testsupport::ExpectedMessages logged(QStringLiteral("could not be made"));
     EXPECT_EQ(scope->face(), nullptr);
     EXPECT_EQ(scope->stateHolder(), nullptr);
     EXPECT_TRUE(scope->failed());
     EXPECT_EQ(scope->page(), RoutePages::errorPage());
     EXPECT_TRUE(scope->error().contains(QStringLiteral("/media/:type/:id"))) << qPrintable(scope->error());
     ASSERT_TRUE(failed.wait(1000));
+    // The reason is logged too.
+    EXPECT_EQ(logged.taken(), QStringList{QStringLiteral("[Router] ") + scope->error()});
 }
 
 // The router view in an engine of its own.
@@ -146,6 +150,7 @@ TEST_F(RouterViewTest, PoppingThePageClosesItsHolderAndAWaitingHandlerEmitsNothi
 
 TEST_F(RouterViewTest, APageWhoseHolderCannotBeMadeBecomesTheErrorPageNamingTheRoute) {
     sl.reset();  // the registry no longer knows the holder
+    const testsupport::ExpectedMessages logged(QStringLiteral("could not be made"));
     AppRouter::instance()->push(QStringLiteral("/media/tv/42"));
     QPointer<QQuickItem> page = topPage();
     ASSERT_TRUE(page);
@@ -165,6 +170,7 @@ TEST_F(RouterViewTest, APageWhoseHolderCannotBeMadeBecomesTheErrorPageNamingTheR
         if (text->property("text").toString().contains(QStringLiteral("/media/:type/:id"))) named = true;
     EXPECT_TRUE(named);
     EXPECT_EQ(AppRouter::instance()->currentLocation(), QStringLiteral("/media/tv/42"));
+    EXPECT_EQ(logged.taken().size(), 1) << logged.taken().join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(RouterViewTest, UnknownLocationsShowTheErrorPage) {

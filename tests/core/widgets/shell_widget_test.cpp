@@ -1,5 +1,6 @@
 // The shell's frame: which navigation control each layout gets, the rail's collapse toggle, and the title bar's
 // calls to the window manager (drag, maximise/restore, buttons, resize grips); rounded pictures.
+#include "app/app_routes.h"
 #include "core/platform/engine_host.h"
 #include "core/platform/window_manager_client.h"
 #include "core/theme/app_theme.h"
@@ -62,6 +63,8 @@ public:
 class ShellWidgetTest : public ::testing::Test {
 protected:
     QQuickItem *load(const QByteArray &qml, QSize size = {1280, 720}) {
+        // The shell's tabs are the branch roots of the application's route table.
+        AppRoutes::install();
         window = std::make_unique<QQuickWindow>();
         window->resize(size);
         engine = std::make_unique<QQmlEngine>();

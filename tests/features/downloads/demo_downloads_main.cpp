@@ -91,7 +91,7 @@ int main(int argc, char **argv) {
             reason = u.reason;
         }
     });
-    const QString url = Env::get(QStringLiteral("MOVIE_URL")) + QStringLiteral("/media/downloads/clip_40s.mp4");
+    const QString url = Env::get(EnvKey::MovieUrl) + QStringLiteral("/media/downloads/clip_40s.mp4");
     const auto task = wait(downloader.enqueueDirectDownload(url, QString::fromLatin1(kTitle), QString::fromLatin1(kQuality),
                                                             QStringLiteral("mp4"), key, std::nullopt, std::nullopt));
     if (!task || !*task) return fail(QStringLiteral("the download was not accepted"));

@@ -147,6 +147,10 @@ TEST(NetworkBlocTest, ReportQueuedBeforeCloseIsNotDelivered) {
 TEST(NetworkBlocTest, WithoutMonitorStaysOnline) {
     EngineHost::setMessengerForTesting(nullptr);
     NetworkBloc bloc;
+    StateRecorder<NetworkBloc> recorder(bloc);
+    // Whatever the missing monitor answers comes on the loop.
+    testsupport::spinFor(50);
+    EXPECT_EQ(recorder.size(), 0u);
     EXPECT_TRUE(std::holds_alternative<NetworkInitial>(bloc.state()));
     EXPECT_FALSE(isOffline(bloc.state()));
 }

@@ -1,6 +1,8 @@
 // The connectivity pill: its back-online timer and where it shows.
 #include "features/network/presentation/network_notice.h"
 
+#include "app/app_routes.h"
+
 #include <gtest/gtest.h>
 
 #include "support/event_loop.h"
@@ -49,7 +51,9 @@ TEST(NetworkNotice, RunningTimerHidesBackOnlineByItself) {
     EXPECT_FALSE(notice.pillVisible());
 }
 
-TEST(NetworkNotice, PathTable) {
+// Which pages keep the pill off and which sit under the tab bar: every route of the application's table.
+TEST(NetworkNotice, PageRulesComeFromTheRouteTable) {
+    AppRoutes::install();
     struct Case {
         const char *path;
         bool hides;
@@ -57,26 +61,36 @@ TEST(NetworkNotice, PathTable) {
     };
     const Case cases[] = {
         {"/", false, true},
-        {"/home", false, true},
         {"/search", false, true},
-        {"/search/active", false, true},
+        {"/search/active-search", false, true},
         {"/library/watchlist", false, true},
+        {"/library", false, true},
+        {"/library/history", false, true},
         {"/library/settings", true, true},
-        {"/library/downloads", true, true},
         {"/Library/Settings", true, true},
+        {"/downloads", true, false},
         {"/media/tv/42", false, false},
         {"/player", true, false},
         {"/moviebox-player", true, false},
+        {"/embed-player", false, false},
         {"/person/7", false, false},
-        {"/watchlist", false, true},
+        {"/genre/12", false, false},
+        {"/network/HBO", false, false},
+        {"/playlist-details", false, false},
+        {"/live-sports", false, false},
+        {"/nowhere", false, false},
     };
+    NetworkNotice notice;
+    notice.networkStateChanged(true);
     for (const Case &c : cases) {
-        EXPECT_EQ(NetworkNotice::hidesPill(QString::fromLatin1(c.path)), c.hides) << c.path;
-        EXPECT_EQ(NetworkNotice::isTabPage(QString::fromLatin1(c.path)), c.tab) << c.path;
+        notice.setRoutePath(QString::fromLatin1(c.path));
+        EXPECT_EQ(notice.pillVisible(), !c.hides) << c.path;
+        EXPECT_EQ(notice.onTabPage(), c.tab) << c.path;
     }
 }
 
 TEST(NetworkNotice, PositionAboveTheInsetByPageKind) {
+    AppRoutes::install();
     NetworkNotice notice;
     EXPECT_EQ(notice.bottomOffset(10), -80);
     notice.networkStateChanged(true);

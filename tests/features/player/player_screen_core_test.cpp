@@ -282,6 +282,39 @@ TEST_F(PlayerScreenCoreTest, AStoppedCountdownKeepsItsNumberAndAsksNothing) {
     EXPECT_TRUE(requests.isEmpty());
 }
 
+// In the background the MovieBox screen's countdown stands at its number and counts on once the window is back;
+// the server screen's goes on. A countdown its error stopped stays stopped through a trip to the background.
+TEST_F(PlayerScreenCoreTest, TheCountdownInTheBackground) {
+    struct Case {
+        const char *name;
+        PlayerScreenPolicy policy;
+        bool stoppedByError;
+        int secondsAway;     // the countdown's number after 20 s away (0: it ended and asked meanwhile)
+        bool askedOnReturn;  // the next episode asked for by 10 s after coming back
+    } table[] = {
+        {"moviebox", PlayerScreenPolicy::movieBox(), false, 7, true},
+        {"moviebox, stopped by an error", PlayerScreenPolicy::movieBox(), true, 7, false},
+        {"server", PlayerScreenPolicy::server(), false, 0, true},
+    };
+    for (const Case &c : table) {
+        SCOPED_TRACE(c.name);
+        requests.clear();
+        auto core = make(c.policy);
+        core->setDuration(600'000);
+        core->setPosition(591'000);
+        ASSERT_TRUE(core->countdownActive());
+        AppClock::advance(3000);
+        if (c.stoppedByError) core->stopCountdownTimer();
+        core->setBackground(true);
+        AppClock::advance(20'000);
+        if (c.secondsAway > 0) EXPECT_EQ(core->countdownSeconds(), c.secondsAway);
+        EXPECT_EQ(!requests.isEmpty(), c.secondsAway == 0);
+        core->setBackground(false);
+        AppClock::advance(10'000);
+        EXPECT_EQ(!requests.isEmpty(), c.askedOnReturn);
+    }
+}
+
 TEST_F(PlayerScreenCoreTest, FiveAspectPressesComeBackToNone) {
     auto core = make(PlayerScreenPolicy::server());
     QList<double> seen;

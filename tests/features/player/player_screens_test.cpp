@@ -3,6 +3,7 @@
 // progress they report.
 #include "core/api/api_test_support.h"
 #include "core/bloc/state_recorder.h"
+#include "core/constants/api_constants.h"
 #include "core/playback/mpv_controller.h"
 #include "core/playback/mpv_video_item.h"
 #include "core/platform/media_engine.h"
@@ -12,6 +13,7 @@
 #include "features/library/presentation/library_bloc.h"
 #include "features/moviebox_player/presentation/moviebox_player_face.h"
 #include "features/player/presentation/video_player_face.h"
+#include "support/engine_property.h"
 
 #include <QCoroSignal>
 #include <QFile>
@@ -22,6 +24,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -135,17 +138,19 @@ protected:
         return p;
     }
 
-    // One MovieBox stream per episode: `file` with "?ep=N".
-    void serveMovieBoxEpisodes(const char *file) {
+    // One MovieBox stream per episode: `file` with "?ep=N"; the answers wait for `hold` when one is given.
+    void serveMovieBoxEpisodes(const char *file, std::shared_ptr<fakes::FakeHold> hold = nullptr) {
         const QString media = movieBoxMedia(file);
-        services().movieBox().route("GET", QStringLiteral("/api/moviebox/streams"), [media](const fakes::FakeRequest &r) {
+        services().movieBox().route("GET", QStringLiteral("/api/moviebox/streams"), [media, hold](const fakes::FakeRequest &r) {
             QJsonObject headers;
             for (const auto &[name, value] : fakes::movieBoxMediaHeaders())
                 headers.insert(QString::fromLatin1(name), QString::fromLatin1(value));
             const QString url = media + "?ep=" + r.query.queryItemValue(QStringLiteral("episode"));
             const QJsonArray streams{QJsonObject{{"url", url}, {"provider", "Hindi"}, {"quality", "1080p"},
                                                  {"format", "mp4"}, {"headers", headers}}};
-            return FakeReply::json(compact(QJsonObject{{"streams", streams}}));
+            FakeReply reply = FakeReply::json(compact(QJsonObject{{"streams", streams}}));
+            if (hold) reply.heldBy(hold);
+            return reply;
         });
     }
 
@@ -540,6 +545,42 @@ TEST_F(PlayerScreensTest, ServerHangingSourceGivesOneSnackBarThenTheNextPlays) {
     EXPECT_TRUE(requests[0].header("User-Agent").startsWith("Mozilla/5.0"));
 }
 
+// The stream site of the Referer and Origin is a build setting: a key of that name in the configuration is no
+// part of it.
+TEST_F(PlayerScreensTest, ServerStreamsNameTheBuildsStreamSiteWhateverTheConfigurationSays) {
+    loadEnv({{QStringLiteral("ZENTAPHOR_STREAM_SITE_HOST"), QStringLiteral("elsewhere.example")}});
+    serveServerSources({backendMedia("clip_6s.mp4")});
+    VideoPlayerFace &screen = openServer(params());
+    ASSERT_TRUE(playsPast(screen.controller(), 0.5));
+    const auto requests = services().streamBackend().requestsTo(QStringLiteral("/media/clip_6s.mp4"));
+    ASSERT_FALSE(requests.isEmpty());
+    const QString site = ApiConstants::streamSiteHost();
+    for (const auto &r : requests) {
+        EXPECT_EQ(r.header("Referer"), site.isEmpty() ? QByteArray() : ("https://" + site + "/").toUtf8());
+        EXPECT_EQ(r.header("Origin"), site.isEmpty() ? QByteArray() : ("https://" + site).toUtf8());
+    }
+}
+
+TEST(ServerStreamHeaders, RefererAndOriginNameOnlyAPlainHostName) {
+    struct Case {
+        const char *host;
+        bool named;
+    };
+    const Case cases[] = {{"stream.example", true}, {" stream.example ", true}, {"", false},
+                          {"stream.example/path", false}, {"https://stream.example", false},
+                          {"stream.example\r\nX-Injected: 1", false}, {"stream example", false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.host);
+        QMap<QString, QString> headers;
+        for (const auto &[name, value] : VideoPlayerFace::requestHeaders(QString::fromLatin1(c.host)))
+            headers.insert(name, value);
+        EXPECT_TRUE(headers.value(QStringLiteral("User-Agent")).startsWith(QStringLiteral("Mozilla/5.0")));
+        EXPECT_EQ(headers.value(QStringLiteral("Referer")), c.named ? QStringLiteral("https://stream.example/") : QString());
+        EXPECT_EQ(headers.value(QStringLiteral("Origin")), c.named ? QStringLiteral("https://stream.example") : QString());
+        EXPECT_EQ(headers.size(), c.named ? 3 : 1);
+    }
+}
+
 TEST_F(PlayerScreensTest, ServerSeeksOnceToTheStartAndReportsOnlyAfterIt) {
     serveServerSources({backendMedia("clip_40s.mp4")});
     VideoPlayerFace &screen = openServer(params(20000));
@@ -630,7 +671,8 @@ TEST_F(PlayerScreensTest, ServerNextEpisodeStartsAtItsBeginningAndIsAskedForOnce
 
 // The MovieBox screen pauses and awaits the advertisement gate before it asks for the next episode; Next pressed
 // again meanwhile asks for nothing more; the episode starts from its beginning, whatever late position the
-// one before notified.
+// one before notified. Positions of the episode left (the seek bar moved during the gate, and again while the
+// next one resolves) are neither reported as the next episode's progress nor where it starts.
 TEST_F(PlayerScreensTest, MovieBoxNextEpisodeWaitsForTheAdGateThenStartsAtItsBeginning) {
     serveSeries();
     serveMovieBoxEpisodes("clip_40s.mp4");
@@ -646,6 +688,9 @@ TEST_F(PlayerScreensTest, MovieBoxNextEpisodeWaitsForTheAdGateThenStartsAtItsBeg
     MpvController *c = screen.controller();
     ASSERT_TRUE(playsPast(c, 28.5));
     services().movieBox().clearLog();
+    auto resolving = std::make_shared<fakes::FakeHold>();
+    serveMovieBoxEpisodes("clip_40s.mp4", resolving);
+    m_ticks.clear();
     const auto next = watchFirstPosition(c, QStringLiteral("ep=2"));
     screen.core()->_playNextEpisode();
     screen.core()->_playNextEpisode();
@@ -654,9 +699,19 @@ TEST_F(PlayerScreensTest, MovieBoxNextEpisodeWaitsForTheAdGateThenStartsAtItsBeg
     ASSERT_TRUE(spinUntil([&] { return c->paused(); }, 15000)) << "the engine pauses for the gate";
     EXPECT_EQ(requestsWith(services().movieBox(), QStringLiteral("/api/moviebox/streams"), QStringLiteral("episode"), QStringLiteral("2")), 0)
         << "nothing is asked while the gate is up";
+    const auto seekAndLand = [&](qint64 ms) {
+        screen.core()->seekTo(double(ms));
+        return spinUntil([&] { return std::abs(c->position() - double(ms) / 1000.0) < 0.3; }, 15000);
+    };
+    ASSERT_TRUE(seekAndLand(36000)) << c->position();
     gate.start(0);
+    ASSERT_TRUE(spinUntil([&] { return resolving->waiting() == 1; }, 15000));
+    ASSERT_TRUE(seekAndLand(37000)) << c->position();
+    resolving->release();
     ASSERT_TRUE(spinUntil([&] { return next->seconds >= 0; }, 30000)) << qPrintable(c->firstPlaylistEntry());
     EXPECT_LT(next->seconds, 5.0);
+    for (const LibraryProgressTick &t : m_ticks)
+        EXPECT_FALSE(t.episodeNumber == 2 && t.positionMs > 5000) << "episode 2 reported at " << t.positionMs;
     EXPECT_EQ(gateCalls, 1);
     EXPECT_EQ(screen.core()->currentEpisode(), 2);
     EXPECT_EQ(requestsWith(services().movieBox(), QStringLiteral("/api/moviebox/streams"), QStringLiteral("episode"), QStringLiteral("2")), 1);
@@ -717,6 +772,236 @@ TEST_F(PlayerScreensTest, BothPlayersPauseInTheBackgroundAndStayPausedOnReturn) 
     }
 }
 
+// A stream opened while the window is in the background (the first one found, or the next episode when the
+// countdown ends, which goes on there) loads paused and waits; it plays when the window comes back.
+TEST_F(PlayerScreensTest, ServerStreamOpenedInTheBackgroundWaitsPausedUntilTheWindowReturns) {
+    for (const bool nextEpisode : {false, true}) {
+        SCOPED_TRACE(nextEpisode ? "the next episode after the countdown" : "the first stream found");
+        AppClock::useManualClock(1'000'000);
+        std::unique_ptr<QSignalSpy> loads;
+        QString marker;
+        if (nextEpisode) {
+            serveSeries();
+            serveServerEpisodes("clip_40s.mp4");
+            VideoPlayerFace &screen = openServer(episodeParams(1, 1, 33000));  // 7 s before the end
+            ASSERT_TRUE(spinUntil([&] { return screen.core()->countdownActive(); }, 30000));
+            screen.setBackground(true);
+            ASSERT_TRUE(spinUntil([&] { return screen.controller()->paused(); }, 15000));
+            loads = std::make_unique<QSignalSpy>(screen.controller(), &MpvController::fileLoaded);
+            AppClock::advance(10'000);
+            marker = QStringLiteral("e=2");
+        } else {
+            serveServerSources({backendMedia("clip_40s.mp4")});
+            VideoPlayerFace &screen = openServer(params());
+            loads = std::make_unique<QSignalSpy>(screen.controller(), &MpvController::fileLoaded);
+            screen.setBackground(true);  // before the holder has found a stream
+            marker = QStringLiteral("clip_40s.mp4");
+        }
+        VideoPlayerFace &screen = *m_server;
+        MpvController *c = screen.controller();
+        ASSERT_TRUE(spinUntil([&] { return !loads->isEmpty() && c->firstPlaylistEntry().contains(marker); }, 30000))
+            << qPrintable(c->firstPlaylistEntry());
+        // A seek is answered after anything sent before it: once it lands, a play would have landed too.
+        c->seek(0.5);
+        ASSERT_TRUE(spinUntil([&] { return std::abs(c->position() - 0.5) < 0.2; }, 15000)) << c->position();
+        EXPECT_TRUE(c->paused());
+        EXPECT_FALSE(c->playing());
+        EXPECT_FALSE(screen.core()->playing());
+
+        screen.setBackground(false);
+        ASSERT_TRUE(playsPast(c, 1.0));
+        EXPECT_TRUE(c->firstPlaylistEntry().contains(marker));
+        m_item->setController(nullptr);
+        m_server.reset();
+        AppClock::useSystemClock();
+    }
+}
+
+// The load check takes a load for stalled only while the engine buffers or knows no duration: a load paused by
+// minimising the window, or by the user while a source change loads, keeps its source, with no message.
+TEST_F(PlayerScreensTest, ServerLoadCheckLeavesAPausedLoadAlone) {
+    for (const bool minimised : {false, true}) {
+        SCOPED_TRACE(minimised ? "minimised" : "paused by the user during a source change");
+        auto hold = std::make_shared<fakes::FakeHold>();
+        services().streamBackend().route("GET", QStringLiteral("/media/held.mp4"), [hold](const fakes::FakeRequest &r) {
+            return FakeReply::file(fakes::playbackMediaPath(QStringLiteral("clip_40s.mp4")), r, "video/mp4").heldBy(hold);
+        });
+        serveServerSources({backendMedia("clip_40s.mp4"), backendMedia("held.mp4")});
+        AppClock::useManualClock(1'000'000);
+        VideoPlayerFace &screen = openServer(params());
+        MpvController *c = screen.controller();
+        QSignalSpy loads(c, &MpvController::fileLoaded);
+        QString marker = QStringLiteral("clip_40s.mp4");
+        if (minimised) {
+            screen.setBackground(true);
+        } else {
+            ASSERT_TRUE(playsPast(c, 1.0));
+            loads.clear();
+            screen.selectSource(1);
+            ASSERT_TRUE(spinUntil([&] { return hold->waiting() == 1; }, 15000));
+            c->pause();
+            hold->release();
+            marker = QStringLiteral("held.mp4");
+        }
+        // Loaded and at its first frame, paused.
+        ASSERT_TRUE(spinUntil([&] {
+            return !loads.isEmpty() && c->firstPlaylistEntry().contains(marker) && c->duration() > 0 && c->paused() &&
+                   !c->buffering();
+        }, 30000)) << qPrintable(c->firstPlaylistEntry());
+        EXPECT_FALSE(c->playing());
+        QSignalSpy snacks(&screen, &VideoPlayerFace::snackBar);
+        StateRecorder<PlayerBloc> states(*m_serverBloc);
+        AppClock::advance(VideoPlayerFace::kDefaultWatchdogMs);
+        // Only to see that no failover follows.
+        testsupport::spinFor(500);
+        EXPECT_TRUE(snacks.isEmpty());
+        EXPECT_TRUE(states.states().empty());
+        EXPECT_TRUE(c->firstPlaylistEntry().contains(marker));
+        m_item->setController(nullptr);
+        m_server.reset();
+        AppClock::useSystemClock();
+        services().streamBackend().closeConnections();
+    }
+}
+
+// While a new source loads after a source change the controls do not say "playing": they stay on screen, and
+// the play key plays the incoming stream rather than pausing it.
+TEST_F(PlayerScreensTest, ServerControlsDoNotSayPlayingWhileANewSourceLoads) {
+    auto hold = std::make_shared<fakes::FakeHold>();
+    services().streamBackend().route("GET", QStringLiteral("/media/held.mp4"), [hold](const fakes::FakeRequest &r) {
+        return FakeReply::file(fakes::playbackMediaPath(QStringLiteral("clip_40s.mp4")), r, "video/mp4").heldBy(hold);
+    });
+    serveServerSources({backendMedia("clip_40s.mp4"), backendMedia("held.mp4")});
+    AppClock::useManualClock(1'000'000);
+    VideoPlayerFace &screen = openServer(params());
+    MpvController *c = screen.controller();
+    ASSERT_TRUE(playsPast(c, 1.0));
+    ASSERT_TRUE(screen.core()->playing());
+    screen.selectSource(1);
+    ASSERT_TRUE(spinUntil([&] { return hold->waiting() == 1; }, 15000));
+    EXPECT_FALSE(screen.core()->playing());
+    screen.core()->_startControlsTimer();
+    AppClock::advance(PlayerScreenCore::kControlsHideMs);
+    EXPECT_TRUE(screen.core()->controlsVisible());
+    screen.core()->playPause();  // the play key
+    hold->release();
+    ASSERT_TRUE(spinUntil([&] { return c->firstPlaylistEntry().contains("held.mp4") && c->playing() && c->position() > 0.5; }, 30000))
+        << qPrintable(c->firstPlaylistEntry()) << " paused " << c->paused();
+    EXPECT_TRUE(screen.core()->playing());
+}
+
+// `file` of the media folder served up to the start of its media data and no further: every request gets the
+// bytes it asks for up to there, then the connection stays open with nothing more. The file loads (its length
+// is known) and never shows a frame.
+void routeHeaderOnly(fakes::FakeServer &server, const QString &path, const char *file) {
+    QFile in(fakes::playbackMediaPath(QString::fromLatin1(file)));
+    in.open(QIODevice::ReadOnly);
+    const QByteArray bytes = in.readAll();
+    const qint64 mediaData = bytes.indexOf("mdat") + 4;
+    server.route("GET", path, [bytes, mediaData](const fakes::FakeRequest &r) {
+        static const QRegularExpression form(QStringLiteral("^bytes=(\\d+)-"));
+        const QRegularExpressionMatch range = form.match(QString::fromLatin1(r.header("Range").trimmed()));
+        const qint64 first = range.hasMatch() ? range.captured(1).toLongLong() : 0;
+        FakeReply reply;
+        reply.status = range.hasMatch() ? 206 : 200;
+        reply.header("Content-Type", "video/mp4").header("Accept-Ranges", "bytes");
+        if (range.hasMatch())
+            reply.header("Content-Range", "bytes " + QByteArray::number(first) + '-' + QByteArray::number(bytes.size() - 1) +
+                                              '/' + QByteArray::number(bytes.size()));
+        auto stream = std::make_shared<fakes::FakeBodyStream>();
+        stream->offset = first;
+        stream->length = bytes.size() - first;
+        stream->bytes = [bytes](qint64 offset, qint64 length) { return bytes.mid(offset, length); };
+        stream->stallAfter = std::max<qint64>(0, mediaData - first);
+        reply.stream = stream;
+        return reply;
+    });
+}
+
+// A stream that loaded and was sent to the page's start position but never played (its data stops after the
+// header): the load check takes it for stalled, and the next source starts at that position, not at 0.
+TEST_F(PlayerScreensTest, ServerStreamThatLoadedButNeverPlayedFailsOverToTheStartPosition) {
+    routeHeaderOnly(services().streamBackend(), QStringLiteral("/media/header_only.mp4"), "clip_40s.mp4");
+    serveServerSources({backendMedia("header_only.mp4"), backendMedia("clip_40s.mp4") + "?copy=2"});
+    AppClock::useManualClock(1'000'000);
+    VideoPlayerFace &screen = openServer(params(28000));
+    MpvController *c = screen.controller();
+    QSignalSpy loads(c, &MpvController::fileLoaded);
+    QSignalSpy snacks(&screen, &VideoPlayerFace::snackBar);
+    ASSERT_TRUE(spinUntil([&] { return !loads.isEmpty() && c->duration() > 0 && c->position() > 27.0; }, 30000))
+        << qPrintable(c->firstPlaylistEntry()) << " at " << c->position();
+    ASSERT_TRUE(c->firstPlaylistEntry().contains("header_only.mp4"));
+    EXPECT_FALSE(c->playing());
+    const auto resumed = watchFirstPosition(c, QStringLiteral("copy=2"));
+    AppClock::advance(VideoPlayerFace::kDefaultWatchdogMs);
+    ASSERT_EQ(snacks.size(), 1);
+    EXPECT_EQ(snacks[0][0].toString(), VideoPlayerFace::kStalledMessage);
+    ASSERT_TRUE(spinUntil([&] { return resumed->seconds >= 0; }, 30000)) << qPrintable(c->firstPlaylistEntry());
+    EXPECT_GT(resumed->seconds, 27.5);
+    EXPECT_LT(resumed->seconds, 35.0);
+    m_item->setController(nullptr);
+    m_server.reset();
+    services().streamBackend().closeConnections();
+}
+
+// The MovieBox screen's next-episode countdown stands still while the window is in the background: nothing is
+// asked for and no advertisement gate runs unseen. Back in front it counts on from where it stood.
+TEST_F(PlayerScreensTest, MovieBoxCountdownStandsStillInTheBackground) {
+    serveSeries();
+    serveMovieBoxEpisodes("clip_40s.mp4");
+    AppClock::useManualClock(1'000'000);
+    MovieBoxPlayerFace &screen = openMovieBox(episodeParams(1, 1, 33000));  // 7 s before the end
+    int gateCalls = 0;
+    screen.setAdGate([&gateCalls](ViewContext) -> QCoro::Task<std::optional<bool>> {
+        ++gateCalls;
+        co_return true;
+    });
+    ASSERT_TRUE(spinUntil([&] { return screen.core()->countdownActive(); }, 30000));
+    AppClock::advance(2000);
+    ASSERT_EQ(screen.core()->countdownSeconds(), 8);
+    screen.setBackground(true);
+    AppClock::advance(60'000);
+    EXPECT_TRUE(screen.core()->countdownActive());
+    EXPECT_EQ(screen.core()->countdownSeconds(), 8);
+    EXPECT_EQ(gateCalls, 0);
+    EXPECT_EQ(screen.core()->currentEpisode(), 1);
+
+    screen.setBackground(false);
+    AppClock::advance(7000);
+    EXPECT_EQ(screen.core()->countdownSeconds(), 1);
+    EXPECT_EQ(gateCalls, 0);
+    AppClock::advance(1000);
+    EXPECT_EQ(gateCalls, 1);
+    ASSERT_TRUE(spinUntil([&] { return screen.core()->currentEpisode() == 2 && !screen.core()->busy(); }, 15000));
+}
+
+// The player rebuilt after 15 minutes in the background plays at the volume and speed the controls show.
+TEST_F(PlayerScreensTest, MovieBoxRebuiltAfterALongAbsenceKeepsTheVolumeAndSpeed) {
+    using testsupport::engineProperty;
+    serveMovieBoxStreams({movieBoxMedia("clip_40s.mp4")});
+    MovieBoxPlayerFace &screen = openMovieBox(params());
+    MpvController *first = screen.controller();
+    ASSERT_TRUE(playsPast(first, 1.0));
+    screen.core()->_setPlayerVolume(0.2);
+    screen.core()->setPlaybackSpeed(1.5);
+    ASSERT_TRUE(spinUntil([&] {
+        return engineProperty(*first, "volume").toDouble() == 20.0 && engineProperty(*first, "speed").toDouble() == 1.5;
+    }, 15000));
+    AppClock::useManualClock(AppClock::nowMs());
+    screen.setBackground(true);
+    AppClock::advance(MovieBoxPlayerFace::kStaleAfterMs);
+    screen.setBackground(false);
+    ASSERT_NE(screen.controller(), first);
+    AppClock::useSystemClock();
+    MpvController *rebuilt = screen.controller();
+    m_item->setController(rebuilt);
+    ASSERT_TRUE(playsPast(rebuilt, 1.0));
+    EXPECT_EQ(screen.core()->volume(), 0.2);
+    EXPECT_EQ(screen.core()->speed(), 1.5);
+    EXPECT_EQ(engineProperty(*rebuilt, "volume").toDouble(), 20.0);
+    EXPECT_EQ(engineProperty(*rebuilt, "speed").toDouble(), 1.5);
+}
+
 // A stream that breaks off while it plays (the connection closes, or stays open and sends nothing more) does
 // not freeze on its last frame: the player moves on, and the next source starts where the broken one was. On
 // the MovieBox screen the holder's retry of the broken source fails before it plays; its failure still carries
@@ -759,7 +1044,9 @@ TEST_F(PlayerScreensTest, ABrokenStreamFailsOverAndTheNextSourceResumesWhereItPl
     }
 }
 
-// The MovieBox page whose video surface never comes (its window is never shown) shows the error panel after 15 s.
+// The MovieBox page whose video surface does not come (its window is not shown) shows the error panel after 15 s,
+// and the open that waited for the surface goes with it: a surface that comes later plays nothing under the
+// panel. "Try another source" then opens the stream on it.
 TEST_F(PlayerScreensTest, MovieBoxWithoutAVideoSurfaceShowsTheErrorPanelAfterFifteenSeconds) {
     serveMovieBoxStreams({movieBoxMedia("clip_6s.mp4")});
     AppClock::useManualClock(1'000'000);
@@ -777,6 +1064,15 @@ TEST_F(PlayerScreensTest, MovieBoxWithoutAVideoSurfaceShowsTheErrorPanelAfterFif
     AppClock::advance(1);
     EXPECT_TRUE(screen.errorShown());
     EXPECT_FALSE(screen.loading());
+
+    m_window->show();
+    ASSERT_TRUE(spinUntil([&] { return screen.controller()->isVideoAttached(); }, 15000));
+    EXPECT_EQ(screen.controller()->loadsSent(), 0) << "a stream opened under the panel";
+    EXPECT_TRUE(screen.errorShown());
+    screen.tryAnotherSource();
+    ASSERT_TRUE(playsPast(screen.controller(), 0.5));
+    EXPECT_FALSE(screen.errorShown());
+    EXPECT_EQ(screen.controller()->loadsSent(), 1);
 }
 
 // The server page is rebuilt for positions at most once per 250 ms, while the rules see every position.

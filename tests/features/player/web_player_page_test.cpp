@@ -80,8 +80,9 @@ Window {
     property int newWindows: 0
     // loadStopRuns when the indicator first went away.
     property int runsWhenLoaded: -1
-    // Every navigation the view asked about ("refused " or "allowed " and the address), every failed load
-    // ("<address> <domain> <code>"), and how often the indicator came on.
+    // The address of every navigation the view asked about (the screen's answer is not read back: the request's
+    // answer is write-only but for a deprecated property; what a refusal leaves is checked instead), every failed
+    // load ("<address> <domain> <code>"), and how often the indicator came on.
     property var navigations: []
     property var failures: []
     property int indicatorShows: 0
@@ -106,10 +107,9 @@ Window {
     }
     Connections {
         target: screen.web
-        // After the screen's own handler: its answer is in the request.
+        // After the screen's own handler: the screen has answered once this is recorded.
         function onNavigationRequested(request) {
-            const refused = request.action === WebEngineNavigationRequest.IgnoreRequest
-            win.navigations = win.navigations.concat([(refused ? "refused " : "allowed ") + String(request.url)])
+            win.navigations = win.navigations.concat([String(request.url)])
         }
         function onLoadingChanged(info) {
             if (info.status === WebEngineView.LoadFailedStatus)
@@ -651,8 +651,11 @@ TEST_F(WebPlayerPageTest, AdHostsAreBlockedWhateverFormTheirNameIsWrittenIn) {
     ASSERT_TRUE(testsupport::spinUntil([&] {
         return !navigations().filter(QStringLiteral("/hostforms/landing"), Qt::CaseInsensitive).isEmpty();
     }, 15000)) << navigations().join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(navigations().filter(QStringLiteral("/hostforms/landing")).first().startsWith(QLatin1String("refused")));
     probe(QStringLiteral("1"));
+    // Refused: the page stays, and no load of the landing started or failed.
+    EXPECT_TRUE(pageUrl().endsWith(QLatin1String("/hostforms"))) << qPrintable(pageUrl());
+    EXPECT_TRUE(failures().filter(QStringLiteral("landing"), Qt::CaseInsensitive).isEmpty())
+        << failures().join(QLatin1Char('\n')).toStdString();
     for (const fakes::PageRequest &request : hostile.requests()) {
         const QString host = request.host.toLower();
         EXPECT_FALSE(host.contains(QLatin1String("adnet.test")) || host.contains(QLatin1String("reklme")))
@@ -691,7 +694,7 @@ TEST_F(WebPlayerPageTest, RefusedRedirectsRunTheLoadStoppedPassOnceAndNeverShowT
     for (int i = 1; i <= kAttempts; ++i) {
         probe(QStringLiteral("location.href = 'http://ads.adnet.test:%1/landing?n=%2'").arg(hostile.port()).arg(i));
         ASSERT_TRUE(testsupport::spinUntil([&] {
-            return navigations().filter(QStringLiteral("refused http://ads.adnet.test")).size() >= i;
+            return navigations().filter(QStringLiteral("http://ads.adnet.test")).size() >= i;
         }, 15000)) << "attempt " << i << "\n" << navigations().join(QLatin1Char('\n')).toStdString();
     }
     // Navigations within the document start no load.
@@ -703,6 +706,10 @@ TEST_F(WebPlayerPageTest, RefusedRedirectsRunTheLoadStoppedPassOnceAndNeverShowT
     EXPECT_EQ(loadStopRuns(), 1);
     EXPECT_EQ(window->property("indicatorShows").toInt(), shows);
     EXPECT_TRUE(pageUrl().endsWith(QLatin1String("/redirects?pushed"))) << qPrintable(pageUrl());
+    // Every attempt was refused: none started a load that failed, none reached the server.
+    EXPECT_TRUE(failures().filter(QStringLiteral("adnet.test")).isEmpty()) << failures().join(QLatin1Char('\n')).toStdString();
+    for (const fakes::PageRequest &request : hostile.requests())
+        EXPECT_FALSE(request.host.toLower().contains(QLatin1String("adnet.test"))) << qPrintable(request.host + request.path);
     EXPECT_EQ(probe(QStringLiteral("getComputedStyle(document.getElementById('download')).display")),
               QJsonValue(QStringLiteral("none")));
 }

@@ -144,9 +144,21 @@ TEST_F(SearchRepositoryTest, PageOneComesFirstWhateverTheArrivalOrderWithoutDeDu
     ValueList second;
     for (qint64 id = 101; id <= 104; ++id) second.append(searchtest::film(id));
     second.append(searchtest::film(5));  // listed on both pages
-    routePages(page(first), page(second), /*firstDelayMs=*/300);
+    // Page 1 is held until page 2 has been answered.
+    auto pageOne = std::make_shared<fakes::FakeHold>();
+    FakeReply held = FakeReply::json(page(first));
+    routePages(held.heldBy(pageOne), FakeReply::json(page(second)));
+    apitest::ClientLog log;
+    auto repository = makeRepository();
+    storagetest::Outcome<QList<MediaListModel>> outcome;
+    storagetest::capture(repository->search(QStringLiteral("dune")), &outcome);
+    ASSERT_TRUE(testsupport::spinUntil([&] { return pageOne->waiting() == 1 && log.answered(kSearchPath) == 1; }, 15000));
+    EXPECT_FALSE(outcome.done);
+    pageOne->release();
+    ASSERT_TRUE(testsupport::spinUntil([&] { return outcome.done; }, 15000));
+    ASSERT_FALSE(outcome.error);
 
-    const QList<qint64> ids = idsOf(search(QStringLiteral("dune")));
+    const QList<qint64> ids = idsOf(*outcome.value);
     QList<qint64> expected;
     for (qint64 id = 1; id <= 20; ++id) expected.append(id);
     expected << 101 << 102 << 103 << 104 << 5;

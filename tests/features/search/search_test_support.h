@@ -65,13 +65,12 @@ protected:
     }
 
     // Answers page 1 and page 2 of every multi-search; page 1 after `firstDelayMs`.
-    void routePages(FakeReply first, FakeReply second, int firstDelayMs = 0) {
-        first.delayed(firstDelayMs);
+    void routePages(FakeReply first, FakeReply second) {
         tmdb().route("GET", kSearchPath,
                      [first, second](const FakeRequest &request) { return pageOf(request) == 1 ? first : second; });
     }
-    void routePages(const engine::Value &first, const engine::Value &second, int firstDelayMs = 0) {
-        routePages(FakeReply::json(first), FakeReply::json(second), firstDelayMs);
+    void routePages(const engine::Value &first, const engine::Value &second) {
+        routePages(FakeReply::json(first), FakeReply::json(second));
     }
 
     QString home() const { return m_home.path(); }

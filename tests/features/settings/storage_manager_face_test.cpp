@@ -215,14 +215,19 @@ TEST_F(StorageManagerFaceTest, ClearingTheCacheSaysSoAndMeasuresAgain) {
 TEST_F(StorageManagerFaceTest, AResultArrivingAfterTheSheetHasGoneIsDropped) {
     writeBytes(folders.cache + QStringLiteral("/a.bin"), 10);
     const StorageFolders f = folders;
-    auto service = std::make_shared<StorageService>([f] { return f; }, StorageService::Hooks{});
+    // Every request of the service reads the folders first: the face's measure after a clearing would too.
+    auto asked = std::make_shared<int>(0);
+    auto service = std::make_shared<StorageService>([f, asked] { ++*asked; return f; }, StorageService::Hooks{});
     {
         StorageManagerFace face(service, downloads);
         face.clearCache();
     }
-    // The clearing and measurements still finish on the worker; nothing reaches the gone face.
-    testsupport::spinFor(200);
+    // The measure and the clearing are on the worker; the face has gone before either answers.
+    ASSERT_EQ(*asked, 2);
+    // The worker runs one job after the other and answers in that order: once this measure has answered, so
+    // have the face's, and a face that took its clearing's result would have asked for its measure after it.
     EXPECT_EQ(storagetest::run(service->_calculateStorage()).cacheBytes, 0);
+    EXPECT_EQ(*asked, 3);
 }
 
 }  // namespace

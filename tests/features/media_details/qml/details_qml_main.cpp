@@ -42,8 +42,8 @@ public slots:
         engine->addImageProvider(pictures, new GeneratedPictures);
         // Pushed locations resolve against the application's routes, as under the root view.
         AppRoutes::install();
-        // Wraps the test logger's handler, which is in place by now.
-        testsupport::qmlwarnings::start({QStringLiteral("qrc:/qt/qml/Zentaphor/"), QStringLiteral("qrc:/qt/qml/ZentaphorDetailsTest/"),
+        // Every message of every file, from here on.
+        testsupport::qmlwarnings::start(engine, {QStringLiteral("qrc:/qt/qml/Zentaphor/"), QStringLiteral("qrc:/qt/qml/ZentaphorDetailsTest/"),
                                          QStringLiteral(ZEN_QML_TESTS_DIR)});
     }
 };

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtTest
 import Zentaphor
 import ZentaphorDetailsTest
+import "../../../qml/clicks.js" as Clicks
 
 // The mobile title page's downloads over the real application-wide DownloadsBloc: the download button and its
 // tap, the source sheet (tabs, rows, the tap's order and guards) and the progress sheet; last, one download from
@@ -112,6 +113,8 @@ TestCase {
         taps += 1
         const dx = [0, -8, 8, -4, 4][taps % 5] * Math.min(1, item.width / 40)
         const dy = [0, 4, -4][taps % 3] * Math.min(1, item.height / 40)
+        tryVerify(() => Clicks.landsOn(item, item.width / 2 + dx, item.height / 2 + dy), 5000,
+                  item.objectName + " laid out and at rest")
         mouseClick(item, item.width / 2 + dx, item.height / 2 + dy)
     }
 

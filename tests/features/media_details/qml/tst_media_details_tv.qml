@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtTest
 import Zentaphor
 import ZentaphorDetailsTest
+import "../../../qml/clicks.js" as Clicks
 
 // The title page on a television (injected answer, real key events): the regions and their walk, memory and
 // scrolling, "Start Watching" selected against clicked, the rows by state, the season and cast tiles.
@@ -134,9 +135,24 @@ TestCase {
         return p
     }
 
+    // Waits until the page has laid out what it shows and drawn it: a click then lands where the page shows things.
     function settle(item) {
+        tryVerify(() => !polishPending(item), 5000, "the page laid out")
         waitForRendering(item)
-        wait(20)
+    }
+    // Whether `item` or an item below it still has its layout to do.
+    function polishPending(item) {
+        if (isPolishScheduled(item))
+            return true
+        for (let i = 0; i < item.children.length; ++i)
+            if (polishPending(item.children[i]))
+                return true
+        return false
+    }
+    // Clicks the item's centre once a click there lands on it.
+    function click(item) {
+        tryVerify(() => Clicks.landsOn(item), 5000, item.objectName + " laid out and at rest")
+        mouseClick(item)
     }
 
     function find(item, name) {
@@ -327,7 +343,7 @@ TestCase {
             focusStartWatching(p.page)
             press(Qt.Key_Return)
         } else {
-            mouseClick(start)
+            click(start)
         }
         if (data.shown) {
             compare(shown.length, 1)
@@ -351,7 +367,7 @@ TestCase {
         verify(cell.DpadFocus.requestFocus())
         press(Qt.Key_Return)
         compare(cell.label, "In Watchlist")
-        mouseClick(cell)
+        click(cell)
         compare(cell.label, "Watchlist")
     }
 
@@ -421,7 +437,7 @@ TestCase {
         compare(pushes[0].location, "/person/901")
         compare(pushes[0].arguments.name, "Actor 1")
         verify(pushes[0].arguments.profileUrl.endsWith("/a1.png"))
-        mouseClick(tiles[1])
+        click(tiles[1])
         compare(pushes.length, 2)
         compare(pushes[1].location, "/person/902")
     }
@@ -433,7 +449,7 @@ TestCase {
         press(Qt.Key_Return)
         compare(pushes.length, 1)
         compare(pushes[0].location, "/media/movie/82")
-        mouseClick(cells[0])
+        click(cells[0])
         compare(pushes.length, 2)
         compare(pushes[1].location, "/media/movie/81")
     }

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtTest
 import Zentaphor
 import ZentaphorDetailsTest
+import "../../../qml/clicks.js" as Clicks
 
 // The title page's views over a real face and holder with scripted answers: layout choice, the one request
 // per opening, shown values, Watch Now, watchlist, rows and arrows, the episode chooser and the cast tiles.
@@ -143,13 +144,25 @@ TestCase {
     function tap(item) {
         taps += 1
         const dx = [0, -6, 6][taps % 3]
+        tryVerify(() => Clicks.landsOn(item, item.width / 2 + dx, item.height / 2), 5000,
+                  item.objectName + " laid out and at rest")
         mouseClick(item, item.width / 2 + dx, item.height / 2)
     }
 
     // Lets the page lay out its new rows before anything is clicked.
+    // Waits until the page has laid out what it shows and drawn it: a click then lands where the page shows things.
     function settle(item) {
+        tryVerify(() => !polishPending(item), 5000, "the page laid out")
         waitForRendering(item)
-        wait(20)
+    }
+    // Whether `item` or an item below it still has its layout to do.
+    function polishPending(item) {
+        if (isPolishScheduled(item))
+            return true
+        for (let i = 0; i < item.children.length; ++i)
+            if (polishPending(item.children[i]))
+                return true
+        return false
     }
 
     // Whether the page shows an item of that name (rows are made only while they show).

@@ -15,8 +15,8 @@ public slots:
         (void)EngineHost::context();
         engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
         AppRoutes::install();
-        // Wraps the test logger's handler, which is in place by now.
-        testsupport::qmlwarnings::start({QStringLiteral("qrc:/qt/qml/Zentaphor/"), QStringLiteral("qrc:/qt/qml/ZentaphorSettingsTest/"),
+        // Every message of every file, from here on.
+        testsupport::qmlwarnings::start(engine, {QStringLiteral("qrc:/qt/qml/Zentaphor/"), QStringLiteral("qrc:/qt/qml/ZentaphorSettingsTest/"),
                                          QStringLiteral(ZEN_QML_TESTS_DIR)});
     }
 };
