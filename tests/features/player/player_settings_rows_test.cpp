@@ -344,7 +344,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(MovieBoxLists, SourceOptionsKeepTheFirstOfEachName) {
     const QList<SourceItem> sources{source("1", "Hindi Dub", "720p"), source("2", "", "1080p"),
-                                            source("3", "hindi", "1080p"), source("4", "Original", "480p")};
+                                    source("3", "hindi", "1080p"), source("4", "Original", "480p")};
     EXPECT_EQ(movieBoxSourceOptions(sources), (QList<int>{0, 1, 3}));
     EXPECT_EQ(movieBoxSourceName(sources[0]), QStringLiteral("Zentaphor (Hindi)"));
     EXPECT_EQ(movieBoxSourceName(sources[1]), QStringLiteral("Zentaphor"));
@@ -353,8 +353,8 @@ TEST(MovieBoxLists, SourceOptionsKeepTheFirstOfEachName) {
 
 TEST(MovieBoxLists, QualityOptionsOfTheCurrentNameHighestFirst) {
     const QList<SourceItem> sources{source("1", "Hindi", "720p"), source("2", "Hindi", "1080p"),
-                                            source("3", "Hindi", "auto"), source("4", "Original", "2160p"),
-                                            source("5", "Hindi", "720")};
+                                    source("3", "Hindi", "auto"), source("4", "Original", "2160p"),
+                                    source("5", "Hindi", "720")};
     EXPECT_EQ(movieBoxQualityOptions(sources, 0), (QList<int>{1, 0, 4, 2}));
     EXPECT_EQ(movieBoxQualityOptions(sources, -1), (QList<int>{3, 1, 0, 4, 2}));
 }
