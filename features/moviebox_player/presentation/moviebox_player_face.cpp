@@ -73,7 +73,7 @@ void MovieBoxPlayerFace::createPlayer() {
     }
     setController(new MpvController(this));
     _listenToPlayer();
-    m_core->_startControlsTimer();
+    m_core->startControlsTimer();
 }
 
 void MovieBoxPlayerFace::_listenToPlayer() {
@@ -85,7 +85,7 @@ void MovieBoxPlayerFace::_listenToPlayer() {
             m_core->setBuffering(false);
             m_pendingError = false;
             m_bloc->add(MovieBoxPlayerClearRetriesRequested{});
-            m_core->_startControlsTimer();
+            m_core->startControlsTimer();
             Q_EMIT changed();
         }
     });
@@ -147,7 +147,7 @@ void MovieBoxPlayerFace::requestNextEpisode(int season, int episode, const QStri
     m_switchingEpisode = true;
     m_core->setBusy(true);
     if (m_controller && m_controller->playing()) m_controller->pause();
-    m_core->_startControlsTimer();
+    m_core->startControlsTimer();
     Q_EMIT changed();
     static_cast<void>(awaitGateThenRequest(QPointer<MovieBoxPlayerFace>(this),
                                            m_core->nextEpisodeRequest(season, episode, line)));
@@ -350,12 +350,12 @@ QString MovieBoxPlayerFace::subLabel() const {
     return QStringLiteral("Off");
 }
 
-void MovieBoxPlayerFace::_selectMovieBoxSource(int index) {
+void MovieBoxPlayerFace::selectMovieBoxSource(int index) {
     if (index < 0 || index >= m_sources.size()) return;
     m_bloc->add(MovieBoxPlayerChangeSourceRequested{m_sources[index], m_core->positionMs()});
 }
 
-void MovieBoxPlayerFace::_selectExternalSubtitle(int index) {
+void MovieBoxPlayerFace::selectExternalSubtitle(int index) {
     if (!m_controller) return;
     if (index < 0 || index >= m_subtitles.size()) {
         m_controller->setSubtitleTrack(0);
@@ -382,6 +382,6 @@ player_settings::PlayerSettingsValues MovieBoxPlayerFace::settingsValues() const
 }
 
 void MovieBoxPlayerFace::applyChoice(const player_settings::PlayerChoice &choice) {
-    if (choice.kind == player_settings::PlayerChoice::Source) _selectMovieBoxSource(choice.index);
-    else if (choice.kind == player_settings::PlayerChoice::ExternalSubtitle) _selectExternalSubtitle(choice.index);
+    if (choice.kind == player_settings::PlayerChoice::Source) selectMovieBoxSource(choice.index);
+    else if (choice.kind == player_settings::PlayerChoice::ExternalSubtitle) selectExternalSubtitle(choice.index);
 }

@@ -60,16 +60,16 @@ public:
     // "Zentaphor (Hindi)", "Zentaphor (Original Language)", the trimmed provider, or "Zentaphor".
     static QString _getMovieBoxSourceLabel(const MovieBoxSource &source);
 
-    Q_INVOKABLE void _selectMovieBoxSource(int index);
-    Q_INVOKABLE void _selectExternalSubtitle(int index);  // -1: off
+    Q_INVOKABLE void selectMovieBoxSource(int index);
+    Q_INVOKABLE void selectExternalSubtitle(int index);  // -1: off
     player_settings::PlayerSettingsValues settingsValues() const override;
 
     // On a television the controls open their own dialog; the face does nothing for it.
     void openSettings(bool television) override {
         if (!television) m_core->openSettings();
     }
-    void settingsClosed() override { m_core->_startControlsTimer(); }
-    void keepControlsAlive() override { m_core->_startControlsTimer(); }
+    void settingsClosed() override { m_core->startControlsTimer(); }
+    void keepControlsAlive() override { m_core->startControlsTimer(); }
     Q_INVOKABLE void tryAnotherSource();
     void setBackground(bool background) override;
 

@@ -69,7 +69,7 @@ public:
     Q_INVOKABLE virtual void openSettings(bool television) { Q_UNUSED(television); }
     // The television dialog has closed.
     Q_INVOKABLE virtual void settingsClosed() {}
-    Q_INVOKABLE virtual void seekBy(int seconds) { m_core->_seekBy(seconds); }
+    Q_INVOKABLE virtual void seekBy(int seconds) { m_core->seekBy(seconds); }
     // The television seek bar took a key.
     Q_INVOKABLE virtual void keepControlsAlive() {}
     // The window went to the background (minimised or hidden) or came back: the player pauses and is not

@@ -63,7 +63,7 @@ VideoPlayerFace::VideoPlayerFace(std::shared_ptr<PlayerBloc> bloc, const QVarian
     m_core->readSystemVolume();
     _listenToPlayer();
     if (!m_currentStreamUrl.isEmpty()) _loadCurrentStream();
-    m_core->_startControlsTimer();
+    m_core->startControlsTimer();
     _handleState(bloc->state());
     refreshRows();
 }
@@ -339,6 +339,6 @@ void VideoPlayerFace::openSettings(bool television) {
 }
 
 void VideoPlayerFace::seekBy(int seconds) {
-    m_core->_startControlsTimer();
-    m_core->_seekBy(seconds);
+    m_core->startControlsTimer();
+    m_core->seekBy(seconds);
 }

@@ -263,11 +263,11 @@ TEST(TvSettingsDialogMark, KeepsTheControlsShownUntilItClosesThenRestartsTheHide
     {
         PlayerScreenCore core(PlayerScreenPolicy::server(), 1, QStringLiteral("movie"));
         core.setPlaying(true);
-        core._startControlsTimer();
+        core.startControlsTimer();
         core.setTvDialogOpen(true);
         AppClock::advance(10000);
         EXPECT_TRUE(core.controlsVisible());
-        core._startControlsTimer();  // a play/pause while the dialog is open
+        core.startControlsTimer();  // a play/pause while the dialog is open
         AppClock::advance(10000);
         EXPECT_TRUE(core.controlsVisible());
         core.setTvDialogOpen(false);
