@@ -191,7 +191,7 @@ TestCase {
     }
 
     function test_m_first_at_zero_restores_half() {
-        core._setPlayerVolume(0)
+        core.setPlayerVolume(0)
         keyClick(Qt.Key_M)
         compare(core.volume, 0.5)
     }
@@ -224,7 +224,7 @@ TestCase {
     }
 
     function test_volume_step_shows_the_badge_for_1400_ms() {
-        core._setPlayerVolume(0.45)
+        core.setPlayerVolume(0.45)
         const control = child("youtubeVolumeControl")
         // Setting the volume from outside is itself a change: let that badge go first.
         fixture.advance(1400)
@@ -409,7 +409,7 @@ TestCase {
         verify(child("playerLoadingIndicator").visible)
         compare(child("playerResolvingMessage").text, "Finding streams from 3 servers...")
         verify(!child("playerCentreButton").visible)
-        core._handleBack()
+        core.handleBack()
         verify(!child("playerLoadingIndicator").visible)
         verify(!child("playerTopBar").visible)
     }

@@ -57,7 +57,7 @@ TestCase {
         tryCompare(core, "volume", 0.6)
         fixture.setTime(60000, options.movieBox ? 3601000 : 600000)
         fixture.setPlaying(true)
-        core._toggleControls()
+        core.toggleControls()
         scene = createTemporaryObject(sceneComponent, testCase, {face: face})
         tryVerify(() => scene.content !== null)
         waitForRendering(scene)
@@ -74,7 +74,7 @@ TestCase {
     function calls() { return fixture.engineCalls }
     function child(name) { return findChild(scene, name) }
     function showControls() {
-        if (!core.controlsVisible) core._toggleControls()
+        if (!core.controlsVisible) core.toggleControls()
         tryCompare(testCase, "focusedName", "tvPlayPauseButton")
     }
     property string focusedName: scene && scene.currentItem ? scene.currentItem.objectName : ""
@@ -174,7 +174,7 @@ TestCase {
         keyClick(Qt.Key_Right)
         keyClick(Qt.Key_Right)
         compare(focusedName, "tvSettingsButton")
-        core._toggleControls()
+        core.toggleControls()
         tryVerify(() => child("tvKeyCatcher").activeFocus)
         keyClick(Qt.Key_Up)
         verify(child("tvControlsScrim").visible)
@@ -239,11 +239,11 @@ TestCase {
         verify(!child("seekBackBadge").visible)
         fixture.setBusy(false)
         verify(child("seekBackBadge").visible)
-        core._toggleControls()
+        core.toggleControls()
         verify(!child("seekBackBadge").visible)
-        core._toggleControls()
+        core.toggleControls()
         verify(child("seekBackBadge").visible)
-        core._handleBack()
+        core.handleBack()
         verify(!child("seekBackBadge").visible)
     }
 

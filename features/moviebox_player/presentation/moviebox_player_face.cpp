@@ -73,7 +73,7 @@ void MovieBoxPlayerFace::createPlayer() {
     }
     setController(new MpvController(this));
     _listenToPlayer();
-    m_core->_startControlsTimer();
+    m_core->startControlsTimer();
 }
 
 void MovieBoxPlayerFace::_listenToPlayer() {
@@ -85,7 +85,7 @@ void MovieBoxPlayerFace::_listenToPlayer() {
             m_core->setBuffering(false);
             m_pendingError = false;
             m_bloc->add(MovieBoxPlayerClearRetriesRequested{});
-            m_core->_startControlsTimer();
+            m_core->startControlsTimer();
             Q_EMIT changed();
         }
     });
@@ -147,7 +147,7 @@ void MovieBoxPlayerFace::requestNextEpisode(int season, int episode, const QStri
     m_switchingEpisode = true;
     m_core->setBusy(true);
     if (m_controller && m_controller->playing()) m_controller->pause();
-    m_core->_startControlsTimer();
+    m_core->startControlsTimer();
     Q_EMIT changed();
     static_cast<void>(awaitGateThenRequest(QPointer<MovieBoxPlayerFace>(this),
                                            m_core->nextEpisodeRequest(season, episode, line)));
@@ -350,12 +350,12 @@ QString MovieBoxPlayerFace::subLabel() const {
     return QStringLiteral("Off");
 }
 
-void MovieBoxPlayerFace::_selectMovieBoxSource(int index) {
+void MovieBoxPlayerFace::selectMovieBoxSource(int index) {
     if (index < 0 || index >= m_sources.size()) return;
     m_bloc->add(MovieBoxPlayerChangeSourceRequested{m_sources[index], m_core->positionMs()});
 }
 
-void MovieBoxPlayerFace::_selectExternalSubtitle(int index) {
+void MovieBoxPlayerFace::selectExternalSubtitle(int index) {
     if (!m_controller) return;
     if (index < 0 || index >= m_subtitles.size()) {
         m_controller->setSubtitleTrack(0);
@@ -369,8 +369,9 @@ void MovieBoxPlayerFace::_selectExternalSubtitle(int index) {
     Q_EMIT changed();
 }
 
-player_settings::MovieBoxSettingsValues MovieBoxPlayerFace::settingsValues() const {
-    player_settings::MovieBoxSettingsValues v;
+player_settings::PlayerSettingsValues MovieBoxPlayerFace::settingsValues() const {
+    player_settings::PlayerSettingsValues v;
+    v.movieBox = true;
     v.tracks = tracks();
     for (const MovieBoxSource &s : m_sources) v.sources.append({s.url, s.provider, s.quality});
     v.currentSource = currentSourceIndex();
@@ -380,19 +381,7 @@ player_settings::MovieBoxSettingsValues MovieBoxPlayerFace::settingsValues() con
     return v;
 }
 
-player_settings::DrawerPage MovieBoxPlayerFace::buildDrawer(const QString &page) const {
-    return player_settings::movieBoxDrawer(settingsValues(), page);
-}
-
-player_settings::DialogContent MovieBoxPlayerFace::buildDialog() const {
-    return player_settings::movieBoxDialog(settingsValues());
-}
-
-player_settings::PlayerChoice MovieBoxPlayerFace::choiceFor(const QString &category, int index) const {
-    return player_settings::movieBoxChoice(settingsValues(), category, index);
-}
-
 void MovieBoxPlayerFace::applyChoice(const player_settings::PlayerChoice &choice) {
-    if (choice.kind == player_settings::PlayerChoice::Source) _selectMovieBoxSource(choice.index);
-    else if (choice.kind == player_settings::PlayerChoice::ExternalSubtitle) _selectExternalSubtitle(choice.index);
+    if (choice.kind == player_settings::PlayerChoice::Source) selectMovieBoxSource(choice.index);
+    else if (choice.kind == player_settings::PlayerChoice::ExternalSubtitle) selectExternalSubtitle(choice.index);
 }

@@ -60,17 +60,16 @@ public:
     // "Zentaphor (Hindi)", "Zentaphor (Original Language)", the trimmed provider, or "Zentaphor".
     static QString _getMovieBoxSourceLabel(const MovieBoxSource &source);
 
-    Q_INVOKABLE void _selectMovieBoxSource(int index);
-    Q_INVOKABLE void _selectExternalSubtitle(int index);  // -1: off
-    // The typed values the settings rows are built from.
-    player_settings::MovieBoxSettingsValues settingsValues() const;
+    Q_INVOKABLE void selectMovieBoxSource(int index);
+    Q_INVOKABLE void selectExternalSubtitle(int index);  // -1: off
+    player_settings::PlayerSettingsValues settingsValues() const override;
 
     // On a television the controls open their own dialog; the face does nothing for it.
     void openSettings(bool television) override {
         if (!television) m_core->openSettings();
     }
-    void settingsClosed() override { m_core->_startControlsTimer(); }
-    void keepControlsAlive() override { m_core->_startControlsTimer(); }
+    void settingsClosed() override { m_core->startControlsTimer(); }
+    void keepControlsAlive() override { m_core->startControlsTimer(); }
     Q_INVOKABLE void tryAnotherSource();
     void setBackground(bool background) override;
 
@@ -80,9 +79,6 @@ public:
     void setAdGate(AdGate gate) { m_adGate = std::move(gate); }
 
 protected:
-    player_settings::DrawerPage buildDrawer(const QString &page) const override;
-    player_settings::DialogContent buildDialog() const override;
-    player_settings::PlayerChoice choiceFor(const QString &category, int index) const override;
     void applyChoice(const player_settings::PlayerChoice &choice) override;
 
 private:

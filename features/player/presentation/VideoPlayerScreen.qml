@@ -46,10 +46,10 @@ Rectangle {
         }
     }
 
-    Keys.onEscapePressed: if (core) core._handleBack()
+    Keys.onEscapePressed: if (core) core.handleBack()
     Keys.onSpacePressed: if (core) core.playPause()
-    Keys.onLeftPressed: if (core) core._seekBy(-10)
-    Keys.onRightPressed: if (core) core._seekBy(10)
+    Keys.onLeftPressed: if (core) core.seekBy(-10)
+    Keys.onRightPressed: if (core) core.seekBy(10)
 
     Connections {
         target: screen.face

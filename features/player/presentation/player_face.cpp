@@ -1,5 +1,6 @@
 #include "features/player/presentation/player_face.h"
 
+<<<<<<< HEAD
 using namespace player_settings;
 
 namespace {
@@ -10,9 +11,20 @@ const char *const kCategories[] = {"server", "source", "quality", "audio", "subt
 
 PlayerFace::PlayerFace(PlayerScreenPolicy policy, const PlayerParams &params, QObject *parent)
     : StateFace(parent), m_core(new PlayerScreenCore(policy, params.mediaId, params.mediaType, this)),
+=======
+#include "core/playback/player_params.h"
+
+#include <QMetaEnum>
+
+using namespace player_settings;
+
+PlayerFace::PlayerFace(PlayerScreenPolicy policy, const QVariantMap &params, QObject *parent)
+    : StateFace(parent),
+      m_core(new PlayerScreenCore(policy, PlayerParams::fromMap(params).mediaId,
+                                  PlayerParams::fromMap(params).mediaType, this)),
+>>>>>>> wt-house-menu
       m_drawerRows(new SettingsRowsModel(this)), m_dialogCategories(new SettingsRowsModel(this)) {
-    for (const char *category : kCategories)
-        m_dialogRows.insert(QString::fromLatin1(category), new SettingsRowsModel(this));
+    for (int i = 0; i < QMetaEnum::fromType<Category>().keyCount(); ++i) m_dialogRows.append(new SettingsRowsModel(this));
     connect(m_core, &PlayerScreenCore::controlsChanged, this, &PlayerFace::changed);
     m_core->setPop([this] { Q_EMIT popRequested(); });
     // The rows follow the face's values: its own and the core's controls (never the time).
@@ -22,10 +34,13 @@ PlayerFace::PlayerFace(PlayerScreenPolicy policy, const PlayerParams &params, QO
 
 PlayerFace::~PlayerFace() = default;
 
-SettingsRowsModel *PlayerFace::dialogRows(const QString &category) const { return m_dialogRows.value(category); }
+SettingsRowsModel *PlayerFace::dialogRows(const QString &category) const {
+    const std::optional<Category> c = categoryOf(category);
+    return c ? m_dialogRows.value(int(*c)) : nullptr;
+}
 
 void PlayerFace::choose(const QString &category, int index) {
-    const PlayerChoice c = choiceFor(category, index);
+    const PlayerChoice c = choiceOf(settingsValues(), category, index);
     switch (c.kind) {
     case PlayerChoice::None: break;
     case PlayerChoice::VideoTrack:
@@ -76,11 +91,12 @@ void PlayerFace::readTracks() {
 }
 
 void PlayerFace::refreshRows() {
-    const DrawerPage drawer = buildDrawer(m_core->drawerPage());
-    const DialogContent dialog = buildDialog();
+    const PlayerSettingsValues values = settingsValues();
+    const DrawerPage drawer = player_settings::drawer(values, m_core->drawerPage());
+    const DialogContent dialog = player_settings::dialog(values);
     m_drawerRows->setRows(drawer.rows);
     m_dialogCategories->setRows(dialog.categories);
-    for (auto it = m_dialogRows.cbegin(); it != m_dialogRows.cend(); ++it) it.value()->setRows(dialog.rowsOf(it.key()));
+    for (int i = 0; i < m_dialogRows.size(); ++i) m_dialogRows[i]->setRows(dialog.rowsOf(Category(i)));
     if (drawer.page == m_drawerPage && drawer.title == m_drawerTitle && dialog.initialCategory == m_dialogInitialCategory)
         return;
     m_drawerPage = drawer.page;

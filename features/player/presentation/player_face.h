@@ -8,7 +8,7 @@
 #include "features/player/presentation/controls/settings_rows_model.h"
 #include "features/player/presentation/player_screen_core.h"
 
-#include <QHash>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QVariantMap>
@@ -17,8 +17,8 @@
 #include <memory>
 
 // What both native player pages hand their controls: the shared core, the engine's controller, the settings
-// drawer's page and the television dialog as rows built from the page's own typed values, one `choose` for a
-// row of either, and what the overlay shows and does where the two players differ.
+// drawer's page and the television dialog as rows the table of categories builds from the page's own values, one
+// `choose` for a row of either, and what the overlay shows and does where the two players differ.
 class PlayerFace : public StateFace {
     Q_OBJECT
     QML_ELEMENT
@@ -60,18 +60,17 @@ public:
     SettingsRowsModel *drawerRows() const { return m_drawerRows; }
     QString dialogInitialCategory() const { return m_dialogInitialCategory; }
     SettingsRowsModel *dialogCategories() const { return m_dialogCategories; }
-    // The options of a dialog category ("server", "source", "quality", "audio", "subtitles", "speed"); null for
-    // another name.
+    // The options of the dialog category with that key; null for another key.
     Q_INVOKABLE SettingsRowsModel *dialogRows(const QString &category) const;
 
-    // Does what the row of `category` whose item `index` (SettingsRow::index) this is stands for.
+    // Does what the row of the category with that key whose item `index` (SettingsRow::index) this is stands for.
     Q_INVOKABLE void choose(const QString &category, int index);
 
     // The overlay's settings button: the drawer, or on a television the dialog the controls open themselves.
     Q_INVOKABLE virtual void openSettings(bool television) { Q_UNUSED(television); }
     // The television dialog has closed.
     Q_INVOKABLE virtual void settingsClosed() {}
-    Q_INVOKABLE virtual void seekBy(int seconds) { m_core->_seekBy(seconds); }
+    Q_INVOKABLE virtual void seekBy(int seconds) { m_core->seekBy(seconds); }
     // The television seek bar took a key.
     Q_INVOKABLE virtual void keepControlsAlive() {}
     // The window went to the background (minimised or hidden) or came back: the player pauses and is not
@@ -84,6 +83,8 @@ public:
     const player_settings::PlayerTracks &tracks() const { return m_tracks; }
     // Tests: these tracks from now on, whatever the controller reports.
     void setTracks(const player_settings::PlayerTracks &tracks);
+    // The face's own values, which the settings rows are built from and the rows' choices read.
+    virtual player_settings::PlayerSettingsValues settingsValues() const { return {}; }
 
 signals:
     void changed();
@@ -93,6 +94,7 @@ signals:
     void popRequested();
 
 protected:
+<<<<<<< HEAD
     PlayerFace(PlayerScreenPolicy policy, const PlayerParams &params, QObject *parent);
 
     // The face's own values as the drawer's `page` and the dialog.
@@ -104,6 +106,10 @@ protected:
         Q_UNUSED(index);
         return {};
     }
+=======
+    PlayerFace(PlayerScreenPolicy policy, const QVariantMap &params, QObject *parent);
+    // The choices over the face's own lists (servers, sources, subtitles).
+>>>>>>> wt-house-menu
     virtual void applyChoice(const player_settings::PlayerChoice &choice) { Q_UNUSED(choice); }
 
     // Takes a new controller (the old one is the caller's to drop): the core's engine calls go to it, and its
@@ -129,5 +135,5 @@ private:
     QString m_dialogInitialCategory;
     SettingsRowsModel *m_drawerRows;
     SettingsRowsModel *m_dialogCategories;
-    QHash<QString, SettingsRowsModel *> m_dialogRows;
+    QList<SettingsRowsModel *> m_dialogRows;  // by category
 };

@@ -66,7 +66,7 @@ PlayerScreenCore::PlayerScreenCore(PlayerScreenPolicy policy, qint64 mediaId, QS
             // While the screen is busy the countdown stays at 1 and asks again on the next tick.
             if (m_busy && m_policy.episodeChangesOnReady) return;
             m_countdownTimer->stop();
-            _playNextEpisode();
+            playNextEpisode();
             return;
         }
         --m_countdownSeconds;
@@ -158,7 +158,7 @@ void PlayerScreenCore::setBackground(bool background) {
     }
 }
 
-void PlayerScreenCore::setInitialVolume(double level) { _setPlayerVolume(std::isfinite(level) ? level : 0.5); }
+void PlayerScreenCore::setInitialVolume(double level) { setPlayerVolume(std::isfinite(level) ? level : 0.5); }
 
 namespace {
 
@@ -257,14 +257,14 @@ void PlayerScreenCore::hideControlsIfIdle() {
     Q_EMIT controlsChanged();
 }
 
-void PlayerScreenCore::_toggleControls() {
+void PlayerScreenCore::toggleControls() {
     if (m_exiting || m_busy) return;
     m_controlsVisible = !m_controlsVisible;
-    if (m_controlsVisible) _startControlsTimer();
+    if (m_controlsVisible) startControlsTimer();
     Q_EMIT controlsChanged();
 }
 
-void PlayerScreenCore::_startControlsTimer() {
+void PlayerScreenCore::startControlsTimer() {
     m_controlsTimer->stop();
     if (m_drawerOpen || m_tvDialogOpen) return;
     m_controlsTimer->start(kControlsHideMs);
@@ -275,10 +275,10 @@ void PlayerScreenCore::setTvDialogOpen(bool open) {
     if (open)
         m_controlsTimer->stop();
     else
-        _startControlsTimer();
+        startControlsTimer();
 }
 
-void PlayerScreenCore::_seekBy(int seconds) {
+void PlayerScreenCore::seekBy(int seconds) {
     if (m_exiting || m_busy) return;
     qint64 target = m_position + qint64(seconds) * 1000;
     if (target < 0) target = 0;
@@ -293,7 +293,7 @@ void PlayerScreenCore::_seekBy(int seconds) {
 }
 
 void PlayerScreenCore::seekTo(double positionMs) {
-    _startControlsTimer();
+    startControlsTimer();
     if (m_engine) m_engine->seekMs(qint64(positionMs));
 }
 
@@ -304,24 +304,24 @@ void PlayerScreenCore::playPause() {
         else
             m_engine->play();
     }
-    _startControlsTimer();
+    startControlsTimer();
 }
 
-void PlayerScreenCore::_setPlayerVolume(double level) {
+void PlayerScreenCore::setPlayerVolume(double level) {
     // Whole hundredths: steps of 0.05 land exactly on their grid (0 is silent, 0.65 reads 65 %).
     m_volume = std::round(std::clamp(level, 0.0, 1.0) * 100.0) / 100.0;
     if (m_engine) m_engine->setVolume(m_volume * 100.0);
     Q_EMIT controlsChanged();
 }
 
-void PlayerScreenCore::_increaseVolume() {
+void PlayerScreenCore::increaseVolume() {
     if (m_exiting || m_busy) return;
-    _setPlayerVolume(m_volume + 0.05);
+    setPlayerVolume(m_volume + 0.05);
 }
 
-void PlayerScreenCore::_decreaseVolume() {
+void PlayerScreenCore::decreaseVolume() {
     if (m_exiting || m_busy) return;
-    _setPlayerVolume(m_volume - 0.05);
+    setPlayerVolume(m_volume - 0.05);
 }
 
 void PlayerScreenCore::setPlaybackSpeed(double rate) {
@@ -330,7 +330,7 @@ void PlayerScreenCore::setPlaybackSpeed(double rate) {
     Q_EMIT controlsChanged();
 }
 
-void PlayerScreenCore::_cycleAspectRatio() {
+void PlayerScreenCore::cycleAspectRatio() {
     m_aspectRatio = nextAspectRatio(m_aspectRatio);
     Q_EMIT controlsChanged();
 }
@@ -351,7 +351,7 @@ void PlayerScreenCore::_cancelNextEpisodeCountdown() {
     Q_EMIT controlsChanged();
 }
 
-void PlayerScreenCore::_playNextEpisode() {
+void PlayerScreenCore::playNextEpisode() {
     // One request at a time: a second press (or the countdown's end) while one is on its way would skip an
     // episode.
     if (m_busy || m_nextEpisodePending) return;
@@ -399,7 +399,7 @@ void PlayerScreenCore::setDrawerPage(const QString &page) {
     Q_EMIT controlsChanged();
 }
 
-void PlayerScreenCore::_handleBack() {
+void PlayerScreenCore::handleBack() {
     if (m_drawerOpen) {
         m_drawerOpen = false;
         m_drawerPage = QStringLiteral("main");

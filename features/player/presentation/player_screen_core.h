@@ -142,22 +142,22 @@ public:
     // Starts at the system output volume once the host answers (0.5 when it cannot).
     void readSystemVolume();
 
-    Q_INVOKABLE void _toggleControls();
-    Q_INVOKABLE void _startControlsTimer();
-    Q_INVOKABLE void _seekBy(int seconds);
+    Q_INVOKABLE void toggleControls();
+    Q_INVOKABLE void startControlsTimer();
+    Q_INVOKABLE void seekBy(int seconds);
     Q_INVOKABLE void seekTo(double positionMs);
     Q_INVOKABLE void playPause();
-    Q_INVOKABLE void _increaseVolume();
-    Q_INVOKABLE void _decreaseVolume();
-    Q_INVOKABLE void _setPlayerVolume(double level);
+    Q_INVOKABLE void increaseVolume();
+    Q_INVOKABLE void decreaseVolume();
+    Q_INVOKABLE void setPlayerVolume(double level);
     Q_INVOKABLE void setPlaybackSpeed(double rate);
-    Q_INVOKABLE void _cycleAspectRatio();
-    Q_INVOKABLE void _playNextEpisode();
+    Q_INVOKABLE void cycleAspectRatio();
+    Q_INVOKABLE void playNextEpisode();
     Q_INVOKABLE void openSettings();
     Q_INVOKABLE void drawerClosed();
     // The television settings dialog is open: the controls stay shown (server player).
     Q_INVOKABLE void setTvDialogOpen(bool open);
-    Q_INVOKABLE void _handleBack();
+    Q_INVOKABLE void handleBack();
     Q_INVOKABLE QString formatDuration(double ms) const { return _formatDuration(qint64(ms)); }
 
     void _startNextEpisodeCountdown();

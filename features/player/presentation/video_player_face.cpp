@@ -60,7 +60,7 @@ VideoPlayerFace::VideoPlayerFace(std::shared_ptr<PlayerBloc> bloc, const PlayerP
     m_core->readSystemVolume();
     _listenToPlayer();
     if (!m_currentStreamUrl.isEmpty()) _loadCurrentStream();
-    m_core->_startControlsTimer();
+    m_core->startControlsTimer();
     _handleState(bloc->state());
     refreshRows();
 }
@@ -311,8 +311,8 @@ void VideoPlayerFace::selectSource(int index) {
     if (index >= 0 && index < list.size()) m_bloc->add(PlayerChangeSourceRequested{list[index]});
 }
 
-player_settings::ServerSettingsValues VideoPlayerFace::settingsValues() const {
-    player_settings::ServerSettingsValues v;
+player_settings::PlayerSettingsValues VideoPlayerFace::settingsValues() const {
+    player_settings::PlayerSettingsValues v;
     v.tracks = tracks();
     const PlayerBase &base = playerBase(m_bloc->state());
     for (const ScraperServer &s : base.servers)
@@ -322,18 +322,6 @@ player_settings::ServerSettingsValues VideoPlayerFace::settingsValues() const {
     v.currentSource = currentSourceIndex();
     v.speed = m_core->speed();
     return v;
-}
-
-player_settings::DrawerPage VideoPlayerFace::buildDrawer(const QString &page) const {
-    return player_settings::serverDrawer(settingsValues(), page);
-}
-
-player_settings::DialogContent VideoPlayerFace::buildDialog() const {
-    return player_settings::serverDialog(settingsValues());
-}
-
-player_settings::PlayerChoice VideoPlayerFace::choiceFor(const QString &category, int index) const {
-    return player_settings::serverChoice(settingsValues(), category, index);
 }
 
 void VideoPlayerFace::applyChoice(const player_settings::PlayerChoice &choice) {
@@ -349,6 +337,6 @@ void VideoPlayerFace::openSettings(bool television) {
 }
 
 void VideoPlayerFace::seekBy(int seconds) {
-    m_core->_startControlsTimer();
-    m_core->_seekBy(seconds);
+    m_core->startControlsTimer();
+    m_core->seekBy(seconds);
 }

@@ -58,8 +58,7 @@ public:
 
     Q_INVOKABLE void selectServer(int index);
     Q_INVOKABLE void selectSource(int index);
-    // The typed values the settings rows are built from.
-    player_settings::ServerSettingsValues settingsValues() const;
+    player_settings::PlayerSettingsValues settingsValues() const override;
 
     // On a television the controls open their own dialog: the controls stay shown while it is open.
     void openSettings(bool television) override;
@@ -73,9 +72,6 @@ signals:
     void snackBar(const QString &message, bool stalled);
 
 protected:
-    player_settings::DrawerPage buildDrawer(const QString &page) const override;
-    player_settings::DialogContent buildDialog() const override;
-    player_settings::PlayerChoice choiceFor(const QString &category, int index) const override;
     void applyChoice(const player_settings::PlayerChoice &choice) override;
 
 private:

@@ -239,8 +239,8 @@ TEST_F(PlayerControlsScreensTest, DesktopControlsAndDrawerOverThePlayingClip) {
     ASSERT_FALSE(HasFatalFailure());
     QQuickItem *content = find("desktopMovieBoxPlayerUiOverlayContent");
     ASSERT_NE(content, nullptr);
-    m_movieBox->core()->_toggleControls();
-    if (!m_movieBox->core()->controlsVisible()) m_movieBox->core()->_toggleControls();
+    m_movieBox->core()->toggleControls();
+    if (!m_movieBox->core()->controlsVisible()) m_movieBox->core()->toggleControls();
     ASSERT_TRUE(spinUntil([&] { return find("playerTopBar")->isVisible(); }, 3000));
     EXPECT_EQ(find("playerTitle")->property("text").toString(), QStringLiteral("Demo Film"));
     ASSERT_TRUE(spinUntil([&] { return m_movieBox->core()->positionMs() > 1500; }, 10000));
@@ -353,7 +353,7 @@ TEST_F(PlayerControlsScreensTest, TelevisionControlsAndSettingsOverThePlayingCli
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_NE(find("tvMovieBoxPlayerUiOverlayContent"), nullptr);
     EXPECT_EQ(find("desktopMovieBoxPlayerUiOverlayContent"), nullptr);
-    if (!m_movieBox->core()->controlsVisible()) m_movieBox->core()->_toggleControls();
+    if (!m_movieBox->core()->controlsVisible()) m_movieBox->core()->toggleControls();
     QQuickItem *scrim = find("tvControlsScrim");
     ASSERT_TRUE(spinUntil([&] { return scrim->isVisible(); }, 3000));
     QQuickItem *playPause = find("tvPlayPauseButton");

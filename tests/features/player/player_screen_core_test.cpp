@@ -256,7 +256,7 @@ TEST_F(PlayerScreenCoreTest, SeekStepsAreCutAndShowTheirBadgeFor600ms) {
                          QStringLiteral("movie"), std::nullopt, std::nullopt);
         core->setDuration(c.duration);
         core->setPosition(c.position);
-        core->_seekBy(c.step);
+        core->seekBy(c.step);
         EXPECT_EQ(engine.calls, QStringList{QString::fromLatin1(c.seek)});
         EXPECT_EQ(core->seekForwardIndicator(), c.step > 0);
         EXPECT_EQ(core->seekBackIndicator(), c.step <= 0);
@@ -270,13 +270,13 @@ TEST_F(PlayerScreenCoreTest, SeekStepsAreCutAndShowTheirBadgeFor600ms) {
 TEST_F(PlayerScreenCoreTest, VolumeStepsAreClampedAndSentOnTheEngineScale) {
     auto core = make(PlayerScreenPolicy::movieBox());
     core->setInitialVolume(0.97);
-    core->_increaseVolume();
+    core->increaseVolume();
     EXPECT_DOUBLE_EQ(core->volume(), 1.0);
     EXPECT_DOUBLE_EQ(engine.volume, 100.0);
     core->setInitialVolume(0.7);
-    core->_increaseVolume();
+    core->increaseVolume();
     EXPECT_NEAR(engine.volume, 75.0, 1e-9);
-    core->_setPlayerVolume(-3);
+    core->setPlayerVolume(-3);
     EXPECT_DOUBLE_EQ(engine.volume, 0.0);
 }
 
@@ -292,7 +292,7 @@ TEST_F(PlayerScreenCoreTest, VolumeStepsStayOnWholeHundredths) {
     for (const Case &c : table) {
         auto core = make(PlayerScreenPolicy::movieBox());
         core->setInitialVolume(c.start);
-        for (int i = 0; i < std::abs(c.steps); ++i) c.steps < 0 ? core->_decreaseVolume() : core->_increaseVolume();
+        for (int i = 0; i < std::abs(c.steps); ++i) c.steps < 0 ? core->decreaseVolume() : core->increaseVolume();
         EXPECT_EQ(core->volume(), c.level) << c.start << " " << c.steps;
         EXPECT_EQ(QString::number(std::floor(core->volume() * 100)), QString::fromLatin1(c.badge)) << c.start;
         EXPECT_EQ(engine.volume == 0.0, c.level == 0.0) << "silent exactly when the level reads 0";
@@ -305,9 +305,9 @@ TEST_F(PlayerScreenCoreTest, NextEpisodeIsAskedForOnceUntilItArrives) {
     for (const bool movieBox : {true, false}) {
         requests.clear();
         auto core = make(movieBox ? PlayerScreenPolicy::movieBox() : PlayerScreenPolicy::server(), QStringLiteral("tv"), 1, 4);
-        core->_playNextEpisode();
+        core->playNextEpisode();
         EXPECT_FALSE(core->hasNextEpisode());
-        core->_playNextEpisode();
+        core->playNextEpisode();
         EXPECT_EQ(requests, QStringList{"1/5 Season 1 • Episode 5"}) << movieBox;
         // The server screen's episode changes with the ready state, the MovieBox screen's at once.
         EXPECT_EQ(core->currentEpisode(), movieBox ? 5 : 4);
@@ -367,7 +367,7 @@ TEST_F(PlayerScreenCoreTest, FiveAspectPressesComeBackToNone) {
     auto core = make(PlayerScreenPolicy::server());
     QList<double> seen;
     for (int i = 0; i < 5; ++i) {
-        core->_cycleAspectRatio();
+        core->cycleAspectRatio();
         seen << core->aspectRatio();
     }
     EXPECT_EQ(seen, (QList<double>{16.0 / 9.0, 4.0 / 3.0, 7.0 / 3.0, 1.0, 0.0}));
@@ -376,11 +376,11 @@ TEST_F(PlayerScreenCoreTest, FiveAspectPressesComeBackToNone) {
 
 TEST_F(PlayerScreenCoreTest, ControlsHideAfterFourSecondsOnlyWhilePlaying) {
     auto core = make(PlayerScreenPolicy::movieBox());
-    core->_startControlsTimer();
+    core->startControlsTimer();
     AppClock::advance(5000);
     EXPECT_TRUE(core->controlsVisible());  // paused: they stay
     core->setPlaying(true);
-    core->_startControlsTimer();
+    core->startControlsTimer();
     AppClock::advance(3999);
     EXPECT_TRUE(core->controlsVisible());
     AppClock::advance(1);
@@ -390,12 +390,12 @@ TEST_F(PlayerScreenCoreTest, ControlsHideAfterFourSecondsOnlyWhilePlaying) {
 TEST_F(PlayerScreenCoreTest, BackClosesTheDrawerFirstThenExitsOncePoppingAfter350ms) {
     auto core = make(PlayerScreenPolicy::movieBox());
     core->openSettings();
-    core->_handleBack();
+    core->handleBack();
     EXPECT_FALSE(core->drawerOpen());
     EXPECT_FALSE(core->exiting());
 
-    core->_handleBack();
-    core->_handleBack();  // already exiting
+    core->handleBack();
+    core->handleBack();  // already exiting
     EXPECT_TRUE(core->exiting());
     EXPECT_EQ(engine.calls, QStringList{"pause"});
     AppClock::advance(349);
@@ -404,7 +404,7 @@ TEST_F(PlayerScreenCoreTest, BackClosesTheDrawerFirstThenExitsOncePoppingAfter35
     EXPECT_EQ(pops, 1);
     AppClock::advance(1000);
     EXPECT_EQ(pops, 1);
-    core->_toggleControls();
+    core->toggleControls();
     EXPECT_FALSE(core->controlsVisible());
 }
 

@@ -278,14 +278,14 @@ TEST_F(PlayerScreensTest, MovieBoxSourceChangeOpensAtThePositionAndThePlayingSou
     // The holder answers the choice of the source playing with a ready state for it, which opens nothing.
     StateRecorder<MovieBoxPlayerBloc> states(*m_movieBoxBloc);
     const int loads = screen.controller()->loadsSent();
-    screen._selectMovieBoxSource(0);  // the one playing
+    screen.selectMovieBoxSource(0);  // the one playing
     ASSERT_TRUE(spinUntil([&] { return !states.states().empty(); }, 15000));
     ASSERT_TRUE(std::holds_alternative<MovieBoxPlayerReady>(states.states().back()));
     EXPECT_EQ(screen.controller()->loadsSent(), loads);
     EXPECT_FALSE(screen.loading());
     EXPECT_TRUE(services().movieBox().requestsTo(QStringLiteral("/media/clip_40s.mp4")).isEmpty());
 
-    screen._selectMovieBoxSource(1);
+    screen.selectMovieBoxSource(1);
     ASSERT_TRUE(spinUntil([&] { return screen.controller()->firstPlaylistEntry().contains("copy=2"); }, 15000));
     ASSERT_TRUE(playsPast(screen.controller(), 29.0)) << screen.controller()->position();
     EXPECT_EQ(screen.currentSourceIndex(), 1);
@@ -373,7 +373,7 @@ TEST_F(PlayerScreensTest, MovieBoxDrawsTheChosenExternalSubtitle) {
     MovieBoxPlayerFace &screen = openMovieBox(params());
     ASSERT_TRUE(playsPast(screen.controller(), 0.2));
     ASSERT_EQ(screen.subtitles().size(), 1);
-    screen._selectExternalSubtitle(0);
+    screen.selectExternalSubtitle(0);
     EXPECT_EQ(screen.subLabel(), QStringLiteral("English"));
     ASSERT_TRUE(spinUntil([&] { return !screen.subtitleText().isEmpty(); }, 15000));
 }
@@ -470,7 +470,7 @@ TEST_F(PlayerScreensTest, MovieBoxAnErrorKeptFromTheStreamBeforeIsNotBlamedOnThe
 
     // Inside the grace, the error is kept; the user chooses the second source meanwhile.
     StateRecorder<MovieBoxPlayerBloc> states(*m_movieBoxBloc);
-    screen._selectMovieBoxSource(1);
+    screen.selectMovieBoxSource(1);
     ASSERT_TRUE(spinUntil([&] { return hold->waiting() >= 1; }, 15000));
     ASSERT_TRUE(screen.controller()->firstPlaylistEntry().contains("clip_6s.mp4"));
     ASSERT_EQ(states.states().size(), 1u);
@@ -503,7 +503,7 @@ TEST_F(PlayerScreensTest, LeavingOverAHangingStreamDoesNotWait) {
                           30000));
     EXPECT_TRUE(screen.loading());
     QSignalSpy pops(&screen, &MovieBoxPlayerFace::popRequested);
-    screen.core()->_handleBack();
+    screen.core()->handleBack();
     ASSERT_TRUE(spinUntil([&] { return !pops.isEmpty(); }, 5000));
     EXPECT_TRUE(screen.core()->exiting());
     EXPECT_GE(services().movieBox().openConnectionCount(), 1) << "the request still hangs as the page goes";
@@ -659,8 +659,8 @@ TEST_F(PlayerScreensTest, ServerNextEpisodeStartsAtItsBeginningAndIsAskedForOnce
     ASSERT_TRUE(screen.core()->hasNextEpisode());
     services().streamBackend().clearLog();
     const auto next = watchFirstPosition(c, QStringLiteral("e=2"));
-    screen.core()->_playNextEpisode();
-    screen.core()->_playNextEpisode();  // pressed again while the first request resolves
+    screen.core()->playNextEpisode();
+    screen.core()->playNextEpisode();  // pressed again while the first request resolves
     EXPECT_FALSE(screen.core()->hasNextEpisode()) << "no Next while the next episode is on its way";
     ASSERT_TRUE(spinUntil([&] { return next->seconds >= 0; }, 30000)) << qPrintable(c->firstPlaylistEntry());
     EXPECT_LT(next->seconds, 5.0) << "the next episode starts at its beginning";
@@ -693,8 +693,8 @@ TEST_F(PlayerScreensTest, MovieBoxNextEpisodeWaitsForTheAdGateThenStartsAtItsBeg
     serveMovieBoxEpisodes("clip_40s.mp4", resolving);
     m_ticks.clear();
     const auto next = watchFirstPosition(c, QStringLiteral("ep=2"));
-    screen.core()->_playNextEpisode();
-    screen.core()->_playNextEpisode();
+    screen.core()->playNextEpisode();
+    screen.core()->playNextEpisode();
     EXPECT_EQ(gateCalls, 1);
     EXPECT_TRUE(screen.core()->busy());
     ASSERT_TRUE(spinUntil([&] { return c->paused(); }, 15000)) << "the engine pauses for the gate";
@@ -925,7 +925,7 @@ TEST_F(PlayerScreensTest, ServerControlsDoNotSayPlayingWhileANewSourceLoads) {
     screen.selectSource(1);
     ASSERT_TRUE(spinUntil([&] { return hold->waiting() == 1; }, 15000));
     EXPECT_FALSE(screen.core()->playing());
-    screen.core()->_startControlsTimer();
+    screen.core()->startControlsTimer();
     AppClock::advance(PlayerScreenCore::kControlsHideMs);
     EXPECT_TRUE(screen.core()->controlsVisible());
     screen.core()->playPause();  // the play key
@@ -1027,7 +1027,7 @@ TEST_F(PlayerScreensTest, MovieBoxRebuiltAfterALongAbsenceKeepsTheVolumeAndSpeed
     MovieBoxPlayerFace &screen = openMovieBox(params());
     MpvController *first = screen.controller();
     ASSERT_TRUE(playsPast(first, 1.0));
-    screen.core()->_setPlayerVolume(0.2);
+    screen.core()->setPlayerVolume(0.2);
     screen.core()->setPlaybackSpeed(1.5);
     ASSERT_TRUE(spinUntil([&] {
         return engineProperty(*first, "volume").toDouble() == 20.0 && engineProperty(*first, "speed").toDouble() == 1.5;

@@ -1,12 +1,13 @@
-// The player settings' pure rules: the drawer pages of both players, the television dialog's categories and
-// rows, the rows built from the faces' typed values, what a chosen row does, the labels, the server quality
-// choice, the MovieBox source and quality lists, the rows model, and the controls' key tables and seek step.
+// The player settings' pure rules: the table of categories, the drawer pages of both players, the television
+// dialog's categories and rows, what a chosen row does, the labels, the server quality choice, the MovieBox source
+// and quality lists, the rows model, and the controls' key tables and seek step.
 #include "core/time/app_clock.h"
 #include "features/player/presentation/controls/player_control_rules.h"
 #include "features/player/presentation/controls/player_settings_rows.h"
 #include "features/player/presentation/controls/settings_rows_model.h"
 #include "features/player/presentation/player_screen_core.h"
 
+#include <QMetaEnum>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -38,17 +39,22 @@ ServerItem server(const char *id, const char *name, const char *display) {
     return {QString::fromLatin1(id), QString::fromUtf8(name), QString::fromUtf8(display)};
 }
 
-ServerSourceItem source(const char *id, const char *label, const char *quality) {
+// A server player's source (id, label, quality) or a MovieBox one (url, provider, quality).
+SourceItem source(const char *id, const char *label, const char *quality) {
     return {QString::fromLatin1(id), QString::fromUtf8(label), QString::fromUtf8(quality)};
-}
-
-MovieBoxSourceItem mbSource(const char *url, const char *provider, const char *quality) {
-    return {QString::fromLatin1(url), QString::fromUtf8(provider), QString::fromUtf8(quality)};
 }
 
 EngineTrack track(const char *id, const char *title = "", const char *language = "", int height = 0) {
     return {QString::fromLatin1(id), QString::fromUtf8(title), QString::fromUtf8(language), height};
 }
+
+PlayerSettingsValues movieBox() {
+    PlayerSettingsValues v;
+    v.movieBox = true;
+    return v;
+}
+
+const QString kMain = QStringLiteral("main");
 
 }  // namespace
 
@@ -58,7 +64,7 @@ struct ServerMainCase {
     const char *name;
     QList<ServerItem> servers;
     int currentServer;
-    QList<ServerSourceItem> sources;
+    QList<SourceItem> sources;
     int currentSource;
     double speed;
     QStringList rowTitles;
@@ -69,17 +75,15 @@ class ServerDrawerMainPage : public testing::TestWithParam<ServerMainCase> {};
 
 TEST_P(ServerDrawerMainPage, ShowsItsRowsAndValues) {
     const ServerMainCase &c = GetParam();
-    ServerDrawerInputs in;
+    PlayerSettingsValues in;
     in.servers = c.servers;
     in.currentServer = c.currentServer;
     in.sources = c.sources;
     in.currentSource = c.currentSource;
     in.speed = c.speed;
-    in.audioLabel = QStringLiteral("Default");
-    in.subtitleLabel = QStringLiteral("Off");
-    in.qualityOptions = {QStringLiteral("1080p"), QStringLiteral("720p")};
-    in.currentQuality = QStringLiteral("1080p");
-    const DrawerPage page = buildGlassSettingsDrawer(in);
+    in.tracks.video = {track("1", "1080p"), track("2", "720p")};
+    in.tracks.currentVideo = in.tracks.video[0];
+    const DrawerPage page = drawer(in, kMain);
     EXPECT_EQ(page.page, QStringLiteral("main"));
     EXPECT_EQ(page.title, QStringLiteral("Settings"));
     EXPECT_EQ(titles(page.rows), c.rowTitles);
@@ -118,135 +122,125 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(MovieBoxDrawerMainPage, SourceRowOnlyWithTwoSourceOptionsAndAutoWithoutCurrent) {
-    MovieBoxDrawerInputs in;
-    in.sources = {mbSource("u1", "Hindi Dub", "1080p"), mbSource("u2", "Original", "720p")};
-    in.sourceOptions = {0, 1};
+    PlayerSettingsValues in = movieBox();
+    in.sources = {source("u1", "Hindi Dub", "1080p"), source("u2", "Original", "720p")};
     in.currentSource = -1;
-    in.currentQualityText = QStringLiteral("Auto");
-    DrawerPage page = buildMovieBoxGlassSettingsDrawer(in);
+    DrawerPage page = drawer(in, kMain);
     EXPECT_EQ(titles(page.rows), kNoServerRow);
     EXPECT_EQ(rowTitled(page.rows, QStringLiteral("Source"))->value, QStringLiteral("Auto"));
 
     in.currentSource = 1;
-    EXPECT_EQ(rowTitled(buildMovieBoxGlassSettingsDrawer(in).rows, QStringLiteral("Source"))->value,
-              QStringLiteral("Original"));
+    EXPECT_EQ(rowTitled(drawer(in, kMain).rows, QStringLiteral("Source"))->value, QStringLiteral("Original"));
 
-    in.sourceOptions = {0};
-    page = buildMovieBoxGlassSettingsDrawer(in);
+    // Two sources of one name are one source option.
+    in.sources = {source("u1", "Hindi Dub", "1080p"), source("u2", "hindi", "720p")};
+    in.currentSource = -1;
+    page = drawer(in, kMain);
     EXPECT_EQ(titles(page.rows), kOnlyCommonRows);
     EXPECT_EQ(rowTitled(page.rows, QStringLiteral("Quality"))->value, QStringLiteral("Auto"));
 }
 
 TEST(MovieBoxDrawerMainPage, QualityTextIsTheStoredQualityOrAuto) {
-    EXPECT_EQ(movieBoxCurrentQualityText(mbSource("u", "p", " 720p ")), QStringLiteral(" 720p "));
-    EXPECT_EQ(movieBoxCurrentQualityText(mbSource("u", "p", "  ")), QStringLiteral("Auto"));
+    EXPECT_EQ(movieBoxCurrentQualityText(source("u", "p", " 720p ")), QStringLiteral(" 720p "));
+    EXPECT_EQ(movieBoxCurrentQualityText(source("u", "p", "  ")), QStringLiteral("Auto"));
     EXPECT_EQ(movieBoxCurrentQualityText(std::nullopt), QStringLiteral("Auto"));
 }
 
 // --- Option pages ------------------------------------------------------------------------------------------------
 
 TEST(DrawerSpeedPage, SixRatesOnlyNormalNamedAndTheCurrentMarked) {
-    ServerDrawerInputs server;
-    server.page = QStringLiteral("speed");
+    PlayerSettingsValues server;
     server.speed = 1.5;
-    MovieBoxDrawerInputs movieBox;
-    movieBox.page = QStringLiteral("speed");
-    movieBox.speed = 1.5;
-    for (const DrawerPage &page : {buildGlassSettingsDrawer(server), buildMovieBoxGlassSettingsDrawer(movieBox)}) {
+    PlayerSettingsValues mb = movieBox();
+    mb.speed = 1.5;
+    for (const DrawerPage &page : {drawer(server, QStringLiteral("speed")), drawer(mb, QStringLiteral("speed"))}) {
         EXPECT_EQ(page.title, QStringLiteral("Playback speed"));
         EXPECT_EQ(titles(page.rows), (QStringList{"0.5x", "0.75x", "1.0x (Normal)", "1.25x", "1.5x", "2.0x"}));
         EXPECT_EQ(marked(page.rows), QStringList{"1.5x"});
         EXPECT_EQ(page.rows[4].rate, 1.5);
     }
     server.speed = 1.0;
-    EXPECT_EQ(marked(buildGlassSettingsDrawer(server).rows), QStringList{"1.0x (Normal)"});
+    EXPECT_EQ(marked(drawer(server, QStringLiteral("speed")).rows), QStringList{"1.0x (Normal)"});
     // A rate off the list marks nothing.
     server.speed = 1.1;
-    EXPECT_TRUE(marked(buildGlassSettingsDrawer(server).rows).isEmpty());
+    EXPECT_TRUE(marked(drawer(server, QStringLiteral("speed")).rows).isEmpty());
 }
 
 TEST(DrawerAudioPage, UntitledTracksByPlayer) {
     const QList<EngineTrack> tracks{track("1", "Director's commentary"), track("2", "", "eng"), track("3"),
                                     track("auto"), track("no"), track(" 7 ", "  ", "  ")};
-    ServerDrawerInputs server;
-    server.page = QStringLiteral("audio");
-    server.audioTracks = tracks;
-    server.currentAudio = track("2");
-    const DrawerPage s = buildGlassSettingsDrawer(server);
+    PlayerSettingsValues server;
+    server.tracks.audio = tracks;
+    server.tracks.currentAudio = track("2");
+    const DrawerPage s = drawer(server, QStringLiteral("audio"));
     EXPECT_EQ(s.title, QStringLiteral("Audio track"));
     EXPECT_EQ(titles(s.rows), (QStringList{"Director's commentary", "Audio Track", "Audio Track", "Audio Track",
                                            "Audio Track", "  "}));
     EXPECT_EQ(s.rows[1].selected, true);
     EXPECT_EQ(marked(s.rows).size(), 1);
 
-    MovieBoxDrawerInputs movieBox;
-    movieBox.page = QStringLiteral("audio");
-    movieBox.audioTracks = tracks;
-    movieBox.currentAudio = track("3");
-    const DrawerPage m = buildMovieBoxGlassSettingsDrawer(movieBox);
+    PlayerSettingsValues mb = movieBox();
+    mb.tracks.audio = tracks;
+    mb.tracks.currentAudio = track("3");
+    const DrawerPage m = drawer(mb, QStringLiteral("audio"));
     EXPECT_EQ(titles(m.rows), (QStringList{"Director's commentary", "eng", "3", "Auto", "Auto", "7"}));
     EXPECT_EQ(marked(m.rows), QStringList{"3"});
 }
 
 TEST(DrawerSubtitlesPage, StartsWithOffMarkedWhenNothingIsChosen) {
-    ServerDrawerInputs server;
-    server.page = QStringLiteral("subtitles");
-    EXPECT_EQ(titles(buildGlassSettingsDrawer(server).rows), QStringList{"Off"});
-    EXPECT_EQ(marked(buildGlassSettingsDrawer(server).rows), QStringList{"Off"});
-    server.subtitleTracks = {track("1", "English"), track("2")};
-    EXPECT_EQ(titles(buildGlassSettingsDrawer(server).rows), (QStringList{"Off", "English", "Subtitle"}));
-    server.currentSubtitle = track("2");
-    EXPECT_EQ(marked(buildGlassSettingsDrawer(server).rows), QStringList{"Subtitle"});
+    const QString page = QStringLiteral("subtitles");
+    PlayerSettingsValues server;
+    EXPECT_EQ(titles(drawer(server, page).rows), QStringList{"Off"});
+    EXPECT_EQ(marked(drawer(server, page).rows), QStringList{"Off"});
+    server.tracks.subtitles = {track("1", "English"), track("2")};
+    EXPECT_EQ(titles(drawer(server, page).rows), (QStringList{"Off", "English", "Subtitle"}));
+    server.tracks.currentSubtitle = track("2");
+    EXPECT_EQ(marked(drawer(server, page).rows), QStringList{"Subtitle"});
 
-    MovieBoxDrawerInputs movieBox;
-    movieBox.page = QStringLiteral("subtitles");
-    EXPECT_EQ(marked(buildMovieBoxGlassSettingsDrawer(movieBox).rows), QStringList{"Off"});
-    movieBox.subtitles = {{"s1", "en", "English"}, {"s2", "fr", " "}, {"auto", "", ""}, {" s4 ", "", ""}};
-    const DrawerPage m = buildMovieBoxGlassSettingsDrawer(movieBox);
+    // MovieBox lists its own subtitles, not the engine's tracks.
+    PlayerSettingsValues mb = movieBox();
+    mb.tracks.subtitles = {track("1", "Forced")};
+    EXPECT_EQ(marked(drawer(mb, page).rows), QStringList{"Off"});
+    mb.subtitles = {{"s1", "en", "English"}, {"s2", "fr", " "}, {"auto", "", ""}, {" s4 ", "", ""}};
+    const DrawerPage m = drawer(mb, page);
     EXPECT_EQ(titles(m.rows), (QStringList{"Off", "English", "fr", "Auto", "s4"}));
     EXPECT_EQ(marked(m.rows), QStringList{"Off"});
     EXPECT_EQ(m.rows[0].index, -1);
-    movieBox.currentSubtitle = 1;
-    EXPECT_EQ(marked(buildMovieBoxGlassSettingsDrawer(movieBox).rows), QStringList{"fr"});
+    mb.currentSubtitle = 1;
+    EXPECT_EQ(marked(drawer(mb, page).rows), QStringList{"fr"});
 }
 
 TEST(DrawerQualityPage, ServerMarksTheCurrentVideoTrackTitleOnly) {
-    ServerDrawerInputs in;
-    in.page = QStringLiteral("quality");
-    in.qualityOptions = {QStringLiteral("1080p"), QStringLiteral("720p")};
-    in.currentQuality = QStringLiteral("720p");
-    EXPECT_EQ(marked(buildGlassSettingsDrawer(in).rows), QStringList{"720p"});
-    in.currentQuality.reset();  // the current video track has no title
-    EXPECT_TRUE(marked(buildGlassSettingsDrawer(in).rows).isEmpty());
+    PlayerSettingsValues in;
+    in.tracks.video = {track("1", "1080p"), track("2", "720p")};
+    in.tracks.currentVideo = in.tracks.video[1];
+    EXPECT_EQ(marked(drawer(in, QStringLiteral("quality")).rows), QStringList{"720p"});
+    in.tracks.currentVideo = track("2");  // the current video track has no title
+    EXPECT_TRUE(marked(drawer(in, QStringLiteral("quality")).rows).isEmpty());
 }
 
 TEST(DrawerQualityPage, MovieBoxMarksTheCurrentSourceItself) {
-    MovieBoxDrawerInputs in;
-    in.page = QStringLiteral("quality");
-    in.sources = {mbSource("u1", "Hindi", "720p"), mbSource("u1", "Hindi", "720p"), mbSource("u3", "Hindi", "")};
-    in.qualityOptions = {0, 1, 2};
+    PlayerSettingsValues in = movieBox();
+    in.sources = {source("u1", "Hindi", "720p"), source("u1", "Hindi", "720p"), source("u3", "Hindi", "")};
     in.currentSource = 1;
-    const DrawerPage page = buildMovieBoxGlassSettingsDrawer(in);
+    const DrawerPage page = drawer(in, QStringLiteral("quality"));
     EXPECT_EQ(titles(page.rows), (QStringList{"720p", "720p", "Auto"}));
     EXPECT_FALSE(page.rows[0].selected);
     EXPECT_TRUE(page.rows[1].selected);
 }
 
 TEST(DrawerSourcePage, LabelsAndMarksByPlayer) {
-    ServerDrawerInputs server;
-    server.page = QStringLiteral("source");
+    PlayerSettingsValues server;
     server.sources = {source("a", "English", "1080p"), source("b", "Hindi", "")};
     server.currentSource = 1;
-    DrawerPage s = buildGlassSettingsDrawer(server);
+    const DrawerPage s = drawer(server, QStringLiteral("source"));
     EXPECT_EQ(titles(s.rows), (QStringList{"1080p", "Hindi"}));
     EXPECT_EQ(marked(s.rows), QStringList{"Hindi"});
 
-    MovieBoxDrawerInputs movieBox;
-    movieBox.page = QStringLiteral("source");
-    movieBox.sources = {mbSource("u1", "Hindi Dub", "1080p"), mbSource("u2", "Original", "720p")};
-    movieBox.sourceOptions = {0, 1};
-    movieBox.currentSource = 0;
-    const DrawerPage m = buildMovieBoxGlassSettingsDrawer(movieBox);
+    PlayerSettingsValues mb = movieBox();
+    mb.sources = {source("u1", "Hindi Dub", "1080p"), source("u2", "Original", "720p")};
+    mb.currentSource = 0;
+    const DrawerPage m = drawer(mb, QStringLiteral("source"));
     EXPECT_EQ(titles(m.rows), (QStringList{"Hindi Dub • 1080p", "Original • 720p"}));
     EXPECT_EQ(marked(m.rows), QStringList{"Hindi Dub • 1080p"});
 }
@@ -269,11 +263,11 @@ TEST(TvSettingsDialogMark, KeepsTheControlsShownUntilItClosesThenRestartsTheHide
     {
         PlayerScreenCore core(PlayerScreenPolicy::server(), 1, QStringLiteral("movie"));
         core.setPlaying(true);
-        core._startControlsTimer();
+        core.startControlsTimer();
         core.setTvDialogOpen(true);
         AppClock::advance(10000);
         EXPECT_TRUE(core.controlsVisible());
-        core._startControlsTimer();  // a play/pause while the dialog is open
+        core.startControlsTimer();  // a play/pause while the dialog is open
         AppClock::advance(10000);
         EXPECT_TRUE(core.controlsVisible());
         core.setTvDialogOpen(false);
@@ -317,7 +311,7 @@ struct QualityChoiceCase {
     const char *name;
     QString option;
     QList<EngineTrack> videoTracks;
-    QList<ServerSourceItem> sources;
+    QList<SourceItem> sources;
     int currentSource;
     QualityChoice expected;
 };
@@ -349,8 +343,8 @@ INSTANTIATE_TEST_SUITE_P(
 // --- MovieBox source and quality lists ----------------------------------------------------------------------------
 
 TEST(MovieBoxLists, SourceOptionsKeepTheFirstOfEachName) {
-    const QList<MovieBoxSourceItem> sources{mbSource("1", "Hindi Dub", "720p"), mbSource("2", "", "1080p"),
-                                            mbSource("3", "hindi", "1080p"), mbSource("4", "Original", "480p")};
+    const QList<SourceItem> sources{source("1", "Hindi Dub", "720p"), source("2", "", "1080p"),
+                                    source("3", "hindi", "1080p"), source("4", "Original", "480p")};
     EXPECT_EQ(movieBoxSourceOptions(sources), (QList<int>{0, 1, 3}));
     EXPECT_EQ(movieBoxSourceName(sources[0]), QStringLiteral("Zentaphor (Hindi)"));
     EXPECT_EQ(movieBoxSourceName(sources[1]), QStringLiteral("Zentaphor"));
@@ -358,9 +352,9 @@ TEST(MovieBoxLists, SourceOptionsKeepTheFirstOfEachName) {
 }
 
 TEST(MovieBoxLists, QualityOptionsOfTheCurrentNameHighestFirst) {
-    const QList<MovieBoxSourceItem> sources{mbSource("1", "Hindi", "720p"), mbSource("2", "Hindi", "1080p"),
-                                            mbSource("3", "Hindi", "auto"), mbSource("4", "Original", "2160p"),
-                                            mbSource("5", "Hindi", "720")};
+    const QList<SourceItem> sources{source("1", "Hindi", "720p"), source("2", "Hindi", "1080p"),
+                                    source("3", "Hindi", "auto"), source("4", "Original", "2160p"),
+                                    source("5", "Hindi", "720")};
     EXPECT_EQ(movieBoxQualityOptions(sources, 0), (QList<int>{1, 0, 4, 2}));
     EXPECT_EQ(movieBoxQualityOptions(sources, -1), (QList<int>{3, 1, 0, 4, 2}));
 }
@@ -381,73 +375,69 @@ QStringList autoFocused(const DialogContent &c) {
 }
 
 TEST(TvSettingsDialog, OneServerWithoutQualitiesStaysOnServerUnlistedAndUnfocused) {
-    ServerDialogInputs in;
+    PlayerSettingsValues in;
     in.servers = {server("7", "nitro-raw", "Nitro")};
     in.currentServer = 0;
-    const DialogContent c = buildServerTvSettingsDialog(in);
+    const DialogContent c = dialog(in);
     EXPECT_EQ(c.initialCategory, QStringLiteral("server"));
     EXPECT_EQ(categoryKeys(c), (QStringList{"quality", "audio", "subtitles", "speed"}));
-    EXPECT_EQ(titles(c.rowsOf(QStringLiteral("server"))), QStringList{"nitro-raw"});
-    EXPECT_EQ(marked(c.rowsOf(QStringLiteral("server"))), QStringList{"nitro-raw"});
+    EXPECT_EQ(titles(c.rowsOf(Category::Server)), QStringList{"nitro-raw"});
+    EXPECT_EQ(marked(c.rowsOf(Category::Server)), QStringList{"nitro-raw"});
     EXPECT_TRUE(autoFocused(c).isEmpty());
 }
 
 TEST(TvSettingsDialog, InitialCategoryTable) {
-    ServerDialogInputs oneServerSources;
+    PlayerSettingsValues oneServerSources;
     oneServerSources.servers = {server("7", "nitro", "Nitro")};
     oneServerSources.sources = {source("a", "English", "1080p"), source("b", "Hindi", "")};
-    oneServerSources.qualityOptions = serverQualityOptions({}, oneServerSources.sources);
-    DialogContent c = buildServerTvSettingsDialog(oneServerSources);
+    DialogContent c = dialog(oneServerSources);
     EXPECT_EQ(c.initialCategory, QStringLiteral("quality"));
     EXPECT_EQ(autoFocused(c), QStringList{"quality"});
     EXPECT_EQ(categoryKeys(c), (QStringList{"source", "quality", "audio", "subtitles", "speed"}));
-    EXPECT_EQ(titles(c.rowsOf(QStringLiteral("source"))), (QStringList{"1080p", "Hindi"}));
+    EXPECT_EQ(titles(c.rowsOf(Category::Source)), (QStringList{"1080p", "Hindi"}));
 
-    ServerDialogInputs twoServers = oneServerSources;
+    PlayerSettingsValues twoServers = oneServerSources;
     twoServers.servers.append(server("8", "vega raw", "Vega"));
-    c = buildServerTvSettingsDialog(twoServers);
+    c = dialog(twoServers);
     EXPECT_EQ(c.initialCategory, QStringLiteral("server"));
     EXPECT_EQ(autoFocused(c), QStringList{"server"});
-    EXPECT_EQ(titles(c.rowsOf(QStringLiteral("server"))), (QStringList{"nitro", "vega raw"}));
+    EXPECT_EQ(titles(c.rowsOf(Category::Server)), (QStringList{"nitro", "vega raw"}));
 
-    MovieBoxDialogInputs movieBox;
-    movieBox.sources = {mbSource("u1", "Hindi", "720p")};
-    movieBox.sourceOptions = {0};
-    movieBox.qualityOptions = {0};
-    movieBox.currentSource = 0;
-    c = buildMovieBoxTvSettingsDialog(movieBox);
+    // MovieBox starts on its sources, listed or not, with or without qualities.
+    PlayerSettingsValues mb = movieBox();
+    mb.sources = {source("u1", "Hindi", "720p")};
+    mb.currentSource = 0;
+    c = dialog(mb);
     EXPECT_EQ(c.initialCategory, QStringLiteral("source"));
     EXPECT_EQ(categoryKeys(c), (QStringList{"quality", "audio", "subtitles", "speed"}));
-    EXPECT_EQ(titles(c.rowsOf(QStringLiteral("source"))), QStringList{"Zentaphor (Hindi)"});
+    EXPECT_EQ(titles(c.rowsOf(Category::Source)), QStringList{"Zentaphor (Hindi)"});
     EXPECT_TRUE(autoFocused(c).isEmpty());
 
-    movieBox.sourceOptions = {};
-    EXPECT_EQ(buildMovieBoxTvSettingsDialog(movieBox).initialCategory, QStringLiteral("quality"));
-    movieBox.qualityOptions = {};
-    EXPECT_EQ(buildMovieBoxTvSettingsDialog(movieBox).initialCategory, QStringLiteral("source"));
+    mb.sources = {};
+    mb.currentSource = -1;
+    EXPECT_EQ(dialog(mb).initialCategory, QStringLiteral("source"));
 }
 
 TEST(TvSettingsDialog, RowLabelsAndMarks) {
-    ServerDialogInputs in;
-    in.qualityOptions = {QStringLiteral("1080p"), QString()};
-    in.currentQuality = QString();
-    in.audioTracks = {track("1"), track("2", "Commentary")};
-    in.currentAudio = track("2");
+    PlayerSettingsValues in;
+    in.tracks.video = {track("1", "1080p"), track("2")};
+    in.tracks.audio = {track("1"), track("2", "Commentary")};
+    in.tracks.currentAudio = track("2");
     in.speed = 1.0;
-    const DialogContent c = buildServerTvSettingsDialog(in);
-    EXPECT_EQ(titles(c.rowsOf(QStringLiteral("quality"))), (QStringList{"1080p", "Standard"}));
-    EXPECT_EQ(marked(c.rowsOf(QStringLiteral("quality"))), QStringList{"Standard"});
-    EXPECT_EQ(titles(c.rowsOf(QStringLiteral("audio"))), (QStringList{"Audio Track", "Commentary"}));
-    EXPECT_EQ(marked(c.rowsOf(QStringLiteral("audio"))), QStringList{"Commentary"});
-    EXPECT_EQ(titles(c.rowsOf(QStringLiteral("subtitles"))), QStringList{"Off"});
-    EXPECT_EQ(marked(c.rowsOf(QStringLiteral("subtitles"))), QStringList{"Off"});
-    EXPECT_EQ(c.rowsOf(QStringLiteral("speed")).size(), 6);
-    EXPECT_EQ(marked(c.rowsOf(QStringLiteral("speed"))), QStringList{"1.0x (Normal)"});
+    const DialogContent c = dialog(in);
+    EXPECT_EQ(titles(c.rowsOf(Category::Quality)), (QStringList{"1080p", "Auto"}));
+    EXPECT_TRUE(marked(c.rowsOf(Category::Quality)).isEmpty());
+    EXPECT_EQ(titles(c.rowsOf(Category::Audio)), (QStringList{"Audio Track", "Commentary"}));
+    EXPECT_EQ(marked(c.rowsOf(Category::Audio)), QStringList{"Commentary"});
+    EXPECT_EQ(titles(c.rowsOf(Category::Subtitles)), QStringList{"Off"});
+    EXPECT_EQ(marked(c.rowsOf(Category::Subtitles)), QStringList{"Off"});
+    EXPECT_EQ(c.rowsOf(Category::Speed).size(), 6);
+    EXPECT_EQ(marked(c.rowsOf(Category::Speed)), QStringList{"1.0x (Normal)"});
 
-    ServerDialogInputs withSubtitles;
-    withSubtitles.subtitleTracks = {track("3"), track("4", "German")};
-    withSubtitles.currentSubtitle = track("3");
-    const QList<SettingsRow> subs = buildServerTvSettingsDialog(withSubtitles).rowsOf(QStringLiteral("subtitles"));
+    PlayerSettingsValues withSubtitles;
+    withSubtitles.tracks.subtitles = {track("3"), track("4", "German")};
+    withSubtitles.tracks.currentSubtitle = track("3");
+    const QList<SettingsRow> subs = dialog(withSubtitles).rowsOf(Category::Subtitles);
     EXPECT_EQ(titles(subs), (QStringList{"Off", "Subtitle", "German"}));
     EXPECT_EQ(marked(subs), QStringList{"Subtitle"});
 }
@@ -533,8 +523,8 @@ TEST(EngineTracks, FromLibmpvTrackMaps) {
 
 namespace {
 
-ServerSettingsValues serverValues() {
-    ServerSettingsValues v;
+PlayerSettingsValues serverValues() {
+    PlayerSettingsValues v;
     v.servers = {server("1", "nitro", "Nitro"), server("2", "vega", "Vega")};
     v.currentServer = 1;
     v.sources = {source("a", "English", "1080p"), source("b", "Hindi", "")};
@@ -546,10 +536,10 @@ ServerSettingsValues serverValues() {
     return v;
 }
 
-MovieBoxSettingsValues movieBoxValues() {
-    MovieBoxSettingsValues v;
-    v.sources = {mbSource("u1", "Hindi Dub", "720p"), mbSource("u2", "Hindi Dub", "1080p"),
-                 mbSource("u3", "Original", "480p")};
+PlayerSettingsValues movieBoxValues() {
+    PlayerSettingsValues v = movieBox();
+    v.sources = {source("u1", "Hindi Dub", "720p"), source("u2", "Hindi Dub", "1080p"),
+                 source("u3", "Original", "480p")};
     v.currentSource = 0;
     v.subtitles = {{"s1", "en", "English"}, {"s2", "fr", ""}};
     v.tracks.audio = {track("1", "", "hin")};
@@ -565,11 +555,37 @@ QStringList values(const QList<SettingsRow> &rows) {
 
 }  // namespace
 
+// Every category has one row in the table: one key the views and choose() know it by, a drawer page, a place in
+// both menus (in the enum's order) and a choice.
+TEST(CategoryTable, EveryCategoryHasItsKeyItsPageAndItsPlaceInBothMenus) {
+    const PlayerSettingsValues v = serverValues();  // lists every category
+    const QMetaEnum categories = QMetaEnum::fromType<Category>();
+    const DrawerPage main = drawer(v, kMain);
+    const DialogContent d = dialog(v);
+    ASSERT_EQ(main.rows.size(), categories.keyCount());
+    ASSERT_EQ(d.categories.size(), categories.keyCount());
+    for (int i = 0; i < categories.keyCount(); ++i) {
+        const Category category = Category(categories.value(i));
+        const QString key = keyOf(category);
+        SCOPED_TRACE(categories.key(i));
+        EXPECT_FALSE(key.isEmpty());
+        EXPECT_EQ(categoryOf(key), category);
+        EXPECT_EQ(main.rows[i].key, key);
+        EXPECT_EQ(d.categories[i].key, key);
+        EXPECT_FALSE(d.categories[i].icon.isEmpty());
+        EXPECT_EQ(drawer(v, key).page, key);
+        EXPECT_FALSE(d.rowsOf(category).isEmpty());
+        EXPECT_NE(choiceOf(v, key, 0), PlayerChoice{});
+    }
+    EXPECT_EQ(categoryOf(kMain), std::nullopt);
+    EXPECT_EQ(categoryOf(QStringLiteral("Speed")), std::nullopt);
+}
+
 TEST(FaceValueRows, ServerDrawerMainPageFromTheValues) {
-    const DrawerPage page = serverDrawer(serverValues(), QStringLiteral("main"));
+    const DrawerPage page = drawer(serverValues(), kMain);
     EXPECT_EQ(values(page.rows), (QStringList{"server=Vega", "source=Hindi", "quality=Auto", "audio=Commentary",
                                               "subtitles=Off", "speed=1.25x"}));
-    EXPECT_EQ(serverDrawer(serverValues(), QStringLiteral("nowhere")).page, QStringLiteral("main"));
+    EXPECT_EQ(drawer(serverValues(), QStringLiteral("nowhere")).page, kMain);
 }
 
 // The drawer marks the current video track's title only; the dialog falls back on the current source's quality,
@@ -589,37 +605,37 @@ TEST(FaceValueRows, ServerCurrentQualityTable) {
         {"no tracks, no current source", {}, std::nullopt, -1, {}, {}},
     };
     for (const Case &c : table) {
-        ServerSettingsValues v = serverValues();
+        PlayerSettingsValues v = serverValues();
         v.tracks.video = c.video;
         v.tracks.currentVideo = c.currentVideo;
         v.currentSource = c.currentSource;
-        EXPECT_EQ(marked(serverDrawer(v, QStringLiteral("quality")).rows), c.drawerMarked) << c.name;
-        EXPECT_EQ(marked(serverDialog(v).quality), c.dialogMarked) << c.name;
+        EXPECT_EQ(marked(drawer(v, QStringLiteral("quality")).rows), c.drawerMarked) << c.name;
+        EXPECT_EQ(marked(dialog(v).rowsOf(Category::Quality)), c.dialogMarked) << c.name;
     }
 }
 
 TEST(FaceValueRows, MovieBoxDrawerAndDialogFromTheValues) {
-    MovieBoxSettingsValues v = movieBoxValues();
-    EXPECT_EQ(values(movieBoxDrawer(v, QStringLiteral("main")).rows),
+    PlayerSettingsValues v = movieBoxValues();
+    EXPECT_EQ(values(drawer(v, kMain).rows),
               (QStringList{"source=Hindi Dub", "quality=720p", "audio=Auto", "subtitles=Off", "speed=2.0x"}));
     // The chosen external subtitle names the row; else the engine's subtitle track.
     v.currentSubtitle = 0;
-    EXPECT_EQ(movieBoxDrawer(v, QStringLiteral("main")).rows[3].value, QStringLiteral("English"));
+    EXPECT_EQ(drawer(v, kMain).rows[3].value, QStringLiteral("English"));
     v.currentSubtitle = -1;
     v.tracks.subtitles = {track("4", "Forced")};
     v.tracks.currentSubtitle = v.tracks.subtitles[0];
-    EXPECT_EQ(movieBoxDrawer(v, QStringLiteral("main")).rows[3].value, QStringLiteral("Forced"));
+    EXPECT_EQ(drawer(v, kMain).rows[3].value, QStringLiteral("Forced"));
 
-    const DialogContent dialog = movieBoxDialog(v);
-    EXPECT_EQ(dialog.initialCategory, QStringLiteral("source"));
-    EXPECT_EQ(titles(dialog.source), (QStringList{"Zentaphor (Hindi)", "Zentaphor (Original Language)"}));
-    EXPECT_EQ(titles(dialog.quality), (QStringList{"1080p", "720p"}));
-    EXPECT_EQ(marked(dialog.quality), QStringList{"720p"});
-    EXPECT_EQ(titles(dialog.subtitles), (QStringList{"Off", "English", "fr"}));
+    const DialogContent d = dialog(v);
+    EXPECT_EQ(d.initialCategory, QStringLiteral("source"));
+    EXPECT_EQ(titles(d.rowsOf(Category::Source)), (QStringList{"Zentaphor (Hindi)", "Zentaphor (Original Language)"}));
+    EXPECT_EQ(titles(d.rowsOf(Category::Quality)), (QStringList{"1080p", "720p"}));
+    EXPECT_EQ(marked(d.rowsOf(Category::Quality)), QStringList{"720p"});
+    EXPECT_EQ(titles(d.rowsOf(Category::Subtitles)), (QStringList{"Off", "English", "fr"}));
 }
 
 TEST(FaceValueRows, SpeedRowsCarryTheirRatePosition) {
-    const QList<SettingsRow> rows = serverDialog(serverValues()).speed;
+    const QList<SettingsRow> rows = dialog(serverValues()).rowsOf(Category::Speed);
     ASSERT_EQ(rows.size(), speedRates().size());
     for (int i = 0; i < rows.size(); ++i) {
         EXPECT_EQ(rows[i].index, i);
@@ -638,7 +654,7 @@ struct ChoiceCase {
 
 TEST(PlayerChoices, ServerTable) {
     using C = PlayerChoice;
-    ServerSettingsValues v = serverValues();
+    PlayerSettingsValues v = serverValues();
     const ChoiceCase table[] = {
         {"a server", "server", 0, {C::Server, 0, 0, 0}},
         {"a server past the list", "server", 2, {}},
@@ -653,16 +669,16 @@ TEST(PlayerChoices, ServerTable) {
         {"an unknown category", "volume", 0, {}},
     };
     for (const ChoiceCase &c : table)
-        EXPECT_EQ(serverChoice(v, QString::fromLatin1(c.category), c.index), c.expected) << c.name;
+        EXPECT_EQ(choiceOf(v, QString::fromLatin1(c.category), c.index), c.expected) << c.name;
 
     // With video tracks a quality picks the track of that label.
     v.tracks.video = {track("7", "1080p"), track("8", "720p")};
-    EXPECT_EQ(serverChoice(v, QStringLiteral("quality"), 1), (C{C::VideoTrack, -1, 8, 0}));
+    EXPECT_EQ(choiceOf(v, QStringLiteral("quality"), 1), (C{C::VideoTrack, -1, 8, 0}));
 }
 
 TEST(PlayerChoices, MovieBoxTable) {
     using C = PlayerChoice;
-    const MovieBoxSettingsValues v = movieBoxValues();
+    const PlayerSettingsValues v = movieBoxValues();
     const ChoiceCase table[] = {
         {"a source", "source", 2, {C::Source, 2, 0, 0}},
         {"a quality is a source", "quality", 1, {C::Source, 1, 0, 0}},
@@ -674,7 +690,7 @@ TEST(PlayerChoices, MovieBoxTable) {
         {"no server choice", "server", 0, {}},
     };
     for (const ChoiceCase &c : table)
-        EXPECT_EQ(movieBoxChoice(v, QString::fromLatin1(c.category), c.index), c.expected) << c.name;
+        EXPECT_EQ(choiceOf(v, QString::fromLatin1(c.category), c.index), c.expected) << c.name;
 }
 
 // --- Rows model ---------------------------------------------------------------------------------------------------
@@ -685,7 +701,7 @@ TEST(SettingsRowsModelUpdates, ChangesOnlyTheRowsThatDifferAndResetsOnAnotherCou
     QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
     QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
     QSignalSpy counts(&model, &SettingsRowsModel::countChanged);
-    QList<SettingsRow> rows = serverDialog(serverValues()).speed;
+    QList<SettingsRow> rows = dialog(serverValues()).rowsOf(Category::Speed);
     model.setRows(rows);
     EXPECT_EQ(resets.size(), 1);
     EXPECT_EQ(counts.size(), 1);

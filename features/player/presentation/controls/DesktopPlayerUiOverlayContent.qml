@@ -21,8 +21,8 @@ FocusScope {
         id: activity
         showControls: content.core.controlsVisible
         isPlaying: content.core.playing
-        onToggleControlsRequested: content.core._toggleControls()
-        onActivityWhileShown: content.core._startControlsTimer()
+        onToggleControlsRequested: content.core.toggleControls()
+        onActivityWhileShown: content.core.startControlsTimer()
     }
 
     Component.onCompleted: {
@@ -33,38 +33,38 @@ FocusScope {
     function _toggleMute() {
         if (core.volume > 0) {
             _volumeBeforeMute = core.volume
-            core._setPlayerVolume(0)
+            core.setPlayerVolume(0)
         } else {
-            core._setPlayerVolume(_volumeBeforeMute)
+            core.setPlayerVolume(_volumeBeforeMute)
         }
     }
 
     function _toggleFullScreen() { PlayerControlRules.toggleFullScreen() }
 
     Keys.onPressed: event => {
-        activity._handleUserActivity()
+        activity.handleUserActivity()
         switch (PlayerControlRules.desktopKeyAction(event.key, event.modifiers)) {
         case PlayerControlRules.PlayPause: core.playPause(); break
         case PlayerControlRules.ToggleFullScreen: _toggleFullScreen(); break
         case PlayerControlRules.SeekBack: face.seekBy(-10); break
         case PlayerControlRules.SeekForward: face.seekBy(10); break
-        case PlayerControlRules.VolumeUp: core._increaseVolume(); break
-        case PlayerControlRules.VolumeDown: core._decreaseVolume(); break
+        case PlayerControlRules.VolumeUp: core.increaseVolume(); break
+        case PlayerControlRules.VolumeDown: core.decreaseVolume(); break
         case PlayerControlRules.ToggleMute: _toggleMute(); break
-        case PlayerControlRules.Back: core._handleBack(); break
+        case PlayerControlRules.Back: core.handleBack(); break
         default: event.accepted = false; return
         }
         event.accepted = true
     }
     Keys.onReleased: event => {
-        activity._handleUserActivity()
+        activity.handleUserActivity()
         event.accepted = false
     }
 
     // Any pointer movement over the player is activity, over the buttons and bars too (their own hover areas
     // take the movement from the surface below).
     HoverHandler {
-        onPointChanged: if (hovered) activity._handleUserActivity()
+        onPointChanged: if (hovered) activity.handleUserActivity()
     }
 
     // Empty space: activity, then the toggle; the pointer hides while the user is idle.
@@ -74,11 +74,11 @@ FocusScope {
         anchors.fill: parent
         hoverEnabled: true
         cursorShape: activity.userActive ? Qt.ArrowCursor : Qt.BlankCursor
-        onPositionChanged: activity._handleUserActivity()
-        onEntered: if (content.face.movieBox) activity._handleUserActivity()
+        onPositionChanged: activity.handleUserActivity()
+        onEntered: if (content.face.movieBox) activity.handleUserActivity()
         onClicked: {
-            activity._handleUserActivity()
-            content.core._toggleControls()
+            activity.handleUserActivity()
+            content.core.toggleControls()
         }
     }
 
@@ -151,7 +151,7 @@ FocusScope {
             anchors { left: parent.left; leftMargin: 20; top: parent.top; topMargin: 18 }
             glyph: "back"
             fill: hovered ? Qt.rgba(1, 1, 1, 0.22) : Qt.rgba(1, 1, 1, 0.1)
-            onClicked: content.core._handleBack()
+            onClicked: content.core.handleBack()
         }
         Column {
             anchors { left: backButton.right; leftMargin: 14; right: parent.right; rightMargin: 24
@@ -301,7 +301,7 @@ FocusScope {
                     id: volumeControl
                     anchors.verticalCenter: parent.verticalCenter
                     volume: content.core.volume
-                    onVolumeRequested: v => content.core._setPlayerVolume(v)
+                    onVolumeRequested: v => content.core.setPlayerVolume(v)
                     onToggleMute: content._toggleMute()
                 }
                 PlayerIconButton {
@@ -322,7 +322,7 @@ FocusScope {
                     glyph: "skipnext"
                     label: "Next Episode"
                     round: false
-                    onClicked: content.core._playNextEpisode()
+                    onClicked: content.core.playNextEpisode()
                 }
             }
             Row {
@@ -338,7 +338,7 @@ FocusScope {
                     objectName: "playerAspectRatioButton"
                     glyph: "aspect"
                     tooltip: "Aspect Ratio Mode"
-                    onClicked: content.core._cycleAspectRatio()
+                    onClicked: content.core.cycleAspectRatio()
                 }
                 PlayerIconButton {
                     objectName: "playerSettingsButton"
@@ -401,7 +401,7 @@ FocusScope {
                     anchors.fill: parent
                     enabled: playNow.enabledAction
                     cursorShape: Qt.PointingHandCursor
-                    onClicked: content.core._playNextEpisode()
+                    onClicked: content.core.playNextEpisode()
                 }
             }
         }

@@ -47,7 +47,7 @@ Item {
     MouseArea {
         objectName: "tvTapTarget"
         anchors.fill: parent
-        onClicked: content.core._toggleControls()
+        onClicked: content.core.toggleControls()
     }
     Item {
         id: keyCatcher
@@ -59,7 +59,7 @@ Item {
         Component.onCompleted: if (visible) forceActiveFocus()
         Keys.onPressed: event => {
             switch (PlayerControlRules.tvKeyAction(event.key)) {
-            case PlayerControlRules.TvShowControls: content.core._toggleControls(); break
+            case PlayerControlRules.TvShowControls: content.core.toggleControls(); break
             case PlayerControlRules.TvSeekBack: content.face.seekBy(-content.seekStep); break
             case PlayerControlRules.TvSeekForward: content.face.seekBy(content.seekStep); break
             default: event.accepted = false; return
@@ -113,7 +113,7 @@ Item {
                     diameter: 52
                     glyph: "back"
                     grows: false
-                    onActivated: content.core._handleBack()
+                    onActivated: content.core.handleBack()
                 }
                 Column {
                     anchors.verticalCenter: parent.verticalCenter
@@ -269,7 +269,7 @@ Item {
                 color: focusedButton ? "white" : AppTheme.primary
                 DpadFocus.focusable: visible
                 DpadFocus.autoFocus: true
-                DpadFocus.onSelected: content.core._playNextEpisode()
+                DpadFocus.onSelected: content.core.playNextEpisode()
                 Behavior on scale { NumberAnimation { duration: 150 } }
                 Text {
                     id: playNowText

@@ -32,7 +32,7 @@ void PlayerActivity::setIsPlaying(bool playing) {
     emit isPlayingChanged();
     if (!m_started) return;
     if (playing) {
-        _startInactivityTimer();
+        startInactivityTimer();
         return;
     }
     const bool wasRunning = m_timer->isActive();
@@ -57,7 +57,7 @@ void PlayerActivity::schedulePausedRule() {
 void PlayerActivity::start() {
     m_started = true;
     if (m_isPlaying)
-        _startInactivityTimer();
+        startInactivityTimer();
     else
         applyPausedRule();
 }
@@ -71,17 +71,17 @@ void PlayerActivity::applyPausedRule() {
     if (!m_showControls) emit toggleControlsRequested();
 }
 
-void PlayerActivity::_handleUserActivity() {
+void PlayerActivity::handleUserActivity() {
     const bool wasShown = m_showControls;
     if (!m_userActive || !m_showControls) {
         setUserActive(true);
         if (!m_showControls) emit toggleControlsRequested();
     }
     if (wasShown) emit activityWhileShown();
-    _startInactivityTimer();
+    startInactivityTimer();
 }
 
-void PlayerActivity::_startInactivityTimer() {
+void PlayerActivity::startInactivityTimer() {
     const bool wasRunning = m_timer->isActive();
     m_timer->stop();
     if (m_isPlaying) m_timer->start(kInactivityMs);

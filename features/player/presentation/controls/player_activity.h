@@ -30,9 +30,9 @@ public:
     bool timerRunning() const;
 
     // A pointer movement, a click on empty space or a key event.
-    Q_INVOKABLE void _handleUserActivity();
+    Q_INVOKABLE void handleUserActivity();
     // Restarts the 3-second timer, only while playing.
-    Q_INVOKABLE void _startInactivityTimer();
+    Q_INVOKABLE void startInactivityTimer();
     // The content is built: the timer starts (only while playing).
     Q_INVOKABLE void start();
 
