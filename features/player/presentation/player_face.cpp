@@ -1,28 +1,11 @@
 #include "features/player/presentation/player_face.h"
 
-<<<<<<< HEAD
-using namespace player_settings;
-
-namespace {
-
-const char *const kCategories[] = {"server", "source", "quality", "audio", "subtitles", "speed"};
-
-}  // namespace
-
-PlayerFace::PlayerFace(PlayerScreenPolicy policy, const PlayerParams &params, QObject *parent)
-    : StateFace(parent), m_core(new PlayerScreenCore(policy, params.mediaId, params.mediaType, this)),
-=======
-#include "core/playback/player_params.h"
-
 #include <QMetaEnum>
 
 using namespace player_settings;
 
-PlayerFace::PlayerFace(PlayerScreenPolicy policy, const QVariantMap &params, QObject *parent)
-    : StateFace(parent),
-      m_core(new PlayerScreenCore(policy, PlayerParams::fromMap(params).mediaId,
-                                  PlayerParams::fromMap(params).mediaType, this)),
->>>>>>> wt-house-menu
+PlayerFace::PlayerFace(PlayerScreenPolicy policy, const PlayerParams &params, QObject *parent)
+    : StateFace(parent), m_core(new PlayerScreenCore(policy, params.mediaId, params.mediaType, this)),
       m_drawerRows(new SettingsRowsModel(this)), m_dialogCategories(new SettingsRowsModel(this)) {
     for (int i = 0; i < QMetaEnum::fromType<Category>().keyCount(); ++i) m_dialogRows.append(new SettingsRowsModel(this));
     connect(m_core, &PlayerScreenCore::controlsChanged, this, &PlayerFace::changed);

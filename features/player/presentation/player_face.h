@@ -94,22 +94,8 @@ signals:
     void popRequested();
 
 protected:
-<<<<<<< HEAD
     PlayerFace(PlayerScreenPolicy policy, const PlayerParams &params, QObject *parent);
-
-    // The face's own values as the drawer's `page` and the dialog.
-    virtual player_settings::DrawerPage buildDrawer(const QString &page) const { return {page, {}, {}}; }
-    virtual player_settings::DialogContent buildDialog() const { return {}; }
-    // What the row stands for, and the choices over the face's own lists (servers, sources, subtitles).
-    virtual player_settings::PlayerChoice choiceFor(const QString &category, int index) const {
-        Q_UNUSED(category);
-        Q_UNUSED(index);
-        return {};
-    }
-=======
-    PlayerFace(PlayerScreenPolicy policy, const QVariantMap &params, QObject *parent);
     // The choices over the face's own lists (servers, sources, subtitles).
->>>>>>> wt-house-menu
     virtual void applyChoice(const player_settings::PlayerChoice &choice) { Q_UNUSED(choice); }
 
     // Takes a new controller (the old one is the caller's to drop): the core's engine calls go to it, and its
