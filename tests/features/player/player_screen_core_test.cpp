@@ -213,11 +213,11 @@ TEST_F(PlayerScreenCoreTest, ClosingReportsThePositionReachedOnceThenTheLibraryR
         {"duration unknown", PlayerScreenPolicy::movieBox(),
          [](PlayerScreenCore &c) { c.setDuration(0); c.setPosition(9000); }, std::nullopt, {}},
         {"moviebox switching to the next episode", PlayerScreenPolicy::movieBox(),
-         [](PlayerScreenCore &c) { c.setPosition(590'000); c.setPosition(592'000); c._playNextEpisode(); },
+         [](PlayerScreenCore &c) { c.setPosition(590'000); c.setPosition(592'000); c.playNextEpisode(); },
          std::nullopt, {}},
         // The server screen's episode changes with the next one's ready state: until then the position is its own.
         {"server waiting for the next episode", PlayerScreenPolicy::server(),
-         [](PlayerScreenCore &c) { c.setPosition(590'000); c.setPosition(592'000); c._playNextEpisode(); }, 592'000,
+         [](PlayerScreenCore &c) { c.setPosition(590'000); c.setPosition(592'000); c.playNextEpisode(); }, 592'000,
          10},
     };
     for (const Case &c : cases) {
