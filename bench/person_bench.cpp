@@ -100,7 +100,7 @@ double timePage(QQmlEngine &engine, QQuickWindow &window, const QByteArray &json
     clock.start();
     QObject *object = component.beginCreate(engine.rootContext());
     if (!object) bench::fail(QStringLiteral("the person page was not created: %1").arg(component.errorString()));
-    object->setProperty("face", QVariant::fromValue(face));
+    component.setInitialProperties(object, {{QStringLiteral("face"), QVariant::fromValue(face)}});
     component.completeCreate();
     auto *page = qobject_cast<QQuickItem *>(object);
     page->setParentItem(window.contentItem());

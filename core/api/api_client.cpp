@@ -1,4 +1,4 @@
-#include "api_client.h"
+#include "core/api/api_client.h"
 
 #include "core/api/api_log.h"
 #include "core/api/api_signature_interceptor.h"

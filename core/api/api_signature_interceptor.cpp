@@ -1,4 +1,4 @@
-#include "api_signature_interceptor.h"
+#include "core/api/api_signature_interceptor.h"
 
 #include "core/api/api_log.h"
 #include "core/constants/env.h"

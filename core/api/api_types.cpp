@@ -1,4 +1,4 @@
-#include "api_types.h"
+#include "core/api/api_types.h"
 
 #include <QDateTime>
 

@@ -1,4 +1,4 @@
-#include "box_cache_store.h"
+#include "core/api/box_cache_store.h"
 
 #include "core/api/api_log.h"
 #include "core/services/box.h"

@@ -1,4 +1,4 @@
-#include "cache_interceptor.h"
+#include "core/api/cache_interceptor.h"
 
 #include "core/api/http_caching.h"
 

@@ -1,4 +1,4 @@
-#include "cache_options.h"
+#include "core/api/cache_options.h"
 
 #include "core/api/box_cache_store.h"
 #include "core/services/app_directory.h"

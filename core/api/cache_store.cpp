@@ -1,4 +1,4 @@
-#include "cache_store.h"
+#include "core/api/cache_store.h"
 
 using engine::Value;
 using engine::ValueList;

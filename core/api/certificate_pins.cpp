@@ -1,4 +1,4 @@
-#include "certificate_pins.h"
+#include "core/api/certificate_pins.h"
 
 #include "core/constants/env.h"
 

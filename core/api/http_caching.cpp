@@ -1,4 +1,4 @@
-#include "http_caching.h"
+#include "core/api/http_caching.h"
 
 #include <QDateTime>
 #include <QLocale>

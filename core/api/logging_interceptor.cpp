@@ -1,4 +1,4 @@
-#include "logging_interceptor.h"
+#include "core/api/logging_interceptor.h"
 
 #include "core/api/api_log.h"
 #include "core/api/certificate_pins.h"

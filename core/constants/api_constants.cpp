@@ -1,4 +1,4 @@
-#include "api_constants.h"
+#include "core/constants/api_constants.h"
 
 #include "env.h"
 

@@ -1,4 +1,4 @@
-#include "env.h"
+#include "core/constants/env.h"
 
 #include <QFile>
 

@@ -1,4 +1,4 @@
-#include "iso8601.h"
+#include "core/models/iso8601.h"
 
 #include <QRegularExpression>
 

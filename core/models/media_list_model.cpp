@@ -1,4 +1,4 @@
-#include "media_list_model.h"
+#include "core/models/media_list_model.h"
 
 #include "core/constants/api_constants.h"
 #include "core/models/iso8601.h"

@@ -1,4 +1,4 @@
-#include "connectivity_client.h"
+#include "core/platform/connectivity_client.h"
 
 #include "service_call.h"
 

@@ -1,4 +1,4 @@
-#include "device_info_client.h"
+#include "core/platform/device_info_client.h"
 
 #include "service_call.h"
 

@@ -1,4 +1,4 @@
-#include "engine_host.h"
+#include "core/platform/engine_host.h"
 
 #include "engine/view_controller.h"
 

@@ -1,4 +1,4 @@
-#include "local_notifications_client.h"
+#include "core/platform/local_notifications_client.h"
 
 #include "core/platform/engine_host.h"
 #include "core/platform/platform_error.h"

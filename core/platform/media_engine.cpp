@@ -1,4 +1,4 @@
-#include "media_engine.h"
+#include "core/platform/media_engine.h"
 
 #include <QLoggingCategory>
 

@@ -1,4 +1,4 @@
-#include "output_volume_client.h"
+#include "core/platform/output_volume_client.h"
 
 #include "service_call.h"
 

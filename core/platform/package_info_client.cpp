@@ -1,4 +1,4 @@
-#include "package_info_client.h"
+#include "core/platform/package_info_client.h"
 
 #include "service_call.h"
 

@@ -1,4 +1,4 @@
-#include "platform_directories.h"
+#include "core/platform/platform_directories.h"
 
 #include "platform_error.h"
 

@@ -1,4 +1,4 @@
-#include "screen_brightness_client.h"
+#include "core/platform/screen_brightness_client.h"
 
 #include "service_call.h"
 

@@ -1,4 +1,4 @@
-#include "screen_info_client.h"
+#include "core/platform/screen_info_client.h"
 
 #include "service_call.h"
 

@@ -1,4 +1,4 @@
-#include "secure_storage_client.h"
+#include "core/platform/secure_storage_client.h"
 
 #include "core/platform/engine_host.h"
 #include "core/platform/platform_error.h"

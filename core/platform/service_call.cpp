@@ -1,4 +1,4 @@
-#include "service_call.h"
+#include "core/platform/service_call.h"
 
 #include "engine_host.h"
 

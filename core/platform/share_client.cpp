@@ -1,4 +1,4 @@
-#include "share_client.h"
+#include "core/platform/share_client.h"
 
 #include "platform_error.h"
 #include "service_call.h"

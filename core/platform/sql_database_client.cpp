@@ -1,4 +1,4 @@
-#include "sql_database_client.h"
+#include "core/platform/sql_database_client.h"
 
 #include "platform_error.h"
 #include "service_call.h"

@@ -1,4 +1,4 @@
-#include "system_chrome.h"
+#include "core/platform/system_chrome.h"
 
 namespace {
 

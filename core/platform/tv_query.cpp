@@ -1,4 +1,4 @@
-#include "tv_query.h"
+#include "core/platform/tv_query.h"
 
 #include <dlfcn.h>
 

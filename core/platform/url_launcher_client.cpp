@@ -1,4 +1,4 @@
-#include "url_launcher_client.h"
+#include "core/platform/url_launcher_client.h"
 
 #include "service_call.h"
 

@@ -1,4 +1,4 @@
-#include "wake_lock_client.h"
+#include "core/platform/wake_lock_client.h"
 
 #include "core/platform/engine_host.h"
 #include "core/platform/platform_error.h"

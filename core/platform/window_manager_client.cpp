@@ -1,4 +1,4 @@
-#include "window_manager_client.h"
+#include "core/platform/window_manager_client.h"
 
 #include "service_call.h"
 

@@ -1,4 +1,4 @@
-#include "app_directory.h"
+#include "core/services/app_directory.h"
 
 #include "core/platform/platform_directories.h"
 

@@ -1,4 +1,4 @@
-#include "box.h"
+#include "core/services/box.h"
 
 #include "box_cipher.h"
 #include "box_codec.h"

@@ -1,4 +1,4 @@
-#include "box_cipher.h"
+#include "core/services/box_cipher.h"
 
 #include "crc32.h"
 

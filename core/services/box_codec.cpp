@@ -1,4 +1,4 @@
-#include "box_codec.h"
+#include "core/services/box_codec.h"
 
 #include <QDateTime>
 #include <QStringDecoder>

@@ -1,4 +1,4 @@
-#include "box_file.h"
+#include "core/services/box_file.h"
 
 #include "box_error.h"
 

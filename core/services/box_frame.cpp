@@ -1,4 +1,4 @@
-#include "box_frame.h"
+#include "core/services/box_frame.h"
 
 #include "box_cipher.h"
 #include "box_codec.h"

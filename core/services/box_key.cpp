@@ -1,4 +1,4 @@
-#include "box_key.h"
+#include "core/services/box_key.h"
 
 bool BoxKey::isValid() const {
     if (!m_isText) return m_int >= 0 && m_int <= kMaxIntKey;

@@ -1,4 +1,4 @@
-#include "secure_hive_service.h"
+#include "core/services/secure_hive_service.h"
 
 #include "box_cipher.h"
 #include "serial_gate.h"

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtTest
 import Zentaphor
+import "items.js" as Items
 
 // Where the focus goes when what holds it changes: rows updated in place, delegates destroyed, a region
 // built anew for a new state of the same kind, pages pushed and popped, items asking for the first focus.
@@ -143,24 +144,12 @@ TestCase {
         }
     }
 
-    function itemNamed(parent, name) {
-        for (let i = 0; i < parent.children.length; ++i) {
-            const child = parent.children[i]
-            if (child.objectName === name)
-                return child
-            const inner = itemNamed(child, name)
-            if (inner)
-                return inner
-        }
-        return null
-    }
-
     function test_region_built_anew_keeps_the_focus_at_its_place() {
         const root = createTemporaryObject(loaderScene, testCase)
         root.loader.sourceComponent = gridA
         waitForItemPolished(root.loader.item)
         verify(root.other.DpadFocus.requestFocus())
-        verify(itemNamed(root, "a4").DpadFocus.requestFocus())
+        verify(Items.itemNamed(root, "a4").DpadFocus.requestFocus())
         root.loader.sourceComponent = gridB
         wait(0)
         compare(root.currentItem.objectName, "b4")
@@ -218,7 +207,7 @@ TestCase {
         const root = createTemporaryObject(stackScene, testCase)
         root.stack.push(pageA, {}, StackView.Immediate)
         wait(0)
-        verify(itemNamed(root.stack.currentItem, "a2").DpadFocus.requestFocus())
+        verify(Items.itemNamed(root.stack.currentItem, "a2").DpadFocus.requestFocus())
         root.stack.push(pageB, {}, StackView.Immediate)
         wait(0)
         // A page that names no first item: the item nearest to where the focus was.
@@ -293,7 +282,7 @@ TestCase {
     function test_dialog_holds_the_focus_and_gives_it_back() {
         const root = createTemporaryObject(dialogScene, testCase)
         wait(0)
-        verify(itemNamed(root, "page1").DpadFocus.requestFocus())
+        verify(Items.itemNamed(root, "page1").DpadFocus.requestFocus())
         root.dialog.open()
         verify(root.dialog.opened)
         wait(0)

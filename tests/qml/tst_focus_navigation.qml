@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Zentaphor
+import "items.js" as Items
 
 // Moving by direction: the nearest item in scene coordinates across nested lists, scrolling the newly focused
 // item into view, and items that keep keys for themselves.
@@ -35,18 +36,6 @@ TestCase {
         }
     }
 
-    function itemNamed(parent, name) {
-        for (let i = 0; i < parent.children.length; ++i) {
-            const child = parent.children[i]
-            if (child.objectName === name)
-                return child
-            const inner = itemNamed(child, name)
-            if (inner)
-                return inner
-        }
-        return null
-    }
-
     function test_nearest_in_two_offset_rows_data() {
         return [
             {tag: "down from the first tile", from: "r1c0", key: Qt.Key_Down, to: "r2c0"},
@@ -63,7 +52,7 @@ TestCase {
 
     function test_nearest_in_two_offset_rows(data) {
         const root = createTemporaryObject(offsetRowsScene, testCase)
-        verify(itemNamed(root, data.from).DpadFocus.requestFocus())
+        verify(Items.itemNamed(root, data.from).DpadFocus.requestFocus())
         keyClick(data.key)
         compare(root.currentItem.objectName, data.to)
     }
@@ -120,7 +109,7 @@ TestCase {
     function test_scroll_into_view_in_a_row_inside_a_column() {
         const root = createTemporaryObject(rowsScene, testCase)
         waitForItemPolished(root.page.contentItem.children[0])
-        verify(itemNamed(root, "row0tile0").DpadFocus.requestFocus())
+        verify(Items.itemNamed(root, "row0tile0").DpadFocus.requestFocus())
         const row0 = root.rows.itemAt(0)
         for (let i = 0; i < 4; ++i)
             keyClick(Qt.Key_Right)
@@ -180,7 +169,7 @@ TestCase {
     function test_consumed_key_stays(data) {
         const root = createTemporaryObject(genreScene, testCase)
         waitForItemPolished(root.children[0])
-        verify(itemNamed(root, data.from).DpadFocus.requestFocus())
+        verify(Items.itemNamed(root, data.from).DpadFocus.requestFocus())
         keyClick(Qt.Key_Down)
         compare(root.currentItem.objectName, data.to)
         verify(!root.footer.DpadFocus.focused)

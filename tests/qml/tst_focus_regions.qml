@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Zentaphor
+import "items.js" as Items
 
 // Named regions: per-edge "stop" and "leave", and "restore" when the focus comes back into a region.
 // The scene is a search page: the header tabs top right, the on-screen keyboard at the left, results at the right.
@@ -91,18 +92,6 @@ TestCase {
         }
     }
 
-    function itemNamed(parent, name) {
-        for (let i = 0; i < parent.children.length; ++i) {
-            const child = parent.children[i]
-            if (child.objectName === name)
-                return child
-            const inner = itemNamed(child, name)
-            if (inner)
-                return inner
-        }
-        return null
-    }
-
     function createScene() {
         const root = createTemporaryObject(searchScene, testCase)
         waitForItemPolished(root.keyboard)
@@ -116,7 +105,7 @@ TestCase {
     }
 
     function focusOn(root, name) {
-        verify(itemNamed(root, name).DpadFocus.requestFocus(), name)
+        verify(Items.itemNamed(root, name).DpadFocus.requestFocus(), name)
     }
 
     function press(keys) {
@@ -185,7 +174,7 @@ TestCase {
         focusOn(root, "result3")
         press([Qt.Key_Left])
         compare(root.currentItem.objectName, "CLEAR")
-        itemNamed(root, "result3").visible = false
+        Items.itemNamed(root, "result3").visible = false
         focusOn(root, "P")
         // By geometry Right would land on result0; result4 is nearest to where result3 was.
         press([Qt.Key_Right])

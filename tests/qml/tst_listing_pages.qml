@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import Zentaphor
 import ZentaphorTest
+import "items.js" as Items
 
 // The genre and streaming-network listing pages opened through their routes, over scripted listings: the
 // title from the route's values, paging that appends in place, the swap of layouts on resize and the tiles.
@@ -55,20 +56,6 @@ TestCase {
         return page
     }
 
-    function itemNamed(parent, name) {
-        if (!parent)
-            return null
-        for (let i = 0; i < parent.children.length; ++i) {
-            const child = parent.children[i]
-            if (child.objectName === name && child.visible)
-                return child
-            const inner = itemNamed(child, name)
-            if (inner)
-                return inner
-        }
-        return null
-    }
-
     function itemsNamed(parent, name, found) {
         const result = found || []
         if (!parent)
@@ -83,7 +70,7 @@ TestCase {
     }
 
     function textOf(page, name) {
-        const item = itemNamed(page, name)
+        const item = Items.shownItemNamed(page, name)
         return item ? item.text : undefined
     }
 
@@ -131,9 +118,9 @@ TestCase {
         // show and there is no count.
         compare(page.face.status, LoadStatus.Loading)
         compare(textOf(page, "heroTitle"), "Explore Animation")
-        compare(itemNamed(page, "tab_movie").selected, true)
-        compare(itemNamed(page, "countText"), null)
-        tryCompare(itemNamed(page, "listingGrid"), "count", 12)
+        compare(Items.shownItemNamed(page, "tab_movie").selected, true)
+        compare(Items.shownItemNamed(page, "countText"), null)
+        tryCompare(Items.shownItemNamed(page, "listingGrid"), "count", 12)
         fixture.releasePages()
         waitForCount(page, 4)
         compare(textOf(page, "heroTitle"), "16 movie title 101")
@@ -149,13 +136,13 @@ TestCase {
         const fixture = makeFixture({lastPage: 2, pageSize: 30, holdFromPage: 2})
         const page = openPage("/genre/28", {title: "Action"}, data.width)
         waitForCount(page, 30)
-        const grid = itemNamed(page, "listingGrid")
+        const grid = Items.shownItemNamed(page, "listingGrid")
         verify(grid)
 
         scrollToEnd(grid)
         tryCompare(page.face, "isLoadingMore", true)
         compare(fixture.requests, ["28/movie/1", "28/movie/2"])
-        verify(itemNamed(page, "loadingMoreIndicator"), "the indicator stands below the grid")
+        verify(Items.shownItemNamed(page, "loadingMoreIndicator"), "the indicator stands below the grid")
         // Further scrolling while the page loads asks for nothing more.
         grid.contentY -= 30
         scrollToEnd(grid)
@@ -194,34 +181,34 @@ TestCase {
     function test_resizing_across_the_threshold_swaps_the_layout_and_reloads_page_one(data) {
         const fixture = makeFixture({lastPage: 3, pageSize: 30})
         const page = openPage(data.location, {title: "Listing"}, 900)
-        verify(itemNamed(page, "mobileListing"))
-        compare(itemNamed(page, "desktopListing"), null)
+        verify(Items.shownItemNamed(page, "mobileListing"))
+        compare(Items.shownItemNamed(page, "desktopListing"), null)
         waitForCount(page, 30)
         // Page 2 and the other type, so that the reload is visible.
-        scrollToEnd(itemNamed(page, "listingGrid"))
+        scrollToEnd(Items.shownItemNamed(page, "listingGrid"))
         waitForCount(page, 60)
-        mouseClick(itemNamed(page, "tab_" + data.otherType))
+        mouseClick(Items.shownItemNamed(page, "tab_" + data.otherType))
         tryVerify(() => page.face.status === LoadStatus.Loaded && page.face.mediaType === data.otherType, 3000)
         const before = fixture.requests.length
 
         page.width = 1000
-        verify(itemNamed(page, "mobileListing"), "1000 is still the mobile width")
+        verify(Items.shownItemNamed(page, "mobileListing"), "1000 is still the mobile width")
         compare(fixture.requests.length, before)
 
         page.width = 1001
-        verify(itemNamed(page, "desktopListing"))
-        compare(itemNamed(page, "mobileListing"), null)
+        verify(Items.shownItemNamed(page, "desktopListing"))
+        compare(Items.shownItemNamed(page, "mobileListing"), null)
         compare(fixture.requests.slice(before), [data.key + "/" + data.defaultType + "/1"])
         waitForCount(page, 30)
         compare(page.face.mediaType, data.defaultType)
-        verify(itemNamed(page, "tab_" + data.defaultType).selected)
+        verify(Items.shownItemNamed(page, "tab_" + data.defaultType).selected)
 
         // Resizing within the desktop width keeps the listing.
         page.width = 1300
         compare(fixture.requests.length, before + 1)
 
         page.width = 900
-        verify(itemNamed(page, "mobileListing"))
+        verify(Items.shownItemNamed(page, "mobileListing"))
         compare(fixture.requests.slice(before), [data.key + "/" + data.defaultType + "/1",
                                                  data.key + "/" + data.defaultType + "/1"])
         waitForCount(page, 30)
@@ -236,21 +223,21 @@ TestCase {
         const page = openPage("/genre/28", {title: "Action"}, data.width)
         tryCompare(page.face, "status", LoadStatus.Error)
         compare(textOf(page, "errorText"), "Failed to load Action titles.")
-        compare(itemNamed(page, "countText"), null)
+        compare(Items.shownItemNamed(page, "countText"), null)
         compare(textOf(page, "heroTitle"), "Explore Action")
 
         fixture.failing = false
-        mouseClick(itemNamed(page, "retryButton"))
+        mouseClick(Items.shownItemNamed(page, "retryButton"))
         waitForCount(page, 5)
         compare(fixture.requests, ["28/movie/1", "28/movie/1"])
-        compare(itemNamed(page, "errorView"), null)
+        compare(Items.shownItemNamed(page, "errorView"), null)
     }
 
     function test_a_tile_opens_its_title_page_with_the_item() {
         makeFixture({lastPage: 1, pageSize: 6})
         const page = openPage("/network/Netflix", {title: "Netflix"}, 1280)
         waitForCount(page, 6)
-        const grid = itemNamed(page, "listingGrid")
+        const grid = Items.shownItemNamed(page, "listingGrid")
         grid.contentY += 150
         const tiles = itemsNamed(grid, "posterTile")
         verify(tiles.length >= 2)
@@ -278,11 +265,11 @@ TestCase {
         tryVerify(() => shot.saved, 3000, "saved " + path)
         compare(ShotFacts.faults(page, shot.image, ["Action"]), "")
         // The posters of the first row show their pictures.
-        const tiles = itemsNamed(itemNamed(page, "listingGrid"), "posterTile").filter(t => t.visible)
+        const tiles = itemsNamed(Items.shownItemNamed(page, "listingGrid"), "posterTile").filter(t => t.visible)
         const top = Math.min(...tiles.map(t => ShotFacts.boxIn(t, page).y))
         const firstRow = tiles.filter(t => Math.abs(ShotFacts.boxIn(t, page).y - top) < 1)
         verify(firstRow.length > 2, "tiles in the first row: " + firstRow.length)
         for (const tile of firstRow)
-            compare(ShotFacts.pictureFaults(shot.image, itemNamed(tile, "posterImage"), page), "", tile.item.title)
+            compare(ShotFacts.pictureFaults(shot.image, Items.shownItemNamed(tile, "posterImage"), page), "", tile.item.title)
     }
 }

@@ -3,6 +3,7 @@ import QtTest
 import Zentaphor
 import ZentaphorTest
 import "clicks.js" as Clicks
+import "items.js" as Items
 
 // The live sports page opened through its route over a scripted answer: sections and counts, the sport
 // chips, start times and the feed sheet, whose rows open only feeds with an http(s) address.
@@ -70,25 +71,8 @@ TestCase {
         return {screen: screen, fixture: fixture}
     }
 
-    function visibleItems(parent, name, found) {
-        const result = found || []
-        if (!parent)
-            return result
-        for (let i = 0; i < parent.children.length; ++i) {
-            const child = parent.children[i]
-            if (child.objectName === name && child.visible)
-                result.push(child)
-            visibleItems(child, name, result)
-        }
-        return result
-    }
-
-    function itemNamed(parent, name) {
-        return visibleItems(parent, name)[0] || null
-    }
-
     function texts(parent, name) {
-        return visibleItems(parent, name).map(item => item.text)
+        return Items.shownItemsNamed(parent, name).map(item => item.text)
     }
 
     // "hh:mm AM" in the device's zone, as the cards show a start time.
@@ -102,16 +86,16 @@ TestCase {
     }
 
     function cardTitled(screen, title) {
-        return visibleItems(screen, "LiveSportsEventCard").find(card => card.event.displayTitle === title)
+        return Items.shownItemsNamed(screen, "LiveSportsEventCard").find(card => card.event.displayTitle === title)
     }
 
     function test_sections_list_live_events_first_then_each_sport() {
         const screen = openScreen().screen
-        tryVerify(() => itemNamed(screen, "eventSections") !== null)
+        tryVerify(() => Items.shownItemNamed(screen, "eventSections") !== null)
         compare(texts(screen, "sectionTitle"), ["🔥 Popular Live Now", "SOCCER", "CRICKET", "BASKETBALL"])
         compare(texts(screen, "sectionCount"), ["1 events", "1 events", "1 events", "1 events"])
         // The live event shows twice; the team badges show "?" for a team without a name.
-        const derby = visibleItems(screen, "LiveSportsEventCard").filter(c => c.event.displayTitle === "Harbour City vs ")
+        const derby = Items.shownItemsNamed(screen, "LiveSportsEventCard").filter(c => c.event.displayTitle === "Harbour City vs ")
         compare(derby.length, 2)
         compare(texts(derby[0], "statusText"), ["LIVE"])
         compare(texts(derby[0], "teamInitial"), ["H", "?"])
@@ -120,25 +104,25 @@ TestCase {
                 [localTime("2026-12-15T09:05:00Z")])
         compare(texts(cardTitled(screen, "Finals"), "statusText"), [localTime("2026-12-13T01:00:00Z")])
         // The service's texts are plain.
-        compare(itemNamed(cardTitled(screen, "Test Match <b>Day 2</b>"), "eventTitle").textFormat, Text.PlainText)
+        compare(Items.shownItemNamed(cardTitled(screen, "Test Match <b>Day 2</b>"), "eventTitle").textFormat, Text.PlainText)
         compare(texts(cardTitled(screen, "Finals"), "leagueText"), ["BASKETBALL"])
     }
 
     function test_sport_chips_filter_the_loaded_events_without_a_request() {
         const opened = openScreen()
         const screen = opened.screen
-        mouseClick(itemNamed(screen, "chip_cricket"))
-        tryVerify(() => itemNamed(screen, "eventGrid") !== null)
-        compare(visibleItems(screen, "LiveSportsEventCard").map(c => c.event.id), ["e2"])
-        verify(itemNamed(screen, "chip_cricket").selected)
-        verify(!itemNamed(screen, "chip_all").selected)
+        mouseClick(Items.shownItemNamed(screen, "chip_cricket"))
+        tryVerify(() => Items.shownItemNamed(screen, "eventGrid") !== null)
+        compare(Items.shownItemsNamed(screen, "LiveSportsEventCard").map(c => c.event.id), ["e2"])
+        verify(Items.shownItemNamed(screen, "chip_cricket").selected)
+        verify(!Items.shownItemNamed(screen, "chip_all").selected)
 
         screen.face.selectSport("golf")
-        tryVerify(() => itemNamed(screen, "_EmptyView") !== null)
+        tryVerify(() => Items.shownItemNamed(screen, "_EmptyView") !== null)
 
-        mouseClick(itemNamed(screen, "chip_all"))
-        tryVerify(() => itemNamed(screen, "eventSections") !== null)
-        verify(itemNamed(screen, "chip_all").selected)
+        mouseClick(Items.shownItemNamed(screen, "chip_all"))
+        tryVerify(() => Items.shownItemNamed(screen, "eventSections") !== null)
+        verify(Items.shownItemNamed(screen, "chip_all").selected)
         compare(opened.fixture.liveSportsRequests, 1)
     }
 
@@ -150,17 +134,17 @@ TestCase {
         tryCompare(sheet, "opened", true)
         waitForRendering(sheet.contentItem)
         const content = sheet.contentItem
-        compare(itemNamed(content, "sheetTitle").text, "Harbour City vs ")
-        compare(itemNamed(content, "sheetSubtitle").text, "Premier League")
+        compare(Items.shownItemNamed(content, "sheetTitle").text, "Harbour City vs ")
+        compare(Items.shownItemNamed(content, "sheetSubtitle").text, "Premier League")
         // The feed without an address is not listed.
         compare(texts(content, "feedLabel"), ["Main Feed", "beta Feed", " Feed"])
         compare(texts(content, "feedDetails"), ["FHD • Spanish", "HD • English", "HD • English"])
 
-        mouseClick(itemNamed(content, "feedRow_1"))
-        mouseClick(itemNamed(content, "feedRow_2"))
+        mouseClick(Items.shownItemNamed(content, "feedRow_1"))
+        mouseClick(Items.shownItemNamed(content, "feedRow_2"))
         compare(pushes.length, 0, "javascript: and file: feeds do nothing")
 
-        mouseClick(itemNamed(content, "feedRow_0"))
+        mouseClick(Items.shownItemNamed(content, "feedRow_0"))
         compare(pushes.length, 1)
         compare(pushes[0].location, "/embed-player")
         compare(pushes[0].arguments.url, "https://feeds.example.test/derby")
@@ -172,7 +156,7 @@ TestCase {
     function test_an_event_without_feeds_says_so() {
         const screen = openScreen().screen
         // The cricket section lies below the fold.
-        itemNamed(screen, "liveSportsList").contentY = 400
+        Items.shownItemNamed(screen, "liveSportsList").contentY = 400
         waitForRendering(screen)
         const card = cardTitled(screen, "Test Match <b>Day 2</b>")
         tryVerify(() => Clicks.landsOn(card), 5000, "the card laid out and at rest")
@@ -180,8 +164,8 @@ TestCase {
         const sheet = screen.streamSheet
         tryCompare(sheet, "opened", true)
         waitForRendering(sheet.contentItem)
-        compare(itemNamed(sheet.contentItem, "noStreams").text, "No active streams available right now.")
-        compare(itemNamed(sheet.contentItem, "sheetSubtitle").text, "Series")
+        compare(Items.shownItemNamed(sheet.contentItem, "noStreams").text, "No active streams available right now.")
+        compare(Items.shownItemNamed(sheet.contentItem, "sheetSubtitle").text, "Series")
         sheet.close()
         tryCompare(sheet, "visible", false)
     }

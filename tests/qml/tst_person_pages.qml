@@ -3,6 +3,7 @@ import QtTest
 import Zentaphor
 import ZentaphorTest
 import "clicks.js" as Clicks
+import "items.js" as Items
 
 // The person page opened through its route over a scripted repository, in its three layouts: the state views,
 // the header's parts, the chips and the grid, the swap of layouts on resize, and the D-pad on a television.
@@ -103,29 +104,12 @@ TestCase {
         return root
     }
 
-    function visibleItems(parent, name, found) {
-        const result = found || []
-        if (!parent)
-            return result
-        for (let i = 0; i < parent.children.length; ++i) {
-            const child = parent.children[i]
-            if (!child.visible)
-                continue
-            if (child.objectName === name)
-                result.push(child)
-            visibleItems(child, name, result)
-        }
-        return result
-    }
-    function itemNamed(parent, name) {
-        return visibleItems(parent, name)[0] || null
-    }
     function texts(parent, name) {
-        return visibleItems(parent, name).map(item => item.text)
+        return Items.shownItemsNamed(parent, name).map(item => item.text)
     }
     function chipTexts(page) {
-        return ["chip_all", "chip_movies", "chip_tv"].map(name => itemNamed(page, name))
-                                                      .map(chip => chip ? itemNamed(chip, "chipText").text : null)
+        return ["chip_all", "chip_movies", "chip_tv"].map(name => Items.shownItemNamed(page, name))
+                                                      .map(chip => chip ? Items.shownItemNamed(chip, "chipText").text : null)
     }
     function gridTitles(page) {
         const grid = page.content.grid
@@ -169,20 +153,20 @@ TestCase {
         compare(fixture.requests, [77])
         // Loading: the bar carries the route's name; the person is not there yet.
         compare(page.face.status, LoadStatus.Loading)
-        verify(itemNamed(page, "skeleton"))
+        verify(Items.shownItemNamed(page, "skeleton"))
         compare(texts(page, "appBarTitle"), data.bar ? ["Ana from the cast"] : [])
-        compare(itemNamed(page, "personName"), null)
+        compare(Items.shownItemNamed(page, "personName"), null)
 
         // A failed load: the message and Retry, without a bar.
         fixture.release()
         tryCompare(page.face, "status", LoadStatus.Error)
         compare(texts(page, "errorText"), ["Failed to load cast details."])
         compare(texts(page, "appBarTitle"), [])
-        compare(itemNamed(page, "skeleton"), null)
+        compare(Items.shownItemNamed(page, "skeleton"), null)
 
         // Retry starts again from loading, then shows the service's name.
         fixture.answer = answer(3, 2)
-        const retry = itemNamed(page, "retryButton")
+        const retry = Items.shownItemNamed(page, "retryButton")
         if (data.television)
             retry.DpadFocus.selected()
         else
@@ -193,7 +177,7 @@ TestCase {
         loaded(page)
         compare(texts(page, "personName"), ["Ana Ruiz"])
         compare(texts(page, "appBarTitle"), data.bar ? ["Ana Ruiz"] : [])
-        compare(itemNamed(page, "errorView"), null)
+        compare(Items.shownItemNamed(page, "errorView"), null)
     }
 
     function test_the_loading_bar_names_a_cast_member_without_a_route_name() {
@@ -219,18 +203,18 @@ TestCase {
         const page = openPage({name: "Ana"}, data.width)
         loaded(page)
         compare(chipTexts(page), ["All (5)", "Movies (3)", data.tvChip])
-        verify(itemNamed(page, "chip_all").selected)
+        verify(Items.shownItemNamed(page, "chip_all").selected)
         // Films and series mixed, newest first.
         compare(gridTitles(page), ["Series 1", "Film 2", "Film 1", "Series 0", "Film 0"])
-        clickOn(page, itemNamed(page, "chip_movies"))
+        clickOn(page, Items.shownItemNamed(page, "chip_movies"))
         compare(page.content.filter, "movies")
         compare(gridTitles(page), ["Film 2", "Film 1", "Film 0"])
-        verify(itemNamed(page, "chip_movies").selected)
-        verify(!itemNamed(page, "chip_all").selected)
-        clickOn(page, itemNamed(page, "chip_tv"))
+        verify(Items.shownItemNamed(page, "chip_movies").selected)
+        verify(!Items.shownItemNamed(page, "chip_all").selected)
+        clickOn(page, Items.shownItemNamed(page, "chip_tv"))
         compare(gridTitles(page), ["Series 1", "Series 0"])
         waitForRendering(page)
-        compare(visibleItems(page, "creditTile").length, 2)
+        compare(Items.shownItemsNamed(page, "creditTile").length, 2)
     }
 
     function test_a_person_without_credits_counts_zero_and_shows_an_empty_grid() {
@@ -239,8 +223,8 @@ TestCase {
         loaded(page)
         compare(chipTexts(page), ["All (0)", "Movies (0)", "TV Series (0)"])
         compare(page.content.grid.count, 0)
-        compare(itemNamed(page, "knownForSection"), null)
-        compare(visibleItems(page, "creditTile").length, 0)
+        compare(Items.shownItemNamed(page, "knownForSection"), null)
+        compare(Items.shownItemsNamed(page, "creditTile").length, 0)
     }
 
     function test_empty_facts_hide_their_parts_data() {
@@ -261,9 +245,9 @@ TestCase {
         const page = openPage({name: "Ana"}, data.width)
         loaded(page)
         compare(texts(page, "factText"), data.badges)
-        compare(itemNamed(page, "biographyHeading") !== null, data.biography)
-        compare(itemNamed(page, "knownForSection") !== null, data.credits > 0)
-        compare(visibleItems(page, "knownForTile").length, data.credits)
+        compare(Items.shownItemNamed(page, "biographyHeading") !== null, data.biography)
+        compare(Items.shownItemNamed(page, "knownForSection") !== null, data.credits > 0)
+        compare(Items.shownItemsNamed(page, "knownForTile").length, data.credits)
     }
 
     function test_the_biography_opens_and_closes() {
@@ -271,14 +255,14 @@ TestCase {
         for (const width of [900, 1280]) {
             const page = openPage({name: "Ana"}, width)
             loaded(page)
-            const text = itemNamed(page, "biographyText")
+            const text = Items.shownItemNamed(page, "biographyText")
             verify(text.truncated)
             compare(texts(page, "biographyToggle"), ["Read More"])
-            clickOn(page, itemNamed(page, "biographyToggle"))
+            clickOn(page, Items.shownItemNamed(page, "biographyToggle"))
             compare(page.content.biographyExpanded, true, "width " + width)
             compare(texts(page, "biographyToggle"), ["Show Less"])
             verify(!text.truncated)
-            clickOn(page, itemNamed(page, "biographyToggle"))
+            clickOn(page, Items.shownItemNamed(page, "biographyToggle"))
             compare(texts(page, "biographyToggle"), ["Read More"])
         }
     }
@@ -287,7 +271,7 @@ TestCase {
         makeFixture({answer: answer(2, 1)})
         const page = openPage({name: "Ana"}, 1280)
         loaded(page)
-        const tiles = visibleItems(page, "creditTile")
+        const tiles = Items.shownItemsNamed(page, "creditTile")
         const tile = tiles.find(t => t.item.title === "Series 0")
         verify(tile)
         clickOn(page, tile)
@@ -301,8 +285,8 @@ TestCase {
         const page = openPage({name: "Ana"}, 900)
         loaded(page)
         compare(page.content.objectName, "MobilePersonDetailsScreen")
-        clickOn(page, itemNamed(page, "chip_tv"))
-        clickOn(page, itemNamed(page, "biographyToggle"))
+        clickOn(page, Items.shownItemNamed(page, "chip_tv"))
+        clickOn(page, Items.shownItemNamed(page, "biographyToggle"))
         compare(page.content.filter, "tv")
 
         page.width = 1000
@@ -316,14 +300,14 @@ TestCase {
         compare(page.content.biographyExpanded, false)
         loaded(page)
         compare(gridTitles(page), ["Series 1", "Film 2", "Film 1", "Series 0", "Film 0"])
-        verify(itemNamed(page, "chip_all").selected)
+        verify(Items.shownItemNamed(page, "chip_all").selected)
     }
 
     function test_the_filter_survives_a_reload_of_the_same_layout() {
         const fixture = makeFixture({answer: answer(3, 2)})
         const page = openPage({name: "Ana"}, 1280)
         loaded(page)
-        clickOn(page, itemNamed(page, "chip_movies"))
+        clickOn(page, Items.shownItemNamed(page, "chip_movies"))
         page.face.load()
         loaded(page)
         compare(page.content.filter, "movies")
@@ -364,7 +348,7 @@ TestCase {
         loaded(page)
         const grid = page.content.grid
         compare(grid.count, data.films + data.series)
-        const name = itemNamed(page, "personName")
+        const name = Items.shownItemNamed(page, "personName")
         const atTop = () => Math.abs(grid.contentY - (grid.originY - grid.topMargin)) < 0.5
         const where = () => "contentY " + grid.contentY + ", top " + (grid.originY - grid.topMargin)
                             + ", name at " + name.mapToItem(grid, 0, 0).y
@@ -393,7 +377,7 @@ TestCase {
         loaded(page)
         const grid = page.content.grid
         // Scrolled down until the chips are near the top of the view.
-        const chips = itemNamed(page, "chip_movies")
+        const chips = Items.shownItemNamed(page, "chip_movies")
         grid.contentY += chips.mapToItem(grid, 0, 0).y - 80
         waitForRendering(page)
         const before = chips.mapToItem(grid, 0, 0).y
@@ -412,9 +396,9 @@ TestCase {
         for (const width of [900, 1280]) {
             const page = openPage({name: "Ana"}, width)
             loaded(page)
-            const text = itemNamed(page, "biographyText")
+            const text = Items.shownItemNamed(page, "biographyText")
             compare(text.text, "Ana Ruiz began on the stage.\nShe moved to film in 2001.\nShe teaches acting.")
-            clickOn(page, itemNamed(page, "biographyToggle"))
+            clickOn(page, Items.shownItemNamed(page, "biographyToggle"))
             compare(text.text, biography, "the whole biography when open")
         }
     }
@@ -426,7 +410,7 @@ TestCase {
         const root = openTvPage({name: "Ana"})
         const page = root.screen
         loaded(page)
-        const card = itemNamed(page, "biographyCard")
+        const card = Items.shownItemNamed(page, "biographyCard")
         tryVerify(() => card.DpadFocus.focused, 2000, "the biography card has the focus")
         compare(root.currentItem, card)
         keyClick(Qt.Key_Return)
@@ -440,9 +424,9 @@ TestCase {
         makeFixture({answer: answer(3, 2, {biography: ""}), television: true})
         const page = openTvPage({name: "Ana"}).screen
         loaded(page)
-        compare(itemNamed(page, "biographyCard"), null)
+        compare(Items.shownItemNamed(page, "biographyCard"), null)
         for (const name of ["knownForTile_0", "chip_all", "creditTile_0"])
-            compare(itemNamed(page, name).DpadFocus.autoFocus, false, name)
+            compare(Items.shownItemNamed(page, name).DpadFocus.autoFocus, false, name)
     }
 
     function test_television_chips_remember_the_last_one() {
@@ -450,14 +434,14 @@ TestCase {
         const root = openTvPage({name: "Ana"})
         const page = root.screen
         loaded(page)
-        const card = itemNamed(page, "biographyCard")
+        const card = Items.shownItemNamed(page, "biographyCard")
         tryVerify(() => card.DpadFocus.focused, 2000)
         // Card, Known For, chips.
         keyClick(Qt.Key_Down)
         verify(root.currentItem.objectName.startsWith("knownForTile_"), root.currentItem.objectName)
         keyClick(Qt.Key_Down)
         verify(root.currentItem.objectName.startsWith("chip_"), root.currentItem.objectName)
-        verify(itemNamed(page, "chip_all").DpadFocus.requestFocus())
+        verify(Items.shownItemNamed(page, "chip_all").DpadFocus.requestFocus())
         keyClick(Qt.Key_Right)
         compare(root.currentItem.objectName, "chip_movies")
         keyClick(Qt.Key_Return)
@@ -480,7 +464,7 @@ TestCase {
         const root = openTvPage({name: "Ana"})
         const page = root.screen
         loaded(page)
-        tryVerify(() => itemNamed(page, "biographyCard").DpadFocus.focused, 2000)
+        tryVerify(() => Items.shownItemNamed(page, "biographyCard").DpadFocus.focused, 2000)
         keyClick(Qt.Key_Down)
         const tile = root.currentItem
         verify(tile.objectName.startsWith("knownForTile_"))
@@ -500,10 +484,10 @@ TestCase {
         const root = openTvPage({name: "Ana"})
         const page = root.screen
         loaded(page)
-        tryVerify(() => itemNamed(page, "biographyCard").DpadFocus.focused, 2000)
+        tryVerify(() => Items.shownItemNamed(page, "biographyCard").DpadFocus.focused, 2000)
         const grid = page.content.grid
         tryCompare(grid, "contentY", grid.originY - grid.topMargin)
-        const tile = itemNamed(page, data.name)
+        const tile = Items.shownItemNamed(page, data.name)
         clickOn(page, tile)
         compare(pushes.length, 1)
         compare(pushes[0].location, "/" + ["media", tile.item.mediaType, tile.item.id].join("/"))
@@ -538,7 +522,7 @@ TestCase {
         const shot = {image: undefined}
         verify(root.grabToImage(result => { shot.image = result.image }))
         tryVerify(() => shot.image !== undefined)
-        const tiles = [].concat(...names.map(name => visibleItems(root, name)))
+        const tiles = [].concat(...names.map(name => Items.shownItemsNamed(root, name)))
                         .filter(tile => ShotFacts.shownWhole(tile, root))
         verify(tiles.length > 0, "no poster of " + names + " on the page")
         for (const tile of tiles)
@@ -567,7 +551,7 @@ TestCase {
         waitForRendering(loading)
         shimmerStill(loading)
         let image = saveShot(loading, "person_desktop_loading.png")
-        const skeletonPicture = itemNamed(loading, "skeleton").children[0]
+        const skeletonPicture = Items.shownItemNamed(loading, "skeleton").children[0]
         verify(!Qt.colorEqual(colourAt(image, loading, skeletonPicture), AppTheme.background), "the skeleton is drawn")
         compare(texts(loading, "appBarTitle"), ["Asha Verma"])
 
@@ -578,7 +562,7 @@ TestCase {
         settled(loading)
         image = saveShot(loading, "person_desktop.png")
         // No profile picture: the person-icon box in its place.
-        sameColour(colourAt(image, loading, itemNamed(loading, "personIconBox"), 12, 40), AppTheme.surfaceElevated,
+        sameColour(colourAt(image, loading, Items.shownItemNamed(loading, "personIconBox"), 12, 40), AppTheme.surfaceElevated,
                    "the person-icon box")
         compare(texts(loading, "personName"), ["Ana Ruiz"])
         verifyPosters(loading, ["knownForTile"])
@@ -589,14 +573,14 @@ TestCase {
         settled(mobile)
         image = saveShot(mobile, "person_mobile.png")
         verifyPosters(mobile, ["knownForTile"])
-        sameColour(colourAt(image, mobile, itemNamed(mobile, "chip_all"), 14), AppTheme.primary, "the selected chip")
-        verify(!Qt.colorEqual(colourAt(image, mobile, itemNamed(mobile, "chip_movies"), 14), AppTheme.primary),
+        sameColour(colourAt(image, mobile, Items.shownItemNamed(mobile, "chip_all"), 14), AppTheme.primary, "the selected chip")
+        verify(!Qt.colorEqual(colourAt(image, mobile, Items.shownItemNamed(mobile, "chip_movies"), 14), AppTheme.primary),
                "an unselected chip")
 
         fixture.television = true
         const tv = openTvPage({name: "Asha Verma"})
         loaded(tv.screen)
-        const card = itemNamed(tv.screen, "biographyCard")
+        const card = Items.shownItemNamed(tv.screen, "biographyCard")
         tryVerify(() => card.DpadFocus.focused, 2000)
         waitForPictures(tv)
         settled(tv)
@@ -607,7 +591,7 @@ TestCase {
 
     // Stops the page's shimmer so that its picture is the same at every run.
     function shimmerStill(page) {
-        const boxes = visibleItems(page, "_ShimmerBox")
+        const boxes = Items.shownItemsNamed(page, "_ShimmerBox")
         verify(boxes.length > 0)
         boxes[0].animation.running = false
         boxes[0].animation.value = 0.5

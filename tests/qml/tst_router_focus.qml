@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtTest
 import Zentaphor
+import "items.js" as Items
 
 // The D-pad focus root around the navigator: the focus comes back to the uncovered page when the page that
 // held it is popped, and keys typed into a text field stay with the field.
@@ -21,20 +22,6 @@ TestCase {
         }
     }
 
-    function itemNamed(parent, name) {
-        if (!parent)
-            return null
-        for (let i = 0; i < parent.children.length; ++i) {
-            const child = parent.children[i]
-            if (child.objectName === name)
-                return child
-            const inner = itemNamed(child, name)
-            if (inner)
-                return inner
-        }
-        return null
-    }
-
     function settle(stack) {
         tryCompare(stack, "busy", false)
     }
@@ -44,13 +31,13 @@ TestCase {
         const rootStack = app.navigator.rootStack
         AppRouter.push("/library/settings")
         settle(rootStack)
-        const titleBack = itemNamed(rootStack.currentItem, "backButton")
+        const titleBack = Items.itemNamed(rootStack.currentItem, "backButton")
         verify(titleBack.DpadFocus.requestFocus())
         compare(app.focusRoot.currentItem, titleBack)
 
         AppRouter.push("/library/history")
         settle(rootStack)
-        const historyBack = itemNamed(rootStack.currentItem, "placeholderBack")
+        const historyBack = Items.itemNamed(rootStack.currentItem, "placeholderBack")
         tryCompare(app.focusRoot, "currentItem", historyBack)
 
         AppRouter.pop()

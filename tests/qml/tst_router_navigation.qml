@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtTest
 import Zentaphor
+import "items.js" as Items
 
 // The navigator of the root view: branch stacks kept across tab switches, the shown tab reset by selecting it
 // again, top-level pages above the shell, locations gone to, the error page and the page kinds.
@@ -30,20 +31,6 @@ TestCase {
 
     function settle(stack) {
         tryCompare(stack, "busy", false)
-    }
-
-    function itemNamed(parent, name) {
-        if (!parent)
-            return null
-        for (let i = 0; i < parent.children.length; ++i) {
-            const child = parent.children[i]
-            if (child.objectName === name)
-                return child
-            const inner = itemNamed(child, name)
-            if (inner)
-                return inner
-        }
-        return null
     }
 
     function test_starts_at_home_with_only_the_home_branch_built() {
@@ -96,7 +83,7 @@ TestCase {
         compare(search.depth, 2)
         // A tap on the tab that is shown.
         // The rail's tab on a wide window, the floating bar's on a narrow one.
-        const tab = itemNamed(shell, "_ExpandableRailItem_1") || itemNamed(shell, "_NavBarItem_1")
+        const tab = Items.itemNamed(shell, "_ExpandableRailItem_1") || Items.itemNamed(shell, "_NavBarItem_1")
         verify(tab)
         mouseClick(tab)
         settle(search)
@@ -166,7 +153,7 @@ TestCase {
             settle(rootStack)
             const page = rootStack.currentItem
             verify(page.scope.failed, location)
-            verify(itemNamed(page, "errorTitle") !== null, location)
+            verify(Items.itemNamed(page, "errorTitle") !== null, location)
             compare(AppRouter.currentLocation, location)
             AppRouter.pop()
             settle(rootStack)
@@ -206,7 +193,7 @@ TestCase {
         const component = Qt.createComponent("qrc:/qt/qml/Zentaphor/core/router/RoutePlaceholderPage.qml")
         compare(component.status, Component.Ready, component.errorString())
         const page = createTemporaryObject(component, testCase, {route: scope})
-        compare(itemNamed(page, "placeholderTitle").text, "DownloadsScreen")
+        compare(Items.itemNamed(page, "placeholderTitle").text, "DownloadsScreen")
         compare(page.rows.length, 0)
     }
 

@@ -1,4 +1,4 @@
-#include "analytics_api_service.h"
+#include "features/analytics/data/analytics_api_service.h"
 
 #include "core/api/api_client.h"
 #include "core/constants/api_constants.h"

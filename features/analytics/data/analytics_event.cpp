@@ -1,4 +1,4 @@
-#include "analytics_event.h"
+#include "features/analytics/data/analytics_event.h"
 
 QString analyticsEventWireName(AnalyticsEvent event) {
     switch (event) {

@@ -1,4 +1,4 @@
-#include "analytics_repository.h"
+#include "features/analytics/data/analytics_repository.h"
 
 #include "core/api/api_types.h"
 #include "core/platform/package_info_client.h"

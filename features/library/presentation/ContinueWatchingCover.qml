@@ -21,7 +21,7 @@ Rectangle {
     border.color: highlighted ? highlightColor
                               : Qt.rgba(AppTheme.outline.r, AppTheme.outline.g, AppTheme.outline.b, 0.3)
 
-    LibraryPicture {
+    RoundedNetworkImage {
         objectName: "coverPicture"
         anchors.fill: parent
         anchors.margins: 1

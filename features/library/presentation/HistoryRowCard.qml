@@ -36,7 +36,7 @@ Rectangle {
     }
     AppTapHandler { onTapped: card.opened() }
 
-    LibraryPicture {
+    RoundedNetworkImage {
         id: poster
         objectName: "historyPoster"
         x: 10

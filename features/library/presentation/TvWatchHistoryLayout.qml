@@ -228,9 +228,10 @@ WatchHistoryView {
                 if (DpadFocus.focused)
                     tv._focusedItem = tv.face.media(cell.model.id)
             }
-            LibraryPicture {
+            RoundedNetworkImage {
                 anchors.fill: parent
                 url: cell.model.posterUrl
+                fallbackIconSize: 28
                 decodeWidth: 200
             }
             Rectangle {

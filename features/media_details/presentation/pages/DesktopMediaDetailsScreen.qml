@@ -10,7 +10,7 @@ Item {
     id: page
     objectName: "DesktopMediaDetailsScreen"
 
-    property MediaDetailsFace face
+    required property MediaDetailsFace face
     readonly property bool loading: face && face.status === MediaDetailsFace.Loading
     readonly property bool loaded: face && (face.status === MediaDetailsFace.MovieLoaded
                                             || face.status === MediaDetailsFace.SeriesLoaded)

@@ -11,7 +11,7 @@ Item {
     id: page
     objectName: "MobileMediaDetailsScreen"
 
-    property MediaDetailsFace face
+    required property MediaDetailsFace face
     readonly property bool loading: face && face.status === MediaDetailsFace.Loading
     readonly property bool loaded: face && (face.status === MediaDetailsFace.MovieLoaded
                                             || face.status === MediaDetailsFace.SeriesLoaded)

@@ -11,7 +11,7 @@ Item {
     id: page
     objectName: "TvMediaDetailsScreen"
 
-    property MediaDetailsFace face
+    required property MediaDetailsFace face
     readonly property bool loaded: face !== null && (face.status === MediaDetailsFace.MovieLoaded
                                                      || face.status === MediaDetailsFace.SeriesLoaded)
     readonly property string shownTitle: face && face.title !== "" ? face.title : "Untitled"

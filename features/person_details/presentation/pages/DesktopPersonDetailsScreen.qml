@@ -9,7 +9,7 @@ Item {
     id: layout
     objectName: "DesktopPersonDetailsScreen"
 
-    property PersonDetailsFace face: null
+    required property PersonDetailsFace face
     // The route's name, shown while the person loads.
     property string name: "Cast Member"
     // "all", "movies" or "tv"; kept across reloads of the same layout.

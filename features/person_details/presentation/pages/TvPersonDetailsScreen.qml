@@ -9,7 +9,7 @@ Rectangle {
     id: layout
     objectName: "TvPersonDetailsScreen"
 
-    property PersonDetailsFace face: null
+    required property PersonDetailsFace face
     // "all", "movies" or "tv"; kept across reloads of the same layout.
     property string filter: "all"
     property bool biographyExpanded: false
