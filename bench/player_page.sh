@@ -31,8 +31,13 @@ say_build_type
 start_demo_services "$work/demo"
 clip="$(demo_setting "$work/demo" ZUMRI_URL)/media/clip_40s.mp4"
 
+# Both programs draw with the same shader caches: Mesa's compiled shaders in one folder, filled by an untimed
+# first round (run 0) of each, as after any earlier start; no Qt program-binary cache for either. Otherwise the
+# bare engine would read the user's warm cache while the program, with its fresh cache folder, compiles them all.
+export MESA_SHADER_CACHE_DIR="$work/mesa-shader-cache" QT_DISABLE_SHADER_DISK_CACHE=1
+
 app_ms=(); bare_ms=(); app_cpu=(); bare_cpu=()
-for run in $(seq 1 "$runs"); do
+for run in $(seq 0 "$runs"); do
   home="$work/home$run"; mkdir -p "$home"
   out="$work/app$run.log"
   env QT_QPA_PLATFORM=xcb ZENTAPHOR_APP_LIBRARY="$bin/libApp.so" ZENTAPHOR_ASSET_DIR="$work/demo" \
@@ -50,7 +55,7 @@ for run in $(seq 1 "$runs"); do
   # Frames drawn and animations running over the same window: what the page spends besides the video.
   echo "run $run: program $(echo "$line" | sed 's/.*\(frames=.*\]\).*/\1/')"
   wait "$pid" || true  # the probe ends the program after its settle wait
-  if [ "$run" = 1 ]; then say_renderer "$out" | sed 's/^renderer:/renderer (program):/' || exit 1; fi
+  if [ "$run" = 0 ]; then say_renderer "$out" | sed 's/^renderer:/renderer (program):/' || exit 1; fi
 
   out="$work/bare$run.log"
   QT_QPA_PLATFORM=xcb BENCH_PLAYER_DEFAULT_AUDIO=1 BENCH_ALLOW_DEBUG="$BENCH_ALLOW_DEBUG" "$bin/bench_player" "$clip" "$work/demo/ca.pem" 1280x720 >"$out" 2>&1 &
@@ -62,9 +67,13 @@ for run in $(seq 1 "$runs"); do
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
   bare_ms+=("$(echo "$line" | sed 's/.*ms=//')")
-  if [ "$run" = 1 ]; then grep -m1 '^renderer:' "$out" | sed 's/^renderer:/renderer (bare engine):/'; fi
+  if [ "$run" = 0 ]; then grep -m1 '^renderer:' "$out" | sed 's/^renderer:/renderer (bare engine):/'; fi
   bare_cpu+=("$(awk -v a="$after" -v b="$before" 'BEGIN { printf "%.3f", a - b }')")
   echo "run $run: page ${app_ms[-1]} ms, ${app_cpu[-1]} s CPU; bare engine ${bare_ms[-1]} ms, ${bare_cpu[-1]} s CPU"
+  if [ "$run" = 0 ]; then  # the warm-up round: not counted
+    echo "(run 0 fills the shader cache and is not counted)"
+    app_ms=(); bare_ms=(); app_cpu=(); bare_cpu=()
+  fi
 done
 
 am=$(median "${app_ms[@]}"); bm=$(median "${bare_ms[@]}")

@@ -562,19 +562,22 @@ private:
 
     // Reports the first drawn frame of a playing stream, checked after every frame the window shows.
     void watchVideo() {
-        auto *since = new QElapsedTimer;
+        // Frames queued before the disconnect still arrive: the flag keeps the report to one.
+        auto since = std::make_shared<QElapsedTimer>();
         since->start();
+        auto reported = std::make_shared<bool>(false);
         auto connection = std::make_shared<QMetaObject::Connection>();
-        *connection = connect(m_window, &QQuickWindow::frameSwapped, this, [this, since, connection] {
+        *connection = connect(m_window, &QQuickWindow::frameSwapped, this, [this, since, reported, connection] {
+            if (*reported) return;
             QQuickItem *video = m_window ? findClass(m_window->contentItem(), "MpvVideoItem") : nullptr;
             QObject *controller = video ? video->property("controller").value<QObject *>() : nullptr;
             if (!controller || video->property("framesRendered").toInt() < 1 ||
                 controller->property("position").toDouble() <= 0)
                 return;
+            *reported = true;
             disconnect(*connection);
             std::printf("probe-video-frame ms=%.1f\n", double(since->nsecsElapsed()) / 1e6);
             std::fflush(stdout);
-            delete since;
             const int cpuMs = qEnvironmentVariableIntValue("PROBE_CPU_MS");
             if (cpuMs <= 0) return;
             const double before = cpuSeconds();
