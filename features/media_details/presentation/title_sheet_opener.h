@@ -31,8 +31,9 @@ QObject *openDownloadProgress(QObject *context, MediaDetailsFace *details);
 
 }  // namespace TitleSheetOpener
 
-// QML access: TitleSheets.openEpisodes(view, face, season, viewWidth, offersDownload) and so on. Each answers the
-// face of the sheet it opened (null when none) for the caller to follow its choices.
+// QML access: TitleSheets.openEpisodes(view, face, season, viewWidth, offersDownload) and so on. The episode
+// chooser's and the source sheet's openings answer the face of the sheet they opened (null when none), for the
+// caller to follow its signals.
 class TitleSheets : public QObject {
     Q_OBJECT
     QML_ELEMENT
