@@ -202,8 +202,7 @@ double timeDialog(QQmlEngine &engine, QQuickWindow &window, int season) {
         bench::fail(QStringLiteral("the series page did not load in 20 s"));
     if (!nextFrame(window)) bench::fail(QStringLiteral("the window presented no frame in 20 s"));
     QObject *actions = page.item->property("actions").value<QObject *>();
-    auto *dialog = actions ? actions->property("episodesDialog").value<QObject *>() : nullptr;
-    if (!dialog) bench::fail(QStringLiteral("the page has no episodes dialog"));
+    if (!actions) bench::fail(QStringLiteral("the page has no actions"));
     // The dialog, whatever the window's width.
     actions->setProperty("viewWidth", 1280);
     QElapsedTimer t;
@@ -222,6 +221,9 @@ double timeDialog(QQmlEngine &engine, QQuickWindow &window, int season) {
     // As the page opens it for a season.
     const bool called = QMetaObject::invokeMethod(actions, "openEpisodes", Q_ARG(QVariant, season));
     if (!called) bench::fail(QStringLiteral("the page's openEpisodes() could not be called"));
+    // Made by the opening over the window, and deleted with the page.
+    auto *dialog = window.contentItem()->findChild<QObject *>(QStringLiteral("episodesDialog"), Qt::FindDirectChildrenOnly);
+    if (!dialog) bench::fail(QStringLiteral("no episodes dialog opened"));
     // Shown at once; "opened" waits for the end of its fade-in, which would hide what the list costs.
     if (!dialog->property("visible").toBool())
         bench::fail(QStringLiteral("the episodes dialog was not shown"));

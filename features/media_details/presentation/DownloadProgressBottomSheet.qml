@@ -6,18 +6,19 @@ import Zentaphor
 
 // The running downloads of one title, each with its progress and a cancel button. It keeps no download state:
 // the rows follow the application-wide downloads holder. It closes itself, once, when a downloads state arrives
-// without any download of the title, and at once when it opens on a title that has none.
+// without any download of the title, and at once when it opens on a title that has none. Opened by
+// TitleSheetOpener::openDownloadProgress.
 AppBottomSheet {
     id: sheet
     objectName: "downloadProgressSheet"
 
-    property alias titleId: titleFace.titleId
-    readonly property alias rows: titleFace.rows
+    // Made by its opener with the title.
+    required property TitleDownloadsFace face
     // Set when the sheet asked to close, so that it asks only once per opening.
     property bool closing: false
 
     onAboutToShow: closing = false
-    onOpened: if (!titleFace.downloading) closeOnce()
+    onOpened: if (!face.downloading) closeOnce()
 
     function closeOnce() {
         if (closing || !opened && !visible)
@@ -26,9 +27,9 @@ AppBottomSheet {
         close()
     }
 
-    TitleDownloadsFace {
-        id: titleFace
-        onTitleCleared: sheet.closeOnce()
+    Connections {
+        target: sheet.face
+        function onTitleCleared() { sheet.closeOnce() }
     }
 
     topPadding: 0
@@ -39,7 +40,7 @@ AppBottomSheet {
     cornerRadius: 24
     dimOpacity: 0.54
     slidesIn: false
-    handleShown: titleFace.downloading
+    handleShown: sheet.face.downloading
     handleColor: Qt.alpha(AppTheme.outline, 0.5)
 
     // The popup's one child: it fills the popup, and its implicit size sizes it. Its top leaves room for the
@@ -47,7 +48,7 @@ AppBottomSheet {
     Column {
         anchors.fill: parent
         id: body
-        visible: titleFace.downloading
+        visible: sheet.face.downloading
         topPadding: 30
         bottomPadding: 24
         spacing: 0
@@ -70,7 +71,7 @@ AppBottomSheet {
             spacing: 12
             interactive: contentHeight > height
             boundsBehavior: Flickable.DragAndOvershootBounds
-            model: titleFace.rows
+            model: sheet.face.rows
             delegate: Rectangle {
                 id: row
                 objectName: "progressRow"
@@ -115,7 +116,7 @@ AppBottomSheet {
                         color: "#FF6B6B"
                         text: "close"
                     }
-                    AppTapHandler { onTapped: titleFace.cancel(row.key) }
+                    AppTapHandler { onTapped: sheet.face.cancel(row.key) }
                 }
                 Text {
                     objectName: "progressText"

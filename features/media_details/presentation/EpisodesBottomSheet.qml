@@ -6,49 +6,19 @@ import Zentaphor
 
 // The episode chooser of a series in a view up to 900 wide: a sheet dragged between 0.45 and 0.95 of the
 // window's height, with the season chips, then the selected season's episodes and a spinner while they load.
-// Each opening asks the page's holder for `seasonNumber` of `seriesId`. Choosing an episode closes first and
-// then calls episodeTapAction(season, episode) with the episode's own numbers; an episode's download button
-// calls downloadTapAction(season, episode) when one is set.
+// Opened by TitleSheetOpener::openEpisodes, which asks the page's holder for the season it opens on. Choosing an
+// episode closes first and then tells the face the episode's own numbers; an episode's download button is
+// there when the face offers downloads.
 AppBottomSheet {
     id: sheet
     objectName: "episodesSheet"
 
-    property MediaDetailsFace face
-    property KeyedListModel seasons: null
-    property string title
-    property var seriesId
-    property int seasonNumber: 1
-    property var episodeTapAction: null
-    property var downloadTapAction: null
+    // Made by its opener with the series and the season.
+    required property EpisodesFace face
     // Share of the window's height, dragged between 0.45 and 0.95.
     property real extent: 0.75
 
-    readonly property bool showsEpisodes: face !== null && face.status === MediaDetailsFace.SeriesLoaded
-
-    function choose(season, episode) {
-        const tap = episodeTapAction
-        close()
-        if (typeof tap === "function")
-            tap(season, episode)
-    }
-
-    function requestDownload(season: int, episode: int) {
-        const download = downloadTapAction
-        if (typeof download === "function")
-            download(season, episode)
-    }
-
-    function selectChip(number) {
-        if (!face || number === face.selectedSeason)
-            return
-        face.selectSeason(seriesId, number)
-    }
-
-    onAboutToShow: {
-        extent = 0.75
-        if (face)
-            face.selectSeason(seriesId, seasonNumber)
-    }
+    onAboutToShow: extent = 0.75
 
     topPadding: 0
     leftPadding: 0
@@ -92,7 +62,7 @@ AppBottomSheet {
                 x: 20
                 y: 30
                 width: parent.width - 90
-                text: sheet.title
+                text: sheet.face.title
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 maximumLineCount: 1
@@ -129,13 +99,13 @@ AppBottomSheet {
             height: 38
             orientation: ListView.Horizontal
             spacing: 8
-            model: sheet.seasons
+            model: sheet.face.seasons
             delegate: Rectangle {
                 id: chip
                 objectName: "seasonChip"
                 required property int seasonNumber
                 required property string name
-                readonly property bool selected: sheet.face && seasonNumber === sheet.face.selectedSeason
+                readonly property bool selected: seasonNumber === sheet.face.selectedSeason
                 width: chipText.implicitWidth + 28
                 height: 38
                 radius: 19
@@ -153,7 +123,7 @@ AppBottomSheet {
                     font.pixelSize: 14
                     font.bold: chip.selected
                 }
-                AppTapHandler { onTapped: sheet.selectChip(chip.seasonNumber) }
+                AppTapHandler { onTapped: sheet.face.selectSeason(chip.seasonNumber) }
             }
         }
 
@@ -171,19 +141,20 @@ AppBottomSheet {
             y: sheetDivider.y + 1
             width: parent.width
             height: parent.height - y
-            visible: sheet.showsEpisodes
+            visible: sheet.face.showsEpisodes
 
             BusyIndicator {
                 objectName: "episodesSpinner"
                 anchors.centerIn: parent
-                visible: sheet.face && sheet.face.isLoadingEpisodes
+                visible: sheet.face.isLoadingEpisodes
                 running: visible
                 palette.dark: AppTheme.primary
             }
             Text {
                 objectName: "noEpisodes"
                 anchors.centerIn: parent
-                visible: sheet.face && !sheet.face.isLoadingEpisodes && sheet.face.episodes.count === 0
+                visible: !sheet.face.isLoadingEpisodes && sheet.face.episodes !== null
+                         && sheet.face.episodes.count === 0
                 text: "No episodes found for this season"
                 color: AppTheme.textSecondary
                 font.pixelSize: 15
@@ -193,16 +164,16 @@ AppBottomSheet {
                 objectName: "sheetEpisodes"
                 anchors.fill: parent
                 anchors.margins: 16
-                visible: sheet.face && !sheet.face.isLoadingEpisodes
+                visible: !sheet.face.isLoadingEpisodes
                 clip: true
                 spacing: 12
                 boundsBehavior: Flickable.DragAndOvershootBounds
                 model: visible ? sheet.face.episodes : null
                 delegate: EpisodeSheetTile {
                     width: sheetList.width
-                    offersDownload: typeof sheet.downloadTapAction === "function"
-                    onDownloadRequested: (season, episode) => sheet.requestDownload(season, episode)
-                    onTapped: sheet.choose(seasonNumber, episodeNumber)
+                    offersDownload: sheet.face.offersDownload
+                    onDownloadRequested: (season, episode) => sheet.face.requestDownload(season, episode)
+                    onTapped: sheet.face.choose(seasonNumber, episodeNumber)
                 }
             }
         }

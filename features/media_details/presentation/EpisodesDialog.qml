@@ -5,23 +5,17 @@ import QtQuick.Controls
 import Zentaphor
 
 // The episode chooser of a series in a view wider than 900 and on a television: a centred dialog with D-pad
-// focus, its first season chip focused on opening. Each opening asks the page's holder for `seasonNumber` of
-// `seriesId`. Choosing an episode closes first and then calls episodeTapAction(season, episode).
+// focus, its first season chip focused on opening. Opened by TitleSheetOpener::openEpisodes, which asks the
+// page's holder for the season it opens on. Choosing an episode closes first and then tells the face.
 Popup {
     id: dialog
     objectName: "episodesDialog"
 
-    property MediaDetailsFace face
-    property KeyedListModel seasons: null
-    property string title
-    property var seriesId
-    property int seasonNumber: 1
-    property var episodeTapAction: null
+    // Made by its opener with the series and the season.
+    required property EpisodesFace face
 
-    onAboutToShow: if (face) face.selectSeason(seriesId, seasonNumber)
     onOpened: content.focusFirstChip()
 
-    parent: Overlay.overlay
     modal: true
     padding: 0
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
@@ -38,19 +32,7 @@ Popup {
         id: content
         anchors.fill: parent
         face: dialog.face
-        title: dialog.title
-        seasons: dialog.seasons
-        showsEpisodes: dialog.face !== null && dialog.face.status === MediaDetailsFace.SeriesLoaded
-        onChipChosen: number => {
-            if (dialog.face && number !== dialog.face.selectedSeason)
-                dialog.face.selectSeason(dialog.seriesId, number)
-        }
         onCloseRequested: dialog.close()
-        onEpisodeChosen: (season, episode) => {
-            const tap = dialog.episodeTapAction
-            dialog.close()
-            if (typeof tap === "function")
-                tap(season, episode)
-        }
+        onEpisodeChosen: (season, episode) => dialog.face.choose(season, episode)
     }
 }

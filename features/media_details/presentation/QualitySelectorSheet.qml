@@ -6,38 +6,14 @@ import Zentaphor
 
 // The download source sheet of the mobile title page: "Select Download Source", provider tabs, and the sources
 // of the selected provider with their quality and format. A row tap requests the download (after the
-// advertisement gate while "show_ads" is on) and closes the sheet; a running quality only says so. Each opening
-// fetches the sources of `item` (and of the episode, when both numbers are set) again.
+// advertisement gate while "show_ads" is on) and closes the sheet; a running quality only says so. Opened by
+// TitleSheetOpener::openDownloadSources, which fetches the sources of the title (or of its episode).
 AppBottomSheet {
     id: sheet
     objectName: "qualitySelectorSheet"
 
-    property mediaListModel item
-    // Undefined for a film.
-    property var seasonNumber
-    property var episodeNumber
-    readonly property alias face: selector
-    // Shows the page's messages; set by the page.
-    property var snack: null
-    // A download was requested; only while the page is still there.
-    signal downloadStarted()
-
-    onAboutToShow: {
-        selector.open = true
-        selector.start()
-    }
-    onClosed: selector.open = false
-
-    QualitySelectorFace {
-        id: selector
-        view: sheet
-        item: sheet.item
-        seasonNumber: sheet.seasonNumber
-        episodeNumber: sheet.episodeNumber
-        onAlreadyDownloading: if (sheet.snack) sheet.snack.show("This quality is already downloading...")
-        onCloseRequested: sheet.close()
-        onDownloadStarted: sheet.downloadStarted()
-    }
+    // Made by its opener with the title and the episode.
+    required property QualitySelectorFace face
 
     topPadding: 0
     leftPadding: 0
@@ -71,7 +47,7 @@ AppBottomSheet {
         // Loading: three still rows.
         Column {
             objectName: "loadingRows"
-            visible: selector.isLoading
+            visible: sheet.face.isLoading
             x: 16
             spacing: 12
             Repeater {
@@ -90,7 +66,7 @@ AppBottomSheet {
         // Loaded without sources.
         Column {
             objectName: "emptyState"
-            visible: !selector.isLoading && selector.providers.length === 0
+            visible: !sheet.face.isLoading && sheet.face.providers.length === 0
             width: sheet.width
             spacing: 12
             topPadding: 24
@@ -117,19 +93,19 @@ AppBottomSheet {
         ListView {
             id: tabs
             objectName: "providerTabs"
-            visible: !selector.isLoading && selector.providers.length > 0
+            visible: !sheet.face.isLoading && sheet.face.providers.length > 0
             x: 16
             width: sheet.width - 32
             height: visible ? 38 : 0
             orientation: ListView.Horizontal
             spacing: 10
-            model: selector.providers
+            model: sheet.face.providers
             delegate: Rectangle {
                 id: tab
                 objectName: "providerTab"
                 required property string modelData
                 required property int index
-                readonly property bool selected: index === selector.selectedTabIndex
+                readonly property bool selected: index === sheet.face.selectedTabIndex
                 readonly property string label: modelData
                 width: tabRow.implicitWidth + 28
                 height: 38
@@ -158,7 +134,7 @@ AppBottomSheet {
                         font.bold: tab.selected
                     }
                 }
-                AppTapHandler { onTapped: selector.selectedTabIndex = tab.index }
+                AppTapHandler { onTapped: sheet.face.selectedTabIndex = tab.index }
             }
         }
         Item { width: 1; height: tabs.visible ? 14 : 0 }
@@ -166,14 +142,14 @@ AppBottomSheet {
         ListView {
             id: list
             objectName: "sourceRows"
-            visible: !selector.isLoading && selector.providers.length > 0
+            visible: !sheet.face.isLoading && sheet.face.providers.length > 0
             x: 16
             width: sheet.width - 32
             height: visible ? Math.min(contentHeight, (sheet.parent ? sheet.parent.height * 0.75 : 600) - 140) : 0
             spacing: 10
             clip: true
             boundsBehavior: Flickable.DragAndOvershootBounds
-            model: selector.rows
+            model: sheet.face.rows
             delegate: Rectangle {
                 id: row
                 objectName: "sourceRow"
@@ -238,7 +214,7 @@ AppBottomSheet {
                     color: row.downloading ? AppTheme.primary : AppTheme.textSecondary
                     text: row.downloading ? "cloud_done" : "download"
                 }
-                AppTapHandler { onTapped: selector.choose(row.index) }
+                AppTapHandler { onTapped: sheet.face.choose(row.index) }
             }
         }
     }

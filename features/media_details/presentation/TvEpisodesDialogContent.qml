@@ -11,15 +11,11 @@ Rectangle {
     id: content
     objectName: "TvEpisodesDialogContent"
 
-    // What the chooser that opened it shows; a chip choice goes back to it as chipChosen.
-    property MediaDetailsFace face: null
-    property string title
-    property KeyedListModel seasons: null
-    property bool showsEpisodes: false
+    // What the chooser that opened it shows; a chip asks it for its season.
+    required property EpisodesFace face
     readonly property alias chips: chipList
     readonly property alias list: episodeList
     signal closeRequested()
-    signal chipChosen(int seasonNumber)
     signal episodeChosen(int season, int episode)
 
     implicitWidth: 850
@@ -56,7 +52,7 @@ Rectangle {
             objectName: "dialogTitle"
             anchors.verticalCenter: parent.verticalCenter
             width: parent.width - closeButton.width - 16
-            text: content.title
+            text: content.face.title
             textFormat: Text.PlainText
             elide: Text.ElideRight
             maximumLineCount: 1
@@ -95,14 +91,14 @@ Rectangle {
         height: 48
         orientation: ListView.Horizontal
         spacing: 12
-        model: content.seasons
+        model: content.face.seasons
         delegate: Rectangle {
             id: chip
             objectName: "seasonChip"
             required property int seasonNumber
             required property string name
             required property int index
-            readonly property bool selected: content.face && seasonNumber === content.face.selectedSeason
+            readonly property bool selected: seasonNumber === content.face.selectedSeason
             readonly property bool focused: DpadFocus.focused
             width: chipText.implicitWidth + 32
             height: 48
@@ -112,7 +108,7 @@ Rectangle {
             border.color: focused ? "white" : selected ? AppTheme.primary
                                                        : Qt.rgba(AppTheme.outline.r, AppTheme.outline.g, AppTheme.outline.b, 0.4)
             DpadFocus.focusable: true
-            DpadFocus.onSelected: content.chipChosen(chip.seasonNumber)
+            DpadFocus.onSelected: content.face.selectSeason(chip.seasonNumber)
             Text {
                 id: chipText
                 anchors.centerIn: parent
@@ -122,7 +118,7 @@ Rectangle {
                 font.pixelSize: 15
                 font.bold: chip.selected || chip.focused
             }
-            AppTapHandler { onTapped: content.chipChosen(chip.seasonNumber) }
+            AppTapHandler { onTapped: content.face.selectSeason(chip.seasonNumber) }
         }
     }
 
@@ -142,19 +138,20 @@ Rectangle {
         y: divider.y + 17
         width: parent.width - 56
         height: parent.height - y - 24
-        visible: content.showsEpisodes
+        visible: content.face.showsEpisodes
 
         BusyIndicator {
             objectName: "episodesSpinner"
             anchors.centerIn: parent
-            visible: content.face && content.face.isLoadingEpisodes
+            visible: content.face.isLoadingEpisodes
             running: visible
             palette.dark: AppTheme.primary
         }
         Text {
             objectName: "noEpisodes"
             anchors.centerIn: parent
-            visible: content.face && !content.face.isLoadingEpisodes && content.face.episodes.count === 0
+            visible: !content.face.isLoadingEpisodes && content.face.episodes !== null
+                     && content.face.episodes.count === 0
             text: "No episodes found for this season"
             color: AppTheme.textSecondary
             font.pixelSize: 16
@@ -163,7 +160,7 @@ Rectangle {
             id: episodeList
             objectName: "dialogEpisodes"
             anchors.fill: parent
-            visible: content.face && !content.face.isLoadingEpisodes
+            visible: !content.face.isLoadingEpisodes
             clip: true
             spacing: 14
             boundsBehavior: Flickable.StopAtBounds

@@ -44,12 +44,14 @@ struct QualitySelectorHooks {
 
 // The download source sheet of the mobile title page: the downloadable MovieBox sources of a film or an episode
 // from the application-wide downloads holder, grouped by provider, and the row tap that requests a download.
-// It keeps no download state: whether a row is running comes from the holder's running downloads.
+// It keeps no download state: whether a row is running comes from the holder's running downloads. Its opener
+// (TitleSheetOpener::openDownloadSources) makes it with the title, the episode and the sheet, and starts it.
 class QualitySelectorFace : public TitleTargetFace {
     Q_OBJECT
     QML_ELEMENT
+    QML_UNCREATABLE("made by the download source sheet's opener")
     // Whether the sheet is shown: a fetch or a row tap that finishes after it closed does nothing more.
-    Q_PROPERTY(bool open READ open WRITE setOpen NOTIFY openChanged)
+    Q_PROPERTY(bool open READ open NOTIFY openChanged)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY sourcesChanged)
     Q_PROPERTY(QStringList providers READ providers NOTIFY sourcesChanged)
     Q_PROPERTY(int selectedTabIndex READ selectedTabIndex WRITE setSelectedTabIndex NOTIFY sourcesChanged)
@@ -69,7 +71,7 @@ public:
     KeyedListModel *rows() { return &m_rows; }
 
     // Starts a fetch of the sources (a new opening of the sheet): loading until it answers.
-    Q_INVOKABLE void start();
+    void start();
     // The tap on a row of the selected provider.
     Q_INVOKABLE void choose(int row);
 

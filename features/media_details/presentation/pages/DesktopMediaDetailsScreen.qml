@@ -36,17 +36,6 @@ Item {
         id: actions
         face: page.face
         view: page
-        episodesSheet: episodesSheet
-        episodesDialog: episodesDialog
-    }
-
-    EpisodesBottomSheet {
-        id: episodesSheet
-        face: page.face
-    }
-    EpisodesDialog {
-        id: episodesDialog
-        face: page.face
     }
 
     // 1. The backdrop (else the poster); the container colour while it fails.

@@ -6,14 +6,10 @@ QtObject {
     id: actions
 
     property MediaDetailsFace face
-    // The layout; the source chooser and the sheets open over it.
+    // The layout; the source chooser and the sheets open over it, and the sheets go with it.
     property Item view
-    // The episode chooser: the sheet in a view up to 900 wide, else the dialog.
-    property EpisodesBottomSheet episodesSheet
-    property EpisodesDialog episodesDialog
-    // The width the choice reads; below 0, the window's.
+    // The width the episode chooser's kind reads (the sheet up to 900, else the dialog); below 0, the window's.
     property real viewWidth: -1
-    readonly property bool episodesOpen: episodesSheet.opened || episodesDialog.opened
     // The mobile layout passes a download action for the episode sheet; the desktop none.
     property var downloadTapAction: null
 
@@ -23,24 +19,15 @@ QtObject {
     }
 
     function openEpisodes(seasonNumber) {
-        const title = face.title !== "" ? face.title : "Episodes"
-        const width = viewWidth >= 0 ? viewWidth : view && view.Window.window ? view.Window.window.width : 0
-        if (width > 900) {
-            episodesDialog.title = title
-            episodesDialog.seasons = face.seasons
-            episodesDialog.seriesId = face.actionId
-            episodesDialog.seasonNumber = seasonNumber
-            episodesDialog.episodeTapAction = (s, e) => actions.play(s, e)
-            episodesDialog.open()
-        } else {
-            episodesSheet.title = title
-            episodesSheet.seasons = face.seasons
-            episodesSheet.seriesId = face.actionId
-            episodesSheet.seasonNumber = seasonNumber
-            episodesSheet.episodeTapAction = (s, e) => actions.play(s, e)
-            episodesSheet.downloadTapAction = actions.downloadTapAction
-            episodesSheet.open()
-        }
+        const episodes = TitleSheets.openEpisodes(view, face, seasonNumber, viewWidth,
+                                                  typeof downloadTapAction === "function")
+        if (!episodes)
+            return
+        episodes.episodeChosen.connect((season, episode) => actions.play(season, episode))
+        episodes.downloadRequested.connect((season, episode) => {
+            if (typeof actions.downloadTapAction === "function")
+                actions.downloadTapAction(season, episode)
+        })
     }
 
     function watchNow() {

@@ -22,8 +22,6 @@ Item {
     // Asked once, when the page is made: the flags stay as they were for the page's life.
     property bool downloadsEnabled: FeatureFlags.isFeatureEnabled("media_download", false)
     readonly property alias titleDownloads: titleDownloads
-    readonly property alias sourceSheet: sourceSheet
-    readonly property alias progressSheet: progressSheet
 
     Component.onCompleted: if (face) face.startLayout()
 
@@ -36,25 +34,23 @@ Item {
         id: actions
         face: page.face
         view: page
-        episodesSheet: episodesSheet
-        episodesDialog: episodesDialog
         downloadTapAction: page.downloadsEnabled ? (season, episode) => page.handleDownloadRequest(season, episode)
                                                  : null
     }
 
     // Season and episode undefined for a film.
     function handleDownloadRequest(season, episode) {
-        sourceSheet.item = face.actionItem
-        sourceSheet.seasonNumber = season
-        sourceSheet.episodeNumber = episode
-        sourceSheet.open()
+        const sources = TitleSheets.openDownloadSources(page, face, season, episode)
+        if (!sources)
+            return
+        sources.alreadyDownloading.connect(() => snackBar.show("This quality is already downloading..."))
+        sources.downloadStarted.connect(() => startedSnack.show("Direct file download started in background!"))
     }
 
     function downloadTapped() {
         const tap = titleDownloads.buttonTap(face)
         if (tap.kind === EpisodeActionKind.Progress) {
-            progressSheet.titleId = face.actionId
-            progressSheet.open()
+            TitleSheets.openDownloadProgress(page, face)
         } else if (tap.kind === EpisodeActionKind.Sources) {
             handleDownloadRequest(undefined, undefined)
         } else if (tap.kind === EpisodeActionKind.Episodes) {
@@ -67,25 +63,6 @@ Item {
     TitleDownloadsFace {
         id: titleDownloads
         titleId: page.face ? page.face.actionId : 0
-    }
-
-    QualitySelectorSheet {
-        id: sourceSheet
-        snack: snackBar
-        onDownloadStarted: startedSnack.show("Direct file download started in background!")
-    }
-
-    DownloadProgressBottomSheet {
-        id: progressSheet
-    }
-
-    EpisodesBottomSheet {
-        id: episodesSheet
-        face: page.face
-    }
-    EpisodesDialog {
-        id: episodesDialog
-        face: page.face
     }
 
     Rectangle {

@@ -24,17 +24,6 @@ Item {
         id: actions
         face: page.face
         view: page
-        episodesSheet: episodesSheet
-        episodesDialog: episodesDialog
-    }
-
-    EpisodesBottomSheet {
-        id: episodesSheet
-        face: page.face
-    }
-    EpisodesDialog {
-        id: episodesDialog
-        face: page.face
     }
 
     // "Start Watching": the D-pad select does what Watch Now does; a click plays at once.

@@ -114,10 +114,10 @@ void TitleDownloadsFixture::install() {
         if (self) self->record(QStringLiteral("permission"));
         co_return;
     };
-    hooks.fetchSources = [self](qint64, QString, std::optional<int>,
-                                std::optional<int>) -> QCoro::Task<QList<MovieBoxSource>> {
+    hooks.fetchSources = [self](qint64 id, QString mediaType, std::optional<int> season,
+                                std::optional<int> episode) -> QCoro::Task<QList<MovieBoxSource>> {
         if (!self) co_return QList<MovieBoxSource>{};
-        self->countFetch();
+        self->countFetch(id, mediaType, season, episode);
         if (self->holdsSources()) co_await qCoro(self.data(), &TitleDownloadsFixture::sourcesReleased);
         QList<MovieBoxSource> out;
         if (!self) co_return out;
@@ -179,8 +179,12 @@ void TitleDownloadsFixture::record(const QString &entry) {
     Q_EMIT changed();
 }
 
-void TitleDownloadsFixture::countFetch() {
-    ++m_fetches;
+void TitleDownloadsFixture::countFetch(qint64 id, const QString &mediaType, std::optional<int> season,
+                                       std::optional<int> episode) {
+    m_fetched.append(QVariantMap{{QStringLiteral("id"), id},
+                                 {QStringLiteral("mediaType"), mediaType},
+                                 {QStringLiteral("season"), season ? QVariant(*season) : QVariant()},
+                                 {QStringLiteral("episode"), episode ? QVariant(*episode) : QVariant()}});
     Q_EMIT changed();
 }
 

@@ -12,6 +12,7 @@
 #include <QtQml/qqml.h>
 
 #include <memory>
+#include <optional>
 
 class DownloadsBloc;
 class BackgroundDownloadManager;
@@ -36,6 +37,8 @@ class TitleDownloadsFixture : public QObject {
     // What the sheet did, in order: "ad", "permission", "request" (and what the test notes itself).
     Q_PROPERTY(QStringList log READ log NOTIFY changed)
     Q_PROPERTY(int fetches READ fetches NOTIFY changed)
+    // What each fetch asked for: {id, mediaType, season, episode} (season and episode undefined for a film).
+    Q_PROPERTY(QVariantList fetched READ fetched NOTIFY changed)
     Q_PROPERTY(int gatesWaiting READ gatesWaiting NOTIFY changed)
     Q_PROPERTY(QVariantMap flags MEMBER m_flags NOTIFY changed)
     Q_PROPERTY(bool holdGate MEMBER m_holdGate NOTIFY changed)
@@ -49,7 +52,8 @@ public:
     QStringList keys() const;
     QVariantList transfers() const;
     QStringList log() const { return m_log; }
-    int fetches() const { return m_fetches; }
+    int fetches() const { return int(m_fetched.size()); }
+    QVariantList fetched() const { return m_fetched; }
     int gatesWaiting() const { return m_gatesWaiting; }
     QString mediaFolder() const;
 
@@ -72,7 +76,7 @@ public:
     Q_INVOKABLE QStringList mediaFiles() const;
 
     void record(const QString &entry);
-    void countFetch();
+    void countFetch(qint64 id, const QString &mediaType, std::optional<int> season, std::optional<int> episode);
     bool holdsSources() const { return m_holdSources; }
     QList<QVariantMap> sources() const { return m_sources; }
 
@@ -94,6 +98,6 @@ private:
     QList<QVariantMap> m_sources;
     bool m_holdGate = false;
     bool m_holdSources = false;
-    int m_fetches = 0;
+    QVariantList m_fetched;
     int m_gatesWaiting = 0;
 };

@@ -24,6 +24,15 @@ TestCase {
     Component { id: downloadsComponent; TitleDownloadsFixture {} }
     Component { id: mobileComponent; MobileMediaDetailsScreen { width: 900; height: 800 } }
 
+    // The title page's sheets the openings made, in order; each deletes itself once closed.
+    property var sheets: []
+    Connections {
+        target: TitleSheets
+        function onSheetOpened(sheet) {
+            testCase.sheets.push(sheet)
+        }
+    }
+
     function findAll(item, name, out) {
         out = out || []
         for (let i = 0; i < item.children.length; ++i) {
@@ -47,7 +56,9 @@ TestCase {
 
         // The button opens the sheet with the fake's file sources (the HLS stream is not one).
         mouseClick(findChild(page, "downloadButton"))
-        const sheet = page.sourceSheet
+        compare(sheets.length, 1)
+        const sheet = sheets[0]
+        compare(sheet.objectName, "qualitySelectorSheet")
         tryVerify(() => sheet.opened)
         tryCompare(sheet.face, "isLoading", false, 20000)
         const providers = Array.from(sheet.face.providers)
@@ -63,7 +74,7 @@ TestCase {
 
         // The choice starts a real transfer; the ring moves with it.
         mouseClick(chosen)
-        tryVerify(() => !sheet.visible, 15000)
+        tryVerify(() => sheet.visible !== true, 15000)
         tryCompare(downloads, "keys", ["5002_1080p_0_0"], 15000)
         const ring = findChild(page, "downloadRing")
         verify(ring.visible)
@@ -73,13 +84,16 @@ TestCase {
 
         // The progress sheet shows the row; cancelling it removes row and ring and closes the sheet.
         mouseClick(findChild(page, "downloadButton"))
-        tryVerify(() => page.progressSheet.opened, 15000)
-        const progressRows = findAll(page.progressSheet.contentItem, "progressRow")
+        compare(sheets.length, 2)
+        const progressSheet = sheets[1]
+        compare(progressSheet.objectName, "downloadProgressSheet")
+        tryVerify(() => progressSheet.opened, 15000)
+        const progressRows = findAll(progressSheet.contentItem, "progressRow")
         compare(progressRows.length, 1)
         compare(progressRows[0].title, "The Clockmaker's Daughter")
         mouseClick(findAll(progressRows[0], "cancelButton")[0])
         tryCompare(downloads, "keys", [], 15000)
-        tryVerify(() => !page.progressSheet.visible, 15000)
+        tryVerify(() => progressSheet.visible !== true, 15000)
         verify(!ring.visible)
         verify(!page.titleDownloads.downloading)
         // The cancelled transfer leaves no file behind.

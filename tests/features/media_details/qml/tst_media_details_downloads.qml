@@ -28,16 +28,26 @@ TestCase {
     property var detailFixtures: []
     property var downloads: null
 
+    // The sheets the openings made, in order, with their names: {name, sheet}. They sit over the window, not
+    // the page; each deletes itself once closed, and then reads as neither opened nor visible.
+    property var sheets: []
+    Connections {
+        target: TitleSheets
+        function onSheetOpened(sheet) {
+            testCase.sheets.push({name: sheet.objectName, sheet: sheet})
+        }
+    }
+
     function init() {
         downloads = downloadsComponent.createObject(testCase)
         downloads.install()
     }
 
     function cleanup() {
-        for (const popup of openPopups())
-            popup.close()
-        tryVerify(() => openPopups().length === 0, 3000, "the sheets closed")
-        shownPopups = []
+        for (const sheet of openSheets())
+            sheet.close()
+        tryVerify(() => openSheets().length === 0, 3000, "the sheets closed")
+        sheets = []
         downloads.destroy()
         downloads = null
         wait(20)
@@ -48,10 +58,30 @@ TestCase {
             f.destroy()
     }
 
-    // The sheets of the pages of a test; they sit over the window, not the page.
-    property var shownPopups: []
-    function openPopups() {
-        return shownPopups.filter(p => p && (p.visible || p.opened))
+    function openSheets() {
+        return sheets.map(s => s.sheet).filter(isShown)
+    }
+    // The sheet the last opening of `name` made; null before any.
+    function lastSheet(name) {
+        for (let i = sheets.length - 1; i >= 0; --i)
+            if (sheets[i].name === name)
+                return sheets[i].sheet
+        return null
+    }
+    function sourceSheet() {
+        return lastSheet("qualitySelectorSheet")
+    }
+    function progressSheet() {
+        return lastSheet("downloadProgressSheet")
+    }
+    function episodesSheet() {
+        return lastSheet("episodesSheet")
+    }
+    function isOpened(sheet) {
+        return sheet !== null && sheet.opened === true
+    }
+    function isShown(sheet) {
+        return sheet !== null && (sheet.opened === true || sheet.visible === true)
     }
 
     function film(id) {
@@ -80,8 +110,6 @@ TestCase {
         for (const k in properties) props[k] = properties[k]
         const page = createTemporaryObject(mobileComponent, focusRoot, props)
         verify(page)
-        shownPopups = shownPopups.concat([page.sourceSheet, page.progressSheet, page.actions.episodesSheet,
-                                          page.actions.episodesDialog])
         return {fixture: fixture, page: page, face: fixture.face}
     }
 
@@ -127,10 +155,10 @@ TestCase {
     }
 
     // The row items of the open source sheet, in model order.
-    function sourceRows(page) {
-        const items = findAll(page.sourceSheet.contentItem, "sourceRow")
+    function sourceRows() {
+        const items = findAll(sourceSheet().contentItem, "sourceRow")
         const out = []
-        const rows = page.sourceSheet.face.rows
+        const rows = sourceSheet().face.rows
         for (let i = 0; i < rows.count; ++i)
             out.push(items.find(r => r.key === rows.get(i).key && r.index === i))
         return out
@@ -180,10 +208,10 @@ TestCase {
         p.fixture.answerSeason(1, 3)
         // Watch Now's own click is the title page's views' business; here only what it opens.
         find(p.page, "watchNowButton").clicked()
-        tryVerify(() => p.page.actions.episodesSheet.opened)
+        tryVerify(() => isOpened(episodesSheet()))
         p.fixture.answerSeason(1, 3)
         tryCompare(p.face, "isLoadingEpisodes", false)
-        const tiles = findAll(p.page.actions.episodesSheet.contentItem, "EpisodeSheetTile")
+        const tiles = findAll(episodesSheet().contentItem, "EpisodeSheetTile")
         verify(tiles.length > 0)
         compare(findAll(tiles[0], "downloadButton")[0].visible, data.enabled)
     }
@@ -215,23 +243,24 @@ TestCase {
         const requestsBefore = p.fixture.seasonRequests.length
         tap(downloadButton(p.page))
         if (data.opens === "episodes")
-            tryVerify(() => p.page.actions.episodesOpen)
+            tryVerify(() => isOpened(episodesSheet()))
         else if (data.opens === "sources")
-            tryVerify(() => p.page.sourceSheet.visible)
+            tryVerify(() => isShown(sourceSheet()))
         else if (data.opens === "progress")
-            tryVerify(() => p.page.progressSheet.visible)
+            tryVerify(() => isShown(progressSheet()))
         // Only to see that nothing else opens.
         wait(50)
-        compare(p.page.sourceSheet.opened || p.page.sourceSheet.visible, data.opens === "sources")
-        compare(p.page.progressSheet.opened || p.page.progressSheet.visible, data.opens === "progress")
-        compare(p.page.actions.episodesOpen, data.opens === "episodes")
+        compare(isShown(sourceSheet()), data.opens === "sources")
+        compare(isShown(progressSheet()), data.opens === "progress")
+        compare(isOpened(episodesSheet()), data.opens === "episodes")
+        compare(lastSheet("episodesDialog"), null)
         const snack = find(p.page, "pageSnack")
         compare(snack.visible, data.opens === "snack")
         if (data.opens === "snack")
             compare(snack.message, "Episodes are still loading...")
         if (data.opens === "episodes") {
             compare(p.fixture.seasonRequests[requestsBefore], data.season)
-            compare(typeof p.page.actions.episodesSheet.downloadTapAction, "function")
+            verify(episodesSheet().face.offersDownload)
         } else if (data.opens === "nothing") {
             compare(p.fixture.seasonRequests.length, requestsBefore)
         }
@@ -246,8 +275,8 @@ TestCase {
         const shows = createTemporaryObject(spyComponent, testCase, {target: ServerSelector, signalName: "openRequested"})
         const p = loadedSeries(1399, [1, 2])
         tap(downloadButton(p.page))
-        const episodes = p.page.actions.episodesSheet
-        tryVerify(() => episodes.opened)
+        tryVerify(() => isOpened(episodesSheet()))
+        const episodes = episodesSheet()
         p.fixture.answerSeason(1, 3)
         tryCompare(p.face, "isLoadingEpisodes", false)
         const tiles = findAll(episodes.contentItem, "EpisodeSheetTile")
@@ -256,13 +285,13 @@ TestCase {
         verify(button.visible)
         waitForRendering(episodes.contentItem)
         tap(button)
-        tryVerify(() => p.page.sourceSheet.opened)
-        tryCompare(p.page.sourceSheet.face, "isLoading", false)
-        compare(sourceRows(p.page)[0].key, "1399_720p_1_2")
+        tryVerify(() => isOpened(sourceSheet()))
+        tryCompare(sourceSheet().face, "isLoading", false)
+        compare(sourceRows()[0].key, "1399_720p_1_2")
         verify(episodes.visible && episodes.opened)
         compare(shows.count, 0)
         // The picture: the source sheet with its tab and row over the episodes sheet, which stays beneath.
-        const row = sourceRows(p.page)[0]
+        const row = sourceRows()[0]
         shotShowing(testCase.Window.contentItem, "episode_download_sheet.png",
                     ["Select Download Source", "Default", row.qualityLabel, row.formatLine, "Series 1399",
                      "1. Chapter 1", "2. Chapter 2"])
@@ -272,8 +301,8 @@ TestCase {
 
     function openSources(p) {
         tap(downloadButton(p.page))
-        tryVerify(() => p.page.sourceSheet.opened)
-        tryCompare(p.page.sourceSheet.face, "isLoading", false)
+        tryVerify(() => isOpened(sourceSheet()))
+        tryCompare(sourceSheet().face, "isLoading", false)
     }
 
     function test_provider_tabs_in_first_appearance_order() {
@@ -283,14 +312,14 @@ TestCase {
                               source("https://cdn.example/d.mp4", "480p", "mp4", "A")])
         const p = openPage(film(603), {})
         openSources(p)
-        const tabs = findAll(p.page.sourceSheet.contentItem, "providerTab").map(t => t.label)
+        const tabs = findAll(sourceSheet().contentItem, "providerTab").map(t => t.label)
         compare(tabs, ["Default", "B", "A"])
-        compare(p.page.sourceSheet.face.selectedTabIndex, 0)
-        compare(sourceRows(p.page).map(r => r.qualityLabel), ["360p", "720p"])
-        compare(sourceRows(p.page).map(r => r.formatLine), ["Format: MP4 • Quality: 360p", "Format: MKV • Quality: 720p"])
-        tap(findAll(p.page.sourceSheet.contentItem, "providerTab")[2])
-        tryCompare(p.page.sourceSheet.face, "selectedTabIndex", 2)
-        const rows = p.page.sourceSheet.face.rows
+        compare(sourceSheet().face.selectedTabIndex, 0)
+        compare(sourceRows().map(r => r.qualityLabel), ["360p", "720p"])
+        compare(sourceRows().map(r => r.formatLine), ["Format: MP4 • Quality: 360p", "Format: MKV • Quality: 720p"])
+        tap(findAll(sourceSheet().contentItem, "providerTab")[2])
+        tryCompare(sourceSheet().face, "selectedTabIndex", 2)
+        const rows = sourceSheet().face.rows
         compare(rows.count, 1)
         compare(rows.get(0).qualityLabel, "480p")
     }
@@ -299,7 +328,7 @@ TestCase {
         downloads.setSources([source("https://cdn.example/a.mp4", "", "mp4", "")])
         const p = openPage(film(603), {})
         openSources(p)
-        const row = sourceRows(p.page)[0]
+        const row = sourceRows()[0]
         compare(row.qualityLabel, "Default")
         compare(row.formatLine, "Format: MP4 • Quality: ")
         compare(row.key, "603_Default_0_0")
@@ -314,17 +343,17 @@ TestCase {
                               source("https://cdn.example/c.mp4", "720p", "mp4", "")])
         const p = openPage(film(603), {})
         openSources(p)
-        compare(sourceRows(p.page).map(r => r.qualityLabel), ["720p"])
+        compare(sourceRows().map(r => r.qualityLabel), ["720p"])
     }
 
     function test_no_sources_show_the_empty_state() {
         downloads.setSources([])
         const p = openPage(film(603), {})
         openSources(p)
-        verify(find(p.page.sourceSheet.contentItem, "emptyState").visible)
-        compare(find(p.page.sourceSheet.contentItem, "emptyText").text, "No MovieBox Download Sources Found")
-        verify(!find(p.page.sourceSheet.contentItem, "providerTabs").visible)
-        compare(sourceRows(p.page).length, 0)
+        verify(find(sourceSheet().contentItem, "emptyState").visible)
+        compare(find(sourceSheet().contentItem, "emptyText").text, "No MovieBox Download Sources Found")
+        verify(!find(sourceSheet().contentItem, "providerTabs").visible)
+        compare(sourceRows().length, 0)
     }
 
     function test_a_running_quality_is_not_requested_twice() {
@@ -332,22 +361,22 @@ TestCase {
                               source("https://cdn.example/b.mp4", "1080p", "mp4", "")])
         const p = openPage(film(603), {})
         openSources(p)
-        tap(sourceRows(p.page)[0])
+        tap(sourceRows()[0])
         tryCompare(downloads, "keys", ["603_720p_0_0"])
-        tryVerify(() => !p.page.sourceSheet.visible)
+        tryVerify(() => !isShown(sourceSheet()))
         compare(find(p.page, "startedSnack").message, "Direct file download started in background!")
         verify(find(p.page, "startedSnack").visible)
         compare(downloads.transfers[0].title, "Film 603")
         // Again through the button (now the progress sheet), so straight to the sheet's handler.
         p.page.handleDownloadRequest(undefined, undefined)
-        tryVerify(() => p.page.sourceSheet.opened)
-        tryCompare(p.page.sourceSheet.face, "isLoading", false)
-        const rows = sourceRows(p.page)
+        tryVerify(() => isOpened(sourceSheet()))
+        tryCompare(sourceSheet().face, "isLoading", false)
+        const rows = sourceRows()
         compare(rows[0].downloading, true)
         compare(rows[1].downloading, false)
         tap(rows[0])
         tryCompare(find(p.page, "pageSnack"), "message", "This quality is already downloading...")
-        verify(p.page.sourceSheet.visible)
+        verify(isShown(sourceSheet()))
         compare(downloads.transfers.length, 1)
         // Another quality of the same film is a second download.
         tap(rows[1])
@@ -359,10 +388,10 @@ TestCase {
         downloads.setSources([source("https://cdn.example/e.mkv", "720p", "mkv", "")])
         const p = loadedSeries(1399, [1, 2])
         p.page.handleDownloadRequest(2, 5)
-        tryVerify(() => p.page.sourceSheet.opened)
-        tryCompare(p.page.sourceSheet.face, "isLoading", false)
-        compare(sourceRows(p.page)[0].key, "1399_720p_2_5")
-        tap(sourceRows(p.page)[0])
+        tryVerify(() => isOpened(sourceSheet()))
+        tryCompare(sourceSheet().face, "isLoading", false)
+        compare(sourceRows()[0].key, "1399_720p_2_5")
+        tap(sourceRows()[0])
         tryCompare(downloads, "keys", ["1399_720p_2_5"])
         compare(downloads.transfers[0].title, "Series 1399 (S2 E5)")
         compare(downloads.transfers[0].extension, "mkv")
@@ -377,18 +406,18 @@ TestCase {
         downloads.holdGate = true
         downloads.setSources([source("https://cdn.example/a.mp4", "720p", "mp4", "")])
         const p = openPage(film(603), {})
-        p.page.sourceSheet.face.closeRequested.connect(() => downloads.note("close"))
         openSources(p)
-        tap(sourceRows(p.page)[0])
+        sourceSheet().face.closeRequested.connect(() => downloads.note("close"))
+        tap(sourceRows()[0])
         if (data.ads) {
             tryCompare(downloads, "gatesWaiting", 1)
             // Only to see that nothing starts while the gate waits.
             wait(50)
-            verify(p.page.sourceSheet.opened)
+            verify(isOpened(sourceSheet()))
             compare(downloads.keys, [])
             downloads.releaseGates()
         }
-        tryVerify(() => !p.page.sourceSheet.visible)
+        tryVerify(() => !isShown(sourceSheet()))
         tryCompare(downloads, "keys", ["603_720p_0_0"])
         compare(downloads.log, data.log)
     }
@@ -402,13 +431,13 @@ TestCase {
         downloads.setSources([source("https://cdn.example/a.mp4", "720p", "mp4", "")])
         const p = openPage(film(603), {})
         openSources(p)
-        tap(sourceRows(p.page)[0])
+        tap(sourceRows()[0])
         tryCompare(downloads, "gatesWaiting", 1)
         if (data.leave) {
             p.page.destroy()
         } else {
-            p.page.sourceSheet.close()
-            tryVerify(() => !p.page.sourceSheet.visible)
+            sourceSheet().close()
+            tryVerify(() => !isShown(sourceSheet()))
         }
         wait(20)  // the page's deletion runs
         downloads.releaseGates()
@@ -423,25 +452,36 @@ TestCase {
         downloads.setSources([source("https://cdn.example/a.mp4", "720p", "mp4", "")])
         const p = openPage(film(603), {})
         tap(downloadButton(p.page))
-        tryVerify(() => p.page.sourceSheet.opened)
+        tryVerify(() => isOpened(sourceSheet()))
         tryCompare(downloads, "fetches", 1)
-        verify(find(p.page.sourceSheet.contentItem, "loadingRows").visible)
-        p.page.sourceSheet.close()
-        tryVerify(() => !p.page.sourceSheet.visible)
-        downloads.releaseSources()
-        // Only to see that the late sources change nothing.
+        const sheet = sourceSheet()
+        verify(find(sheet.contentItem, "loadingRows").visible)
+        // The sources arrive as the sheet closes, while its face is still there: the face takes nothing.
+        const seen = {changes: 0}
+        sheet.closed.connect(() => {
+            sheet.face.sourcesChanged.connect(() => seen.changes += 1)
+            downloads.releaseSources()
+            seen.isLoading = sheet.face.isLoading
+            seen.providers = Array.from(sheet.face.providers)
+            seen.rows = sheet.face.rows.count
+        })
+        sheet.close()
+        tryVerify(() => seen.isLoading !== undefined)
+        compare(seen.isLoading, true)
+        compare(seen.providers, [])
+        compare(seen.rows, 0)
+        tryVerify(() => !isShown(sheet))
+        // Only to see that no late change follows.
         wait(50)
-        compare(p.page.sourceSheet.face.isLoading, true)
-        compare(p.page.sourceSheet.face.providers, [])
-        compare(p.page.sourceSheet.face.rows.count, 0)
+        compare(seen.changes, 0)
     }
 
     // --- the progress sheet -----------------------------------------------------------------------------------
 
-    function progressRows(page) {
-        const items = findAll(page.progressSheet.contentItem, "progressRow")
+    function progressRows() {
+        const items = findAll(progressSheet().contentItem, "progressRow")
         const out = []
-        const rows = page.progressSheet.rows
+        const rows = progressSheet().face.rows
         for (let i = 0; i < rows.count; ++i)
             out.push(items.find(r => r.key === rows.get(i).key))
         return out
@@ -453,29 +493,29 @@ TestCase {
         downloads.start(123, "Other title", "720p")
         downloads.start(12, "Series 12 (S1 E1)", "720p", 1, 1)
         tryCompare(downloads.keys, "length", 3)
-        let closes = 0
-        p.page.progressSheet.closed.connect(() => closes += 1)
         tap(downloadButton(p.page))
-        tryVerify(() => p.page.progressSheet.opened)
-        compare(progressRows(p.page).map(r => r.title), ["Series 12 (S1 E2)", "Series 12 (S1 E1)"])
-        const first = progressRows(p.page)[0]
+        tryVerify(() => isOpened(progressSheet()))
+        let closes = 0
+        progressSheet().closed.connect(() => closes += 1)
+        compare(progressRows().map(r => r.title), ["Series 12 (S1 E2)", "Series 12 (S1 E1)"])
+        const first = progressRows()[0]
         compare(findAll(first, "progressText")[0].text, "Progress: 0%")
         compare(findAll(first, "completedText")[0].text, "Starting...")
         verify(findAll(first, "progressBar")[0].indeterminate)
         // Cancelling one keeps the sheet with the other.
         tap(findAll(first, "cancelButton")[0])
         tryCompare(downloads.keys, "length", 2)
-        tryVerify(() => progressRows(p.page).length === 1)
-        verify(p.page.progressSheet.visible)
-        compare(progressRows(p.page)[0].title, "Series 12 (S1 E1)")
+        tryVerify(() => progressRows().length === 1)
+        verify(isShown(progressSheet()))
+        compare(progressRows()[0].title, "Series 12 (S1 E1)")
         // Another title's download ending leaves it open.
         downloads.end("123_720p_0_0")
         tryCompare(downloads.keys, "length", 1)
         // Only to see that the sheet stays open.
         wait(50)
-        verify(p.page.progressSheet.visible)
-        tap(findAll(progressRows(p.page)[0], "cancelButton")[0])
-        tryVerify(() => !p.page.progressSheet.visible)
+        verify(isShown(progressSheet()))
+        tap(findAll(progressRows()[0], "cancelButton")[0])
+        tryVerify(() => !isShown(progressSheet()))
         downloads.start(123, "Other title", "720p")
         tryCompare(downloads.keys, "length", 1)
         // Only to see that no second close follows.
@@ -495,8 +535,8 @@ TestCase {
         downloads.progress("12_720p_0_0", data.progress)
         tryCompare(p.page.titleDownloads, "averageProgress", data.progress)
         tap(downloadButton(p.page))
-        tryVerify(() => p.page.progressSheet.opened)
-        const row = progressRows(p.page)[0]
+        tryVerify(() => isOpened(progressSheet()))
+        const row = progressRows()[0]
         compare(findAll(row, "progressText")[0].text, data.left)
         compare(findAll(row, "completedText")[0].text, data.right)
         const bar = findAll(row, "progressBar")[0]
@@ -506,13 +546,68 @@ TestCase {
 
     function test_progress_sheet_opened_without_a_download_closes_at_once() {
         const p = openPage(film(12), {})
+        TitleSheets.openDownloadProgress(p.page, p.face)
+        const sheet = progressSheet()
+        compare(sheet.face.titleId, 12)
         let closes = 0
-        p.page.progressSheet.closed.connect(() => closes += 1)
-        p.page.progressSheet.titleId = 12
-        p.page.progressSheet.open()
+        let closing = false
+        sheet.closed.connect(() => {
+            closes += 1
+            closing = sheet.closing
+        })
         tryVerify(() => closes === 1)
-        verify(!p.page.progressSheet.visible)
-        compare(p.page.progressSheet.closing, true)
+        verify(closing)
+        tryVerify(() => !isShown(sheet))
+    }
+
+    // --- the openers -------------------------------------------------------------------------------------------
+
+    // The episode chooser's face is made by its opener with the series of the page's face and the season asked
+    // for: the sheet up to 900 wide (with downloads when asked), else the dialog (never with downloads).
+    function test_episodes_opener_makes_the_face_with_its_keys_data() {
+        return [{tag: "sheet with downloads", width: 420, downloads: true, name: "episodesSheet", offers: true},
+                {tag: "sheet without", width: 900, downloads: false, name: "episodesSheet", offers: false},
+                {tag: "dialog", width: 901, downloads: true, name: "episodesDialog", offers: false}]
+    }
+    function test_episodes_opener_makes_the_face_with_its_keys(data) {
+        const p = loadedSeries(1399, [1, 2, 3])
+        const requestsBefore = p.fixture.seasonRequests.length
+        const episodes = TitleSheets.openEpisodes(p.page, p.face, 3, data.width, data.downloads)
+        const chooser = lastSheet(data.name)
+        verify(chooser, data.name)
+        compare(chooser.face, episodes)
+        compare(episodes.seriesId, 1399)
+        compare(episodes.seasonNumber, 3)
+        compare(episodes.title, "Series 1399")
+        compare(episodes.offersDownload, data.offers)
+        compare(p.fixture.seasonRequests.slice(requestsBefore), [3])
+        tryCompare(p.face, "selectedSeason", 3)
+        p.page.destroy()
+        tryVerify(() => !isShown(chooser), 3000, "the chooser went with its layout")
+    }
+
+    // An episode's download button opens the source sheet of that episode: the title, season and episode reach
+    // its face, and so its fetch and its rows' keys.
+    function test_the_chosen_episode_reaches_the_source_sheet() {
+        downloads.setSources([source("https://cdn.example/e.mkv", "720p", "mkv", "")])
+        const p = loadedSeries(1399, [1, 2, 3])
+        tap(findAll(p.page, "seasonTile")[2])
+        tryVerify(() => isOpened(episodesSheet()))
+        p.fixture.answerSeason(3, 4)
+        tryCompare(p.face, "isLoadingEpisodes", false)
+        const tiles = findAll(episodesSheet().contentItem, "EpisodeSheetTile")
+        verify(tiles.length > 1)
+        waitForRendering(episodesSheet().contentItem)
+        tap(findAll(tiles[1], "downloadButton")[0])
+        tryVerify(() => isOpened(sourceSheet()))
+        const face = sourceSheet().face
+        compare(face.item.id, 1399)
+        compare(face.item.mediaType, "tv")
+        compare(face.seasonNumber, 3)
+        compare(face.episodeNumber, 2)
+        compare(downloads.fetched, [{id: 1399, mediaType: "tv", season: 3, episode: 2}])
+        tryCompare(face, "isLoading", false)
+        compare(sourceRows()[0].key, "1399_720p_3_2")
     }
 
     // --- screenshots ------------------------------------------------------------------------------------------
@@ -583,7 +678,7 @@ TestCase {
         const window = testCase.Window.contentItem
         // The source sheet over the page: its title and the first tab's rows.
         openSources(p)
-        const rows = sourceRows(p.page)
+        const rows = sourceRows()
         compare(rows.length, 2)
         shotShowing(window, "download_source_sheet.png",
                     ["Select Download Source", rows[0].qualityLabel, rows[0].formatLine, rows[1].qualityLabel])
@@ -592,7 +687,7 @@ TestCase {
         downloads.start(5002, "The Clockmaker's Daughter", "720p")
         tryCompare(downloads.keys, "length", 2)
         downloads.progress("5002_1080p_0_0", 0.62)
-        tryVerify(() => !p.page.sourceSheet.visible)
+        tryVerify(() => !isShown(sourceSheet()))
         // The page downloading: its title, and the ring around the download button drawn over the average
         // progress of the title's downloads (62 % and 0 %), from the top clockwise.
         const ring = find(p.page, "downloadRing")
@@ -602,8 +697,8 @@ TestCase {
                     image => ringFaults(image, window, ring, ring.value))
         // The progress sheet: both downloads, the one at 62 % with its bar in the accent colour.
         tap(downloadButton(p.page))
-        tryVerify(() => p.page.progressSheet.opened)
-        const progress = progressRows(p.page)
+        tryVerify(() => isOpened(progressSheet()))
+        const progress = progressRows()
         compare(progress.length, 2)
         const bar = findAll(progress.find(r => r.key === "5002_1080p_0_0"), "progressBar")[0]
         shotShowing(window, "download_progress_sheet.png", ["Active Downloads", "Progress: 62%", "Progress: 0%"],

@@ -32,6 +32,15 @@ TestCase {
         }
     }
 
+    // The title page's sheets the openings made, in order.
+    property var sheets: []
+    Connections {
+        target: TitleSheets
+        function onSheetOpened(sheet) {
+            testCase.sheets.push(sheet)
+        }
+    }
+
     SignalSpy {
         id: pops
         target: AppRouter
@@ -328,13 +337,16 @@ TestCase {
                                         {season_number: 2, name: "Season 2", episode_count: 3, id: 402}]})
         tryCompare(fixture.face, "status", MediaDetailsFace.SeriesLoaded)
         settle(page)
-        const dialog = page.actions.episodesDialog
+        sheets = []
         mouseClick(findChild(page, "watchNowButton"))
+        compare(sheets.length, 1)
+        const dialog = sheets[0]
+        compare(dialog.objectName, "episodesDialog")
         tryVerify(() => dialog.opened)
         const chips = findAll(dialog.contentItem, "seasonChip")
         tryVerify(() => chips[0].DpadFocus.focused, 2000, "the first chip has the focus")
         keyClick(data.key)
-        tryVerify(() => !dialog.visible)
+        tryVerify(() => dialog.visible !== true)
         compare(pops.count, 0)
         compare(pushes.length, 0)
     }

@@ -36,6 +36,26 @@ TestCase {
         }
     }
 
+    // The episode choosers the openings made, in order; each deletes itself once closed.
+    property var episodeChoosers: []
+    Connections {
+        target: TitleSheets
+        function onSheetOpened(sheet) {
+            testCase.episodeChoosers.push(sheet)
+        }
+    }
+    // The dialog the last opening made; null before any.
+    function episodesDialog() {
+        const dialogs = episodeChoosers.filter(c => c.objectName === "episodesDialog")
+        return dialogs.length > 0 ? dialogs[dialogs.length - 1] : null
+    }
+    function isOpened(sheet) {
+        return sheet !== null && sheet.opened === true
+    }
+    function isShown(sheet) {
+        return sheet !== null && (sheet.opened === true || sheet.visible === true)
+    }
+
     FocusRoot {
         id: focusRoot
         anchors.fill: parent
@@ -54,6 +74,7 @@ TestCase {
     function init() {
         pushes = []
         shown = []
+        episodeChoosers = []
     }
 
     function cleanup() {
@@ -349,14 +370,14 @@ TestCase {
             compare(shown.length, 1)
             compare(shown[0].season, data.shown[0])
             compare(shown[0].episode, data.shown[1])
-            verify(!p.page.actions.episodesOpen)
+            compare(episodeChoosers.length, 0)
         } else {
-            tryVerify(() => p.page.actions.episodesDialog.opened)
+            tryVerify(() => isOpened(episodesDialog()))
             compare(p.fixture.seasonRequests.length, requestsBefore + 1)
             compare(p.fixture.seasonRequests[requestsBefore], data.chooser)
             compare(shown.length, 0)
-            p.page.actions.episodesDialog.close()
-            tryVerify(() => !p.page.actions.episodesDialog.visible)
+            episodesDialog().close()
+            tryVerify(() => !isShown(episodesDialog()))
         }
     }
 
@@ -408,11 +429,11 @@ TestCase {
         verify(tiles[1].DpadFocus.requestFocus())
         press(Qt.Key_Return)
         const chooser = p.page.actions
-        tryVerify(() => chooser.episodesDialog.opened)
+        tryVerify(() => isOpened(episodesDialog()))
         tryCompare(p.face, "selectedSeason", 2)
         compare(chooser.downloadTapAction, null)
-        chooser.episodesDialog.close()
-        tryVerify(() => !chooser.episodesDialog.visible)
+        episodesDialog().close()
+        tryVerify(() => !isShown(episodesDialog()))
     }
 
     function test_only_a_season_zero_gives_no_seasons_region() {
@@ -421,11 +442,11 @@ TestCase {
         focusStartWatching(p.page)
         press(Qt.Key_Return)
         const chooser = p.page.actions
-        tryVerify(() => chooser.episodesDialog.opened)
+        tryVerify(() => isOpened(episodesDialog()))
         compare(p.fixture.seasonRequests[p.fixture.seasonRequests.length - 1], 1)
-        compare(findAll(chooser.episodesDialog.contentItem, "seasonChip").length, 0)
-        chooser.episodesDialog.close()
-        tryVerify(() => !chooser.episodesDialog.visible)
+        compare(findAll(episodesDialog().contentItem, "seasonChip").length, 0)
+        episodesDialog().close()
+        tryVerify(() => !isShown(episodesDialog()))
     }
 
     function test_cast_tile_pushes_the_person() {

@@ -37,6 +37,35 @@ TestCase {
         }
     }
 
+    // The episode choosers the openings made, in order: {name, sheet}. Each deletes itself once closed, and then
+    // reads as neither opened nor visible.
+    property var sheets: []
+    Connections {
+        target: TitleSheets
+        function onSheetOpened(sheet) {
+            testCase.sheets.push({name: sheet.objectName, sheet: sheet})
+        }
+    }
+    // The chooser the last opening of `name` made; null before any.
+    function lastSheet(name) {
+        for (let i = sheets.length - 1; i >= 0; --i)
+            if (sheets[i].name === name)
+                return sheets[i].sheet
+        return null
+    }
+    function episodesSheet() {
+        return lastSheet("episodesSheet")
+    }
+    function episodesDialog() {
+        return lastSheet("episodesDialog")
+    }
+    function isOpened(sheet) {
+        return sheet !== null && sheet.opened === true
+    }
+    function isShown(sheet) {
+        return sheet !== null && (sheet.opened === true || sheet.visible === true)
+    }
+
     // The D-pad focus root the application puts around every page.
     FocusRoot {
         id: focusRoot
@@ -60,6 +89,12 @@ TestCase {
                 chooser.close()
         tryVerify(() => choosers.every(c => !c || !c.visible), 2000, "the source choosers closed")
         choosers = []
+        // So do the episode choosers.
+        for (const s of sheets)
+            if (isShown(s.sheet))
+                s.sheet.close()
+        tryVerify(() => sheets.every(s => !isShown(s.sheet)), 2000, "the episode choosers closed")
+        sheets = []
     }
 
     function film(id, extra) {
@@ -306,7 +341,7 @@ TestCase {
             compare(choosers[0].objectName, "ServerSelectorBottomSheet")
             tryVerify(() => choosers[0].opened)
         } else {
-            tryVerify(() => p.page.actions.episodesDialog.opened)
+            tryVerify(() => isOpened(episodesDialog()))
             compare(p.fixture.seasonRequests[p.fixture.seasonRequests.length - 1], data.chooserSeason)
             tryCompare(p.face, "selectedSeason", data.chooserSeason)
             compare(shown.length, 0)
@@ -505,9 +540,9 @@ TestCase {
         const p = loadedSeries([0])
         verify(!showing(p.page, "seasonsRow"))
         tap(find(p.page, "watchNowButton"))
-        tryVerify(() => p.page.actions.episodesDialog.opened)
+        tryVerify(() => isOpened(episodesDialog()))
         compare(p.fixture.seasonRequests[p.fixture.seasonRequests.length - 1], 1)
-        compare(findAll(p.page.actions.episodesDialog.contentItem, "seasonChip").length, 0)
+        compare(findAll(episodesDialog().contentItem, "seasonChip").length, 0)
     }
 
     function test_row_arrows_show_after_scrolling() {
@@ -536,9 +571,9 @@ TestCase {
         const chooser = p.page.actions
         chooser.viewWidth = data.width
         tap(find(p.page, "watchNowButton"))
-        tryVerify(() => chooser.episodesOpen)
-        compare(chooser.episodesSheet.opened || chooser.episodesSheet.visible, data.sheet)
-        compare(chooser.episodesDialog.opened || chooser.episodesDialog.visible, !data.sheet)
+        tryVerify(() => isOpened(episodesSheet()) || isOpened(episodesDialog()))
+        compare(isShown(episodesSheet()), data.sheet)
+        compare(isShown(episodesDialog()), !data.sheet)
     }
 
     function test_dialog_focuses_its_first_chip_and_plays_the_chosen_episode() {
@@ -547,24 +582,24 @@ TestCase {
         const chooser = p.page.actions
         const tile = findAll(p.page, "seasonTile")[2]  // season 3
         tap(tile)
-        tryVerify(() => chooser.episodesDialog.opened)
-        const chips = findAll(chooser.episodesDialog.contentItem, "seasonChip")
+        tryVerify(() => isOpened(episodesDialog()))
+        const chips = findAll(episodesDialog().contentItem, "seasonChip")
         compare(chips.length, 3)
         tryVerify(() => chips[0].DpadFocus.focused, 2000, "the first chip has focus")
         tryCompare(p.face, "selectedSeason", 3)
         verify(chips[2].selected)
         // A spinner, not another season's episodes, while the season loads.
-        const spinner = findAll(chooser.episodesDialog.contentItem, "episodesSpinner")[0]
+        const spinner = findAll(episodesDialog().contentItem, "episodesSpinner")[0]
         verify(spinner.visible)
-        verify(!find(chooser.episodesDialog.contentItem, "dialogEpisodes").visible)
+        verify(!find(episodesDialog().contentItem, "dialogEpisodes").visible)
         p.fixture.answerSeason(3, 5)
         tryCompare(p.face, "isLoadingEpisodes", false)
-        const episodes = findAll(chooser.episodesDialog.contentItem, "TvEpisodeTile")
+        const episodes = findAll(episodesDialog().contentItem, "TvEpisodeTile")
         verify(episodes.length >= 3)
         compare(findAll(episodes[1], "episodeOverview")[0].text, "No description available for this episode.")
         verify(!findAll(episodes[2], "duration")[0].visible)
         tap(episodes[1])
-        tryVerify(() => !chooser.episodesDialog.visible)
+        tryVerify(() => !isShown(episodesDialog()))
         compare(shown.length, 1)
         compare(shown[0].season, 3)
         compare(shown[0].episode, 2)
@@ -577,10 +612,10 @@ TestCase {
         p.fixture.answerSeason(1, 4)
         const chooser = p.page.actions
         tap(findAll(p.page, "seasonTile")[2])  // season 3
-        tryVerify(() => chooser.episodesDialog.opened)
+        tryVerify(() => isOpened(episodesDialog()))
         p.fixture.answerSeason(3, 300)
         tryCompare(p.face, "isLoadingEpisodes", false)
-        const list = find(chooser.episodesDialog.contentItem, "dialogEpisodes")
+        const list = find(episodesDialog().contentItem, "dialogEpisodes")
         tryCompare(list, "count", 300)
         tryVerify(() => findAll(list, "TvEpisodeTile").length > 0)
         settle(p.page)
@@ -597,12 +632,12 @@ TestCase {
         const chooser = p.page.actions
         chooser.viewWidth = 900
         tap(find(p.page, "watchNowButton"))
-        tryVerify(() => chooser.episodesSheet.opened)
+        tryVerify(() => isOpened(episodesSheet()))
         compare(p.fixture.seasonRequests, [1, 1])
         verify(p.face.isLoadingEpisodes)
         p.fixture.answerSeason(1, 3)
         tryCompare(p.face, "isLoadingEpisodes", false)
-        const chips = findAll(chooser.episodesSheet.contentItem, "seasonChip")
+        const chips = findAll(episodesSheet().contentItem, "seasonChip")
         tap(chips[0])
         // Only to see that no request follows.
         wait(20)
@@ -612,11 +647,11 @@ TestCase {
         // The sheet carries no download buttons without a download action.
         p.fixture.answerSeason(2, 2)
         tryCompare(p.face, "isLoadingEpisodes", false)
-        const tiles = findAll(chooser.episodesSheet.contentItem, "EpisodeSheetTile")
+        const tiles = findAll(episodesSheet().contentItem, "EpisodeSheetTile")
         verify(tiles.length > 0)
         verify(!findAll(tiles[0], "downloadButton")[0].visible)
         tap(tiles[0])
-        tryVerify(() => !chooser.episodesSheet.visible)
+        tryVerify(() => !isShown(episodesSheet()))
         compare(shown.length, 1)
         compare(shown[0].season, 2)
         compare(shown[0].episode, 1)
@@ -698,28 +733,28 @@ TestCase {
         const chooser = mobile.page.actions
         chooser.viewWidth = 420
         tap(findAll(mobile.page, "seasonTile")[0])
-        tryVerify(() => chooser.episodesSheet.opened)
+        tryVerify(() => isOpened(episodesSheet()))
         mobile.fixture.answerSeason(1, 5)
         tryCompare(mobile.face, "isLoadingEpisodes", false)
         const window = testCase.Window.contentItem
-        let chips = findAll(chooser.episodesSheet.contentItem, "seasonChip")
+        let chips = findAll(episodesSheet().contentItem, "seasonChip")
         compare(chips.length, 3)
         shotShowing(window, "episodes_sheet.png", ["Season 1", "Season 2", "Chapter 1", "Chapter 2"],
                     image => colourFault(image, window, chips[0], AppTheme.primary, "the chosen chip")
                              || (colourFault(image, window, chips[1], AppTheme.primary, "") === ""
                                  ? "another chip is in the accent colour" : ""))
-        chooser.episodesSheet.close()
-        tryVerify(() => !chooser.episodesSheet.visible)
+        episodesSheet().close()
+        tryVerify(() => !isShown(episodesSheet()))
         mobile.page.destroy()
 
         // The desktop episodes dialog the same way.
         const desktop = loadedSeries([1, 2, 3])
         desktop.fixture.answerSeason(1, 6)
         tap(find(desktop.page, "watchNowButton"))
-        tryVerify(() => desktop.page.actions.episodesDialog.opened)
+        tryVerify(() => isOpened(episodesDialog()))
         desktop.fixture.answerSeason(1, 6)
         tryCompare(desktop.face, "isLoadingEpisodes", false)
-        chips = findAll(desktop.page.actions.episodesDialog.contentItem, "seasonChip")
+        chips = findAll(episodesDialog().contentItem, "seasonChip")
         compare(chips.length, 3)
         shotShowing(window, "episodes_dialog.png", ["Season 1", "Season 3", "Chapter 1", "Chapter 2"],
                     image => colourFault(image, window, chips[0], AppTheme.primary, "the chosen chip")
