@@ -293,6 +293,7 @@ void MpvController::load(const PendingOpen &open) {
     m_starting = true;
     updateBuffering();
     ++m_loadsSent;
+    qCDebug(lcMpv) << "[MpvController] loading a stream";
     api->commandNodeAsync(h, nextReplyId(), &command);
 }
 
@@ -412,6 +413,7 @@ void MpvController::onVideoAttached() {
     if (!m_core || m_boundItems == 0) return;
     const bool first = !m_attached;
     m_attached = true;
+    qCDebug(lcMpv) << "[MpvController] video attached; stream waiting:" << m_pendingOpen.has_value();
     const char *autoVid = "auto";
     m_core->api()->setPropertyAsync(m_core->handle(), nextReplyId(), "vid", MPV_FORMAT_STRING, &autoVid);
     if (m_pendingOpen) {
