@@ -78,16 +78,9 @@ Item {
         color: tile.spec.secondColor
         font.pixelSize: tile.spec.secondSize
     }
-    // The pointer's handlers, off on a television (where the focus toolkit takes the clicks of the tile).
-    Item {
+    DetailsTileTap {
         anchors.fill: parent
-        enabled: !tile.metrics.television
-        HoverHandler {
-            enabled: tile.metrics.handCursor
-            cursorShape: Qt.PointingHandCursor
-        }
-        AppTapHandler {
-            onTapped: tile.activated()
-        }
+        metrics: tile.metrics
+        onTapped: tile.activated()
     }
 }

@@ -5,12 +5,8 @@ import Zentaphor
 
 // The fact line: the rating with its star (hidden when there is none), then the facts the face lists (type, year,
 // length) with bullets between them; its placeholder while the title is unknown.
-Column {
+DetailsHeadSection {
     id: section
-
-    required property MediaDetailsFace face
-    required property DetailsMetrics metrics
-    property ShimmerAnimation animation: null
 
     Row {
         id: line

@@ -4,12 +4,8 @@ import QtQuick
 import Zentaphor
 
 // The genre chips (none shown without genres); their placeholder while the title is unknown.
-Column {
+DetailsHeadSection {
     id: section
-
-    required property MediaDetailsFace face
-    required property DetailsMetrics metrics
-    property ShimmerAnimation animation: null
 
     Flow {
         objectName: "genres"

@@ -3,12 +3,8 @@ import Zentaphor
 
 // The overview (whole, or shortened without its blank lines), "No synopsis available for this title." without
 // one; its placeholder while the title is unknown.
-Column {
+DetailsHeadSection {
     id: section
-
-    required property MediaDetailsFace face
-    required property DetailsMetrics metrics
-    property ShimmerAnimation animation: null
 
     Text {
         objectName: "overview"

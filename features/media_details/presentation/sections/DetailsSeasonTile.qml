@@ -74,16 +74,9 @@ Item {
         border.width: 2.5
         border.color: "white"
     }
-    // The pointer's handlers, off on a television (where the focus toolkit takes the clicks of the tile).
-    Item {
+    DetailsTileTap {
         anchors.fill: parent
-        enabled: !tile.metrics.television
-        HoverHandler {
-            enabled: tile.metrics.handCursor
-            cursorShape: Qt.PointingHandCursor
-        }
-        AppTapHandler {
-            onTapped: tile.activated()
-        }
+        metrics: tile.metrics
+        onTapped: tile.activated()
     }
 }

@@ -2,12 +2,8 @@ import QtQuick
 import Zentaphor
 
 // The title ("Untitled" when it has none), or its placeholder while the loading title has no name yet.
-Column {
+DetailsHeadSection {
     id: section
-
-    required property MediaDetailsFace face
-    required property DetailsMetrics metrics
-    property ShimmerAnimation animation: null
 
     Text {
         objectName: "title"
