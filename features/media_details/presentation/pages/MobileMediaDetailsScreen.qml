@@ -84,6 +84,66 @@ Item {
         face: page.face
     }
 
+    Rectangle {
+        anchors.fill: parent
+        color: AppTheme.background
+    }
+
+    Flickable {
+        id: scroll
+        objectName: "detailsScroll"
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: body.y + body.height
+        boundsBehavior: Flickable.DragAndOvershootBounds
+
+        Column {
+            id: body
+            y: 380
+            width: scroll.width
+
+            DetailsHead {
+                x: 16
+                width: parent.width - 32
+                face: page.face
+                metrics: metrics
+                animation: shimmer
+                pageActions: actions
+            }
+            DetailsRows {
+                width: parent.width
+                face: page.face
+                metrics: metrics
+                animation: shimmer
+                pageActions: actions
+            }
+            Item { width: 1; height: 100 }
+        }
+    }
+
+    DetailsCollapsingHeader {
+        objectName: "collapsingHeader"
+        width: parent.width
+        height: Math.max(56, 380 - scroll.contentY)
+        face: page.face
+        collapsed: page.showTitle
+        downloadsEnabled: page.downloadsEnabled
+        titleDownloads: titleDownloads
+        pageActions: actions
+        onDownloadTapped: page.downloadTapped()
+    }
+
+    AppSnackBar {
+        id: snackBar
+        objectName: "pageSnack"
+    }
+    AppSnackBar {
+        id: startedSnack
+        objectName: "startedSnack"
+        duration: 4000
+        color: "#2E7D32"
+    }
+
     DetailsMetrics {
         id: metrics
         poster: false
@@ -159,65 +219,5 @@ Item {
             cells: 4; cellBars: [{w: 120, h: 180, r: 12}, {w: 80, h: 12, r: 4}, {w: 50, h: 10, r: 4}]; cellSpacing: 6; skeletonSpacing: 12
             skeletonWhileEmpty: true
         }
-    }
-
-    Rectangle {
-        anchors.fill: parent
-        color: AppTheme.background
-    }
-
-    Flickable {
-        id: scroll
-        objectName: "detailsScroll"
-        anchors.fill: parent
-        contentWidth: width
-        contentHeight: body.y + body.height
-        boundsBehavior: Flickable.DragAndOvershootBounds
-
-        Column {
-            id: body
-            y: 380
-            width: scroll.width
-
-            DetailsHead {
-                x: 16
-                width: parent.width - 32
-                face: page.face
-                metrics: metrics
-                animation: shimmer
-                pageActions: actions
-            }
-            DetailsRows {
-                width: parent.width
-                face: page.face
-                metrics: metrics
-                animation: shimmer
-                pageActions: actions
-            }
-            Item { width: 1; height: 100 }
-        }
-    }
-
-    DetailsCollapsingHeader {
-        objectName: "collapsingHeader"
-        width: parent.width
-        height: Math.max(56, 380 - scroll.contentY)
-        face: page.face
-        collapsed: page.showTitle
-        downloadsEnabled: page.downloadsEnabled
-        titleDownloads: titleDownloads
-        pageActions: actions
-        onDownloadTapped: page.downloadTapped()
-    }
-
-    AppSnackBar {
-        id: snackBar
-        objectName: "pageSnack"
-    }
-    AppSnackBar {
-        id: startedSnack
-        objectName: "startedSnack"
-        duration: 4000
-        color: "#2E7D32"
     }
 }
