@@ -26,6 +26,8 @@ class MediaDetailsFace : public StateFace {
     QML_UNCREATABLE("Made by the title route")
 
     Q_PROPERTY(Status status READ status NOTIFY stateChanged)
+    // Whether the title is on its way (the layouts' placeholders show meanwhile).
+    Q_PROPERTY(bool loading READ loading NOTIFY stateChanged)
     Q_PROPERTY(MediaListModel card READ card NOTIFY stateChanged)
     Q_PROPERTY(bool isSeries READ isSeries NOTIFY stateChanged)
     Q_PROPERTY(QString title READ title NOTIFY stateChanged)
@@ -38,6 +40,13 @@ class MediaDetailsFace : public StateFace {
     Q_PROPERTY(QStringList genreNames READ genreNames NOTIFY stateChanged)
     Q_PROPERTY(QString lengthText READ lengthText NOTIFY stateChanged)
     Q_PROPERTY(bool headPlaceholders READ headPlaceholders NOTIFY stateChanged)
+    // What the layouts show: see media_details_view::PageValues.
+    Q_PROPERTY(QString shownTitle READ shownTitle NOTIFY stateChanged)
+    Q_PROPERTY(QStringList facts READ facts NOTIFY stateChanged)
+    Q_PROPERTY(QString shownOverview READ shownOverview NOTIFY stateChanged)
+    Q_PROPERTY(QString overviewPreview READ overviewPreview NOTIFY stateChanged)
+    Q_PROPERTY(QString pictureUrl READ pictureUrl NOTIFY stateChanged)
+    Q_PROPERTY(QString seasonCount READ seasonCount NOTIFY stateChanged)
     Q_PROPERTY(MediaListModel actionItem READ actionItem NOTIFY stateChanged)
     // The action item's id, as a number QML knows.
     Q_PROPERTY(double actionId READ actionId NOTIFY stateChanged)
@@ -65,6 +74,7 @@ public:
     ~MediaDetailsFace() override;
 
     Status status() const;
+    bool loading() const { return status() == Loading; }
     MediaListModel card() const { return m_card; }
     // Shows another title over the same holder.
     void setCard(const MediaListModel &card);
@@ -79,6 +89,12 @@ public:
     QStringList genreNames() const { return m_values.genreNames; }
     QString lengthText() const { return m_values.lengthText; }
     bool headPlaceholders() const { return m_values.headPlaceholders; }
+    QString shownTitle() const { return m_values.shownTitle; }
+    QStringList facts() const { return m_values.facts; }
+    QString shownOverview() const { return m_values.shownOverview; }
+    QString overviewPreview() const { return m_values.overviewPreview; }
+    QString pictureUrl() const { return m_values.pictureUrl; }
+    QString seasonCount() const { return m_values.seasonCount; }
     MediaListModel actionItem() const;
     double actionId() const { return double(actionItem().id()); }
     int selectedSeason() const;

@@ -1,5 +1,7 @@
 #include "features/media_details/presentation/media_details_rules.h"
 
+#include "core/models/preview_text.h"
+
 namespace media_details_view {
 
 namespace {
@@ -35,6 +37,15 @@ PageValues pageValues(const MediaListModel &card, const MediaDetailsState &state
                     series->details.seasonsLabel());
     v.showRating = !v.rating.isEmpty() && v.rating != QLatin1String("0.0");
     v.headPlaceholders = std::holds_alternative<MediaDetailsLoading>(state) && v.title.isEmpty();
+    v.shownTitle = v.title.isEmpty() ? QStringLiteral("Untitled") : v.title;
+    v.facts = QStringList{card.typeLabel()};
+    if (!v.year.isEmpty()) v.facts.append(v.year);
+    if (!v.lengthText.isEmpty()) v.facts.append(v.lengthText);
+    const QString noOverview = QStringLiteral("No synopsis available for this title.");
+    v.shownOverview = v.overview.isEmpty() ? noOverview : v.overview;
+    v.overviewPreview = v.overview.isEmpty() ? noOverview : preview_text::of(v.overview);
+    v.pictureUrl = v.backdropUrl.isEmpty() ? v.posterUrl : v.backdropUrl;
+    v.seasonCount = QStringLiteral("%1 Seasons").arg(numberedSeasons(state).size());
     return v;
 }
 

@@ -14,7 +14,7 @@ namespace media_details_view {
 
 // What the page shows, from the card it was opened with and the holder's state.
 struct PageValues {
-    QString title;        // may be empty: the views then show "Untitled"
+    QString title;        // may be empty
     QString posterUrl;
     QString backdropUrl;
     QString rating;       // one decimal
@@ -24,6 +24,13 @@ struct PageValues {
     QString lengthText;   // formatted runtime or seasons label
     bool showRating = false;       // neither empty nor "0.0"
     bool headPlaceholders = false;  // loading with no title yet
+    // What the layouts show of the values above.
+    QString shownTitle;       // the title, else "Untitled"
+    QStringList facts;        // the card's type, then the year and the length when known
+    QString shownOverview;    // the overview, else "No synopsis available for this title."
+    QString overviewPreview;  // the same without its blank lines (the shortened views)
+    QString pictureUrl;       // the backdrop, else the poster
+    QString seasonCount;      // "<n> Seasons", n the seasons numbered above 0
 };
 
 PageValues pageValues(const MediaListModel &card, const MediaDetailsState &state);

@@ -89,6 +89,62 @@ TEST_F(MediaDetailsRules, PageValuesTable) {
     }
 }
 
+// What the layouts show of the values: the fallbacks, the fact line, the picture and the seasons heading (the
+// seasons numbered above 0, where the length counts every season).
+TEST_F(MediaDetailsRules, ShownValuesTable) {
+    MovieDetailsModel untold = film("Loaded", 7, "2024-02-02");
+    untold.overview = QStringLiteral("First.\n\n  \nSecond.  ");
+    MovieDetailsModel backdropped = film("Loaded", 7, std::nullopt);
+    backdropped.backdropPath = QStringLiteral("/b.png");
+    const QString none = QStringLiteral("No synopsis available for this title.");
+    const struct {
+        const char *name;
+        MediaListModel card;
+        MediaDetailsState state;
+        const char *title;
+        QStringList facts;
+        QString overview;
+        QString preview;
+        const char *picture;  // the end of the address
+        const char *seasons;
+    } cases[] = {
+        {"card while loading", card("Card", 7, "2020-01-01"), MediaDetailsLoading{}, "Card", {"Movie", "2020"},
+         "Card overview", "Card overview", "/w500/card_p.png", "0 Seasons"},
+        {"no year, no length", card("Card", 7, std::nullopt), MediaDetailsError{}, "Card", {"Movie"}, "Card overview",
+         "Card overview", "/w500/card_p.png", "0 Seasons"},
+        {"loaded film: year and runtime; the backdrop first", card("", 0, std::nullopt),
+         MovieDetailsLoaded{backdropped, {}}, "Loaded", {"Movie", "2h 5m"}, "Card overview", "Card overview",
+         "/original/b.png", "0 Seasons"},
+        {"no title anywhere", card("", 0, std::nullopt), MovieDetailsLoaded{film("", 0, std::nullopt), {}}, "Untitled",
+         {"Movie", "2h 5m"}, "Card overview", "Card overview", "/w500/card_p.png", "0 Seasons"},
+        {"blank lines leave the preview only", card("Card", 7, std::nullopt), MovieDetailsLoaded{untold, {}}, "Loaded",
+         {"Movie", "2024", "2h 5m"}, "First.\n\n  \nSecond.  ", "First.\nSecond.", "/w500/card_p.png", "0 Seasons"},
+        {"series: its type and the numbered seasons", card("Card", 7, "2021-05-05", "tv"),
+         SeriesDetailsLoaded{seriesWithSeasons(77, {0, 1, 2}), 1, {}, true, {}}, "Series 77",
+         {"TV Series", "2021", "3 Seasons"}, "Card overview", "Card overview", "/w500/card_p.png", "2 Seasons"},
+        {"series with specials only", card("Card", 7, "2021-05-05", "tv"),
+         SeriesDetailsLoaded{seriesWithSeasons(77, {0}), 0, {}, true, {}}, "Series 77", {"TV Series", "2021", "1 Season"},
+         "Card overview", "Card overview", "/w500/card_p.png", "0 Seasons"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const PageValues v = pageValues(c.card, c.state);
+        EXPECT_EQ(v.shownTitle, QString::fromUtf8(c.title));
+        EXPECT_EQ(v.facts, c.facts);
+        EXPECT_EQ(v.shownOverview, c.overview);
+        EXPECT_EQ(v.overviewPreview, c.preview);
+        EXPECT_TRUE(v.pictureUrl.endsWith(QLatin1String(c.picture))) << qPrintable(v.pictureUrl);
+        EXPECT_EQ(v.seasonCount, QString::fromLatin1(c.seasons));
+    }
+    // Nothing told anywhere: the same words in every view, and no picture.
+    MediaListModel::Fields bare;
+    bare.id = 3;
+    const PageValues empty = pageValues(MediaListModel(bare), MediaDetailsError{});
+    EXPECT_EQ(empty.shownOverview, none);
+    EXPECT_EQ(empty.overviewPreview, none);
+    EXPECT_EQ(empty.pictureUrl, "");
+}
+
 TEST_F(MediaDetailsRules, LoadedPicturesReplaceTheCardsOnlyWhenPresent) {
     MovieDetailsModel loaded = film("L", 1, std::nullopt);
     loaded.backdropPath = QStringLiteral("/b.png");

@@ -11,9 +11,6 @@ Item {
     objectName: "DesktopMediaDetailsScreen"
 
     required property MediaDetailsFace face
-    readonly property bool loading: face && face.status === MediaDetailsFace.Loading
-    readonly property bool loaded: face && (face.status === MediaDetailsFace.MovieLoaded
-                                            || face.status === MediaDetailsFace.SeriesLoaded)
     readonly property alias scroller: scroll
     readonly property alias actions: actions
 
@@ -21,15 +18,12 @@ Item {
 
     // Marks the rows whose top has come into the view; a row keeps its tiles from then on.
     function reachRows() {
-        const bottom = scroll.contentY + scroll.height - content.y
-        for (const section of [seasonsSection, castSection, similarSection])
-            if (section.visible && !section.reached && section.y < bottom)
-                section.reached = true
+        rows.reach(scroll.contentY + scroll.height - content.y - rows.y)
     }
 
     ShimmerAnimation {
         id: shimmer
-        running: page.loading
+        running: page.face.loading
     }
 
     MediaDetailsActions {
@@ -38,38 +32,104 @@ Item {
         view: page
     }
 
-    // 1. The backdrop (else the poster); the container colour while it fails.
-    Rectangle {
-        anchors.fill: parent
-        color: AppTheme.surfaceContainer
-    }
-    NetworkImage {
-        id: backdrop
-        objectName: "backdrop"
-        anchors.fill: parent
-        url: page.face ? (page.face.backdropUrl !== "" ? page.face.backdropUrl : page.face.posterUrl) : ""
-    }
-    // 2. Vertical shade.
-    Rectangle {
-        anchors.fill: parent
-        gradient: Gradient {
-            GradientStop { position: 0.0; color: Qt.rgba(AppTheme.background.r, AppTheme.background.g, AppTheme.background.b, 0.4) }
-            GradientStop { position: 0.4; color: Qt.rgba(AppTheme.background.r, AppTheme.background.g, AppTheme.background.b, 0.85) }
-            GradientStop { position: 0.75; color: AppTheme.background }
+    DetailsMetrics {
+        id: metrics
+        lazyRows: true
+        topShade: 0.4
+        midStop: 0.4
+        midShade: 0.85
+        solidStop: 0.75
+        sideShade: 0.75
+        clearStop: 0.9
+        posterSize: Qt.size(240, 355)
+        posterRadius: 20
+        posterShadow: Qt.rect(4, 12, 0, 4)
+        posterShadowRadius: 24
+        posterShadowColor: Qt.rgba(0, 0, 0, 0.45)
+        posterIconSize: 48
+        posterShimmer: true
+        headSpacing: 48
+        factsSpacing: 16
+        factsCentred: true
+        titleSize: 52
+        titleWeight: Font.Black
+        titleColor: AppTheme.textPrimary
+        titleLines: 2
+        titleBars: [{w: 380, h: 48, r: 10}]
+        factSpacing: 12
+        factLineHeight: 30
+        bulletApart: true
+        factSize: 16
+        factWeight: Font.DemiBold
+        factColor: AppTheme.textSecondary
+        chipPadding: 20
+        chipHeight: 28
+        chipRadius: 14
+        chipColor: Qt.rgba(1, 0.76, 0.03, 0.16)
+        ratingSpacing: 4
+        starSize: 16
+        ratingSize: 14
+        ratingColor: AppTheme.textPrimary
+        factBars: [{w: 70, h: 28, r: 14}, {w: 90, h: 20, r: 6}]
+        genrePadding: 24
+        genreHeight: 30
+        genreRadius: 15
+        genreColor: Qt.rgba(1, 1, 1, 0.08)
+        genreBorder: Qt.rgba(1, 1, 1, 0.18)
+        genreTextSize: 13
+        genreTextColor: AppTheme.textPrimary
+        genreBars: [{w: 80, h: 30, r: 15}, {w: 90, h: 30, r: 15}]
+        overviewWidth: 750
+        overviewLines: 4
+        overviewSize: 16
+        overviewColor: AppTheme.textSecondary
+        overviewLineHeight: 1.4
+        overviewBars: [{w: 750, h: 14, r: 4, fit: true}, {w: 500, h: 14, r: 4}]
+        buttonsAfter: "overview"
+        buttonSpacing: 16
+        buttonsTopPadding: 8
+        buttonPadding: 48
+        buttonIconX: 20
+        watchlistIconSize: 22
+        watchlistLabel: "Add to Watchlist"
+        watchlistColor: "white"
+        watchlistBorder: Qt.rgba(1, 1, 1, 0.3)
+        watchlistListedBorder: AppTheme.primary
+        rowHeadingSize: 22
+        rowHeadingWeight: Font.ExtraBold
+        rowHeadingColor: AppTheme.textPrimary
+        rowGap: 16
+        rowArrows: true
+        handCursor: true
+        tileTextColor: AppTheme.textPrimary
+        focusColor: AppTheme.primary
+        seasons: DetailsRowMetrics {
+            kind: "season"; name: "seasonsRow"; listName: "sectionList"; title: "Seasons"
+            bottomPadding: 40; listHeight: 250; spacing: 16; arrowTop: 85
+            tileWidth: 135; tileHeight: 250; pictureHeight: 180; radius: 14
+            nameY: 190; nameSize: 14; nameWeight: Font.DemiBold
+            cells: 6; cellBars: [{w: 135, h: 180, r: 14}]; cellWidth: 135; cellSpacing: 8; skeletonSpacing: 16
         }
-    }
-    // 3. Horizontal shade.
-    Rectangle {
-        anchors.fill: parent
-        gradient: Gradient {
-            orientation: Gradient.Horizontal
-            GradientStop { position: 0.0; color: AppTheme.background }
-            GradientStop { position: 0.5; color: Qt.rgba(AppTheme.background.r, AppTheme.background.g, AppTheme.background.b, 0.75) }
-            GradientStop { position: 0.9; color: "transparent" }
+        cast: DetailsRowMetrics {
+            kind: "cast"; name: "castRow"; listName: "sectionList"; title: "Top Cast"
+            bottomPadding: 40; listHeight: 140; spacing: 16; arrowTop: 35
+            tileWidth: 105; tileHeight: 140; ring: 84; circle: 84; iconSize: 40
+            nameY: 92; nameSize: 13; nameWeight: Font.DemiBold; secondY: 112; secondSize: 11; secondColor: AppTheme.textSecondary
+            cells: 6; cellBars: [{w: 84, h: 84, r: 42}, {w: 70, h: 12, r: 4}]; cellWidth: 105; cellSpacing: 8; skeletonSpacing: 16
+        }
+        similar: DetailsRowMetrics {
+            kind: "similar"; name: "similarRow"; listName: "sectionList"; title: "Similar Titles"
+            bottomPadding: 40; listHeight: 290; spacing: 16; arrowTop: 120; tileWidth: 160
+            cells: 6; cellBars: [{w: 160, h: 235, r: 14}]; cellWidth: 160; cellSpacing: 8; skeletonSpacing: 16
         }
     }
 
-    // 4. The scrolling content.
+    DetailsBackdrop {
+        anchors.fill: parent
+        face: page.face
+        metrics: metrics
+    }
+
     Flickable {
         id: scroll
         objectName: "detailsScroll"
@@ -87,459 +147,34 @@ Item {
             width: scroll.width - 84
             onPositioningComplete: page.reachRows()
 
-            // The head row.
-            Row {
-                id: headRow
-                spacing: 48
+            DetailsHead {
                 width: parent.width
-
-                Item {
-                    width: 240
-                    height: 355
-
-                    Rectangle {
-                        anchors.fill: parent
-                        anchors.topMargin: 12
-                        anchors.leftMargin: 4
-                        anchors.rightMargin: -4
-                        anchors.bottomMargin: -16
-                        radius: 24
-                        color: Qt.rgba(0, 0, 0, 0.45)
-                    }
-                    RoundedNetworkImage {
-                        objectName: "poster"
-                        anchors.fill: parent
-                        visible: page.face && page.face.posterUrl !== ""
-                        radius: 20
-                        url: page.face ? page.face.posterUrl : ""
-                        fallbackIcon: "movie"
-                        fallbackIconSize: 48
-                    }
-                    ShimmerBox {
-                        objectName: "posterShimmer"
-                        anchors.fill: parent
-                        visible: !page.face || page.face.posterUrl === ""
-                        radius: 20
-                        animation: shimmer
-                    }
-                }
-
-                Column {
-                    id: facts
-                    width: headRow.width - 240 - 48
-                    spacing: 16
-                    anchors.verticalCenter: parent.verticalCenter
-
-                    Text {
-                        objectName: "title"
-                        width: parent.width
-                        visible: !page.face.headPlaceholders
-                        text: page.face.title !== "" ? page.face.title : "Untitled"
-                        textFormat: Text.PlainText
-                        wrapMode: Text.Wrap
-                        maximumLineCount: 2
-                        elide: Text.ElideRight
-                        color: AppTheme.textPrimary
-                        font.pixelSize: 52
-                        font.weight: Font.Black
-                    }
-                    ShimmerBox {
-                        objectName: "titleShimmer"
-                        visible: page.face.headPlaceholders
-                        width: 380
-                        height: 48
-                        radius: 10
-                        animation: shimmer
-                    }
-
-                    Row {
-                        objectName: "factLine"
-                        spacing: 12
-                        visible: !page.face.headPlaceholders
-                        height: 30
-
-                        Rectangle {
-                            objectName: "ratingChip"
-                            visible: page.face.showRating
-                            anchors.verticalCenter: parent.verticalCenter
-                            width: ratingRow.width + 20
-                            height: 28
-                            radius: 14
-                            color: Qt.rgba(1, 0.76, 0.03, 0.16)
-                            Row {
-                                id: ratingRow
-                                anchors.centerIn: parent
-                                spacing: 4
-                                Text {
-                                    font.family: "Material Icons"
-                                    font.pixelSize: 16
-                                    color: "#FFC107"
-                                    text: "star"
-                                    anchors.verticalCenter: parent.verticalCenter
-                                }
-                                Text {
-                                    objectName: "ratingText"
-                                    text: page.face.rating
-                                    textFormat: Text.PlainText
-                                    color: AppTheme.textPrimary
-                                    font.pixelSize: 14
-                                    font.bold: true
-                                    anchors.verticalCenter: parent.verticalCenter
-                                }
-                            }
-                        }
-                        Repeater {
-                            model: {
-                                const parts = [page.face.card.typeLabel]
-                                if (page.face.year !== "")
-                                    parts.push(page.face.year)
-                                if (page.face.lengthText !== "")
-                                    parts.push(page.face.lengthText)
-                                return parts
-                            }
-                            delegate: Row {
-                                id: fact
-                                required property string modelData
-                                required property int index
-                                spacing: 12
-                                anchors.verticalCenter: parent ? parent.verticalCenter : undefined
-                                Text {
-                                    visible: fact.index > 0
-                                    text: "•"
-                                    color: AppTheme.textSecondary
-                                    font.pixelSize: 16
-                                }
-                                Text {
-                                    objectName: "fact"
-                                    text: fact.modelData
-                                    textFormat: Text.PlainText
-                                    color: AppTheme.textSecondary
-                                    font.pixelSize: 16
-                                    font.weight: Font.DemiBold
-                                }
-                            }
-                        }
-                    }
-                    Row {
-                        spacing: 12
-                        visible: page.face.headPlaceholders
-                        ShimmerBox { width: 70; height: 28; radius: 14; animation: shimmer }
-                        ShimmerBox { width: 90; height: 20; radius: 6; animation: shimmer; anchors.verticalCenter: parent.verticalCenter }
-                    }
-
-                    Flow {
-                        objectName: "genres"
-                        width: parent.width
-                        spacing: 8
-                        visible: page.face.genreNames.length > 0 && !page.face.headPlaceholders
-                        Repeater {
-                            model: page.face.genreNames
-                            delegate: Rectangle {
-                                id: genreChip
-                                required property string modelData
-                                width: genreText.implicitWidth + 24
-                                height: 30
-                                radius: 15
-                                color: Qt.rgba(1, 1, 1, 0.08)
-                                border.width: 1
-                                border.color: Qt.rgba(1, 1, 1, 0.18)
-                                Text {
-                                    id: genreText
-                                    anchors.centerIn: parent
-                                    text: genreChip.modelData
-                                    textFormat: Text.PlainText
-                                    color: AppTheme.textPrimary
-                                    font.pixelSize: 13
-                                }
-                            }
-                        }
-                    }
-                    Row {
-                        spacing: 8
-                        visible: page.face.headPlaceholders
-                        ShimmerBox { width: 80; height: 30; radius: 15; animation: shimmer }
-                        ShimmerBox { width: 90; height: 30; radius: 15; animation: shimmer }
-                    }
-
-                    Text {
-                        objectName: "overview"
-                        visible: !page.face.headPlaceholders
-                        width: Math.min(750, parent.width)
-                        text: page.face.overview !== "" ? PreviewText.of(page.face.overview) : "No synopsis available for this title."
-                        textFormat: Text.PlainText
-                        wrapMode: Text.Wrap
-                        maximumLineCount: 4
-                        elide: Text.ElideRight
-                        color: AppTheme.textSecondary
-                        font.pixelSize: 16
-                        lineHeight: 1.4
-                    }
-                    Column {
-                        spacing: 8
-                        visible: page.face.headPlaceholders
-                        ShimmerBox { width: Math.min(750, facts.width); height: 14; radius: 4; animation: shimmer }
-                        ShimmerBox { width: 500; height: 14; radius: 4; animation: shimmer }
-                    }
-
-                    Row {
-                        spacing: 16
-                        topPadding: 8
-
-                        FilledButton {
-                            id: watchNow
-                            objectName: "watchNowButton"
-                            text: "Watch Now"
-                            leftPadding: 48
-                            onClicked: actions.watchNow()
-                            Text {
-                                x: 20
-                                anchors.verticalCenter: parent.verticalCenter
-                                font.family: "Material Icons"
-                                font.pixelSize: 22
-                                color: AppTheme.onPrimary
-                                text: "play_arrow"
-                            }
-                        }
-                        OutlinedButton {
-                            id: watchlistButton
-                            objectName: "watchlistButton"
-                            readonly property bool inList: page.face.inWatchlist
-                            text: inList ? "In Watchlist" : "Add to Watchlist"
-                            leftPadding: 48
-                            labelColor: inList ? AppTheme.primary : "white"
-                            borderColor: inList ? AppTheme.primary : Qt.rgba(1, 1, 1, 0.3)
-                            onClicked: page.face.toggleWatchlist()
-                            Text {
-                                x: 20
-                                anchors.verticalCenter: parent.verticalCenter
-                                font.family: "Material Icons"
-                                font.pixelSize: 22
-                                color: watchlistButton.labelColor
-                                text: watchlistButton.inList ? "bookmark" : "bookmark_border"
-                            }
-                        }
-                    }
-                }
+                face: page.face
+                metrics: metrics
+                animation: shimmer
+                pageActions: actions
             }
-
             Item { width: 1; height: 56 }
-
-            // Seasons (series only).
-            DetailsSectionLoader {
+            DetailsRows {
+                id: rows
                 width: parent.width
-                active: page.face.isSeries && page.loading
-                visible: active
-                animation: shimmer
-                sourceComponent: Component {
-                    DetailsShimmerRow {
-                        width: parent.width
-                        heading: "Seasons"
-                        rowHeight: 250
-                        kind: "season"
-                        animation: (parent as DetailsSectionLoader).animation
-                    }
-                }
-            }
-            DetailsSectionLoader {
-                id: seasonsSection
-                width: parent.width
-                active: page.face.isSeries && page.face.status === MediaDetailsFace.SeriesLoaded && page.face.seasons.count > 0
-                visible: active
                 face: page.face
-                pageActions: actions
-                sourceComponent: Component {
-                    DesktopHorizontalSection {
-                        objectName: "seasonsRow"
-                        width: parent.width
-                        title: "Seasons"
-                        rowHeight: 250
-                        arrowTop: 85
-                        model: (parent as DetailsSectionLoader).face.seasons
-                        reached: (parent as DetailsSectionLoader).reached
-                        pageActions: (parent as DetailsSectionLoader).pageActions
-                        delegate: Item {
-                            id: seasonTile
-                            objectName: "seasonTile"
-                            required property int seasonNumber
-                            required property string name
-                            required property string posterUrl
-                            readonly property MediaDetailsActions pageActions: ListView.view ? (ListView.view as DetailsRowList).pageActions : null
-                            width: 135
-                            height: 250
-                            RoundedNetworkImage {
-                                width: 135
-                                height: 180
-                                radius: 14
-                                url: seasonTile.posterUrl
-                                fallbackIcon: "movie"
-                            }
-                            Text {
-                                y: 190
-                                width: 135
-                                text: seasonTile.name
-                                textFormat: Text.PlainText
-                                elide: Text.ElideRight
-                                maximumLineCount: 1
-                                color: AppTheme.textPrimary
-                                font.pixelSize: 14
-                                font.weight: Font.DemiBold
-                            }
-                            HoverHandler { cursorShape: Qt.PointingHandCursor }
-                            AppTapHandler { onTapped: seasonTile.pageActions.openEpisodes(seasonTile.seasonNumber) }
-                        }
-                    }
-                }
-            }
-
-            // Top Cast.
-            DetailsSectionLoader {
-                width: parent.width
-                active: page.loading
-                visible: active
+                metrics: metrics
                 animation: shimmer
-                sourceComponent: Component {
-                    DetailsShimmerRow {
-                        width: parent.width
-                        heading: "Top Cast"
-                        rowHeight: 140
-                        kind: "cast"
-                        animation: (parent as DetailsSectionLoader).animation
-                    }
-                }
-            }
-            DetailsSectionLoader {
-                id: castSection
-                width: parent.width
-                active: page.loaded && page.face.cast.count > 0
-                visible: active
-                face: page.face
                 pageActions: actions
-                sourceComponent: Component {
-                    DesktopHorizontalSection {
-                        objectName: "castRow"
-                        width: parent.width
-                        title: "Top Cast"
-                        rowHeight: 140
-                        arrowTop: 35
-                        model: (parent as DetailsSectionLoader).face.cast
-                        reached: (parent as DetailsSectionLoader).reached
-                        pageActions: (parent as DetailsSectionLoader).pageActions
-                        delegate: Item {
-                            id: castTile
-                            objectName: "castTile"
-                            required property var id
-                            required property string name
-                            required property string character
-                            required property string profileUrl
-                            readonly property MediaDetailsActions pageActions: ListView.view ? (ListView.view as DetailsRowList).pageActions : null
-                            width: 105
-                            height: 140
-                            Rectangle {
-                                anchors.horizontalCenter: parent.horizontalCenter
-                                width: 84
-                                height: 84
-                                radius: 42
-                                color: AppTheme.surfaceElevated
-                                Text {
-                                    anchors.centerIn: parent
-                                    visible: castTile.profileUrl === ""
-                                    font.family: "Material Icons"
-                                    font.pixelSize: 40
-                                    color: AppTheme.textSecondary
-                                    text: "person"
-                                }
-                                RoundedNetworkImage {
-                                    anchors.fill: parent
-                                    visible: castTile.profileUrl !== ""
-                                    radius: 42
-                                    url: castTile.profileUrl
-                                    fallbackIcon: "person"
-                                }
-                            }
-                            Text {
-                                y: 92
-                                width: 105
-                                horizontalAlignment: Text.AlignHCenter
-                                text: castTile.name
-                                textFormat: Text.PlainText
-                                elide: Text.ElideRight
-                                maximumLineCount: 1
-                                color: AppTheme.textPrimary
-                                font.pixelSize: 13
-                                font.weight: Font.DemiBold
-                            }
-                            Text {
-                                y: 112
-                                width: 105
-                                horizontalAlignment: Text.AlignHCenter
-                                text: castTile.character
-                                textFormat: Text.PlainText
-                                elide: Text.ElideRight
-                                maximumLineCount: 1
-                                color: AppTheme.textSecondary
-                                font.pixelSize: 11
-                            }
-                            HoverHandler { cursorShape: Qt.PointingHandCursor }
-                            AppTapHandler { onTapped: castTile.pageActions.openPerson(castTile.id, castTile.name, castTile.profileUrl) }
-                        }
-                    }
-                }
+                onLaidOut: page.reachRows()
             }
-
-            // Similar Titles.
-            DetailsSectionLoader {
-                width: parent.width
-                active: page.loading
-                visible: active
-                animation: shimmer
-                sourceComponent: Component {
-                    DetailsShimmerRow {
-                        width: parent.width
-                        heading: "Similar Titles"
-                        rowHeight: 290
-                        kind: "similar"
-                        animation: (parent as DetailsSectionLoader).animation
-                    }
-                }
-            }
-            DetailsSectionLoader {
-                id: similarSection
-                width: parent.width
-                active: page.loaded && page.face.similarTitles.count > 0
-                visible: active
-                face: page.face
-                pageActions: actions
-                sourceComponent: Component {
-                    DesktopHorizontalSection {
-                        objectName: "similarRow"
-                        width: parent.width
-                        title: "Similar Titles"
-                        rowHeight: 290
-                        arrowTop: 120
-                        model: (parent as DetailsSectionLoader).face.similarTitles
-                        reached: (parent as DetailsSectionLoader).reached
-                        pageActions: (parent as DetailsSectionLoader).pageActions
-                        delegate: MediaPosterTile {
-                            required item
-                            width: 160
-                            isFocused: false
-                            focusColor: AppTheme.primary
-                        }
-                    }
-                }
-            }
-
             Item { width: 1; height: 120 }
         }
     }
 
-    // 5. The top bar.
+    // The top bar.
     Rectangle {
         objectName: "topBar"
         width: parent.width
         height: 84
         gradient: Gradient {
-            GradientStop { position: 0.0; color: Qt.rgba(AppTheme.background.r, AppTheme.background.g, AppTheme.background.b, 0.95) }
+            GradientStop { position: 0.0; color: Qt.alpha(AppTheme.background, 0.95) }
             GradientStop { position: 1.0; color: "transparent" }
         }
 

@@ -12,9 +12,6 @@ Item {
     objectName: "TvMediaDetailsScreen"
 
     required property MediaDetailsFace face
-    readonly property bool loaded: face !== null && (face.status === MediaDetailsFace.MovieLoaded
-                                                     || face.status === MediaDetailsFace.SeriesLoaded)
-    readonly property string shownTitle: face && face.title !== "" ? face.title : "Untitled"
     readonly property alias scroller: scroll
     readonly property alias actions: actions
 
@@ -75,35 +72,86 @@ Item {
         easing.type: Easing.OutCubic
     }
 
-    Rectangle {
-        anchors.fill: parent
-        color: AppTheme.background
-    }
-    Rectangle {
-        anchors.fill: parent
-        color: AppTheme.surfaceContainer
-        NetworkImage {
-            objectName: "backdrop"
-            anchors.fill: parent
-            url: page.face ? (page.face.backdropUrl !== "" ? page.face.backdropUrl : page.face.posterUrl) : ""
+    DetailsMetrics {
+        id: metrics
+        television: true
+        shimmer: false
+        topShade: 0.25
+        midStop: 0.45
+        midShade: 0.75
+        solidStop: 0.9
+        sideShade: 0.5
+        clearStop: 1.0
+        posterSize: Qt.size(160, 235)
+        posterRadius: 16
+        posterShadow: Qt.rect(-2, -2, 4, 4)
+        posterShadowRadius: 18
+        posterShadowColor: Qt.rgba(0, 0, 0, 0.35)
+        posterDecodeWidth: 320
+        posterIconSize: 40
+        headSpacing: 32
+        factsSpacing: 14
+        factsTopPadding: 8
+        titleSize: 36
+        titleWeight: Font.Black
+        titleColor: "white"
+        titleLines: 2
+        titleBars: [{w: 280, h: 38, r: 8}]
+        factSpacing: 10
+        factSize: 16
+        factColor: Qt.rgba(1, 1, 1, 0.75)
+        chipPadding: 16
+        chipHeight: 26
+        chipRadius: 8
+        chipColor: Qt.rgba(1, 1, 1, 0.12)
+        ratingSpacing: 4
+        starSize: 16
+        ratingSize: 15
+        ratingColor: "white"
+        factBars: [{w: 160, h: 22, r: 6}]
+        genrePadding: 22
+        genreHeight: 28
+        genreRadius: 14
+        genreColor: Qt.rgba(1, 1, 1, 0.08)
+        genreBorder: Qt.rgba(1, 1, 1, 0.2)
+        genreTextSize: 13
+        genreTextColor: Qt.rgba(1, 1, 1, 0.85)
+        genreBars: [{w: 200, h: 24, r: 6, c: Qt.alpha(AppTheme.surfaceContainer, 0.4)}]
+        overviewWidth: 680
+        overviewLines: 3
+        overviewSize: 16
+        overviewColor: Qt.rgba(1, 1, 1, 0.75)
+        overviewLineHeight: 1.3
+        overviewBars: [{w: 480, h: 40, r: 6}]
+        rowHeadingSize: 22
+        rowHeadingWeight: Font.ExtraBold
+        rowHeadingColor: "white"
+        rowGap: 14
+        rowBounds: Flickable.StopAtBounds
+        tileTextColor: "white"
+        focusColor: "white"
+        seasons: DetailsRowMetrics {
+            kind: "season"; name: "tv_seasons_row"; listName: "seasonsRow"; title: "Seasons"
+            bottomPadding: 32; listHeight: 160; spacing: 16
+            tileWidth: 115; tileHeight: 160; pictureHeight: 160; radius: 12; overlay: true
+            nameSize: 13; nameWeight: Font.Bold; secondSize: 11; secondColor: Qt.rgba(1, 1, 1, 0.75); countSuffix: " Episodes"
+        }
+        cast: DetailsRowMetrics {
+            kind: "cast"; name: "tv_cast_row"; listName: "castRow"; title: "Cast"
+            bottomPadding: 32; listHeight: 145; spacing: 18
+            tileWidth: 90; tileHeight: 145; ring: 74; circle: 68; iconSize: 32
+            nameY: 82; nameSize: 13; nameWeight: Font.Bold; secondY: 102; secondSize: 11; secondColor: Qt.rgba(1, 1, 1, 0.6)
+        }
+        similar: DetailsRowMetrics {
+            kind: "similar"; name: "tv_similar_row"; listName: "similarRow"; title: "Similar Titles"
+            listHeight: 260; spacing: 16; tileWidth: 140; tileHeight: 260
         }
     }
-    Rectangle {
+
+    DetailsBackdrop {
         anchors.fill: parent
-        gradient: Gradient {
-            GradientStop { position: 0.0; color: Qt.alpha(AppTheme.background, 0.25) }
-            GradientStop { position: 0.45; color: Qt.alpha(AppTheme.background, 0.75) }
-            GradientStop { position: 0.9; color: AppTheme.background }
-        }
-    }
-    Rectangle {
-        anchors.fill: parent
-        gradient: Gradient {
-            orientation: Gradient.Horizontal
-            GradientStop { position: 0.0; color: AppTheme.background }
-            GradientStop { position: 0.5; color: Qt.alpha(AppTheme.background, 0.5) }
-            GradientStop { position: 1.0; color: "transparent" }
-        }
+        face: page.face
+        metrics: metrics
     }
 
     Flickable {
@@ -122,166 +170,11 @@ Item {
             x: 48
             y: 32
             width: scroll.width - 96
-            spacing: 0
 
-            // Head row: poster and facts.
-            Row {
-                spacing: 32
-                Item {
-                    width: 160
-                    height: 235
-                    Rectangle {
-                        anchors.fill: parent
-                        anchors.margins: -2
-                        radius: 18
-                        color: Qt.rgba(0, 0, 0, 0.35)
-                    }
-                    RoundedNetworkImage {
-                        objectName: "poster"
-                        anchors.fill: parent
-                        radius: 16
-                        url: page.face ? page.face.posterUrl : ""
-                        decodeWidth: 320
-                        fallbackIcon: "movie"
-                        fallbackIconSize: 40
-                    }
-                }
-                Column {
-                    width: body.width - 192
-                    spacing: 14
-                    topPadding: 8
-
-                    Text {
-                        objectName: "title"
-                        visible: !page.face.headPlaceholders
-                        width: parent.width
-                        text: page.shownTitle
-                        textFormat: Text.PlainText
-                        elide: Text.ElideRight
-                        maximumLineCount: 2
-                        wrapMode: Text.Wrap
-                        color: "white"
-                        font.pixelSize: 36
-                        font.weight: Font.Black
-                    }
-                    Rectangle {
-                        objectName: "titlePlaceholder"
-                        visible: page.face.headPlaceholders
-                        width: 280; height: 38; radius: 8
-                        color: AppTheme.surfaceElevated
-                    }
-
-                    Row {
-                        objectName: "factLine"
-                        visible: !page.face.headPlaceholders
-                        spacing: 10
-                        Rectangle {
-                            visible: page.face.showRating
-                            width: ratingRow.implicitWidth + 16
-                            height: 26
-                            radius: 8
-                            color: Qt.rgba(1, 1, 1, 0.12)
-                            Row {
-                                id: ratingRow
-                                anchors.centerIn: parent
-                                spacing: 4
-                                Text {
-                                    anchors.verticalCenter: parent.verticalCenter
-                                    font.family: "Material Icons"
-                                    font.pixelSize: 16
-                                    color: "#FFC107"
-                                    text: "star"
-                                }
-                                Text {
-                                    objectName: "ratingText"
-                                    anchors.verticalCenter: parent.verticalCenter
-                                    text: page.face.rating
-                                    textFormat: Text.PlainText
-                                    color: "white"
-                                    font.pixelSize: 15
-                                    font.bold: true
-                                }
-                            }
-                        }
-                        Repeater {
-                            model: {
-                                const parts = [page.face.card.typeLabel]
-                                if (page.face.year !== "")
-                                    parts.push(page.face.year)
-                                if (page.face.lengthText !== "")
-                                    parts.push(page.face.lengthText)
-                                return parts
-                            }
-                            delegate: Text {
-                                required property string modelData
-                                required property int index
-                                objectName: "fact"
-                                anchors.verticalCenter: parent.verticalCenter
-                                text: (index > 0 ? "•  " : "") + modelData
-                                textFormat: Text.PlainText
-                                color: Qt.rgba(1, 1, 1, 0.75)
-                                font.pixelSize: 16
-                            }
-                        }
-                    }
-                    Rectangle {
-                        visible: page.face.headPlaceholders
-                        width: 160; height: 22; radius: 6
-                        color: AppTheme.surfaceElevated
-                    }
-
-                    Flow {
-                        objectName: "genres"
-                        visible: !page.face.headPlaceholders && page.face.genreNames.length > 0
-                        width: parent.width
-                        spacing: 8
-                        Repeater {
-                            model: page.face.genreNames
-                            delegate: Rectangle {
-                                id: genreChip
-                                required property string modelData
-                                width: genreLabel.implicitWidth + 22
-                                height: 28
-                                radius: 14
-                                color: Qt.rgba(1, 1, 1, 0.08)
-                                border.width: 1
-                                border.color: Qt.rgba(1, 1, 1, 0.2)
-                                Text {
-                                    id: genreLabel
-                                    anchors.centerIn: parent
-                                    text: genreChip.modelData
-                                    textFormat: Text.PlainText
-                                    color: Qt.rgba(1, 1, 1, 0.85)
-                                    font.pixelSize: 13
-                                }
-                            }
-                        }
-                    }
-                    Rectangle {
-                        visible: page.face.headPlaceholders
-                        width: 200; height: 24; radius: 6
-                        color: Qt.alpha(AppTheme.surfaceContainer, 0.4)
-                    }
-
-                    Text {
-                        objectName: "overview"
-                        visible: !page.face.headPlaceholders
-                        width: Math.min(680, parent.width)
-                        text: page.face.overview !== "" ? PreviewText.of(page.face.overview) : "No synopsis available for this title."
-                        textFormat: Text.PlainText
-                        wrapMode: Text.Wrap
-                        maximumLineCount: 3
-                        elide: Text.ElideRight
-                        color: Qt.rgba(1, 1, 1, 0.75)
-                        font.pixelSize: 16
-                        lineHeight: 1.3
-                    }
-                    Rectangle {
-                        visible: page.face.headPlaceholders
-                        width: 480; height: 40; radius: 6
-                        color: AppTheme.surfaceElevated
-                    }
-                }
+            DetailsHead {
+                width: body.width
+                face: page.face
+                metrics: metrics
             }
 
             Item { width: 1; height: 32 }
@@ -310,215 +203,12 @@ Item {
 
             Item { width: 1; height: 38 }
 
-            // Seasons (series only).
-            Column {
-                id: seasonsRegion
-                objectName: "tv_seasons_row"
-                visible: page.face.isSeries && page.face.status === MediaDetailsFace.SeriesLoaded
-                         && page.face.seasons.count > 0
-                DpadFocus.region: "tv_seasons_row"
+            DetailsRows {
                 width: body.width
-                spacing: 14
-                bottomPadding: 32
-                TvRowHeading { text: "Seasons" }
-                ListView {
-                    objectName: "seasonsRow"
-                    width: parent.width
-                    height: 160
-                    orientation: ListView.Horizontal
-                    spacing: 16
-                    clip: false
-                    boundsBehavior: Flickable.StopAtBounds
-                    model: parent.visible ? page.face.seasons : null
-                    delegate: Item {
-                        id: seasonTile
-                        objectName: "seasonTile"
-                        required property int seasonNumber
-                        required property string name
-                        required property string posterUrl
-                        required property var episodeCount
-                        width: 115
-                        height: 160
-                        DpadFocus.focusable: true
-                        DpadFocus.onSelected: actions.openEpisodes(seasonTile.seasonNumber)
-                        DpadFocus.onFocusedChanged: if (DpadFocus.focused) page.rowFocused(seasonsRegion)
-                        RoundedNetworkImage {
-                            anchors.fill: parent
-                            radius: 12
-                            url: seasonTile.posterUrl
-                            fallbackIcon: "movie"
-                        }
-                        Rectangle {
-                            anchors.fill: parent
-                            radius: 12
-                            gradient: Gradient {
-                                GradientStop { position: 0.45; color: "transparent" }
-                                GradientStop { position: 1.0; color: Qt.rgba(0, 0, 0, 0.85) }
-                            }
-                        }
-                        Column {
-                            x: 8
-                            width: parent.width - 16
-                            anchors.bottom: parent.bottom
-                            anchors.bottomMargin: 8
-                            spacing: 2
-                            Text {
-                                objectName: "seasonName"
-                                width: parent.width
-                                text: seasonTile.name
-                                textFormat: Text.PlainText
-                                elide: Text.ElideRight
-                                maximumLineCount: 1
-                                color: "white"
-                                font.pixelSize: 13
-                                font.bold: true
-                            }
-                            Text {
-                                objectName: "episodeCount"
-                                text: seasonTile.episodeCount + " Episodes"
-                                textFormat: Text.PlainText
-                                color: Qt.rgba(1, 1, 1, 0.75)
-                                font.pixelSize: 11
-                            }
-                        }
-                        Rectangle {
-                            anchors.fill: parent
-                            radius: 12
-                            color: "transparent"
-                            border.width: 2.5
-                            border.color: "white"
-                            visible: seasonTile.DpadFocus.focused
-                        }
-                    }
-                }
-            }
-
-            // Cast.
-            Column {
-                id: castRegion
-                objectName: "tv_cast_row"
-                visible: page.loaded && page.face.cast.count > 0
-                DpadFocus.region: "tv_cast_row"
-                width: body.width
-                spacing: 14
-                bottomPadding: 32
-                TvRowHeading { text: "Cast" }
-                ListView {
-                    objectName: "castRow"
-                    width: parent.width
-                    height: 145
-                    orientation: ListView.Horizontal
-                    spacing: 18
-                    boundsBehavior: Flickable.StopAtBounds
-                    model: parent.visible ? page.face.cast : null
-                    delegate: Item {
-                        id: castTile
-                        objectName: "castTile"
-                        required property var id
-                        required property string name
-                        required property string character
-                        required property string profileUrl
-                        width: 90
-                        height: 145
-                        DpadFocus.focusable: true
-                        DpadFocus.onSelected: actions.openPerson(castTile.id, castTile.name, castTile.profileUrl)
-                        DpadFocus.onFocusedChanged: if (DpadFocus.focused) page.rowFocused(castRegion)
-                        Rectangle {
-                            id: ring
-                            anchors.horizontalCenter: parent.horizontalCenter
-                            width: 74
-                            height: 74
-                            radius: 37
-                            color: "transparent"
-                            border.width: 2.5
-                            border.color: castTile.DpadFocus.focused ? "white" : "transparent"
-                            Rectangle {
-                                anchors.centerIn: parent
-                                width: 68
-                                height: 68
-                                radius: 34
-                                color: AppTheme.surfaceElevated
-                                Text {
-                                    anchors.centerIn: parent
-                                    visible: castTile.profileUrl === ""
-                                    font.family: "Material Icons"
-                                    font.pixelSize: 32
-                                    color: AppTheme.textSecondary
-                                    text: "person"
-                                }
-                                RoundedNetworkImage {
-                                    anchors.fill: parent
-                                    visible: castTile.profileUrl !== ""
-                                    radius: 34
-                                    url: castTile.profileUrl
-                                    fallbackIcon: "person"
-                                }
-                            }
-                        }
-                        Text {
-                            objectName: "castName"
-                            y: 82
-                            width: parent.width
-                            horizontalAlignment: Text.AlignHCenter
-                            text: castTile.name
-                            textFormat: Text.PlainText
-                            elide: Text.ElideRight
-                            maximumLineCount: 1
-                            color: "white"
-                            font.pixelSize: 13
-                            font.bold: true
-                        }
-                        Text {
-                            y: 102
-                            width: parent.width
-                            horizontalAlignment: Text.AlignHCenter
-                            text: castTile.character
-                            textFormat: Text.PlainText
-                            elide: Text.ElideRight
-                            maximumLineCount: 1
-                            color: Qt.rgba(1, 1, 1, 0.6)
-                            font.pixelSize: 11
-                        }
-                    }
-                }
-            }
-
-            // Similar titles.
-            Column {
-                id: similarRegion
-                objectName: "tv_similar_row"
-                visible: page.loaded && page.face.similarTitles.count > 0
-                DpadFocus.region: "tv_similar_row"
-                width: body.width
-                spacing: 14
-                TvRowHeading { text: "Similar Titles" }
-                ListView {
-                    objectName: "similarRow"
-                    width: parent.width
-                    height: 260
-                    orientation: ListView.Horizontal
-                    spacing: 16
-                    boundsBehavior: Flickable.StopAtBounds
-                    model: parent.visible ? page.face.similarTitles : null
-                    delegate: Item {
-                        id: similarCell
-                        objectName: "similarCell"
-                        required property var item
-                        width: 140
-                        height: 260
-                        DpadFocus.focusable: true
-                        DpadFocus.onSelected: Routes.openTitle(similarCell.item)
-                        DpadFocus.onFocusedChanged: if (DpadFocus.focused) page.rowFocused(similarRegion)
-                        MediaPosterTile {
-                            width: parent.width
-                            item: similarCell.item
-                            television: true
-                            focusColor: "white"
-                            isFocused: similarCell.DpadFocus.focused
-                            // A click reaches the tile's own tap, a select key the cell.
-                        }
-                    }
-                }
+                face: page.face
+                metrics: metrics
+                pageActions: actions
+                onRowFocused: (row) => page.rowFocused(row)
             }
         }
     }
@@ -526,47 +216,5 @@ Item {
     TvHeaderWidget {
         width: parent.width
         selectedIndex: -1
-    }
-
-    component TvRowHeading: Text {
-        textFormat: Text.PlainText
-        color: "white"
-        font.pixelSize: 22
-        font.weight: Font.ExtraBold
-    }
-
-    component TvDetailActionCell: Rectangle {
-        id: cell
-        property string icon
-        property string label
-        readonly property bool focused: DpadFocus.focused
-        width: cellRow.implicitWidth + 48
-        height: 52
-        radius: 12
-        color: focused ? "white" : Qt.rgba(1, 1, 1, 0.08)
-        border.width: 1.5
-        border.color: focused ? "white" : Qt.rgba(1, 1, 1, 0.3)
-        DpadFocus.focusable: true
-        Row {
-            id: cellRow
-            anchors.centerIn: parent
-            spacing: 10
-            Text {
-                anchors.verticalCenter: parent.verticalCenter
-                font.family: "Material Icons"
-                font.pixelSize: 24
-                color: cell.focused ? "black" : "white"
-                text: cell.icon
-            }
-            Text {
-                objectName: "label"
-                anchors.verticalCenter: parent.verticalCenter
-                textFormat: Text.PlainText
-                font.pixelSize: 17
-                font.bold: true
-                color: cell.focused ? "black" : "white"
-                text: cell.label
-            }
-        }
     }
 }
