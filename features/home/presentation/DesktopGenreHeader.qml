@@ -4,22 +4,14 @@ import QtQuick
 import Qt5Compat.GraphicalEffects
 import Zentaphor
 
-// The desktop genre chips: pills in a 44-high strip; the selected one filled with the accent and glowing.
-// A click asks for that genre (undefined for "All").
+// The desktop genre chips of the home face: pills in a 44-high strip; the selected one filled with the accent and
+// glowing. A click asks for that genre (undefined for "All").
 ListView {
     id: chips
     objectName: "_DesktopGenreHeader"
 
-    // Rows of {id, name}.
-    property var genres: []
-    property var selectedGenreId
+    property HomeFace face: null
     property real sideInset: 48
-    signal genreSelected(var genreId)
-
-    function isSelected(id) {
-        const none = (v) => v === undefined || v === null
-        return none(id) ? none(selectedGenreId) : (!none(selectedGenreId) && Number(id) === Number(selectedGenreId))
-    }
 
     height: 44
     orientation: ListView.Horizontal
@@ -28,13 +20,14 @@ ListView {
     rightMargin: sideInset
     boundsBehavior: Flickable.DragAndOvershootBounds
     clip: false
-    model: genres
+    model: face ? face.genres : null
 
     delegate: Item {
         id: chip
-        required property var modelData
+        required property var genreId
+        required property string name
+        required property bool selected
         required property int index
-        readonly property bool selected: chips.isSelected(modelData.id)
         objectName: "genreChip_" + index
         width: label.implicitWidth + 40
         height: 44
@@ -75,7 +68,7 @@ ListView {
         Text {
             id: label
             anchors.centerIn: parent
-            text: chip.modelData.name
+            text: chip.name
             textFormat: Text.PlainText
             font.pixelSize: 14
             font.weight: chip.selected ? Font.Bold : Font.Medium
@@ -90,7 +83,7 @@ ListView {
             anchors.fill: parent
             hoverEnabled: true
             cursorShape: Qt.PointingHandCursor
-            onClicked: chips.genreSelected(chip.modelData.id)
+            onClicked: chips.face.selectGenre(chip.genreId)
         }
     }
 }

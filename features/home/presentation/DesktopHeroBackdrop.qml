@@ -8,6 +8,10 @@ Item {
     objectName: "_DesktopHeroBackdrop"
 
     property mediaListModel item
+    // The hero row's texts (HomeFace's hero model).
+    property string typeLine
+    property string heading
+    property HomeMetrics metrics: DesktopHomeMetrics {}
 
     function watchNow() {
         if (HomeViewRules.titleId(item) !== undefined)
@@ -21,20 +25,9 @@ Item {
         fallbackIcon: ""
     }
 
-    Rectangle {
+    HeroShade {
         anchors.fill: parent
-        gradient: Gradient {
-            GradientStop {
-                position: 0.0
-                color: Qt.rgba(AppTheme.background.r, AppTheme.background.g, AppTheme.background.b, 0.2)
-            }
-            GradientStop { position: 0.4; color: "transparent" }
-            GradientStop {
-                position: 0.8
-                color: Qt.rgba(AppTheme.background.r, AppTheme.background.g, AppTheme.background.b, 0.85)
-            }
-            GradientStop { position: 1.0; color: AppTheme.background }
-        }
+        metrics: hero.metrics
     }
 
     // A soft shade from the left so the text stays readable over bright pictures.
@@ -42,94 +35,23 @@ Item {
         anchors.fill: parent
         gradient: Gradient {
             orientation: Gradient.Horizontal
-            GradientStop {
-                position: 0.0
-                color: Qt.rgba(AppTheme.background.r, AppTheme.background.g, AppTheme.background.b, 0.55)
-            }
+            GradientStop { position: 0.0; color: Qt.alpha(AppTheme.background, 0.55) }
             GradientStop { position: 0.55; color: "transparent" }
         }
     }
 
-    Column {
-        id: info
+    HeroInfo {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.leftMargin: 56
         anchors.rightMargin: 300
         anchors.bottomMargin: 48
-        spacing: 12
-
-        Row {
-            spacing: 10
-            Rectangle {
-                width: ratingRow.implicitWidth + 16
-                height: 26
-                radius: 13
-                color: Qt.rgba(0, 0, 0, 0.45)
-                border.width: 1
-                border.color: Qt.rgba(1, 0.76, 0.03, 0.45)
-                Row {
-                    id: ratingRow
-                    anchors.centerIn: parent
-                    spacing: 4
-                    Text {
-                        anchors.verticalCenter: parent.verticalCenter
-                        font.family: "Material Icons"
-                        font.pixelSize: 15
-                        color: "#FFC107"
-                        text: "star"
-                    }
-                    Text {
-                        objectName: "heroRating"
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: hero.item.rating
-                        textFormat: Text.PlainText
-                        color: "white"
-                        font.pixelSize: 13
-                        font.weight: Font.Bold
-                    }
-                }
-            }
-            Text {
-                objectName: "heroTypeLine"
-                anchors.verticalCenter: parent.verticalCenter
-                text: hero.item.typeLabel + " • " + hero.item.year
-                textFormat: Text.PlainText
-                color: AppTheme.textSecondary
-                font.pixelSize: 14
-                font.weight: Font.Medium
-            }
-        }
-
-        Text {
-            objectName: "heroTitle"
-            width: info.width
-            text: hero.item.title !== "" ? hero.item.title : "Untitled"
-            textFormat: Text.PlainText
-            wrapMode: Text.WordWrap
-            maximumLineCount: 2
-            elide: Text.ElideRight
-            color: AppTheme.textPrimary
-            font.pixelSize: 42
-            font.weight: Font.Black
-            lineHeight: 1.05
-        }
-
-        Text {
-            objectName: "heroOverview"
-            width: Math.min(info.width, 720)
-            text: hero.item.overview
-            textFormat: Text.PlainText
-            wrapMode: Text.WordWrap
-            maximumLineCount: 2
-            elide: Text.ElideRight
-            color: AppTheme.textSecondary
-            font.pixelSize: 15
-            lineHeight: 1.4
-        }
-
-        Item { width: 1; height: 12 }
+        metrics: hero.metrics
+        rating: hero.item.rating
+        typeLine: hero.typeLine
+        heading: hero.heading
+        overview: hero.item.overview
 
         FilledButton {
             id: watchNow

@@ -13,7 +13,8 @@ Item {
     readonly property bool loaded: status === LoadStatus.Loaded
     readonly property alias page: page
     readonly property alias heroSlider: heroSlider
-    readonly property real sideInset: 48
+    readonly property HomeMetrics metrics: DesktopHomeMetrics {}
+    readonly property real sideInset: metrics.sideInset
 
     Rectangle {
         anchors.fill: parent
@@ -61,33 +62,19 @@ Item {
                 width: parent.width
                 height: 500
                 visible: count > 0
+                metrics: screen.metrics
                 model: screen.face ? screen.face.hero : null
                 interval: 8000
                 autoAdvance: screen.loaded && count > 0
                 pageDelegate: DesktopHeroBackdrop {}
-
-                HeroDots {
-                    objectName: "heroDots"
-                    anchors.right: parent.right
-                    anchors.rightMargin: 48
-                    anchors.bottom: parent.bottom
-                    anchors.bottomMargin: 28
-                    count: heroSlider.count
-                    currentIndex: heroSlider.currentIndex
-                    dotWidth: 8
-                    currentWidth: 32
-                    dotHeight: 6
-                }
             }
 
             Item { width: 1; height: 36 }
 
             DesktopGenreHeader {
                 width: parent.width
-                genres: screen.face ? screen.face.genres : []
-                selectedGenreId: screen.face ? screen.face.selectedGenreId : undefined
+                face: screen.face
                 sideInset: screen.sideInset
-                onGenreSelected: (genreId) => screen.face.selectGenre(genreId)
             }
 
             Item { width: 1; height: 36 }
@@ -99,62 +86,16 @@ Item {
                 title: "Continue Watching"
                 items: screen.face ? screen.face.continueWatching : null
                 sideInset: screen.sideInset
+                bottomSpace: screen.metrics.rowGap
                 isContinueWatching: true
                 hasSeeAll: true
                 onSeeAllPressed: Routes.openHistory()
             }
-            Item {
-                width: 1
-                height: 36
-                visible: screen.face ? screen.face.continueWatching.count > 0 : false
-            }
 
-            DesktopMediaCarouselSection {
-                objectName: "row_trending"
+            HomeRows {
                 width: parent.width
-                visible: items ? items.count > 0 : false
-                title: "Trending Movies"
-                items: screen.face ? screen.face.trending : null
-                sideInset: screen.sideInset
-            }
-            Item {
-                width: 1
-                height: 36
-                visible: screen.face ? screen.face.trending.count > 0 : false
-            }
-            DesktopMediaCarouselSection {
-                objectName: "row_indiaTopMovies"
-                width: parent.width
-                visible: items ? items.count > 0 : false
-                title: "India's Top Movies"
-                items: screen.face ? screen.face.indiaTopMovies : null
-                sideInset: screen.sideInset
-            }
-            Item {
-                width: 1
-                height: 36
-                visible: screen.face ? screen.face.indiaTopMovies.count > 0 : false
-            }
-            DesktopMediaCarouselSection {
-                objectName: "row_popularMovies"
-                width: parent.width
-                visible: items ? items.count > 0 : false
-                title: "Popular Movies"
-                items: screen.face ? screen.face.popularMovies : null
-                sideInset: screen.sideInset
-            }
-            Item {
-                width: 1
-                height: 36
-                visible: screen.face ? screen.face.popularMovies.count > 0 : false
-            }
-            DesktopMediaCarouselSection {
-                objectName: "row_popularSeries"
-                width: parent.width
-                visible: items ? items.count > 0 : false
-                title: "Top TV Series"
-                items: screen.face ? screen.face.popularSeries : null
-                sideInset: screen.sideInset
+                face: screen.face
+                metrics: screen.metrics
             }
 
             Item { width: 1; height: 120 }

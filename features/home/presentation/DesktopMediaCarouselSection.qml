@@ -17,6 +17,8 @@ Item {
     property bool hasSeeAll: false
     signal seeAllPressed()
     property bool isContinueWatching: false
+    // Room left under the row (the gap to the next one).
+    property real bottomSpace: 0
 
     // Arrow flags: left off and right on until the first scroll.
     property bool showLeftArrow: false
@@ -26,7 +28,7 @@ Item {
     readonly property real offset: currentOffset(list.contentX)
     readonly property real maxScrollExtent: Math.max(0, list.contentWidth + list.leftMargin + list.rightMargin - list.width)
 
-    implicitHeight: header.height + 12 + list.height
+    implicitHeight: header.height + 12 + list.height + bottomSpace
 
     // The scroll offset from the list's start (0 with the first item at the side inset).
     function currentOffset(contentX) {

@@ -4,13 +4,15 @@ import Zentaphor
 
 // A full-width page view of hero titles that advances on its own: every `interval` ms, when it has pages and a
 // size and its window is seen, it animates to the next page (from the last back to the first) in 600 ms. A swipe sets the page but does
-// not restart the timer. `pageDelegate` is bound to the page's `item`, and to `face` where the page has one.
+// not restart the timer. `pageDelegate` is bound to the page's `item`, `typeLine` and `heading`, and to `face`
+// where the page has one. The page dots are in the layout's metrics.
 Item {
     id: slider
 
     property KeyedListModel model: null
     property Component pageDelegate
     property HomeFace face: null
+    required property HomeMetrics metrics
     property int interval: 8000
     property bool autoAdvance: true
     property int currentIndex: 0
@@ -77,6 +79,8 @@ Item {
         delegate: Item {
             id: page
             required property mediaListModel item
+            required property string typeLine
+            required property string heading
             required property int index
             width: pages.width
             height: pages.height
@@ -86,6 +90,8 @@ Item {
                 sourceComponent: slider.pageDelegate
                 onLoaded: {
                     item.item = Qt.binding(() => page.item)
+                    item.typeLine = Qt.binding(() => page.typeLine)
+                    item.heading = Qt.binding(() => page.heading)
                     if ("face" in item)
                         item.face = Qt.binding(() => slider.face)
                 }
@@ -109,6 +115,20 @@ Item {
             duration: 600
             easing.type: Easing.InOutCubic
         }
+    }
+
+    HeroDots {
+        objectName: "heroDots"
+        anchors.right: slider.metrics.dotsRight >= 0 ? parent.right : undefined
+        anchors.rightMargin: Math.max(0, slider.metrics.dotsRight)
+        anchors.horizontalCenter: slider.metrics.dotsRight < 0 ? parent.horizontalCenter : undefined
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: slider.metrics.dotsBottom
+        count: slider.count
+        currentIndex: slider.currentIndex
+        dotWidth: slider.metrics.dotWidth
+        currentWidth: slider.metrics.currentDotWidth
+        dotHeight: slider.metrics.dotHeight
     }
 
     onCountChanged: {

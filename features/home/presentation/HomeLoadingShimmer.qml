@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Zentaphor
 
@@ -31,12 +33,16 @@ Item {
             x: 18
             anchors.verticalCenter: parent.verticalCenter
             spacing: 8
-            ShimmerBox { width: 70; height: 38; radius: 14; animation: skeleton.animation }
-            ShimmerBox { width: 90; height: 38; radius: 14; animation: skeleton.animation }
-            ShimmerBox { width: 90; height: 38; radius: 14; animation: skeleton.animation }
-            ShimmerBox { width: 90; height: 38; radius: 14; animation: skeleton.animation }
-            ShimmerBox { width: 90; height: 38; radius: 14; animation: skeleton.animation }
-            ShimmerBox { width: 90; height: 38; radius: 14; animation: skeleton.animation }
+            Repeater {
+                model: [70, 90, 90, 90, 90, 90]
+                delegate: ShimmerBox {
+                    required property real modelData
+                    width: modelData
+                    height: 38
+                    radius: 14
+                    animation: skeleton.animation
+                }
+            }
         }
     }
 
@@ -45,74 +51,49 @@ Item {
         y: 390 + 48 + 16
         width: skeleton.width - 36
 
-        Item {
-            width: parent.width
-            height: 18
-            ShimmerBox { width: 140; height: 18; radius: 8; animation: skeleton.animation }
-            ShimmerBox {
-                anchors.right: parent.right
-                anchors.verticalCenter: parent.verticalCenter
-                width: 50
-                height: 14
-                radius: 8
-                animation: skeleton.animation
-            }
-        }
+        Heading { width: parent.width; animation: skeleton.animation }
         Item { width: 1; height: 12 }
         Row {
             height: 165
             spacing: 14
-            ShimmerBox { width: 230; height: 165; radius: 14; animation: skeleton.animation }
-            ShimmerBox { width: 230; height: 165; radius: 14; animation: skeleton.animation }
-            ShimmerBox { width: 230; height: 165; radius: 14; animation: skeleton.animation }
-        }
-        Item { width: 1; height: 28 }
-        Item {
-            width: parent.width
-            height: 18
-            ShimmerBox { width: 140; height: 18; radius: 8; animation: skeleton.animation }
-            ShimmerBox {
-                anchors.right: parent.right
-                anchors.verticalCenter: parent.verticalCenter
-                width: 50
-                height: 14
-                radius: 8
-                animation: skeleton.animation
+            Repeater {
+                model: 3
+                delegate: ShimmerBox { width: 230; height: 165; radius: 14; animation: skeleton.animation }
             }
         }
+        Item { width: 1; height: 28 }
+        Heading { width: parent.width; animation: skeleton.animation }
         Item { width: 1; height: 12 }
         Row {
             height: 260
             spacing: 14
-            Column {
-                ShimmerBox { width: 140; height: 205; radius: 16; animation: skeleton.animation }
-                Item { width: 1; height: 8 }
-                ShimmerBox { width: 100; height: 12; radius: 8; animation: skeleton.animation }
-                Item { width: 1; height: 4 }
-                ShimmerBox { width: 60; height: 10; radius: 8; animation: skeleton.animation }
-            }
-            Column {
-                ShimmerBox { width: 140; height: 205; radius: 16; animation: skeleton.animation }
-                Item { width: 1; height: 8 }
-                ShimmerBox { width: 100; height: 12; radius: 8; animation: skeleton.animation }
-                Item { width: 1; height: 4 }
-                ShimmerBox { width: 60; height: 10; radius: 8; animation: skeleton.animation }
-            }
-            Column {
-                ShimmerBox { width: 140; height: 205; radius: 16; animation: skeleton.animation }
-                Item { width: 1; height: 8 }
-                ShimmerBox { width: 100; height: 12; radius: 8; animation: skeleton.animation }
-                Item { width: 1; height: 4 }
-                ShimmerBox { width: 60; height: 10; radius: 8; animation: skeleton.animation }
-            }
-            Column {
-                ShimmerBox { width: 140; height: 205; radius: 16; animation: skeleton.animation }
-                Item { width: 1; height: 8 }
-                ShimmerBox { width: 100; height: 12; radius: 8; animation: skeleton.animation }
-                Item { width: 1; height: 4 }
-                ShimmerBox { width: 60; height: 10; radius: 8; animation: skeleton.animation }
+            Repeater {
+                model: 4
+                delegate: Column {
+                    ShimmerBox { width: 140; height: 205; radius: 16; animation: skeleton.animation }
+                    Item { width: 1; height: 8 }
+                    ShimmerBox { width: 100; height: 12; radius: 8; animation: skeleton.animation }
+                    Item { width: 1; height: 4 }
+                    ShimmerBox { width: 60; height: 10; radius: 8; animation: skeleton.animation }
+                }
             }
         }
         Item { width: 1; height: 100 }
+    }
+
+    // A section heading: the title's block and, at the end, the "See All" block.
+    component Heading: Item {
+        id: heading
+        property ShimmerAnimation animation: null
+        height: 18
+        ShimmerBox { width: 140; height: 18; radius: 8; animation: heading.animation }
+        ShimmerBox {
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            width: 50
+            height: 14
+            radius: 8
+            animation: heading.animation
+        }
     }
 }

@@ -9,12 +9,15 @@ Item {
     objectName: "_MobileHeroBackdrop"
 
     property mediaListModel item
+    // The hero row's texts (HomeFace's hero model).
+    property string typeLine
+    property string heading
     // The title's id; undefined until the page has its title.
     readonly property var mediaId: HomeViewRules.titleId(item)
     // The home face: checkWatchlist / watchlistAnswered / toggleWatchlist.
     property HomeFace face: null
-    property bool inWatchlist: false
-    property bool asked: false
+    property alias inWatchlist: watchlist.inWatchlist
+    property HomeMetrics metrics: MobileHomeMetrics {}
 
     function watchNow() {
         if (mediaId !== undefined)
@@ -28,24 +31,10 @@ Item {
         inWatchlist = !inWatchlist
     }
 
-    function ask() {
-        if (asked || mediaId === undefined || !face)
-            return
-        asked = true
-        face.checkWatchlist(mediaId)
-    }
-
-    onMediaIdChanged: ask()
-    onFaceChanged: ask()
-    Component.onCompleted: ask()
-
-    Connections {
-        target: hero.face
-        ignoreUnknownSignals: true
-        function onWatchlistAnswered(mediaId, answer) {
-            if (hero.mediaId !== undefined && Number(mediaId) === Number(hero.mediaId))
-                hero.inWatchlist = answer
-        }
+    HeroWatchlist {
+        id: watchlist
+        face: hero.face
+        mediaId: hero.mediaId
     }
 
     RoundedNetworkImage {
@@ -56,23 +45,12 @@ Item {
         fallbackIconSize: 48
     }
 
-    Rectangle {
+    HeroShade {
         anchors.fill: parent
-        gradient: Gradient {
-            GradientStop {
-                position: 0.0
-                color: Qt.rgba(AppTheme.background.r, AppTheme.background.g, AppTheme.background.b, 0.25)
-            }
-            GradientStop { position: 0.25; color: "transparent" }
-            GradientStop {
-                position: 0.75
-                color: Qt.rgba(AppTheme.background.r, AppTheme.background.g, AppTheme.background.b, 0.8)
-            }
-            GradientStop { position: 1.0; color: AppTheme.background }
-        }
+        metrics: hero.metrics
     }
 
-    Column {
+    HeroInfo {
         id: info
         anchors.left: parent.left
         anchors.right: parent.right
@@ -80,56 +58,10 @@ Item {
         anchors.leftMargin: 18
         anchors.rightMargin: 18
         anchors.bottomMargin: 24
-        spacing: 10
-
-        Row {
-            spacing: 8
-            Rectangle {
-                width: ratingRow.implicitWidth + 14
-                height: 24
-                radius: 12
-                color: Qt.rgba(0, 0, 0, 0.45)
-                Row {
-                    id: ratingRow
-                    anchors.centerIn: parent
-                    spacing: 3
-                    Text {
-                        anchors.verticalCenter: parent.verticalCenter
-                        font.family: "Material Icons"
-                        font.pixelSize: 14
-                        color: "#FFC107"
-                        text: "star"
-                    }
-                    Text {
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: hero.item.rating
-                        textFormat: Text.PlainText
-                        color: "white"
-                        font.pixelSize: 12
-                        font.weight: Font.Bold
-                    }
-                }
-            }
-            Text {
-                anchors.verticalCenter: parent.verticalCenter
-                text: hero.item.typeLabel + " • " + hero.item.year
-                textFormat: Text.PlainText
-                color: AppTheme.textSecondary
-                font.pixelSize: 13
-            }
-        }
-
-        Text {
-            width: info.width
-            text: hero.item.title !== "" ? hero.item.title : "Untitled"
-            textFormat: Text.PlainText
-            wrapMode: Text.WordWrap
-            maximumLineCount: 2
-            elide: Text.ElideRight
-            color: AppTheme.textPrimary
-            font.pixelSize: 24
-            font.weight: Font.Bold
-        }
+        metrics: hero.metrics
+        rating: hero.item.rating
+        typeLine: hero.typeLine
+        heading: hero.heading
 
         Row {
             width: info.width
@@ -160,10 +92,9 @@ Item {
                 width: 52
                 height: 52
                 radius: 18
-                color: Qt.rgba(AppTheme.surfaceContainer.r, AppTheme.surfaceContainer.g, AppTheme.surfaceContainer.b,
-                               0.8)
+                color: Qt.alpha(AppTheme.surfaceContainer, 0.8)
                 border.width: 1
-                border.color: Qt.rgba(AppTheme.outline.r, AppTheme.outline.g, AppTheme.outline.b, 0.4)
+                border.color: Qt.alpha(AppTheme.outline, 0.4)
 
                 Text {
                     objectName: "watchlistIcon"

@@ -15,6 +15,7 @@ Item {
     readonly property string kind: status === LoadStatus.Loaded ? "home_loaded" : status === LoadStatus.Error ? "home_error"
                                                                                            : "home_loading"
     readonly property int sideInset: HomeViewRules.mobileSideInset(width, height)
+    readonly property HomeMetrics metrics: MobileHomeMetrics { sideInset: screen.sideInset }
     readonly property real expandedHeight: 390
     readonly property real collapsedHeight: 56
     // How far down the page must be pulled for a refresh.
@@ -113,59 +114,13 @@ Item {
                     visible: items ? items.count > 0 : false
                     items: screen.face ? screen.face.continueWatching : null
                     sideInset: screen.sideInset
-                }
-                Item {
-                    width: 1
-                    height: 22
-                    visible: screen.face ? screen.face.continueWatching.count > 0 : false
+                    bottomPadding: screen.metrics.rowGap
                 }
 
-                MediaCarouselSection {
-                    objectName: "mobileRow_trending"
+                HomeRows {
                     width: parent.width
-                    visible: items ? items.count > 0 : false
-                    title: "Trending Movies"
-                    items: screen.face ? screen.face.trending : null
-                    sideInset: screen.sideInset
-                }
-                Item {
-                    width: 1
-                    height: 22
-                    visible: screen.face ? screen.face.trending.count > 0 : false
-                }
-                MediaCarouselSection {
-                    objectName: "mobileRow_indiaTopMovies"
-                    width: parent.width
-                    visible: items ? items.count > 0 : false
-                    title: "India's Top Movies"
-                    items: screen.face ? screen.face.indiaTopMovies : null
-                    sideInset: screen.sideInset
-                }
-                Item {
-                    width: 1
-                    height: 22
-                    visible: screen.face ? screen.face.indiaTopMovies.count > 0 : false
-                }
-                MediaCarouselSection {
-                    objectName: "mobileRow_popularMovies"
-                    width: parent.width
-                    visible: items ? items.count > 0 : false
-                    title: "Popular Movies"
-                    items: screen.face ? screen.face.popularMovies : null
-                    sideInset: screen.sideInset
-                }
-                Item {
-                    width: 1
-                    height: 22
-                    visible: screen.face ? screen.face.popularMovies.count > 0 : false
-                }
-                MediaCarouselSection {
-                    objectName: "mobileRow_popularSeries"
-                    width: parent.width
-                    visible: items ? items.count > 0 : false
-                    title: "Top TV Series"
-                    items: screen.face ? screen.face.popularSeries : null
-                    sideInset: screen.sideInset
+                    face: screen.face
+                    metrics: screen.metrics
                 }
 
                 Item { width: 1; height: 120 }
@@ -191,23 +146,12 @@ Item {
                 opacity: Math.max(0, Math.min(1, (header.height - screen.collapsedHeight)
                                                   / (screen.expandedHeight - screen.collapsedHeight - 80)))
                 visible: count > 0
+                metrics: screen.metrics
                 model: screen.face ? screen.face.hero : null
                 interval: 9000
                 autoAdvance: count > 0
                 face: screen.face
                 pageDelegate: MobileHeroBackdrop {}
-
-                HeroDots {
-                    objectName: "heroDots"
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    anchors.bottom: parent.bottom
-                    anchors.bottomMargin: 6
-                    count: heroSlider.count
-                    currentIndex: heroSlider.currentIndex
-                    dotWidth: 6
-                    currentWidth: 22
-                    dotHeight: 5
-                }
             }
 
             Item {
@@ -263,10 +207,8 @@ Item {
             objectName: "_StickyCategoryHeaderDelegate"
             y: loadedView.headerHeight
             width: parent.width
-            genres: screen.face ? screen.face.genres : []
-            selectedGenreId: screen.face ? screen.face.selectedGenreId : undefined
+            face: screen.face
             sideInset: screen.sideInset
-            onGenreSelected: (genreId) => screen.face.selectGenre(genreId)
         }
 
         // Pull-to-refresh indicator.

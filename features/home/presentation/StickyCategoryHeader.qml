@@ -3,22 +3,15 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Zentaphor
 
-// The mobile genre chips: a 48-high strip on the background; the selected chip filled with the accent.
-// A tap asks for that genre (undefined for "All"), also when it is already selected.
+// The mobile genre chips of the home face: a 48-high strip on the background; the selected chip filled with the
+// accent. A tap asks for that genre (undefined for "All"), also when it is already selected.
 Rectangle {
     id: strip
     objectName: "_StickyCategoryHeaderDelegate"
 
-    property var genres: []
-    property var selectedGenreId
+    property HomeFace face: null
     property real sideInset: 18
     property color accent: AppTheme.primary
-    signal genreSelected(var genreId)
-
-    function isSelected(id) {
-        const none = (v) => v === undefined || v === null
-        return none(id) ? none(selectedGenreId) : (!none(selectedGenreId) && Number(id) === Number(selectedGenreId))
-    }
 
     height: 48
     color: AppTheme.background
@@ -33,13 +26,14 @@ Rectangle {
         leftMargin: strip.sideInset
         rightMargin: strip.sideInset
         boundsBehavior: Flickable.DragAndOvershootBounds
-        model: strip.genres
+        model: strip.face ? strip.face.genres : null
 
         delegate: Rectangle {
             id: chip
-            required property var modelData
+            required property var genreId
+            required property string name
+            required property bool selected
             required property int index
-            readonly property bool selected: strip.isSelected(modelData.id)
             objectName: "mobileGenreChip_" + index
             width: label.implicitWidth + 28
             height: chips.height
@@ -51,7 +45,7 @@ Rectangle {
             Text {
                 id: label
                 anchors.centerIn: parent
-                text: chip.modelData.name
+                text: chip.name
                 textFormat: Text.PlainText
                 font.pixelSize: 13
                 font.weight: chip.selected ? Font.Bold : Font.Medium
@@ -60,7 +54,7 @@ Rectangle {
 
             MouseArea {
                 anchors.fill: parent
-                onClicked: strip.genreSelected(chip.modelData.id)
+                onClicked: strip.face.selectGenre(chip.genreId)
             }
         }
     }

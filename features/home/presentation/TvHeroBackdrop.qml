@@ -5,11 +5,10 @@ import Zentaphor
 // and the watchlist toggle. Reads a row of the home face's hero model.
 Item {
     id: hero
-    required property string title
     required property string posterUrl
     required property string backdropUrl
-    required property string typeLabel
-    required property string year
+    required property string typeLine
+    required property string heading
     required property string rating
     property bool isCurrent: false
     // The home face (checkWatchlist / watchlistAnswered) and the title's id: the page asks once, when made,
@@ -17,23 +16,12 @@ Item {
     property HomeFace face: null
     property var mediaId: undefined
     // Whether the title is in the watchlist; flipped at once by the watchlist cell.
-    property bool inWatchlist: false
-    property bool asked: false
-    function ask() {
-        if (asked || !face || mediaId === undefined)
-            return
-        asked = true
-        face.checkWatchlist(mediaId)
-    }
-    onFaceChanged: ask()
-    onMediaIdChanged: ask()
-    Connections {
-        target: hero.face
-        ignoreUnknownSignals: true
-        function onWatchlistAnswered(mediaId, answer) {
-            if (hero.mediaId !== undefined && Number(mediaId) === Number(hero.mediaId))
-                hero.inWatchlist = answer
-        }
+    property alias inWatchlist: watchlist.inWatchlist
+    property HomeMetrics metrics: TvHomeMetrics {}
+    HeroWatchlist {
+        id: watchlist
+        face: hero.face
+        mediaId: hero.mediaId
     }
     signal watchNow()
     signal toggleWatchlist()
@@ -48,10 +36,7 @@ Item {
     }
     onVisibleChanged: offerFirstFocus()
     onIsCurrentChanged: offerFirstFocus()
-    Component.onCompleted: {
-        ask()
-        offerFirstFocus()
-    }
+    Component.onCompleted: offerFirstFocus()
     Timer {
         id: firstFocus
         interval: 0
@@ -73,62 +58,23 @@ Item {
         url: hero.backdropUrl.length > 0 ? hero.backdropUrl : hero.posterUrl
         fillMode: Image.PreserveAspectCrop
     }
-    Rectangle {
+    HeroShade {
         anchors.fill: parent
-        gradient: Gradient {
-            GradientStop { position: 0.0; color: Qt.rgba(AppTheme.background.r, AppTheme.background.g, AppTheme.background.b, 0.2) }
-            GradientStop { position: 0.4; color: "transparent" }
-            GradientStop { position: 0.8; color: Qt.rgba(AppTheme.background.r, AppTheme.background.g, AppTheme.background.b, 0.85) }
-            GradientStop { position: 1.0; color: AppTheme.background }
-        }
+        metrics: hero.metrics
     }
 
-    Column {
+    HeroInfo {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.leftMargin: 48
         anchors.rightMargin: 48
         anchors.bottomMargin: 36
-        spacing: 0
+        metrics: hero.metrics
+        rating: hero.rating
+        typeLine: hero.typeLine
+        heading: hero.heading
 
-        Row {
-            spacing: 10
-            Rectangle {
-                width: badge.implicitWidth + 16
-                height: 24
-                radius: 6
-                color: Qt.rgba(0, 0, 0, 0.55)
-                Row {
-                    id: badge
-                    anchors.centerIn: parent
-                    spacing: 4
-                    Text { text: "star"; font.family: "Material Icons"; font.pixelSize: 14; color: "#FFC107"
-                        anchors.verticalCenter: parent.verticalCenter }
-                    Text { text: hero.rating; textFormat: Text.PlainText; color: "white"; font.pixelSize: 13
-                        font.bold: true; anchors.verticalCenter: parent.verticalCenter }
-                }
-            }
-            Text {
-                anchors.verticalCenter: parent.verticalCenter
-                text: hero.typeLabel + " • " + hero.year
-                textFormat: Text.PlainText
-                color: Qt.rgba(1, 1, 1, 0.7)
-                font.pixelSize: 14
-            }
-        }
-        Item { width: 1; height: 8 }
-        Text {
-            width: parent.width
-            text: hero.title.length > 0 ? hero.title : "Untitled"
-            textFormat: Text.PlainText
-            elide: Text.ElideRight
-            maximumLineCount: 1
-            color: "white"
-            font.pixelSize: 32
-            font.weight: Font.Black
-        }
-        Item { width: 1; height: 16 }
         Row {
             spacing: 14
             Rectangle {

@@ -11,6 +11,7 @@ Rectangle {
     objectName: "TvHomeScreen"
     required property HomeFace face
     readonly property int status: face ? face.status : LoadStatus.Initial
+    readonly property HomeMetrics metrics: TvHomeMetrics {}
 
     // Opening a continue-watching card: the page that shows this layout hands it to the source chooser.
     signal continueWatchingSelected(var item)
@@ -83,40 +84,6 @@ Rectangle {
         font.weight: Font.ExtraBold
     }
 
-    // A catalogue row: title and a horizontal list of poster cells.
-    component CarouselSection: Column {
-        id: section
-        required property string title
-        required property string row
-        required property KeyedListModel items
-        objectName: "row_" + row
-        visible: items && items.count > 0
-        width: parent ? parent.width : 0
-        spacing: 10
-        SectionTitle { text: section.title }
-        ListView {
-            width: parent.width
-            height: 260
-            orientation: ListView.Horizontal
-            spacing: 16
-            leftMargin: 36
-            rightMargin: 36
-            boundsBehavior: Flickable.StopAtBounds
-            model: section.items
-            delegate: MediaPosterTile {
-                id: homeTile
-                required property int index
-                required item
-                objectName: section.row + "_" + index
-                width: 140
-                television: true
-                isFocused: DpadFocus.focused
-                DpadFocus.focusable: true
-                DpadFocus.onKeySelected: page.openDetails(section.row, homeTile.index)
-            }
-        }
-    }
-
     Flickable {
         parent: stateViews
         anchors.fill: parent
@@ -158,13 +125,11 @@ Rectangle {
                 DpadFocus.region: "tv_genre_filters"
                 delegate: Rectangle {
                     id: chip
-                    required property var modelData
-                    required property int index
-                    readonly property bool selected: modelData.id === page.face.selectedGenreId
-                                                     || (modelData.id === undefined
-                                                         && page.face.selectedGenreId === undefined)
+                    required property var genreId
+                    required property string name
+                    required property bool selected
                     readonly property bool focused: DpadFocus.focused
-                    objectName: "chip_" + modelData.name
+                    objectName: "chip_" + name
                     width: chipLabel.implicitWidth + 36
                     height: 36
                     radius: 20
@@ -172,11 +137,11 @@ Rectangle {
                     border.width: focused || selected ? 1.5 : 0
                     border.color: focused ? "white" : Qt.rgba(1, 1, 1, 0.3)
                     DpadFocus.focusable: true
-                    DpadFocus.onSelected: page.face.selectGenre(modelData.id)
+                    DpadFocus.onSelected: page.face.selectGenre(chip.genreId)
                     Text {
                         id: chipLabel
                         anchors.centerIn: parent
-                        text: chip.modelData.name
+                        text: chip.name
                         textFormat: Text.PlainText
                         font.pixelSize: 13
                         font.weight: chip.focused || chip.selected ? Font.Bold : Font.Medium
@@ -243,13 +208,12 @@ Rectangle {
                 Item { width: 1; height: 18 }
             }
 
-            Column {
+            HomeRows {
                 width: parent.width
                 spacing: 28
-                CarouselSection { title: "Trending Movies"; row: "trending"; items: page.face.trending }
-                CarouselSection { title: "India's Top Movies"; row: "indiaTopMovies"; items: page.face.indiaTopMovies }
-                CarouselSection { title: "Popular Movies"; row: "popularMovies"; items: page.face.popularMovies }
-                CarouselSection { title: "Top TV Series"; row: "popularSeries"; items: page.face.popularSeries }
+                face: page.face
+                metrics: page.metrics
+                onTileSelected: (row, index) => page.openDetails(row, index)
             }
 
             Item { width: 1; height: 120 }

@@ -5,6 +5,7 @@
 #include "core/constants/genre_item.h"
 #include "core/di/app_providers.h"
 #include "core/models/media_row.h"
+#include "features/home/presentation/home_view_rules.h"
 #include "features/library/presentation/library_bloc.h"
 #include "features/watchlist/data/watchlist_repository.h"
 #include "features/watchlist/presentation/watchlist_bloc.h"
@@ -16,15 +17,23 @@
 namespace {
 
 QList<QByteArray> rowRoles() { return media_row::roles() << "item"; }
+QList<QByteArray> heroRoles() { return rowRoles() << "typeLine" << "heading"; }
 
-QList<QVariantMap> rowsOf(const QList<MediaListModel> &items) {
+QList<QVariantMap> rowsOf(const QList<MediaListModel> &items, QVariantMap (*rowOf)(const MediaListModel &)) {
     QList<QVariantMap> rows;
     rows.reserve(items.size());
-    for (const MediaListModel &item : items) rows.append(HomeFace::rowOf(item));
+    for (const MediaListModel &item : items) rows.append(rowOf(item));
     return rows;
 }
+QList<QVariantMap> rowsOf(const QList<MediaListModel> &items) { return rowsOf(items, &HomeFace::rowOf); }
 
 QVariant optionalNumber(const std::optional<qint64> &n) { return n ? QVariant(*n) : QVariant(); }
+
+QVariantMap catalogueRow(const char *key, const char *title, KeyedListModel *items) {
+    return {{QStringLiteral("key"), QString::fromLatin1(key)},
+            {QStringLiteral("title"), QString::fromUtf8(title)},
+            {QStringLiteral("items"), QVariant::fromValue(items)}};
+}
 
 }  // namespace
 
@@ -43,8 +52,15 @@ HomeFace::HomeFace(std::shared_ptr<HomeBloc> bloc, bool closesBloc, QObject *par
       m_indiaTopMovies(rowRoles(), "key"),
       m_popularMovies(rowRoles(), "key"),
       m_popularSeries(rowRoles(), "key"),
-      m_hero(rowRoles(), "key"),
-      m_continueWatching(rowRoles(), "key") {
+      m_hero(heroRoles(), "key"),
+      m_continueWatching(rowRoles(), "key"),
+      m_genres({"key", "genreId", "name", "selected"}, "key"),
+      m_rows({"key", "title", "items"}, "key") {
+    m_rows.setRows({catalogueRow("trending", "Trending Movies", &m_trending),
+                    catalogueRow("indiaTopMovies", "India's Top Movies", &m_indiaTopMovies),
+                    catalogueRow("popularMovies", "Popular Movies", &m_popularMovies),
+                    catalogueRow("popularSeries", "Top TV Series", &m_popularSeries)});
+    refreshGenres(QVariant());
     if (!bloc) return;
     m_bloc.emplace(this, std::move(bloc), [this](const HomeState &state) { refreshRows(state); }, closesBloc);
     refreshRows(m_bloc->state());
@@ -56,15 +72,24 @@ QVariantMap HomeFace::rowOf(const MediaListModel &item) {
     return row;
 }
 
+QVariantMap HomeFace::heroRowOf(const MediaListModel &item) {
+    QVariantMap row = rowOf(item);
+    row.insert(QStringLiteral("typeLine"), home_view::typeLine(item.typeLabel(), item.year()));
+    row.insert(QStringLiteral("heading"), home_view::heading(item.title().value_or(QString())));
+    return row;
+}
+
 void HomeFace::refreshRows(const HomeState &state) {
-    // Rows keep what they show while loading, failing or before the first load; only a loaded state changes them.
     const auto *loaded = std::get_if<HomeLoaded>(&state);
+    // The chips show the state's genre: "All" while loading or failed, as selectedGenreId.
+    refreshGenres(loaded ? optionalNumber(loaded->selectedGenreId) : QVariant());
+    // Rows keep what they show while loading, failing or before the first load; only a loaded state changes them.
     if (!loaded) return;
     m_trending.setRows(rowsOf(loaded->trending));
     m_indiaTopMovies.setRows(rowsOf(loaded->indiaTopMovies));
     m_popularMovies.setRows(rowsOf(loaded->popularMovies));
     m_popularSeries.setRows(rowsOf(loaded->popularSeries));
-    m_hero.setRows(rowsOf(loaded->allIndiaTopMovies.mid(0, kHeroTitles)));
+    m_hero.setRows(rowsOf(loaded->allIndiaTopMovies.mid(0, kHeroTitles), &HomeFace::heroRowOf));
     m_continueWatching.setRows(rowsOf(loaded->continueWatching));
 }
 
@@ -80,11 +105,18 @@ QVariant HomeFace::selectedGenreId() const {
     return loaded ? optionalNumber(loaded->selectedGenreId) : QVariant();
 }
 
-QVariantList HomeFace::genres() {
-    QVariantList rows;
-    for (const GenreItem &genre : homeGenres())
-        rows.append(QVariantMap{{QStringLiteral("id"), optionalNumber(genre.id)}, {QStringLiteral("name"), genre.name}});
-    return rows;
+void HomeFace::refreshGenres(const QVariant &selected) {
+    QList<QVariantMap> rows;
+    for (const GenreItem &genre : homeGenres()) {
+        const QVariant id = optionalNumber(genre.id);
+        const bool isSelected = id.isValid() ? selected.isValid() && id.toLongLong() == selected.toLongLong()
+                                             : !selected.isValid();
+        rows.append({{QStringLiteral("key"), genre.name},
+                     {QStringLiteral("genreId"), id},
+                     {QStringLiteral("name"), genre.name},
+                     {QStringLiteral("selected"), isSelected}});
+    }
+    m_genres.setRows(rows);
 }
 
 void HomeFace::load() {

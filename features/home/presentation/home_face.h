@@ -8,7 +8,6 @@
 #include <QObject>
 #include <QString>
 #include <QVariant>
-#include <QVariantList>
 #include <QtQml/qqml.h>
 
 #include <memory>
@@ -27,13 +26,17 @@ class HomeFace : public StateFace {
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY stateChanged)
     // The selected chip's genre id, undefined for "All".
     Q_PROPERTY(QVariant selectedGenreId READ selectedGenreId NOTIFY stateChanged)
-    // Rows of {id, name} (id undefined for "All"), in chip order.
-    Q_PROPERTY(QVariantList genres READ genres CONSTANT)
+    // The chips in their order: {key, genreId, name, selected} (genreId undefined for "All"). The selected chip
+    // follows the state: "All" until a loaded state names a genre.
+    Q_PROPERTY(KeyedListModel *genres READ genres CONSTANT)
+    // The catalogue rows in page order: {key, title, items}, items the row's model below.
+    Q_PROPERTY(KeyedListModel *rows READ rows CONSTANT)
     Q_PROPERTY(KeyedListModel *trending READ trending CONSTANT)
     Q_PROPERTY(KeyedListModel *indiaTopMovies READ indiaTopMovies CONSTANT)
     Q_PROPERTY(KeyedListModel *popularMovies READ popularMovies CONSTANT)
     Q_PROPERTY(KeyedListModel *popularSeries READ popularSeries CONSTANT)
-    // The hero titles: the first five unfiltered top films of India.
+    // The hero titles: the first five unfiltered top films of India, each also with its "<type> • <year>" line
+    // (typeLine) and the title it shows (heading: "Untitled" for a title without one).
     Q_PROPERTY(KeyedListModel *hero READ hero CONSTANT)
     Q_PROPERTY(KeyedListModel *continueWatching READ continueWatching CONSTANT)
 
@@ -48,7 +51,8 @@ public:
     LoadStatus::Status status() const;
     QString errorMessage() const;
     QVariant selectedGenreId() const;
-    static QVariantList genres();
+    KeyedListModel *genres() { return &m_genres; }
+    KeyedListModel *rows() { return &m_rows; }
     KeyedListModel *trending() { return &m_trending; }
     KeyedListModel *indiaTopMovies() { return &m_indiaTopMovies; }
     KeyedListModel *popularMovies() { return &m_popularMovies; }
@@ -72,6 +76,8 @@ public:
 
     // One row of a row model: identity "key" (media type and id) and what the tiles and cards show.
     static QVariantMap rowOf(const MediaListModel &item);
+    // A hero row: rowOf and the hero's own texts.
+    static QVariantMap heroRowOf(const MediaListModel &item);
 
     HomeBloc &bloc() const { return m_bloc->holder(); }
 
@@ -83,6 +89,8 @@ signals:
 
 private:
     void refreshRows(const HomeState &state);
+    // `selected`: the selected genre id, invalid for "All".
+    void refreshGenres(const QVariant &selected);
     const QList<MediaListModel> *itemsOf(const QString &row) const;
 
     KeyedListModel m_trending;
@@ -91,6 +99,8 @@ private:
     KeyedListModel m_popularSeries;
     KeyedListModel m_hero;
     KeyedListModel m_continueWatching;
+    KeyedListModel m_genres;
+    KeyedListModel m_rows;
     std::optional<HolderBinding<HomeBloc>> m_bloc;
     Subscription m_library;
     std::shared_ptr<WatchlistRepository> m_watchlist;

@@ -26,6 +26,10 @@ double scrollTarget(double offset, double delta, double maxExtent) {
 
 QString ratingLine(const QString &rating, const QString &year) { return rating + QStringLiteral(" • ") + year; }
 
+QString typeLine(const QString &typeLabel, const QString &year) { return typeLabel + QStringLiteral(" • ") + year; }
+
+QString heading(const QString &title) { return title.isEmpty() ? QStringLiteral("Untitled") : title; }
+
 int mobileSideInset(double width, double height) { return width > height ? 32 : 18; }
 
 }  // namespace home_view

@@ -28,6 +28,10 @@ ArrowFlags arrowFlags(double offset, double maxExtent);
 double scrollTarget(double offset, double delta, double maxExtent);
 // Rating, " • ", then the year (which may be empty).
 QString ratingLine(const QString &rating, const QString &year);
+// A hero's type line: the type, " • ", then the year (which may be empty).
+QString typeLine(const QString &typeLabel, const QString &year);
+// The title a hero shows: the title, "Untitled" for one without.
+QString heading(const QString &title);
 // Side inset of the mobile page: 32 in a landscape window, else 18.
 int mobileSideInset(double width, double height);
 

@@ -1,6 +1,7 @@
 #include "features/person_details/presentation/person_details_face.h"
 
 #include "core/models/media_row.h"
+#include "core/models/preview_text.h"
 
 #include <QQmlEngine>
 
@@ -27,6 +28,14 @@ QString PersonDetailsFace::errorMessage() const {
     const auto *error = std::get_if<PersonDetailsError>(&m_shown);
     return error ? error->message : QString();
 }
+
+QVariantList PersonDetailsFace::facts() const {
+    const PersonDetailsModel *shown = person();
+    return shown ? PersonDetailsRules::badges(shown->knownForDepartment(), shown->birthday(), shown->placeOfBirth())
+                 : QVariantList();
+}
+
+QString PersonDetailsFace::biographyPreview() const { return preview_text::of(biography()); }
 
 KeyedListModel *PersonDetailsFace::credits(const QString &filter) {
     if (filter == QLatin1String("movies")) return &m_movieCredits;

@@ -32,6 +32,10 @@ class PersonDetailsFace : public StateFace {
     Q_PROPERTY(QString birthday READ birthday NOTIFY stateChanged)
     Q_PROPERTY(QString placeOfBirth READ placeOfBirth NOTIFY stateChanged)
     Q_PROPERTY(QString knownForDepartment READ knownForDepartment NOTIFY stateChanged)
+    // What the header shows of them: the fact badges [{label, value}] (none in any other state) and the
+    // biography shortened for its closed form.
+    Q_PROPERTY(QVariantList facts READ facts NOTIFY stateChanged)
+    Q_PROPERTY(QString biographyPreview READ biographyPreview NOTIFY stateChanged)
     Q_PROPERTY(KeyedListModel *knownFor READ knownFor CONSTANT)
     Q_PROPERTY(KeyedListModel *allCredits READ allCredits CONSTANT)
     Q_PROPERTY(KeyedListModel *movieCredits READ movieCredits CONSTANT)
@@ -40,6 +44,8 @@ class PersonDetailsFace : public StateFace {
     Q_PROPERTY(int allCount READ allCount NOTIFY stateChanged)
     Q_PROPERTY(int movieCount READ movieCount NOTIFY stateChanged)
     Q_PROPERTY(int tvCount READ tvCount NOTIFY stateChanged)
+    // The filter chips with their counts: [{filter, label, wideLabel}] (PersonDetailsRules::filters).
+    Q_PROPERTY(QVariantList filters READ filters NOTIFY stateChanged)
 
 public:
     PersonDetailsFace(std::shared_ptr<PersonDetailsBloc> bloc, qint64 personId, QObject *parent = nullptr);
@@ -53,6 +59,9 @@ public:
     QString birthday() const { return person() ? person()->birthday() : QString(); }
     QString placeOfBirth() const { return person() ? person()->placeOfBirth() : QString(); }
     QString knownForDepartment() const { return person() ? person()->knownForDepartment() : QString(); }
+    QVariantList facts() const;
+    QString biographyPreview() const;
+    QVariantList filters() const { return PersonDetailsRules::filters(m_counts); }
     KeyedListModel *knownFor() { return &m_knownFor; }
     KeyedListModel *allCredits() { return &m_allCredits; }
     KeyedListModel *movieCredits() { return &m_movieCredits; }

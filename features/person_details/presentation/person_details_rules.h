@@ -26,6 +26,15 @@ CreditCounts creditCounts(const PersonDetailsModel &person);
 // A chip's label: its name, " (", the count and ")".
 QString chipLabel(const QString &name, int count);
 
+// The three filter chips in their order: the filter, its label ("TV" for the series) and its label in a wide
+// window ("TV Series").
+struct FilterChip {
+    QString filter;
+    QString label;
+    QString wideLabel;
+};
+QList<FilterChip> filterChips(const CreditCounts &counts);
+
 // The header's fact badges, as {label, value}: "Department" always, "Born" and "Origin" only when not empty.
 struct FactBadge {
     QString label;
@@ -48,4 +57,6 @@ public:
     // [{label, value}].
     Q_INVOKABLE static QVariantList badges(const QString &department, const QString &birthday,
                                            const QString &placeOfBirth);
+    // [{filter, label, wideLabel}].
+    static QVariantList filters(const persondetails::CreditCounts &counts);
 };

@@ -51,19 +51,68 @@ TEST_F(HomeFaceTest, RowsFollowTheStateAndUpdateInPlace) {
     EXPECT_EQ(face.media(QStringLiteral("hero"), 1).value<MediaListModel>().id(), 12);
     EXPECT_FALSE(face.media(QStringLiteral("trending"), 5).isValid());
 
+    // The chips follow the selected genre in place.
+    const auto selectedChips = [&face] {
+        QStringList names;
+        for (const QVariantMap &chip : face.genres()->rows())
+            if (chip.value(QStringLiteral("selected")).toBool()) names.append(chip.value(QStringLiteral("name")).toString());
+        return names;
+    };
+    EXPECT_EQ(selectedChips(), QStringList{QStringLiteral("Action")});
+    QSignalSpy chipsReset(face.genres(), &QAbstractItemModel::modelReset);
+
     face.selectGenre(QVariant());
     EXPECT_FALSE(face.selectedGenreId().isValid());
     EXPECT_EQ(face.trending()->count(), 2);
+    EXPECT_EQ(selectedChips(), QStringList{QStringLiteral("All")});
+    EXPECT_EQ(chipsReset.count(), 0);
 }
 
-TEST_F(HomeFaceTest, GenreChipsAndErrorText) {
-    const QVariantList genres = HomeFace::genres();
+TEST_F(HomeFaceTest, HeroRowsCarryTheirTypeLineAndHeading) {
+    engine::ValueMap dated = item(11, {18}, "tv");
+    dated.insert(QStringLiteral("first_air_date"), QStringLiteral("2019-05-01"));
+    engine::ValueMap untitled = item(12, {18});
+    untitled.remove(QStringLiteral("title"));
+    serveRows({item(1)}, {dated, untitled}, {item(21)}, {item(31)});
+    HomeFace face(std::make_shared<HomeBloc>(repository, library));
+    face.load();
+    ASSERT_TRUE(testsupport::spinUntil([&] { return face.status() == LoadStatus::Loaded; }, 30000));
+    ASSERT_EQ(face.hero()->count(), 2);
+    EXPECT_EQ(face.hero()->get(0).value(QStringLiteral("typeLine")).toString(), QStringLiteral("TV Series • 2019"));
+    EXPECT_EQ(face.hero()->get(0).value(QStringLiteral("heading")).toString(), QStringLiteral("Title 11"));
+    // Without a date the line ends at the bullet; without a title the hero reads "Untitled".
+    EXPECT_EQ(face.hero()->get(1).value(QStringLiteral("typeLine")).toString(), QStringLiteral("Movie • "));
+    EXPECT_EQ(face.hero()->get(1).value(QStringLiteral("heading")).toString(), QStringLiteral("Untitled"));
+}
+
+TEST_F(HomeFaceTest, GenreChipsRowsAndErrorText) {
+    HomeFace face(std::make_shared<HomeBloc>(repository, library));
+    const QList<QVariantMap> &genres = face.genres()->rows();
     ASSERT_EQ(genres.size(), 9);
-    EXPECT_FALSE(genres.first().toMap().value(QStringLiteral("id")).isValid());
-    EXPECT_EQ(genres.at(2).toMap().value(QStringLiteral("id")).toLongLong(), 878);
+    EXPECT_FALSE(genres.first().value(QStringLiteral("genreId")).isValid());
+    // "All" before any state names a genre.
+    EXPECT_TRUE(genres.first().value(QStringLiteral("selected")).toBool());
+    EXPECT_EQ(genres.at(2).value(QStringLiteral("genreId")).toLongLong(), 878);
+    EXPECT_FALSE(genres.at(2).value(QStringLiteral("selected")).toBool());
+
+    // The catalogue rows in page order, each with its title and its own model.
+    const QList<QVariantMap> &rows = face.rows()->rows();
+    ASSERT_EQ(rows.size(), 4);
+    const struct {
+        const char *key;
+        const char *title;
+        KeyedListModel *items;
+    } expected[] = {{"trending", "Trending Movies", face.trending()},
+                    {"indiaTopMovies", "India's Top Movies", face.indiaTopMovies()},
+                    {"popularMovies", "Popular Movies", face.popularMovies()},
+                    {"popularSeries", "Top TV Series", face.popularSeries()}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(rows.at(i).value(QStringLiteral("key")).toString(), QLatin1String(expected[i].key));
+        EXPECT_EQ(rows.at(i).value(QStringLiteral("title")).toString(), QString::fromUtf8(expected[i].title));
+        EXPECT_EQ(rows.at(i).value(QStringLiteral("items")).value<KeyedListModel *>(), expected[i].items);
+    }
 
     tmdb().route("GET", kTrendingPath, fakes::FakeReply::empty(500));
-    HomeFace face(std::make_shared<HomeBloc>(repository, library));
     face.load();
     ASSERT_TRUE(testsupport::spinUntil([&] { return face.status() == LoadStatus::Error; }, 30000));
     EXPECT_EQ(face.errorMessage(), QStringLiteral("Failed to fetch trending content"));

@@ -233,6 +233,21 @@ TEST_F(PersonDetailsTest, FaceShowsTheChipCountsAndTheLists) {
     EXPECT_EQ(face.media(row.value(QStringLiteral("key")).toString()).id(), 2);
     EXPECT_EQ(face.media(QStringLiteral("movie/2")).id(), 0);
 
+    // What the header shows: the facts, the chips' labels in both widths, the shortened biography.
+    const auto pairs = [](const QVariantList &rows, const char *first, const char *second) {
+        QStringList out;
+        for (const QVariant &row : rows)
+            out.append(row.toMap().value(QLatin1String(first)).toString() + QLatin1Char('|') +
+                       row.toMap().value(QLatin1String(second)).toString());
+        return out;
+    };
+    EXPECT_EQ(pairs(face.facts(), "label", "value"),
+              (QStringList{"Department|Acting", "Born|1980-01-02", "Origin|Seville"}));
+    EXPECT_EQ(pairs(face.filters(), "filter", "label"), (QStringList{"all|All (5)", "movies|Movies (3)", "tv|TV (2)"}));
+    EXPECT_EQ(pairs(face.filters(), "filter", "wideLabel"),
+              (QStringList{"all|All (5)", "movies|Movies (3)", "tv|TV Series (2)"}));
+    EXPECT_EQ(face.biographyPreview(), QStringLiteral("Stage and screen."));
+
     // A reload empties the lists until the answer is there; a person without credits counts 0 everywhere.
     FakeReply none = FakeReply::json(QByteArray(R"({"id":42,"name":"Nobody"})"));
     serve(none.delayed(200));
@@ -240,8 +255,12 @@ TEST_F(PersonDetailsTest, FaceShowsTheChipCountsAndTheLists) {
     EXPECT_EQ(face.status(), LoadStatus::Loading);
     EXPECT_EQ(face.allCredits()->count(), 0);
     EXPECT_EQ(face.name(), QString());
+    EXPECT_TRUE(face.facts().isEmpty());
     ASSERT_TRUE(testsupport::spinUntil([&] { return face.status() == LoadStatus::Loaded; }, 20000));
     EXPECT_EQ((QList<int>{face.allCount(), face.movieCount(), face.tvCount()}), (QList<int>{0, 0, 0}));
+    EXPECT_EQ(pairs(face.filters(), "filter", "label"), (QStringList{"all|All (0)", "movies|Movies (0)", "tv|TV (0)"}));
+    // The department always, by default "Acting"; no empty facts.
+    EXPECT_EQ(pairs(face.facts(), "label", "value"), (QStringList{"Department|Acting"}));
     EXPECT_EQ(face.knownFor()->count() + face.allCredits()->count() + face.movieCredits()->count() +
                   face.tvCredits()->count(),
               0);

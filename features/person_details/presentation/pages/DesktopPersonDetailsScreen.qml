@@ -178,31 +178,6 @@ Item {
             onFilterChosen: value => layout.selectFilter(value)
             model: layout.face && layout.status === LoadStatus.Loaded ? layout.face.credits(layout.filter) : null
 
-            // The header grows as the person arrives and the biography opens: a page at its top stays there.
-            property bool atTop: true
-            // The header's height when the place was last kept. The view moves its content itself as its header
-            // changes size (to its end, when that is near): such a move is not the user's and leaves atTop alone.
-            property real keptHeaderHeight: 0
-            function keepTop() {
-                keptHeaderHeight = headerItem ? headerItem.height : 0
-                if (atTop)
-                    contentY = originY - topMargin
-            }
-            onContentYChanged: {
-                if ((headerItem ? headerItem.height : 0) === keptHeaderHeight)
-                    atTop = contentY <= originY - topMargin + 0.5
-            }
-            Timer {
-                id: keepTopLater
-                interval: 0
-                onTriggered: grid.keepTop()
-            }
-            onHeaderItemChanged: keptHeaderHeight = headerItem ? headerItem.height : 0
-            Connections {
-                target: grid.headerItem
-                function onHeightChanged() { keepTopLater.restart() }
-            }
-
             header: DesktopPersonHeader {
                 id: head
                 // A view's header reaches the page's state through its view.

@@ -70,9 +70,7 @@ Column {
                 width: parent.width
                 spacing: 10
                 Repeater {
-                    model: header.face ? PersonDetailsRules.badges(header.face.knownForDepartment,
-                                                                  header.face.birthday,
-                                                                  header.face.placeOfBirth) : []
+                    model: header.face ? header.face.facts : []
                     delegate: Item {
                         required property var modelData
                         width: badge.width + 2
@@ -110,7 +108,7 @@ Column {
                     lineHeight: 1.3
                     color: AppTheme.textSecondary
                     font.pixelSize: 15
-                    text: header.face ? (header.biographyExpanded ? header.face.biography : PreviewText.of(header.face.biography)) : ""
+                    text: header.face ? (header.biographyExpanded ? header.face.biography : header.face.biographyPreview) : ""
                 }
                 Text {
                     objectName: "biographyToggle"
@@ -178,16 +176,12 @@ Column {
             anchors.verticalCenter: parent.verticalCenter
             spacing: 10
             Repeater {
-                model: header.face ? [
-                    {filter: "all", label: PersonDetailsRules.chipLabel("All", header.face.allCount)},
-                    {filter: "movies", label: PersonDetailsRules.chipLabel("Movies", header.face.movieCount)},
-                    {filter: "tv", label: PersonDetailsRules.chipLabel("TV Series", header.face.tvCount)}
-                ] : []
+                model: header.face ? header.face.filters : []
                 delegate: PersonFilterChip {
                     required property var modelData
                     objectName: "chip_" + modelData.filter
                     desktop: true
-                    label: modelData.label
+                    label: modelData.wideLabel
                     selected: header.filter === modelData.filter
                     onClicked: header.filterChosen(modelData.filter)
                 }

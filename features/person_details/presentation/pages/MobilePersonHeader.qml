@@ -46,9 +46,7 @@ Column {
             }
             Repeater {
                 objectName: "badges"
-                model: header.face ? PersonDetailsRules.badges(header.face.knownForDepartment,
-                                                              header.face.birthday,
-                                                              header.face.placeOfBirth) : []
+                model: header.face ? header.face.facts : []
                 delegate: PersonFactBadge {
                     required property var modelData
                     label: modelData.label
@@ -82,7 +80,7 @@ Column {
             lineHeight: 1.25
             color: AppTheme.textSecondary
             font.pixelSize: 14
-            text: header.face ? (header.biographyExpanded ? header.face.biography : PreviewText.of(header.face.biography)) : ""
+            text: header.face ? (header.biographyExpanded ? header.face.biography : header.face.biographyPreview) : ""
         }
         Text {
             objectName: "biographyToggle"
@@ -129,11 +127,7 @@ Column {
         objectName: "filterChips"
         spacing: 8
         Repeater {
-            model: header.face ? [
-                {filter: "all", label: PersonDetailsRules.chipLabel("All", header.face.allCount)},
-                {filter: "movies", label: PersonDetailsRules.chipLabel("Movies", header.face.movieCount)},
-                {filter: "tv", label: PersonDetailsRules.chipLabel("TV", header.face.tvCount)}
-            ] : []
+            model: header.face ? header.face.filters : []
             delegate: PersonFilterChip {
                 required property var modelData
                 objectName: "chip_" + modelData.filter

@@ -152,15 +152,15 @@ Rectangle {
     }
 
     // --- loaded ------------------------------------------------------------------------------------------------
-    GridView {
+    PersonCreditsGrid {
         id: grid
         objectName: "creditsGrid"
 
         readonly property int columns: 6
         readonly property real columnSpacing: 16
         readonly property real rowSpacing: 22
-        readonly property real tileWidth: (layout.usableWidth - columnSpacing * (columns - 1)) / columns
-        readonly property real tileHeight: tileWidth / 0.48
+        tileWidth: (layout.usableWidth - columnSpacing * (columns - 1)) / columns
+        tileHeight: tileWidth / 0.48
 
         visible: layout.status === LoadStatus.Loaded
         x: layout.sidePadding
@@ -172,31 +172,6 @@ Rectangle {
         cellHeight: tileHeight + rowSpacing
         cacheBuffer: 1200
         model: layout.face && layout.status === LoadStatus.Loaded ? layout.face.credits(layout.filter) : null
-
-            // The header grows as the person arrives and the biography opens: a page at its top stays there.
-            property bool atTop: true
-            // The header's height when the place was last kept. The view moves its content itself as its header
-            // changes size (to its end, when that is near): such a move is not the user's and leaves atTop alone.
-            property real keptHeaderHeight: 0
-            function keepTop() {
-                keptHeaderHeight = headerItem ? headerItem.height : 0
-                if (atTop)
-                    contentY = originY - topMargin
-            }
-            onContentYChanged: {
-                if ((headerItem ? headerItem.height : 0) === keptHeaderHeight)
-                    atTop = contentY <= originY - topMargin + 0.5
-            }
-            Timer {
-                id: keepTopLater
-                interval: 0
-                onTriggered: grid.keepTop()
-            }
-            onHeaderItemChanged: keptHeaderHeight = headerItem ? headerItem.height : 0
-            Connections {
-                target: grid.headerItem
-                function onHeightChanged() { keepTopLater.restart() }
-            }
 
         header: TvPersonHeader {
             id: head

@@ -48,9 +48,7 @@ Column {
                 text: header.face ? header.face.name : ""
             }
             Repeater {
-                model: header.face ? PersonDetailsRules.badges(header.face.knownForDepartment,
-                                                              header.face.birthday,
-                                                              header.face.placeOfBirth) : []
+                model: header.face ? header.face.facts : []
                 delegate: PersonFactBadge {
                     required property var modelData
                     television: true
@@ -114,7 +112,7 @@ Column {
                 lineHeight: 1.3
                 color: Qt.rgba(1, 1, 1, 0.75)
                 font.pixelSize: 16
-                text: header.face ? (header.biographyExpanded ? header.face.biography : PreviewText.of(header.face.biography)) : ""
+                text: header.face ? (header.biographyExpanded ? header.face.biography : header.face.biographyPreview) : ""
             }
             Text {
                 objectName: "biographyToggle"
@@ -167,11 +165,7 @@ Column {
         spacing: 12
         DpadFocus.region: "tv_person_filters"
         Repeater {
-            model: header.face ? [
-                {filter: "all", label: PersonDetailsRules.chipLabel("All", header.face.allCount)},
-                {filter: "movies", label: PersonDetailsRules.chipLabel("Movies", header.face.movieCount)},
-                {filter: "tv", label: PersonDetailsRules.chipLabel("TV", header.face.tvCount)}
-            ] : []
+            model: header.face ? header.face.filters : []
             delegate: Rectangle {
                 id: chip
                 required property var modelData
