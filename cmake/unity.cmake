@@ -24,7 +24,7 @@ function(zen_unity_order var)
 endfunction()
 
 # zen_unity(<target> [SKIP files...]): one unit per module folder (the first two levels below the target's
-# source folder, e.g. features/home), and one per module for the C++ that qmlcachegen makes of the module's QML.
+# source folder, e.g. features/home), and one for the C++ that qmlcachegen makes of the target's QML.
 # The files directly in the source folder form one more unit. Sources named after SKIP (their file-local names
 # clash with another file's of the same unit) compile alone.
 function(zen_unity target)
@@ -44,11 +44,12 @@ function(zen_unity target)
     get_filename_component(path "${src}" ABSOLUTE BASE_DIR "${source_dir}")
     set(group "")
     if(path MATCHES "^${binary_dir}/\\.rcc/qmlcache/${target}_(.*)_qml\\.cpp$")
-      set(rel "${CMAKE_MATCH_1}")
-      set(prefix "qml")
+      # The QML's byte code (data arrays, no names of their own outside per-file namespaces): one unit for the
+      # whole module, whose compile time is mostly the headers every unit reads.
+      set_source_files_properties("${path}" TARGET_DIRECTORY ${target} PROPERTIES UNITY_GROUP qml)
+      continue()
     elseif(path MATCHES "\\.cpp$" AND NOT path IN_LIST skip AND NOT path MATCHES "^${binary_dir}/")
       file(RELATIVE_PATH rel "${source_dir}" "${path}")
-      set(prefix "")
     else()
       continue()
     endif()
@@ -64,7 +65,7 @@ function(zen_unity target)
     else()
       set(parts top)
     endif()
-    string(JOIN "_" group ${prefix} ${parts})
+    string(JOIN "_" group ${parts})
     set_source_files_properties("${path}" TARGET_DIRECTORY ${target} PROPERTIES UNITY_GROUP "${group}")
   endforeach()
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
