@@ -135,6 +135,14 @@ Page openPage(QQmlEngine &engine, QQuickWindow &window, MediaDetailsFace *face) 
     return {face, item};
 }
 
+// Takes the page down as the program's stack does; what goes with it later (a sheet it opened) goes now, as the
+// program's event loop would delete it: the benchmark only spins processEvents(), which keeps deferred deletes.
+void closePage(Page &page) {
+    delete page.item;
+    page.item = nullptr;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 // The application's shared client exists before a page opens, so it is made before the clock starts.
 MediaDetailsFace *newFace(QObject *parent, std::shared_ptr<ApiClient> client = freshClient()) {
     auto repository = std::make_shared<MediaDetailsRepository>(std::move(client));
@@ -189,7 +197,7 @@ double timePage(QQmlEngine &engine, QQuickWindow &window) {
                      head, rows, double(t.nsecsElapsed()) / 1e6, qPrintable(changes),
                      qPrintable(requestsSince(before).join(QLatin1Char(' '))));
     const double ms = double(t.nsecsElapsed()) / 1e6;
-    delete page.item;
+    closePage(page);
     return ms;
 }
 
@@ -239,7 +247,7 @@ double timeDialog(QQmlEngine &engine, QQuickWindow &window, int season) {
     // Untimed: the fade-in ends, so that it does not run into the next measurement.
     if (!spinUntil([&] { return dialog->property("opened").toBool(); }))
         bench::fail(QStringLiteral("the episodes dialog did not finish opening"));
-    delete page.item;
+    closePage(page);
     return ms;
 }
 
