@@ -22,7 +22,25 @@ QQuickItem *sceneRoot(QObject *context) {
     return nullptr;
 }
 
+// Runs a C++ callback for a signal declared in QML.
+class CallbackRelay : public QObject {
+    Q_OBJECT
+public:
+    CallbackRelay(std::function<void()> callback, QObject *parent) : QObject(parent), m_callback(std::move(callback)) {}
+
+public slots:
+    void fire() { m_callback(); }
+
+private:
+    std::function<void()> m_callback;
+};
+
 }  // namespace
+
+void SheetOpener::onSignal(QObject *sheet, const char *signal, std::function<void()> callback, QObject *owner) {
+    if (!sheet || !owner || !callback) return;
+    QObject::connect(sheet, signal, new CallbackRelay(std::move(callback), owner), SLOT(fire()));
+}
 
 QObject *SheetOpener::open(QObject *context, const QUrl &source, QVariantMap properties) {
     QQuickItem *root = context ? sceneRoot(context) : nullptr;
@@ -47,3 +65,5 @@ QObject *SheetOpener::open(QObject *context, const QUrl &source, QVariantMap pro
     QMetaObject::invokeMethod(sheet, "open");
     return sheet;
 }
+
+#include "sheet_opener.moc"

@@ -4,6 +4,8 @@
 #include <QUrl>
 #include <QVariantMap>
 
+#include <functional>
+
 // The one way a sheet or dialog is opened from code: made from its file over the window of the calling view,
 // opened, and deleted once closed.
 namespace SheetOpener {
@@ -12,5 +14,9 @@ namespace SheetOpener {
 // completes, with `parent` the window's content item. Answers the open sheet, or null when `context` has no
 // window or engine, or the file fails to load.
 QObject *open(QObject *context, const QUrl &source, QVariantMap properties);
+
+// Runs `callback` each time `sheet` emits `signal` (a SIGNAL() of no arguments, as declared in QML), for as long
+// as `owner` lives.
+void onSignal(QObject *sheet, const char *signal, std::function<void()> callback, QObject *owner);
 
 }  // namespace SheetOpener

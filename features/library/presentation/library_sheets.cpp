@@ -11,19 +11,6 @@ QObject *openSheet(QObject *context, const QString &file, QVariantMap properties
     return SheetOpener::open(context, QUrl(kFolder + file), std::move(properties));
 }
 
-// Runs a C++ callback for a signal declared in QML.
-class CallbackRelay : public QObject {
-    Q_OBJECT
-public:
-    CallbackRelay(std::function<void()> callback, QObject *parent) : QObject(parent), m_callback(std::move(callback)) {}
-
-public slots:
-    void fire() { m_callback(); }
-
-private:
-    std::function<void()> m_callback;
-};
-
 }  // namespace
 
 QObject *WatchlistAndFoldersBottomSheet::open(QObject *context, bool isInWatchlist, const MediaListModel &media,
@@ -32,8 +19,7 @@ QObject *WatchlistAndFoldersBottomSheet::open(QObject *context, bool isInWatchli
                                {{QStringLiteral("media"), QVariant::fromValue(media)},
                                 {QStringLiteral("isInWatchlist"), isInWatchlist}});
     if (sheet && onWatchlistToggle)
-        QObject::connect(sheet, SIGNAL(watchlistToggled()), new CallbackRelay(std::move(onWatchlistToggle), sheet),
-                         SLOT(fire()));
+        SheetOpener::onSignal(sheet, SIGNAL(watchlistToggled()), std::move(onWatchlistToggle), sheet);
     return sheet;
 }
 
@@ -53,5 +39,3 @@ QObject *CreatePlaylistBottomSheet::open(QObject *context, bool bottomPadding) {
 QObject *CreatePlaylistBottomSheet::open(QObject *context, const QVariant &bottomPadding) {
     return open(context, bottomPadding.toBool());
 }
-
-#include "library_sheets.moc"

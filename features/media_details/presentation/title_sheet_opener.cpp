@@ -8,24 +8,9 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 
-#include <functional>
-
 namespace {
 
 const QString kFolder = QStringLiteral("qrc:/qt/qml/Zentaphor/features/media_details/presentation/");
-
-// Runs a callback for a signal declared in QML.
-class SignalRelay : public QObject {
-    Q_OBJECT
-public:
-    SignalRelay(std::function<void()> callback, QObject *parent) : QObject(parent), m_callback(std::move(callback)) {}
-
-public slots:
-    void fire() { m_callback(); }
-
-private:
-    std::function<void()> m_callback;
-};
 
 // The width of the window showing `context`; 0 without one.
 double windowWidth(QObject *context) {
@@ -80,7 +65,7 @@ QObject *TitleSheetOpener::openDownloadSources(QObject *context, MediaDetailsFac
     face->setView(sheet);
     QObject::connect(face, SIGNAL(closeRequested()), sheet, SLOT(close()));
     // Closed, or its layout gone: a fetch or a row tap that ends later does nothing more.
-    QObject::connect(sheet, SIGNAL(closed()), new SignalRelay([face] { face->setOpen(false); }, face), SLOT(fire()));
+    SheetOpener::onSignal(sheet, SIGNAL(closed()), [face] { face->setOpen(false); }, face);
     QObject::connect(context, &QObject::destroyed, face, [face] { face->setOpen(false); });
     face->setOpen(true);
     face->start();
@@ -116,5 +101,3 @@ QualitySelectorFace *TitleSheets::openDownloadSources(QObject *context, MediaDet
 void TitleSheets::openDownloadProgress(QObject *context, MediaDetailsFace *details) {
     opened<TitleDownloadsFace>(TitleSheetOpener::openDownloadProgress(context, details));
 }
-
-#include "title_sheet_opener.moc"
