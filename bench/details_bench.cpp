@@ -180,6 +180,8 @@ double timePage(QQmlEngine &engine, QQuickWindow &window) {
     QObject::connect(face, &StateFace::stateChanged, face, [&] {
         changes += QStringLiteral(" %1:%2").arg(face->isLoadingEpisodes() ? "s" : "S").arg(double(t.nsecsElapsed()) / 1e6, 0, 'f', 1);
     });
+    std::atomic_int frames{0};  // presented while the page loads (counted on the render thread)
+    auto counting = QObject::connect(&window, &QQuickWindow::frameSwapped, [&] { ++frames; });
     Page page = openPage(engine, window, face);
     const double created = double(t.nsecsElapsed()) / 1e6;
     if (!spinUntil([&] { return face->status() == MediaDetailsFace::SeriesLoaded; }))
@@ -193,9 +195,10 @@ double timePage(QQmlEngine &engine, QQuickWindow &window) {
     const double rows = double(t.nsecsElapsed()) / 1e6;
     if (!nextFrame(window)) bench::fail(QStringLiteral("the window presented no frame in 20 s"));
     if (steps)
-        std::fprintf(stderr, "steps: created %.1f head %.1f rows %.1f painted %.1f; states%s; requests %s\n", created,
-                     head, rows, double(t.nsecsElapsed()) / 1e6, qPrintable(changes),
+        std::fprintf(stderr, "steps: created %.1f head %.1f rows %.1f painted %.1f; frames %d; states%s; requests %s\n",
+                     created, head, rows, double(t.nsecsElapsed()) / 1e6, frames.load(), qPrintable(changes),
                      qPrintable(requestsSince(before).join(QLatin1Char(' '))));
+    QObject::disconnect(counting);
     const double ms = double(t.nsecsElapsed()) / 1e6;
     closePage(page);
     return ms;
