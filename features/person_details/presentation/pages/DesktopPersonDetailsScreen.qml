@@ -59,26 +59,20 @@ PersonDetailsView {
         id: loading
         face: layout.face; metrics: layout.metrics; title: layout.name
 
-        Row {
-            objectName: "skeleton"
-            x: layout.metrics.sidePadding
-            y: layout.metrics.barHeight + 24
-            spacing: layout.metrics.identitySpacing
-            ShimmerBox { animation: loading.shimmer; width: 200; height: 295; radius: 20 }
-            Column {
-                width: layout.grid.usableWidth - 232
-                spacing: 16
-                ShimmerBox { animation: loading.shimmer; width: 300; height: 40; radius: 8 }
-                Row {
-                    spacing: 12
-                    ShimmerBox { animation: loading.shimmer; width: 140; height: 32; radius: 10 }
-                    ShimmerBox { animation: loading.shimmer; width: 160; height: 32; radius: 10 }
-                }
-                Item { width: 1; height: 8 }
-                ShimmerBox { animation: loading.shimmer; width: parent.width; height: 16; radius: 4 }
-                ShimmerBox { animation: loading.shimmer; width: parent.width; height: 16; radius: 4 }
-                ShimmerBox { animation: loading.shimmer; width: Math.min(400, parent.width); height: 16; radius: 4 }
+        ShimmerBox { animation: loading.shimmer; width: 200; height: 295; radius: 20 }
+        Column {
+            width: layout.grid.usableWidth - 232
+            spacing: 16
+            ShimmerBox { animation: loading.shimmer; width: 300; height: 40; radius: 8 }
+            Row {
+                spacing: 12
+                ShimmerBox { animation: loading.shimmer; width: 140; height: 32; radius: 10 }
+                ShimmerBox { animation: loading.shimmer; width: 160; height: 32; radius: 10 }
             }
+            Item { width: 1; height: 8 }
+            ShimmerBox { animation: loading.shimmer; width: parent.width; height: 16; radius: 4 }
+            ShimmerBox { animation: loading.shimmer; width: parent.width; height: 16; radius: 4 }
+            ShimmerBox { animation: loading.shimmer; width: Math.min(400, parent.width); height: 16; radius: 4 }
         }
     }
 

@@ -12,6 +12,7 @@ PersonDetailsView {
 
     metrics: PersonMetrics {
         sidePadding: 16
+        skeletonTop: 16
         minimumWidth: 120
         backX: 12
         backSize: 38
@@ -52,19 +53,13 @@ PersonDetailsView {
         id: loading
         face: layout.face; metrics: layout.metrics; title: layout.name
 
-        Row {
-            objectName: "skeleton"
-            x: layout.metrics.sidePadding
-            y: layout.metrics.barHeight + 16
-            spacing: layout.metrics.identitySpacing
-            ShimmerBox { animation: loading.shimmer; width: 110; height: 150; radius: 16 }
-            Column {
-                spacing: 12
-                topPadding: 8
-                ShimmerBox { animation: loading.shimmer; width: 140; height: 22; radius: 6 }
-                ShimmerBox { animation: loading.shimmer; width: 100; height: 22; radius: 6 }
-                ShimmerBox { animation: loading.shimmer; width: 120; height: 22; radius: 6 }
-            }
+        ShimmerBox { animation: loading.shimmer; width: 110; height: 150; radius: 16 }
+        Column {
+            spacing: 12
+            topPadding: 8
+            ShimmerBox { animation: loading.shimmer; width: 140; height: 22; radius: 6 }
+            ShimmerBox { animation: loading.shimmer; width: 100; height: 22; radius: 6 }
+            ShimmerBox { animation: loading.shimmer; width: 120; height: 22; radius: 6 }
         }
     }
 

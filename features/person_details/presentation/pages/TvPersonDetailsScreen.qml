@@ -87,30 +87,20 @@ PersonDetailsView {
         metrics: layout.metrics
         readonly property color boxColor: Qt.alpha(AppTheme.surfaceContainer, 0.5)
 
+        Rectangle { width: 120; height: 175; radius: 14; color: loading.boxColor }
         Column {
-            objectName: "skeleton"
-            x: layout.metrics.sidePadding
-            y: layout.metrics.contentTop + 24
+            spacing: 12
+            topPadding: 12
+            Rectangle { width: 220; height: 28; radius: 6; color: loading.boxColor }
+            Rectangle { width: 160; height: 18; radius: 6; color: loading.boxColor }
+            Rectangle { width: 140; height: 18; radius: 6; color: loading.boxColor }
+        }
+        below: Column {
             width: layout.grid.usableWidth
-            spacing: 28
-            Row {
-                spacing: 24
-                Rectangle { width: 120; height: 175; radius: 14; color: loading.boxColor }
-                Column {
-                    spacing: 12
-                    topPadding: 12
-                    Rectangle { width: 220; height: 28; radius: 6; color: loading.boxColor }
-                    Rectangle { width: 160; height: 18; radius: 6; color: loading.boxColor }
-                    Rectangle { width: 140; height: 18; radius: 6; color: loading.boxColor }
-                }
-            }
-            Column {
-                width: parent.width
-                spacing: 12
-                Rectangle { width: 120; height: 18; radius: 4; color: loading.boxColor }
-                Rectangle { width: parent.width; height: 14; radius: 4; color: loading.boxColor }
-                Rectangle { width: Math.min(450, parent.width); height: 14; radius: 4; color: loading.boxColor }
-            }
+            spacing: 12
+            Rectangle { width: 120; height: 18; radius: 4; color: loading.boxColor }
+            Rectangle { width: parent.width; height: 14; radius: 4; color: loading.boxColor }
+            Rectangle { width: Math.min(450, parent.width); height: 14; radius: 4; color: loading.boxColor }
         }
     }
 

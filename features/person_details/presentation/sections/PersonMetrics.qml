@@ -10,6 +10,8 @@ QtObject {
     property real minimumWidth: 200
     // Below the page's top: the grid's top margin (room for the television header).
     property real contentTop: 0
+    // The loading skeleton's distance below the bar and `contentTop`.
+    property real skeletonTop: 24
 
     // The pinned bar: its round back button (hover colour and hand cursor when `hoverable`) and the title.
     property real barHeight: 56
