@@ -110,9 +110,18 @@ double timePage(QQmlEngine &engine, QQuickWindow &window, const QByteArray &json
     QObject::connect(&window, &QQuickWindow::frameSwapped, &loop, [&] {
         const auto *grid = page->property("grid").value<QQuickItem *>();
         if (!grid || grid->property("count").toInt() == 0) return;
-        // A row is made once the grid has children beyond its header.
+        // A row is made once one of the grid's cells holds a credit's poster (the header, the footer and the
+        // person's head are the grid's content too).
         const auto *content = grid->property("contentItem").value<QQuickItem *>();
-        if (!content || content->childItems().size() < 2) return;
+        if (!content) return;
+        const auto cells = content->childItems();
+        const bool row = std::any_of(cells.begin(), cells.end(), [](const QQuickItem *cell) {
+            const auto inside = cell->childItems();
+            return std::any_of(inside.begin(), inside.end(), [](const QQuickItem *item) {
+                return item->objectName() == QLatin1String("creditTile");
+            });
+        });
+        if (!row) return;
         elapsed = clock.nsecsElapsed() / 1e6;
         loop.quit();
     });
