@@ -4,28 +4,47 @@ file(GLOB_RECURSE APP_SOURCES CONFIGURE_DEPENDS
   ${CMAKE_CURRENT_SOURCE_DIR}/app/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/app/*.h
   ${CMAKE_CURRENT_SOURCE_DIR}/core/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/core/*.h
   ${CMAKE_CURRENT_SOURCE_DIR}/features/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/features/*.h)
+# ZEN_APP_SUBSET=ON (the sanitizer step's tree, where only the sanitized test programs are built): App holds just
+# the sources those programs use (cmake/app_subset.cmake), without its entry point and QML module.
+option(ZEN_APP_SUBSET "Build App from the sources the sanitized test programs use only" OFF)
+set(app_entry main.cpp)
+if(ZEN_APP_SUBSET)
+  include(cmake/app_subset.cmake)
+  set(app_entry "")
+  set(subset "")
+  foreach(src IN LISTS ZEN_APP_SUBSET_SOURCES)
+    list(APPEND subset ${CMAKE_CURRENT_SOURCE_DIR}/${src})
+    string(REGEX REPLACE "\\.cpp$" ".h" header ${CMAKE_CURRENT_SOURCE_DIR}/${src})
+    if(header IN_LIST APP_SOURCES)
+      list(APPEND subset ${header})
+    endif()
+  endforeach()
+  set(APP_SOURCES ${subset})
+endif()
 if(ZEN_UNITY)
   zen_unity_order(APP_SOURCES)
 endif()
-qt_add_library(App SHARED main.cpp ${APP_SOURCES})
+qt_add_library(App SHARED ${app_entry} ${APP_SOURCES})
 # QML pages sit beside their C++ under app/, core/ and features/; each file's base name is its type name.
 file(GLOB_RECURSE APP_QML RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} CONFIGURE_DEPENDS
   ${CMAKE_CURRENT_SOURCE_DIR}/app/*.qml ${CMAKE_CURRENT_SOURCE_DIR}/core/*.qml ${CMAKE_CURRENT_SOURCE_DIR}/features/*.qml)
 # Images and other files the views load, under qrc:/qt/qml/Zentaphor/assets/.
 file(GLOB_RECURSE APP_ASSETS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} CONFIGURE_DEPENDS
   ${CMAKE_CURRENT_SOURCE_DIR}/assets/*)
-qt_add_qml_module(App
-  URI Zentaphor
-  VERSION 1.0
-  RESOURCE_PREFIX /qt/qml
-  OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/qml/Zentaphor
-  NO_PLUGIN
-  # C++ types derive from Qt Quick's (FocusRoot is an Item): qmllint needs the dependency to resolve them.
-  DEPENDENCIES QtQuick
-  QML_FILES
-    ${APP_QML}
-  RESOURCES
-    ${APP_ASSETS})
+if(NOT ZEN_APP_SUBSET)
+  qt_add_qml_module(App
+    URI Zentaphor
+    VERSION 1.0
+    RESOURCE_PREFIX /qt/qml
+    OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/qml/Zentaphor
+    NO_PLUGIN
+    # C++ types derive from Qt Quick's (FocusRoot is an Item): qmllint needs the dependency to resolve them.
+    DEPENDENCIES QtQuick
+    QML_FILES
+      ${APP_QML}
+    RESOURCES
+      ${APP_ASSETS})
+endif()
 target_include_directories(App PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 # The generated QML type registrations include each type's header by its bare name: put the folders of headers
 # that declare QML types on the include path (re-run cmake after adding a QML macro to an existing header).

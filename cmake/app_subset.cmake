@@ -1,0 +1,62 @@
+# The sources of App that the sanitized test programs (scripts/test, the sanitizer step) use: with
+# ZEN_APP_SUBSET=ON App is built from these alone, so the sanitizer step compiles a quarter of App under the
+# sanitizers instead of all of it. A source those programs come to need fails that build's link, naming the symbol:
+# add its file here.
+set(ZEN_APP_SUBSET_SOURCES
+  core/api/api_client.cpp
+  core/api/api_signature_interceptor.cpp
+  core/api/api_types.cpp
+  core/api/box_cache_store.cpp
+  core/api/cache_interceptor.cpp
+  core/api/cache_options.cpp
+  core/api/cache_store.cpp
+  core/api/certificate_pins.cpp
+  core/api/http_caching.cpp
+  core/api/logging_interceptor.cpp
+  core/bloc/holder_face.cpp
+  core/bloc/state_holder.cpp
+  core/constants/api_constants.cpp
+  core/constants/env.cpp
+  core/di/app_providers.cpp
+  core/di/type_name.cpp
+  core/downloads/background_download_manager.cpp
+  core/images/image_cache_index.cpp
+  core/images/network_image_cache.cpp
+  core/models/iso8601.cpp
+  core/models/json_fields.cpp
+  core/models/media_list_model.cpp
+  core/platform/engine_host.cpp
+  core/platform/local_notifications_client.cpp
+  core/platform/platform_directories.cpp
+  core/platform/secure_storage_client.cpp
+  core/platform/service_call.cpp
+  core/platform/share_client.cpp
+  core/playback/wire_values.cpp
+  core/services/app_directory.cpp
+  core/services/app_share_service.cpp
+  core/services/box.cpp
+  core/services/box_cipher.cpp
+  core/services/box_codec.cpp
+  core/services/box_file.cpp
+  core/services/box_frame.cpp
+  core/services/box_key.cpp
+  core/services/crc32.cpp
+  core/services/media_folder.cpp
+  core/services/secure_hive_service.cpp
+  core/time/app_clock.cpp
+  features/downloads/data/direct_file_downloader_service.cpp
+  features/downloads/data/download_key.cpp
+  features/downloads/data/download_model.cpp
+  features/downloads/data/download_notification_service.cpp
+  features/downloads/data/downloads_repository.cpp
+  features/downloads/presentation/downloads_bloc.cpp
+  features/moviebox_player/data/moviebox_source.cpp
+  features/moviebox_player/data/moviebox_streaming_repository.cpp
+  features/settings/data/settings_repository.cpp
+  features/settings/data/storage_service.cpp
+  features/settings/presentation/settings_bloc.cpp
+  features/settings/presentation/settings_face.cpp
+  features/settings/presentation/settings_state.cpp
+  features/settings/presentation/storage_downloads.cpp
+  features/settings/presentation/storage_manager_face.cpp
+)
