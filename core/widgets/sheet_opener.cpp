@@ -13,15 +13,6 @@ Q_LOGGING_CATEGORY(lcSheetOpener, "zentaphor.sheets")
 
 namespace {
 
-// The content item of the window showing `context`, or of the first ancestor shown in one.
-QQuickItem *sceneRoot(QObject *context) {
-    for (QObject *o = context; o; o = o->parent()) {
-        if (auto *item = qobject_cast<QQuickItem *>(o); item && item->window()) return item->window()->contentItem();
-        if (auto *window = qobject_cast<QQuickWindow *>(o)) return window->contentItem();
-    }
-    return nullptr;
-}
-
 // Runs a C++ callback for a signal declared in QML.
 class CallbackRelay : public QObject {
     Q_OBJECT
@@ -37,13 +28,22 @@ private:
 
 }  // namespace
 
+QQuickWindow *SheetOpener::windowOf(QObject *context) {
+    for (QObject *o = context; o; o = o->parent()) {
+        if (auto *item = qobject_cast<QQuickItem *>(o); item && item->window()) return item->window();
+        if (auto *window = qobject_cast<QQuickWindow *>(o)) return window;
+    }
+    return nullptr;
+}
+
 void SheetOpener::onSignal(QObject *sheet, const char *signal, std::function<void()> callback, QObject *owner) {
     if (!sheet || !owner || !callback) return;
     QObject::connect(sheet, signal, new CallbackRelay(std::move(callback), owner), SLOT(fire()));
 }
 
 QObject *SheetOpener::open(QObject *context, const QUrl &source, QVariantMap properties) {
-    QQuickItem *root = context ? sceneRoot(context) : nullptr;
+    QQuickWindow *window = windowOf(context);
+    QQuickItem *root = window ? window->contentItem() : nullptr;
     QQmlEngine *engine = context ? qmlEngine(context) : nullptr;
     if (!engine) engine = EngineHost::qmlEngine();
     if (!root || !engine) {

@@ -5,21 +5,11 @@
 #include "features/media_details/presentation/title_downloads_face.h"
 
 #include <QQmlEngine>
-#include <QQuickItem>
 #include <QQuickWindow>
 
 namespace {
 
 const QString kFolder = QStringLiteral("qrc:/qt/qml/Zentaphor/features/media_details/presentation/");
-
-// The width of the window showing `context`; 0 without one.
-double windowWidth(QObject *context) {
-    for (QObject *o = context; o; o = o->parent()) {
-        if (auto *item = qobject_cast<QQuickItem *>(o); item && item->window()) return item->window()->width();
-        if (auto *window = qobject_cast<QQuickWindow *>(o)) return window->width();
-    }
-    return 0;
-}
 
 // Shows `file` with `face` as its face, which it takes. The sheet goes when the layout that opened it goes, as
 // a sheet declared in it would.
@@ -40,7 +30,8 @@ QObject *openWithFace(QObject *context, const QString &file, QObject *face) {
 QObject *TitleSheetOpener::openEpisodes(QObject *context, MediaDetailsFace *details, int seasonNumber,
                                         double viewWidth, bool offersDownload) {
     if (!context || !details) return nullptr;
-    const bool dialog = (viewWidth >= 0 ? viewWidth : windowWidth(context)) > 900;
+    const QQuickWindow *window = SheetOpener::windowOf(context);
+    const bool dialog = (viewWidth >= 0 ? viewWidth : window ? window->width() : 0) > 900;
     const QString title = details->title().isEmpty() ? QStringLiteral("Episodes") : details->title();
     auto *face = new EpisodesFace(details, qint64(details->actionId()), seasonNumber, title,
                                   offersDownload && !dialog);
