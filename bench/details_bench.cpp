@@ -1,7 +1,9 @@
 // Title page benchmarks, in one process against the loopback movie database:
 // - opening a series page (desktop layout) until its head and rows are painted, against the same requests
 //   (series, first season, similar titles, and similar titles without the lead actor when those are few, as the
-//   page's repository asks) made by a bare ApiClient; goal: at most 1.5x;
+//   page's repository asks) made by a bare ApiClient; goal: at most 1.5x. Timed twice: on a first visit (no
+//   picture of the page on disk or in Qt Quick's memory cache, so the page fetches, stores, decodes and fades in
+//   its pictures while its rows load) and opened again at once (its pictures still in memory);
 // - the episodes dialog painting a season of 300 episodes against one of 5, from the episodes' arrival to the
 //   painted frame; goal: at most 1.5x (the list builds only the tiles in view).
 // The fakes serve from a thread of their own; pictures load through the network-image provider as in the
@@ -39,6 +41,14 @@
 #include <cstdio>
 #include <functional>
 #include <vector>
+
+// Qt Quick keeps released pictures in memory (a few MB, the latest released first); the class is private, its
+// function exported. A benchmark of a first visit empties it, or the pictures a run keeps depend on what the run
+// before it released last.
+class QQuickPixmap {
+public:
+    static void purgeCache();
+};
 
 namespace {
 
@@ -311,15 +321,18 @@ int main(int argc, char **argv) {
         }
         return 0;
     }
-    std::vector<double> page, bare, large, small;
+    std::vector<double> page, again, bare, large, small;
     // Warm-up: QML compiled, connections open, the image server's stored pictures of the page and both seasons.
     timePage(engine, window);
     timeBare();
     timeDialog(engine, window, 7);
     timeDialog(engine, window, 8);
     for (int i = 0; i < runs; ++i) {
-        images.clearAll();  // every run fetches its pictures, as a first visit does
+        // A first visit: the page fetches its pictures.
+        images.clearAll();
+        QQuickPixmap::purgeCache();
         page.push_back(timePage(engine, window));
+        again.push_back(timePage(engine, window));
         bare.push_back(timeBare());
         large.push_back(timeDialog(engine, window, 7));
         small.push_back(timeDialog(engine, window, 8));
@@ -327,9 +340,12 @@ int main(int argc, char **argv) {
     struct rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     const double pageRatio = median(page) / std::max(0.001, median(bare));
+    const double againRatio = median(again) / std::max(0.001, median(bare));
     const double dialogRatio = median(large) / std::max(0.001, median(small));
-    std::printf("series page to head and rows painted: %.1f ms; bare requests: %.1f ms; ratio %.2f (goal <= 1.5) %s\n",
+    std::printf("series page to head and rows painted, first visit: %.1f ms; bare requests: %.1f ms; ratio %.2f (goal <= 1.5) %s\n",
                 median(page), median(bare), pageRatio, pageRatio <= 1.5 ? "ok" : "over");
+    std::printf("series page opened again, its pictures in memory: %.1f ms; ratio %.2f (goal <= 1.5) %s\n",
+                median(again), againRatio, againRatio <= 1.5 ? "ok" : "over");
     std::printf("episodes dialog, 300 episodes: %.1f ms; 5 episodes: %.1f ms; ratio %.2f (goal <= 1.5) %s\n",
                 median(large), median(small), dialogRatio, dialogRatio <= 1.5 ? "ok" : "over");
     std::printf("peak memory: %.1f MB (%d runs)\n", usage.ru_maxrss / 1024.0, runs);
