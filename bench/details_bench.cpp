@@ -5,7 +5,7 @@
 //   picture of the page on disk or in Qt Quick's memory cache, so the page fetches, stores, decodes and fades in
 //   its pictures while its rows load) and opened again at once (its pictures still in memory);
 // - the episodes dialog painting a season of 300 episodes against one of 5, from the episodes' arrival to the
-//   painted frame; goal: at most 1.5x (the list builds only the tiles in view).
+//   painted frame, both with their pictures to fetch; goal: at most 1.5x (the list builds only the tiles in view).
 // The fakes serve from a thread of their own; pictures load through the network-image provider as in the
 // program. Prints the build type, the renderer, the medians, the ratios and the peak memory; a run that does not
 // reach what it times ends the program with the reason and exit status 1.
@@ -63,12 +63,18 @@ std::shared_ptr<ApiClient> freshClient() {
     return std::make_shared<ApiClient>(settings);
 }
 
+// Waits for events rather than spinning: a busy loop would take a core from the render thread and the software
+// renderer, which the page needs and the bare requests do not. The timer wakes the loop for what another thread
+// sets (a presented frame).
 bool spinUntil(const std::function<bool()> &done, int timeoutMs = 20000) {
     QElapsedTimer t;
     t.start();
+    QTimer wake;
+    wake.setTimerType(Qt::PreciseTimer);
+    wake.start(1);
     while (!done()) {
         if (t.elapsed() > timeoutMs) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     return true;
 }
@@ -327,14 +333,19 @@ int main(int argc, char **argv) {
     timeBare();
     timeDialog(engine, window, 7);
     timeDialog(engine, window, 8);
-    for (int i = 0; i < runs; ++i) {
-        // A first visit: the page fetches its pictures.
+    // Neither on disk nor in memory: what is timed next fetches its pictures, as on a first visit.
+    const auto forgetPictures = [&images] {
         images.clearAll();
         QQuickPixmap::purgeCache();
+    };
+    for (int i = 0; i < runs; ++i) {
+        forgetPictures();
         page.push_back(timePage(engine, window));
         again.push_back(timePage(engine, window));
         bare.push_back(timeBare());
+        forgetPictures();
         large.push_back(timeDialog(engine, window, 7));
+        forgetPictures();
         small.push_back(timeDialog(engine, window, 8));
     }
     struct rusage usage {};
