@@ -35,6 +35,7 @@
 #include <QTimer>
 
 #include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <atomic>
@@ -183,12 +184,20 @@ QStringList requestsSince(qsizetype from, qsizetype *count = nullptr) {
     return targets;
 }
 
+// Processor time of the calling thread and of the whole process, in ms.
+double cpuMs(clockid_t clock) {
+    timespec ts{};
+    clock_gettime(clock, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
 double timePage(QQmlEngine &engine, QQuickWindow &window) {
     const bool steps = qEnvironmentVariableIsSet("BENCH_DETAILS_STEPS");
     qsizetype before = 0;
     if (steps) requestsSince(0, &before);
     QObject owner;
     std::shared_ptr<ApiClient> client = freshClient();
+    const double threadCpu = cpuMs(CLOCK_THREAD_CPUTIME_ID), processCpu = cpuMs(CLOCK_PROCESS_CPUTIME_ID);
     QElapsedTimer t;
     t.start();
     MediaDetailsFace *face = newFace(&owner, client);
@@ -211,8 +220,10 @@ double timePage(QQmlEngine &engine, QQuickWindow &window) {
     const double rows = double(t.nsecsElapsed()) / 1e6;
     if (!nextFrame(window)) bench::fail(QStringLiteral("the window presented no frame in 20 s"));
     if (steps)
-        std::fprintf(stderr, "steps: created %.1f head %.1f rows %.1f painted %.1f; frames %d; states%s; requests %s\n",
-                     created, head, rows, double(t.nsecsElapsed()) / 1e6, frames.load(), qPrintable(changes),
+        std::fprintf(stderr, "steps: created %.1f head %.1f rows %.1f painted %.1f; frames %d; processor ms: page's thread %.1f, "
+                     "all threads %.1f; states%s; requests %s\n",
+                     created, head, rows, double(t.nsecsElapsed()) / 1e6, frames.load(),
+                     cpuMs(CLOCK_THREAD_CPUTIME_ID) - threadCpu, cpuMs(CLOCK_PROCESS_CPUTIME_ID) - processCpu, qPrintable(changes),
                      qPrintable(requestsSince(before).join(QLatin1Char(' '))));
     QObject::disconnect(counting);
     const double ms = double(t.nsecsElapsed()) / 1e6;
