@@ -349,9 +349,14 @@ int main(int argc, char **argv) {
         images.clearAll();
         QQuickPixmap::purgeCache();
     };
+    // What the page before left running (its pictures' fade-ins, 200 ms) ends before the next is timed, as a
+    // user's next page comes later than the benchmark's.
+    const auto settle = [] { spinUntil([] { return false; }, 300); };
     for (int i = 0; i < runs; ++i) {
         forgetPictures();
+        settle();
         page.push_back(timePage(engine, window));
+        settle();
         again.push_back(timePage(engine, window));
         bare.push_back(timeBare());
         forgetPictures();
