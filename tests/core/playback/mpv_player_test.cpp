@@ -203,10 +203,17 @@ TEST_F(MpvPlayerTest, TheVideoIsDrawnStraightIntoAWindowItFillsAndThroughAFrameb
     // The same paused frame drawn both ways: the same picture, a pixel apart.
     controller->pause();
     ASSERT_TRUE(spinUntil([&] { return !controller->playing(); }, 30000));
-    m_item->setPosition({0, 0});
-    const QImage straight = m_window->grabWindow();
-    m_item->setPosition({1, 0});
-    const QImage throughFramebuffer = m_window->grabWindow();
+    // A frame queued before the pause can still be shown after it: the pair counts only when the straight
+    // picture is the same after the framebuffer's.
+    QImage straight, throughFramebuffer;
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        m_item->setPosition({0, 0});
+        straight = m_window->grabWindow();
+        m_item->setPosition({1, 0});
+        throughFramebuffer = m_window->grabWindow();
+        m_item->setPosition({0, 0});
+        if (m_window->grabWindow() == straight) break;
+    }
     QDir().mkpath(QStringLiteral(ZEN_ARTIFACTS_DIR));
     straight.save(QStringLiteral(ZEN_ARTIFACTS_DIR "/mpv_direct_frame.png"));
     throughFramebuffer.save(QStringLiteral(ZEN_ARTIFACTS_DIR "/mpv_framebuffer_frame.png"));
