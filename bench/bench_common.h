@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QThread>
 #include <QtGlobal>
 
 #include <cstdio>
@@ -79,6 +80,18 @@ inline QString rendererLineOf(const QByteArray &output) {
     }
     return {};
 }
+
+// Ends a thread's loop and waits for it when it goes out of scope (before the application object goes).
+struct ThreadStop {
+    explicit ThreadStop(QThread *t) : thread(t) {}
+    ~ThreadStop() {
+        thread->quit();
+        thread->wait();
+    }
+    ThreadStop(const ThreadStop &) = delete;
+    ThreadStop &operator=(const ThreadStop &) = delete;
+    QThread *thread;
+};
 
 // Whether start() has seen the renderer line (a drawing benchmark checks it after its first frame).
 inline bool rendererKnown() { return detail::rendererPrinted(); }

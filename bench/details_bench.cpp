@@ -316,8 +316,11 @@ int main(int argc, char **argv) {
     NetworkImageCache::Settings imageSettings;
     imageSettings.directory = imageFolder.filePath(QStringLiteral("network_images"));
     imageSettings.extraCaCertificates = services.caCertificates;
-    NetworkImageCache images(imageSettings);
-    NetworkImageProvider::install(&engine, &images);
+    // On a thread of its own, as the program's cache.
+    auto *images = new NetworkImageCache(imageSettings);
+    NetworkImageCache::runOnOwnThread(images);
+    const bench::ThreadStop stopImages(images->thread());
+    NetworkImageProvider::install(&engine, images);
     QQuickWindow window;
     window.resize(1280, 800);
     window.show();
@@ -345,8 +348,8 @@ int main(int argc, char **argv) {
     timeDialog(engine, window, 7);
     timeDialog(engine, window, 8);
     // Neither on disk nor in memory: what is timed next fetches its pictures, as on a first visit.
-    const auto forgetPictures = [&images] {
-        images.clearAll();
+    const auto forgetPictures = [images] {
+        images->clearAll();
         QQuickPixmap::purgeCache();
     };
     // What the page before left running (its pictures' fade-ins, 200 ms) ends before the next is timed, as a

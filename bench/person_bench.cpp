@@ -189,8 +189,11 @@ int main(int argc, char **argv) {
     NetworkImageCache::Settings imageSettings;
     imageSettings.directory = imageFolder.filePath(QStringLiteral("network_images"));
     imageSettings.extraCaCertificates = services.caCertificates;
-    NetworkImageCache images(imageSettings);
-    NetworkImageProvider::install(&engine, &images);
+    // On a thread of its own, as the program's cache.
+    auto *images = new NetworkImageCache(imageSettings);
+    NetworkImageCache::runOnOwnThread(images);
+    const bench::ThreadStop stopImages(images->thread());
+    NetworkImageProvider::install(&engine, images);
     QQuickWindow window;
     window.resize(1280, 800);
     window.show();
@@ -200,9 +203,9 @@ int main(int argc, char **argv) {
     timePage(engine, window, small);
     timePage(engine, window, big);
     for (int r = 0; r < runs; ++r) {
-        images.clearAll();  // every run fetches its pictures, as a first visit does
+        images->clearAll();  // every run fetches its pictures, as a first visit does
         few.push_back(timePage(engine, window, small));
-        images.clearAll();
+        images->clearAll();
         many.push_back(timePage(engine, window, big));
     }
     const double fewMs = median(few), manyMs = median(many);

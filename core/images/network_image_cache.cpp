@@ -3,6 +3,7 @@
 #include "core/services/app_directory.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
@@ -16,6 +17,7 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QSslConfiguration>
+#include <QThread>
 #include <QUrl>
 
 #include <QCoroSignal>
@@ -49,10 +51,9 @@ bool isImage(const QByteArray &bytes) {
 }  // namespace
 
 NetworkImageCache::NetworkImageCache(Settings settings, QObject *parent)
-    : QObject(parent), m_settings(std::move(settings)), m_network(std::make_unique<QNetworkAccessManager>()) {
+    : QObject(parent), m_settings(std::move(settings)) {
     if (!QDir().mkpath(m_settings.directory)) throw std::runtime_error("the image cache folder cannot be made");
     m_index = std::make_unique<ImageCacheIndex>(QDir(m_settings.directory).filePath(QString::fromLatin1(kIndexFile)));
-    m_network->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
 }
 
 NetworkImageCache::~NetworkImageCache() = default;
@@ -61,9 +62,23 @@ NetworkImageCache &NetworkImageCache::instance() {
     static NetworkImageCache *cache = [] {
         Settings settings;
         settings.directory = QDir(AppDirectory::cachePath()).filePath(QStringLiteral("network_images"));
-        return new NetworkImageCache(std::move(settings));
+        auto *made = new NetworkImageCache(std::move(settings));
+        runOnOwnThread(made);
+        return made;
     }();
     return *cache;
+}
+
+void NetworkImageCache::runOnOwnThread(NetworkImageCache *cache) {
+    auto *thread = new QThread;
+    thread->setObjectName(QStringLiteral("image cache"));
+    cache->moveToThread(thread);
+    // Ended before the application's objects go; the cache and the thread object stay (the process is ending).
+    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, thread, [thread] {
+        thread->quit();
+        thread->wait();
+    }, Qt::DirectConnection);
+    thread->start();
 }
 
 bool NetworkImageCache::isFetchable(const QString &address) {
@@ -122,6 +137,11 @@ QCoro::Task<QString> NetworkImageCache::file(QString address) {
 
 void NetworkImageCache::startFetch(const QString &address) {
     ++m_fetchCount;
+    if (!m_network) {
+        // Made on first use, on the thread the cache works on.
+        m_network = std::make_unique<QNetworkAccessManager>();
+        m_network->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+    }
     QNetworkRequest request{QUrl(address)};
     QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
     if (!m_settings.extraCaCertificates.isEmpty()) ssl.addCaCertificates(m_settings.extraCaCertificates);
@@ -188,6 +208,14 @@ void NetworkImageCache::deliver(const QString &address, const Result &result) {
 QString NetworkImageCache::indexPath() const { return QDir(m_settings.directory).filePath(QString::fromLatin1(kIndexFile)); }
 
 void NetworkImageCache::clearAll() {
+    if (QThread::currentThread() != thread() && thread()->isRunning()) {
+        QMetaObject::invokeMethod(this, &NetworkImageCache::clearHere, Qt::BlockingQueuedConnection);
+        return;
+    }
+    clearHere();
+}
+
+void NetworkImageCache::clearHere() {
     ++m_generation;
     try {
         m_index->clear();

@@ -20,7 +20,8 @@ class QNetworkReply;
 // The disk cache of network pictures: files named by the SHA-256 of their address in one folder, indexed in
 // SQLite (address, file, validity, last use, size). Only http(s) addresses with a host are fetched. Pictures
 // come over a plain QNetworkAccessManager (not the pinned web-service client); concurrent requests for one
-// address share one fetch. Lives on the event loop that created it.
+// address share one fetch. Its work (index, fetches, stores with their disk flushes) runs on the thread it lives
+// on: the application's cache has a thread of its own, so none of it waits on the GUI thread's loop nor holds it.
 class NetworkImageCache : public QObject {
     Q_OBJECT
 public:
@@ -46,20 +47,25 @@ public:
     explicit NetworkImageCache(Settings settings, QObject *parent = nullptr);
     ~NetworkImageCache() override;
 
-    // The application's cache, in "network_images" under AppDirectory::cachePath(), made at first use.
+    // The application's cache, in "network_images" under AppDirectory::cachePath(), made at first use (from any
+    // thread) on a thread of its own.
     static NetworkImageCache &instance();
+    // Moves `cache` (without a parent, on the calling thread) to a new thread of its own, which ends when the
+    // application quits; the cache is not deleted.
+    static void runOnOwnThread(NetworkImageCache *cache);
 
     // Whether an address may be fetched: http or https with a host.
     static bool isFetchable(const QString &address);
 
-    // Calls `done` on this object's event loop with the picture's file: from the cache when a valid entry
+    // From this object's thread. Calls `done` on this object's event loop with the picture's file: from the cache when a valid entry
     // exists, otherwise after one fetch shared by every caller waiting for the same address. A refused address
     // or a failed fetch gives an error; failures are not cached. `done` may run before request() returns.
     void request(const QString &address, Callback done);
     // request() as a coroutine: the file's path; raises std::runtime_error with the error text.
     QCoro::Task<QString> file(QString address);
 
-    // Deletes every cached file and empties the index; fetches under way are delivered but not kept.
+    // Deletes every cached file and empties the index; fetches under way are delivered but not kept. From any
+    // thread: another thread waits while the cache's own does it.
     void clearAll();
 
     QString directory() const { return m_settings.directory; }
@@ -79,6 +85,7 @@ private:
     Result store(const QString &address, const QByteArray &bytes);
     void deliver(const QString &address, const Result &result);
     void evictBeyondLimit();
+    void clearHere();
     QString pathOf(const QString &fileName) const;
     qint64 now() const;
 

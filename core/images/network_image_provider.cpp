@@ -12,7 +12,7 @@
 
 namespace {
 
-// Answers one picture: the cache work runs on the application's event loop, the decoding on the thread that
+// Answers one picture: the cache work runs on the cache's thread, the decoding on the thread that
 // asked (the response's own thread).
 class NetworkImageResponse : public QQuickImageResponse {
     Q_OBJECT
@@ -81,31 +81,30 @@ QString NetworkImageProvider::sourceFor(const QString &address) {
 QQuickImageResponse *NetworkImageProvider::requestImageResponse(const QString &id, const QSize &requestedSize) {
     auto *response = new NetworkImageResponse(requestedSize);
     const QString address = QUrl::fromPercentEncoding(id.toUtf8());
-    NetworkImageCache *given = m_cache;
-    QThread *loop = given ? given->thread() : QCoreApplication::instance()->thread();
+    NetworkImageCache *cache = m_cache;
+    QString refused;
+    if (!NetworkImageCache::isFetchable(address)) {
+        refused = QStringLiteral("Only http and https addresses are loaded.");
+    } else if (!cache) {
+        try {
+            cache = &NetworkImageCache::instance();
+        } catch (const std::exception &) {
+            // No cache directory (start-up has not recorded it, or it cannot be made).
+            refused = QStringLiteral("The image cache is not available.");
+        }
+    }
     // The job lives on the cache's loop; its queued signal reaches the response on the response's thread, and
     // a response deleted meanwhile (a cancelled request) simply receives nothing.
     auto *job = new ImageJob;
-    job->moveToThread(loop);
+    job->moveToThread(refused.isEmpty() ? cache->thread() : QCoreApplication::instance()->thread());
     QObject::connect(job, &ImageJob::ready, response, &NetworkImageResponse::fileReady, Qt::QueuedConnection);
     QMetaObject::invokeMethod(
         job,
-        [job, given, address] {
-            NetworkImageCache *cache = given;
-            if (!NetworkImageCache::isFetchable(address)) {
-                Q_EMIT job->ready(QString(), QStringLiteral("Only http and https addresses are loaded."));
+        [job, cache, address, refused] {
+            if (!refused.isEmpty()) {
+                Q_EMIT job->ready(QString(), refused);
                 job->deleteLater();
                 return;
-            }
-            if (!cache) {
-                try {
-                    cache = &NetworkImageCache::instance();
-                } catch (const std::exception &) {
-                    // No cache directory (start-up has not recorded it, or it cannot be made).
-                    Q_EMIT job->ready(QString(), QStringLiteral("The image cache is not available."));
-                    job->deleteLater();
-                    return;
-                }
             }
             cache->request(address, [job](const NetworkImageCache::Result &result) {
                 Q_EMIT job->ready(result.file, result.error);

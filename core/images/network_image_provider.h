@@ -17,7 +17,7 @@ class NetworkImageProvider : public QQuickAsyncImageProvider {
 public:
     static constexpr const char *kProviderId = "netimage";
 
-    // `cache` null: NetworkImageCache::instance(), looked up on the event loop at the first request.
+    // `cache` null: NetworkImageCache::instance(), looked up at each request (made at the first).
     explicit NetworkImageProvider(NetworkImageCache *cache = nullptr);
 
     // Adds the provider to the engine (which owns it), replacing one it had.

@@ -10,6 +10,7 @@
 #include <QQuickTextureFactory>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThread>
 
 namespace {
 
@@ -219,6 +220,40 @@ TEST_F(NetworkImageCacheTest, ProviderDecodesAtTheRequestedWidthOrReportsAnError
     tmdb().route("GET", kPosterPath, FakeReply::empty(404));
     EXPECT_FALSE(ask(provider, url(kPosterPath)).error.isEmpty());
     EXPECT_FALSE(ask(provider, QStringLiteral("file:///etc/hostname")).error.isEmpty());
+}
+
+// The application's cache works on a thread of its own: the provider's requests reach it there, and the storage
+// page clears it from the GUI thread.
+TEST_F(NetworkImageCacheTest, ACacheOnItsOwnThreadServesTheProviderAndIsClearedFromTheGuiThread) {
+    cache.reset();
+    NetworkImageCache *own = makeCache().release();
+    NetworkImageCache::runOnOwnThread(own);
+    QThread *worker = own->thread();
+    ASSERT_NE(worker, QThread::currentThread());
+    ASSERT_TRUE(worker->isRunning());
+    NetworkImageProvider provider(own);
+
+    EXPECT_EQ(ask(provider, url(kBackdropPath)).image.size(), QSize(640, 360));
+    EXPECT_EQ(ask(provider, url(kPosterPath), QSize(20, 0)).image.width(), 20);
+    EXPECT_EQ(own->index().count(), 2);
+
+    QThread *answeredOn = nullptr;
+    QMetaObject::invokeMethod(own, [&] {
+        own->request(url(kPosterPath), [&](const NetworkImageCache::Result &) { answeredOn = QThread::currentThread(); });
+    });
+    ASSERT_TRUE(testsupport::spinUntil([&] { return answeredOn != nullptr; }, 10000));
+    EXPECT_EQ(answeredOn, worker);
+
+    own->clearAll();  // waits for the cache's thread
+    EXPECT_EQ(own->index().count(), 0);
+    EXPECT_TRUE(QDir(own->directory()).entryList({QStringLiteral("[0-9a-f]*")}, QDir::Files).isEmpty());
+    EXPECT_EQ(ask(provider, url(kBackdropPath)).image.size(), QSize(640, 360));
+    EXPECT_EQ(fetchesOf(kBackdropPath), 2);
+
+    worker->quit();
+    worker->wait();
+    delete own;
+    delete worker;
 }
 
 TEST(NetworkImageSource, AddressesAreEncodedIntoOneProviderId) {
