@@ -1,6 +1,6 @@
 #pragma once
-// The loopback service fakes made and run on a thread of their own, so that serving (JSON, generated pictures)
-// neither slows nor stalls the event loop a benchmark measures.
+// The loopback service fakes made and run on threads of their own (the movie database and the others on one, the
+// image server on another), so that serving (JSON, generated pictures) neither slows nor stalls the event loop a benchmark measures.
 #include "bench_common.h"
 
 #include "core/constants/api_constants.h"
@@ -26,11 +26,15 @@ public:
     explicit FakeThread(const std::function<void(fakes::FakeServices &)> &setUp = {}) {
         m_anchor.moveToThread(&m_thread);
         m_thread.start();
+        m_imageAnchor.moveToThread(&m_imageThread);
+        m_imageThread.start();
         QMetaObject::invokeMethod(
             &m_anchor,
             [this, &setUp] {
                 m_services = std::make_unique<fakes::FakeServices>();
-                startImageServer();
+                // The image server answers from a thread of its own, as a picture host is another server than
+                // the movie database: a page's picture requests do not queue its data requests.
+                QMetaObject::invokeMethod(&m_imageAnchor, [this] { startImageServer(); }, Qt::BlockingQueuedConnection);
                 if (setUp) setUp(*m_services);
                 envText = m_services->envText();
                 caCertificates = m_services->caCertificates();
@@ -40,12 +44,11 @@ public:
     }
     ~FakeThread() {
         QMetaObject::invokeMethod(
-            &m_anchor,
-            [this] {
-                m_images.reset();
-                m_services.reset();
-            },
-            Qt::BlockingQueuedConnection);
+            &m_imageAnchor,
+            [this] { m_images.reset(); }, Qt::BlockingQueuedConnection);
+        m_imageThread.quit();
+        m_imageThread.wait();
+        QMetaObject::invokeMethod(&m_anchor, [this] { m_services.reset(); }, Qt::BlockingQueuedConnection);
         m_thread.quit();
         m_thread.wait();
     }
@@ -106,6 +109,8 @@ private:
 
     QThread m_thread;
     QObject m_anchor;
+    QThread m_imageThread;
+    QObject m_imageAnchor;
     std::unique_ptr<fakes::FakeServices> m_services;
     std::unique_ptr<fakes::FakeServer> m_images;
 };
