@@ -7,16 +7,15 @@ Rectangle {
     objectName: "_ShimmerBox"
 
     property ShimmerAnimation animation: null
-    readonly property real v: animation ? animation.value : 0
 
-    function stop(at) {
-        return Math.max(0, Math.min(1, at))
-    }
-
+    // The band's stops and colour come from the page's one clock, worked out once per tick for all its boxes.
     gradient: Gradient {
         orientation: Gradient.Horizontal
-        GradientStop { position: box.stop(box.v - 0.3); color: AppTheme.surfaceElevated }
-        GradientStop { position: box.stop(box.v); color: Qt.rgba(AppTheme.surfaceContainer.r, AppTheme.surfaceContainer.g, AppTheme.surfaceContainer.b, 0.8) }
-        GradientStop { position: box.stop(box.v + 0.3); color: AppTheme.surfaceElevated }
+        GradientStop { position: box.animation ? box.animation.trail : 0; color: AppTheme.surfaceElevated }
+        GradientStop {
+            position: box.animation ? box.animation.middle : 0
+            color: box.animation ? box.animation.band : Qt.rgba(AppTheme.surfaceContainer.r, AppTheme.surfaceContainer.g, AppTheme.surfaceContainer.b, 0.8)
+        }
+        GradientStop { position: box.animation ? box.animation.lead : 0.3; color: AppTheme.surfaceElevated }
     }
 }
