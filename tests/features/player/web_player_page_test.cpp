@@ -1092,8 +1092,10 @@ TEST_F(WebPlayerPageTest, APageAddressThatIsItselfRefusedShowsTheErrorViewAndRet
             EXPECT_FALSE(showingError());
             EXPECT_TRUE(testsupport::spinUntil([&] { return loadStopRuns() > runs && !loading(); }, 30000));
             EXPECT_FALSE(showingError());
-            EXPECT_EQ(hostileRequests().filter(c.path).size(), asked + 1);
             EXPECT_TRUE(waitForProbe(QStringLiteral("document.title"), QJsonValue(QStringLiteral("Now playing"))));
+            // Counted once the page shows: on a busy machine the stop of the refused load can come after the
+            // retry's start, before its request reached the server.
+            EXPECT_EQ(hostileRequests().filter(c.path).size(), asked + 1);
         } else {
             // An ad host stays refused, and nothing reaches it.
             const qsizetype askedAbout = navigations().filter(c.url).size();
