@@ -227,6 +227,17 @@ double timePage(QQmlEngine &engine, QQuickWindow &window) {
                      qPrintable(requestsSince(before).join(QLatin1Char(' '))));
     QObject::disconnect(counting);
     const double ms = double(t.nsecsElapsed()) / 1e6;
+    // Untimed: the page stays up until its pictures have arrived and faded in, as a user looks at it, so that
+    // they are in Qt Quick's memory cache when it is opened again (a page taken down at once drops the requests
+    // under way).
+    const auto picturesLoading = [&page] {
+        for (const QQuickItem *item : page.item->findChildren<QQuickItem *>())
+            if (item->inherits("QQuickImageBase") && item->property("status").toInt() == 2) return true;  // Loading
+        return false;
+    };
+    if (!spinUntil([&] { return !picturesLoading(); }, 10000))
+        bench::fail(QStringLiteral("the series page's pictures did not arrive in 10 s"));
+    spinUntil([] { return false; }, 300);
     closePage(page);
     return ms;
 }
@@ -359,8 +370,7 @@ int main(int argc, char **argv) {
         forgetPictures();
         settle();
         page.push_back(timePage(engine, window));
-        settle();
-        again.push_back(timePage(engine, window));
+        again.push_back(timePage(engine, window));  // after the first page's 300 ms up
         bare.push_back(timeBare());
         forgetPictures();
         large.push_back(timeDialog(engine, window, 7));
