@@ -72,7 +72,11 @@ zen_unity(App SKIP
   features/downloads/presentation/downloads_bloc.cpp
   features/downloads/presentation/downloads_face.cpp
   features/home/presentation/home_view_rules.cpp
-  features/media_details/data/models/series_details_model.cpp)
+  features/media_details/data/models/series_details_model.cpp
+  # Module folders whose files' local names clash with each other's.
+  APART "features/ad_manager features/downloads features/feature_flag features/person_details features/playlist
+         features/streaming_server features/version_manager"
+        "features/home features/library features/watchlist")
 # The Debug (test) build compiles the QML to byte code only: the C++ that qmlcachegen makes of the bindings, for
 # speed, is most of the module's compile time, and the tests check behaviour, not speed.
 if(CMAKE_BUILD_TYPE STREQUAL "Debug")

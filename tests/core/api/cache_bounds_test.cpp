@@ -16,7 +16,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-void closeAllBoxes() {
+void closeCacheBoxes() {
     bool done = false;
     auto run = [](bool *flag) -> QCoro::Task<void> {
         co_await Boxes::closeAll();
@@ -50,7 +50,7 @@ protected:
     void TearDown() override {
         api.reset();
         boxStore.reset();
-        closeAllBoxes();
+        closeCacheBoxes();
         ApiConstants::setClock({});
         ApiFixture::TearDown();
     }
@@ -59,7 +59,7 @@ protected:
     void restart() {
         api.reset();
         boxStore.reset();
-        closeAllBoxes();
+        closeCacheBoxes();
         boxStore = std::make_shared<BoxCacheStore>([this] { return dir.path(); },
                                                    QString::fromLatin1(BoxCacheStore::kBoxName), [this] { return now; });
         ApiClientSettings s = settings();

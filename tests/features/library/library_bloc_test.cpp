@@ -13,7 +13,7 @@ namespace {
 
 using storagetest::run;
 
-MediaListModel record(qint64 id, double progress = 0.2, int minute = 0) {
+MediaListModel watchedItem(qint64 id, double progress = 0.2, int minute = 0) {
     MediaListModel::Fields f;
     f.id = id;
     f.title = QStringLiteral("Title %1").arg(id);
@@ -119,8 +119,8 @@ TEST_F(LibraryBlocTest, AFreshBoxLoadsThroughLoadingToTheDefaultFolders) {
 
 TEST_F(LibraryBlocTest, EachChangeEmitsExactlyOneLoadedAndNoLoading) {
     loadAndWait();
-    run(LibraryRepository().saveProgress(record(1, 0.2, 1)));
-    run(LibraryRepository().saveProgress(record(2, 0.2, 2)));
+    run(LibraryRepository().saveProgress(watchedItem(1, 0.2, 1)));
+    run(LibraryRepository().saveProgress(watchedItem(2, 0.2, 2)));
     const struct {
         const char *name;
         LibraryEvent event;
@@ -128,13 +128,13 @@ TEST_F(LibraryBlocTest, EachChangeEmitsExactlyOneLoadedAndNoLoading) {
     } cases[] = {
         {"item removed", LibraryItemRemoved{1},
          [](const LibraryState &s) { EXPECT_EQ(historyIds(s), (QList<qint64>{2})); }},
-        {"progress updated", LibraryProgressUpdated{record(3, 0.1, 9)},
+        {"progress updated", LibraryProgressUpdated{watchedItem(3, 0.1, 9)},
          [](const LibraryState &s) { EXPECT_EQ(historyIds(s), (QList<qint64>{3, 2})); }},
         {"folder created", PlaylistCreated{QStringLiteral("Mine"), QStringLiteral("favorite")},
          [](const LibraryState &s) {
              EXPECT_EQ(folderTitles(s), (QStringList{"Weekend Binge", "Mine", "Sci-Fi Masterpieces", "Blockbuster Action"}));
          }},
-        {"title toggled into a folder", PlaylistMediaToggled{QStringLiteral("3"), record(2)},
+        {"title toggled into a folder", PlaylistMediaToggled{QStringLiteral("3"), watchedItem(2)},
          [](const LibraryState &s) {
              EXPECT_EQ(folderContents(std::get<LibraryLoaded>(s).playlists).last(), QStringLiteral("Blockbuster Action:2"));
          }},
@@ -153,7 +153,7 @@ TEST_F(LibraryBlocTest, EachChangeEmitsExactlyOneLoadedAndNoLoading) {
 }
 
 TEST_F(LibraryBlocTest, ATickEmitsNothingAndTheNextLoadShowsIt) {
-    run(LibraryRepository().saveProgress(record(5, 0.2)));
+    run(LibraryRepository().saveProgress(watchedItem(5, 0.2)));
     loadAndWait();
     EXPECT_TRUE(statesOf({LibraryProgressTick{5, 0.75, 90000, 1, 3}}).empty());
     const auto &loaded = std::get<LibraryLoaded>(recorder->last());
@@ -169,7 +169,7 @@ TEST_F(LibraryBlocTest, ATickEmitsNothingAndTheNextLoadShowsIt) {
 // A player page that closed has the library read again: one LibraryLoaded, no loading state, with what the
 // reports before it stored. A stored record is read after every event sent before it, a slow one included.
 TEST_F(LibraryBlocTest, AReloadAfterReportsShowsThemAndAStoredRecordIsReadAfterEarlierEvents) {
-    run(LibraryRepository().saveProgress(record(5, 0.1)));
+    run(LibraryRepository().saveProgress(watchedItem(5, 0.1)));
     loadAndWait();
     recorder->clear();
     bloc->add(LibraryProgressTick{5, 0.3, 42000, std::nullopt, std::nullopt});
@@ -210,13 +210,13 @@ TEST_F(LibraryBlocTest, ABurstInOneTurnEndsWithStatesInEventOrderMatchingTheStor
     // The first creation waits in the store, so every later event arrives while a handler is running.
     const std::vector<LibraryEvent> burst = {
         PlaylistCreated{QStringLiteral("A"), QStringLiteral("favorite")},
-        LibraryProgressUpdated{record(1, 0.2, 1)},
-        PlaylistMediaToggled{QStringLiteral("1"), record(1)},
+        LibraryProgressUpdated{watchedItem(1, 0.2, 1)},
+        PlaylistMediaToggled{QStringLiteral("1"), watchedItem(1)},
         LibraryProgressTick{1, 0.6, 6000, std::nullopt, std::nullopt},
-        LibraryProgressUpdated{record(2, 0.3, 2)},
+        LibraryProgressUpdated{watchedItem(2, 0.3, 2)},
         LibraryLoadRequested{},
-        PlaylistMediaToggled{QStringLiteral("1"), record(2)},
-        PlaylistMediaToggled{QStringLiteral("1"), record(1)},
+        PlaylistMediaToggled{QStringLiteral("1"), watchedItem(2)},
+        PlaylistMediaToggled{QStringLiteral("1"), watchedItem(1)},
         PlaylistDeleted{QStringLiteral("2")},
         LibraryItemRemoved{1},
         PlaylistCreated{QStringLiteral("B"), QStringLiteral("bookmark")},
@@ -257,11 +257,11 @@ TEST_F(LibraryBlocTest, ABurstInOneTurnEndsWithStatesInEventOrderMatchingTheStor
 }
 
 TEST_F(LibraryBlocTest, ATickNeverOverwritesALaterSaveOfTheSameTitle) {
-    run(LibraryRepository().saveProgress(record(8, 0.2)));
+    run(LibraryRepository().saveProgress(watchedItem(8, 0.2)));
     // Both wait behind a slow creation, then run in their order.
     bloc->add(PlaylistCreated{QStringLiteral("Slow"), QStringLiteral("favorite")});
     bloc->add(LibraryProgressTick{8, 0.9, 99000, std::nullopt, std::nullopt});
-    bloc->add(LibraryProgressUpdated{record(8, 0.1, 30)});
+    bloc->add(LibraryProgressUpdated{watchedItem(8, 0.1, 30)});
     ASSERT_TRUE(recorder->waitForCount(2));
     const MediaListModel stored = MediaListModel::fromJson(historyBox->get(BoxKey(8)).toMap());
     EXPECT_DOUBLE_EQ(stored.progress(), 0.1);

@@ -12,7 +12,7 @@ namespace {
 
 using storagetest::run;
 
-MediaListModel record(qint64 id, int minute = 0, double popularity = 1) {
+MediaListModel shownItem(qint64 id, int minute = 0, double popularity = 1) {
     MediaListModel::Fields f;
     f.id = id;
     f.title = QStringLiteral("Title %1").arg(id);
@@ -32,7 +32,7 @@ protected:
 
 TEST_F(LibraryFaceTest, AFolderToggleWithFiftyHistoryRowsChangesRowsAndNeverResets) {
     LibraryRepository history;
-    for (int id = 1; id <= 50; ++id) run(history.saveProgress(record(id, id)));
+    for (int id = 1; id <= 50; ++id) run(history.saveProgress(shownItem(id, id)));
     LibraryFace face(std::make_shared<LibraryBloc>(std::make_shared<LibraryRepository>()));
     EXPECT_EQ(face.status(), LoadStatus::Initial);
     face.load();
@@ -51,7 +51,7 @@ TEST_F(LibraryFaceTest, AFolderToggleWithFiftyHistoryRowsChangesRowsAndNeverRese
     QSignalSpy foldersChanged(face.playlists(), &QAbstractItemModel::dataChanged);
     QSignalSpy states(&face, &StateFace::stateChanged);
 
-    face.togglePlaylistMedia(QStringLiteral("2"), record(7));
+    face.togglePlaylistMedia(QStringLiteral("2"), shownItem(7));
     ASSERT_TRUE(testsupport::spinUntil([&] { return states.count() > 0; }));
     EXPECT_EQ(historyReset.count() + historyInserted.count() + historyRemoved.count() + historyMoved.count(), 0);
     EXPECT_EQ(historyChanged.count(), 0);
@@ -81,7 +81,7 @@ TEST_F(LibraryFaceTest, AFolderToggleWithFiftyHistoryRowsChangesRowsAndNeverRese
 TEST_F(LibraryFaceTest, TheFolderPageFaceChangesOneRowPerToggleAndKeepsTheRoutesCopy) {
     LibraryFace library(std::make_shared<LibraryBloc>(std::make_shared<LibraryRepository>()));
     const PlaylistModel routeCopy(QStringLiteral("2"), QStringLiteral("Sci-Fi Masterpieces"),
-                                  QStringLiteral("rocket_launch"), {record(90)});
+                                  QStringLiteral("rocket_launch"), {shownItem(90)});
     PlaylistDetailsFace folder(routeCopy, &library);
     // Before the holder has loaded: the route's copy.
     ASSERT_EQ(folder.items()->count(), 1);
@@ -91,7 +91,7 @@ TEST_F(LibraryFaceTest, TheFolderPageFaceChangesOneRowPerToggleAndKeepsTheRoutes
     ASSERT_TRUE(testsupport::spinUntil([&] { return library.status() == LoadStatus::Loaded; }));
     EXPECT_EQ(folder.items()->count(), 0);  // the live folder is empty
     for (qint64 id : {11, 12, 13}) {
-        library.togglePlaylistMedia(QStringLiteral("2"), record(id));
+        library.togglePlaylistMedia(QStringLiteral("2"), shownItem(id));
         ASSERT_TRUE(testsupport::spinUntil([&] { return folder.items()->count() == int(id - 10); }));
     }
 
@@ -110,7 +110,7 @@ TEST_F(LibraryFaceTest, TheFolderPageFaceChangesOneRowPerToggleAndKeepsTheRoutes
     EXPECT_FALSE(folder.media(12).isValid());
 
     // A change to another folder leaves these rows alone.
-    library.togglePlaylistMedia(QStringLiteral("3"), record(14));
+    library.togglePlaylistMedia(QStringLiteral("3"), shownItem(14));
     ASSERT_TRUE(testsupport::spinUntil([&] { return library.playlist(QStringLiteral("3")).value<PlaylistModel>().itemCount() == 1; }));
     EXPECT_EQ(removed.count() + inserted.count() + reset.count() + changed.count(), 1);
     EXPECT_EQ(named.count(), 0);
@@ -131,7 +131,7 @@ TEST_F(LibraryFaceTest, TheFolderPageFaceChangesOneRowPerToggleAndKeepsTheRoutes
 // takes the rows already made from that list; a changed list still gets rows of its own on every face.
 TEST_F(LibraryFaceTest, FacesOverOneLoadedHistoryShareItsRowsAndFollowAChange) {
     LibraryRepository history;
-    for (int id = 1; id <= 20; ++id) run(history.saveProgress(record(id, id)));
+    for (int id = 1; id <= 20; ++id) run(history.saveProgress(shownItem(id, id)));
     auto bloc = std::make_shared<LibraryBloc>(std::make_shared<LibraryRepository>());
     LibraryFace first(bloc, false);
     first.load();
@@ -160,13 +160,13 @@ TEST_F(LibraryFaceTest, FacesOverOneLoadedHistoryShareItsRowsAndFollowAChange) {
 TEST_F(LibraryFaceTest, TheWatchlistFaceFollowsTogglesInPlace) {
     WatchlistFace face(std::make_shared<WatchlistBloc>(std::make_shared<WatchlistRepository>()));
     QSignalSpy reset(face.items(), &QAbstractItemModel::modelReset);
-    face.toggle(record(1, 0, 10));
+    face.toggle(shownItem(1, 0, 10));
     ASSERT_TRUE(testsupport::spinUntil([&] { return face.items()->count() == 1; }));
-    face.toggle(record(2, 0, 50));
+    face.toggle(shownItem(2, 0, 50));
     ASSERT_TRUE(testsupport::spinUntil([&] { return face.items()->count() == 2; }));
     EXPECT_EQ(face.items()->get(0).value(QStringLiteral("id")).toLongLong(), 2);
     EXPECT_DOUBLE_EQ(face.media(1).value<MediaListModel>().popularity(), 10);
-    face.toggle(record(1, 0, 10));
+    face.toggle(shownItem(1, 0, 10));
     ASSERT_TRUE(testsupport::spinUntil([&] { return face.items()->count() == 1; }));
     EXPECT_EQ(reset.count(), 0);
     EXPECT_EQ(face.status(), LoadStatus::Loaded);

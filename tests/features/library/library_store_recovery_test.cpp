@@ -17,7 +17,7 @@ namespace {
 
 using storagetest::run;
 
-MediaListModel record(qint64 id, double progress) {
+MediaListModel storedItem(qint64 id, double progress) {
     MediaListModel::Fields f;
     f.id = id;
     f.title = QStringLiteral("Title %1").arg(id);
@@ -131,17 +131,17 @@ TEST_F(LibraryStoreRecovery, ACutInTheLastFrameAnswersTheEarlierRecords) {
     };
     const std::vector<Case> cases = {
         {"history: a new title", kHistory,
-         [](auto &t) { for (int id = 1; id <= 3; ++id) run(t.history.saveProgress(record(id, 0.2))); },
-         [](auto &t) { run(t.history.saveProgress(record(4, 0.3))); }, BoxKey(4)},
+         [](auto &t) { for (int id = 1; id <= 3; ++id) run(t.history.saveProgress(storedItem(id, 0.2))); },
+         [](auto &t) { run(t.history.saveProgress(storedItem(4, 0.3))); }, BoxKey(4)},
         {"history: a progress report", kHistory,
-         [](auto &t) { for (int id = 1; id <= 3; ++id) run(t.history.saveProgress(record(id, 0.2))); },
+         [](auto &t) { for (int id = 1; id <= 3; ++id) run(t.history.saveProgress(storedItem(id, 0.2))); },
          [](auto &t) { run(t.history.updateProgressById(2, 0.9, 5000, 3, 4)); }, BoxKey(2)},
         {"folders: a new folder", kFolders,
-         [](auto &t) { run(t.playlists.fetchPlaylists()); run(t.playlists.toggleMediaInPlaylist("1", record(7, 0))); },
+         [](auto &t) { run(t.playlists.fetchPlaylists()); run(t.playlists.toggleMediaInPlaylist("1", storedItem(7, 0))); },
          [](auto &t) { run(t.playlists.createPlaylist(QStringLiteral("Mine"), QStringLiteral("favorite"))); }, BoxKey("")},
         {"folders: a title toggled in", kFolders,
-         [](auto &t) { run(t.playlists.fetchPlaylists()); run(t.playlists.toggleMediaInPlaylist("1", record(7, 0))); },
-         [](auto &t) { run(t.playlists.toggleMediaInPlaylist("3", record(8, 0))); }, BoxKey("3")},
+         [](auto &t) { run(t.playlists.fetchPlaylists()); run(t.playlists.toggleMediaInPlaylist("1", storedItem(7, 0))); },
+         [](auto &t) { run(t.playlists.toggleMediaInPlaylist("3", storedItem(8, 0))); }, BoxKey("3")},
     };
     // What the stores answer, as comparable text.
     auto answer = [this] {

@@ -12,7 +12,7 @@ namespace {
 
 using fakes::FakeReply;
 
-const QString kStreams = QStringLiteral("/api/moviebox/streams");
+const QString kStreamsPath = QStringLiteral("/api/moviebox/streams");
 
 QJsonObject stream(const QString &url, const char *provider, const char *quality) {
     return {{QStringLiteral("url"), url},
@@ -21,7 +21,7 @@ QJsonObject stream(const QString &url, const char *provider, const char *quality
             {QStringLiteral("format"), QStringLiteral("mp4")}};
 }
 
-QByteArray streamsJson(const QJsonArray &items) {
+QByteArray streamsAnswer(const QJsonArray &items) {
     return QJsonDocument(QJsonObject{{QStringLiteral("streams"), items}}).toJson(QJsonDocument::Compact);
 }
 
@@ -67,8 +67,8 @@ protected:
 
     // Streams a, b, c in this order (a Hindi provider keeps a first whatever the qualities).
     void serveThree() {
-        services().movieBox().route("GET", kStreams,
-                                    FakeReply::json(streamsJson({stream(media("a"), "Hindi A", "1080p"),
+        services().movieBox().route("GET", kStreamsPath,
+                                    FakeReply::json(streamsAnswer({stream(media("a"), "Hindi A", "1080p"),
                                                                  stream(media("b"), "B", "720p"),
                                                                  stream(media("c"), "C", "480p")})));
     }
@@ -147,8 +147,8 @@ TEST_F(MovieBoxPlayerBlocTest, AFailureCarryingThePositionResumesThereNotAtTheSt
 }
 
 TEST_F(MovieBoxPlayerBlocTest, OneAddressUnderTwoProvidersFailsForBoth) {
-    services().movieBox().route("GET", kStreams,
-                                FakeReply::json(streamsJson({stream(media("a"), "Hindi One", "1080p"),
+    services().movieBox().route("GET", kStreamsPath,
+                                FakeReply::json(streamsAnswer({stream(media("a"), "Hindi One", "1080p"),
                                                              stream(media("b"), "Other", "720p"),
                                                              stream(media("a"), "Third", "480p")})));
     initializeUntilReady(film());
@@ -175,7 +175,7 @@ TEST_F(MovieBoxPlayerBlocTest, UnknownSourceAndEventsBeforeAnyRequestAreIgnored)
 }
 
 TEST_F(MovieBoxPlayerBlocTest, NoStreamsGivesTheSharedEmptyErrorAndLaterFailuresAreIgnored) {
-    services().movieBox().route("GET", kStreams, FakeReply::json(QByteArray(R"({"streams":[]})")));
+    services().movieBox().route("GET", kStreamsPath, FakeReply::json(QByteArray(R"({"streams":[]})")));
     bloc->add(film());
     ASSERT_TRUE(recorder->waitUntil([](const auto &s) { return std::holds_alternative<MovieBoxPlayerError>(s); }));
     EXPECT_EQ(describeAll(recorder->states()), (QStringList{"Resolving", "Error(-)"}));
@@ -210,9 +210,9 @@ TEST_F(MovieBoxPlayerBlocTest, TheLatestInitialiseWinsWhicheverFinishesFirst) {
         recorder->clear();
         apitest::ClientLog log;
         auto late = std::make_shared<fakes::FakeHold>();
-        services().movieBox().route("GET", kStreams, [this, firstLate, late](const fakes::FakeRequest &request) {
+        services().movieBox().route("GET", kStreamsPath, [this, firstLate, late](const fakes::FakeRequest &request) {
             const bool first = request.query.queryItemValue(QStringLiteral("tmdbId")) == QLatin1String("1");
-            FakeReply reply = FakeReply::json(streamsJson({stream(media(first ? "one" : "two"), "P", "720p")}));
+            FakeReply reply = FakeReply::json(streamsAnswer({stream(media(first ? "one" : "two"), "P", "720p")}));
             if (first == firstLate) reply.heldBy(late);
             return reply;
         });
@@ -222,11 +222,11 @@ TEST_F(MovieBoxPlayerBlocTest, TheLatestInitialiseWinsWhicheverFinishesFirst) {
         two.id = 2;
         bloc->add(one);
         bloc->add(two);
-        ASSERT_TRUE(testsupport::spinUntil([&] { return late->waiting() == 1 && log.answered(kStreams) == 1; }, 20000));
+        ASSERT_TRUE(testsupport::spinUntil([&] { return late->waiting() == 1 && log.answered(kStreamsPath) == 1; }, 20000));
         late->release();
         // Both titles' streams and subtitles answered: whatever each request does with them is done.
         ASSERT_TRUE(testsupport::spinUntil([&] {
-            return log.answered(kStreams) == 2 && log.answered(QStringLiteral("/movie/1")) == 1 &&
+            return log.answered(kStreamsPath) == 2 && log.answered(QStringLiteral("/movie/1")) == 1 &&
                    log.answered(QStringLiteral("/movie/2")) == 1;
         }, 20000));
         ASSERT_TRUE(recorder->waitUntil([](const auto &s) { return std::holds_alternative<MovieBoxPlayerReady>(s); }));
@@ -243,8 +243,8 @@ TEST_F(MovieBoxPlayerBlocTest, TheLatestInitialiseWinsWhicheverFinishesFirst) {
 TEST_F(MovieBoxPlayerBlocTest, NothingIsEmittedAfterClose) {
     apitest::ClientLog log;
     auto answer = std::make_shared<fakes::FakeHold>();
-    services().movieBox().route("GET", kStreams,
-                                FakeReply::json(streamsJson({stream(media("a"), "P", "720p")})).heldBy(answer));
+    services().movieBox().route("GET", kStreamsPath,
+                                FakeReply::json(streamsAnswer({stream(media("a"), "P", "720p")})).heldBy(answer));
     bloc->add(film());
     ASSERT_TRUE(recorder->waitForCount(1));
     ASSERT_TRUE(testsupport::spinUntil([&] { return answer->waiting() == 1; }, 20000));
@@ -252,7 +252,7 @@ TEST_F(MovieBoxPlayerBlocTest, NothingIsEmittedAfterClose) {
     auto subscription = bloc->listen([&](const auto &) { ++after; });
     bloc->close();
     answer->release();
-    ASSERT_TRUE(testsupport::spinUntil([&] { return log.answered(kStreams) == 1; }, 20000));
+    ASSERT_TRUE(testsupport::spinUntil([&] { return log.answered(kStreamsPath) == 1; }, 20000));
     // Only to see that the answer after the close emits nothing.
     testsupport::spinFor(50);
     EXPECT_EQ(after, 0);

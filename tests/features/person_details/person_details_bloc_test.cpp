@@ -43,7 +43,7 @@ QString describe(const PersonDetailsState &state) {
     return QStringLiteral("initial");
 }
 
-QStringList titles(const QList<MediaListModel> &credits) {
+QStringList creditTitles(const QList<MediaListModel> &credits) {
     QStringList out;
     for (const MediaListModel &c : credits) out.append(c.title().value_or(QString()));
     return out;
@@ -93,8 +93,8 @@ TEST_F(PersonDetailsTest, FetchesThePersonWithTheCombinedCredits) {
     const auto person = fetch(42);
     ASSERT_TRUE(person);
     EXPECT_EQ(person->name(), QStringLiteral("Ana Ruiz"));
-    EXPECT_EQ(titles(person->movieCredits()), (QStringList{"New Film", "Middle Film", "Old Film"}));
-    EXPECT_EQ(titles(person->tvCredits()), (QStringList{"New Series", "Undated Series"}));
+    EXPECT_EQ(creditTitles(person->movieCredits()), (QStringList{"New Film", "Middle Film", "Old Film"}));
+    EXPECT_EQ(creditTitles(person->tvCredits()), (QStringList{"New Series", "Undated Series"}));
     const auto requests = tmdb().requestsTo(kPerson);
     ASSERT_EQ(requests.size(), 1);
     EXPECT_EQ(requests[0].query.queryItemValue(QStringLiteral("append_to_response")), QStringLiteral("combined_credits"));
@@ -268,11 +268,11 @@ TEST_F(PersonDetailsTest, FaceShowsTheChipCountsAndTheLists) {
 
 TEST(PersonDetailsRules, FilteredCreditsAndChipLabels) {
     const auto person = PersonDetailsModel::fromJson(engine::Value::fromJsonText(kAnswer).toMap());
-    EXPECT_EQ(titles(persondetails::filteredCredits(person, QStringLiteral("all"))),
+    EXPECT_EQ(creditTitles(persondetails::filteredCredits(person, QStringLiteral("all"))),
               (QStringList{"New Film", "New Series", "Middle Film", "Old Film", "Undated Series"}));
-    EXPECT_EQ(titles(persondetails::filteredCredits(person, QStringLiteral("movies"))),
+    EXPECT_EQ(creditTitles(persondetails::filteredCredits(person, QStringLiteral("movies"))),
               (QStringList{"New Film", "Middle Film", "Old Film"}));
-    EXPECT_EQ(titles(persondetails::filteredCredits(person, QStringLiteral("tv"))),
+    EXPECT_EQ(creditTitles(persondetails::filteredCredits(person, QStringLiteral("tv"))),
               (QStringList{"New Series", "Undated Series"}));
     EXPECT_EQ(persondetails::chipLabel(QStringLiteral("TV Series"), 2), QStringLiteral("TV Series (2)"));
     EXPECT_EQ(persondetails::chipLabel(QStringLiteral("All"), 0), QStringLiteral("All (0)"));

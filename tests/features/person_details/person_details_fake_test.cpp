@@ -15,7 +15,7 @@ protected:
     }
 };
 
-QList<qint64> ids(const QList<MediaListModel> &credits) {
+QList<qint64> creditIds(const QList<MediaListModel> &credits) {
     QList<qint64> out;
     for (const MediaListModel &c : credits) out.append(c.id());
     return out;
@@ -31,8 +31,8 @@ TEST_F(PersonFakeTest, ThePeopleOfTheCatalogue) {
     // 22 cast entries: one repeated, one without a poster.
     EXPECT_EQ(asha->movieCredits().size() + asha->tvCredits().size(), 20);
     EXPECT_EQ(asha->knownFor().size(), 15);
-    EXPECT_EQ(ids(asha->movieCredits()).count(5001), 1);
-    EXPECT_FALSE(ids(asha->movieCredits()).contains(5017));
+    EXPECT_EQ(creditIds(asha->movieCredits()).count(5001), 1);
+    EXPECT_FALSE(creditIds(asha->movieCredits()).contains(5017));
     EXPECT_EQ(asha->movieCredits().last().id(), 5018);
     EXPECT_FALSE(asha->movieCredits().last().releaseDate().has_value());
     ASSERT_FALSE(asha->tvCredits().isEmpty());

@@ -55,7 +55,7 @@ public:
     Pulse pulse;
 };
 
-void writeBytes(const QString &path, qint64 size) {
+void writeFileOf(const QString &path, qint64 size) {
     QDir().mkpath(QFileInfo(path).path());
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -80,7 +80,7 @@ protected:
         m.filePath = folders.media + QStringLiteral("/Film_%1_1080p.mp4").arg(id);
         m.mediaType = QStringLiteral("movie");
         m.quality = QStringLiteral("1080p");
-        writeBytes(m.filePath, size);
+        writeFileOf(m.filePath, size);
         return m;
     }
 
@@ -134,10 +134,10 @@ TEST_F(StorageManagerFaceTest, FinishedDownloadsAreMeasuredAndCanBeCleared) {
 
 TEST_F(StorageManagerFaceTest, DeleteAllRemovesRecordsAndOrphansButNotARunningDownload) {
     downloads->list = {finished(1, 300), finished(2, 200)};
-    writeBytes(folders.media + QStringLiteral("/Stray_720p.mp4"), 50);
-    writeBytes(folders.media + QStringLiteral("/Now_Running_720p.mp4.part"), 70);
-    writeBytes(folders.documents + QStringLiteral("/download_9/chunk"), 20);
-    writeBytes(folders.media + QStringLiteral("/Now_Running_720p_extended_1080p.mp4"), 30);
+    writeFileOf(folders.media + QStringLiteral("/Stray_720p.mp4"), 50);
+    writeFileOf(folders.media + QStringLiteral("/Now_Running_720p.mp4.part"), 70);
+    writeFileOf(folders.documents + QStringLiteral("/download_9/chunk"), 20);
+    writeFileOf(folders.media + QStringLiteral("/Now_Running_720p_extended_1080p.mp4"), 30);
     downloads->running = {folders.media + QStringLiteral("/Now_Running_720p.mp4"),
                           folders.media + QStringLiteral("/Now_Running_720p.mp4.part")};
     const auto face = makeFace();
@@ -182,8 +182,8 @@ TEST_F(StorageManagerFaceTest, ClosingTheSheetDuringDeleteAllStillClearsTheOrpha
     downloads->list = {finished(1, 300), finished(2, 200)};
     downloads->stuck = {QStringLiteral("2")};
     const QString stray = folders.media + QStringLiteral("/Stray_720p.mp4");
-    writeBytes(stray, 50);
-    writeBytes(folders.documents + QStringLiteral("/download_9/chunk"), 20);
+    writeFileOf(stray, 50);
+    writeFileOf(folders.documents + QStringLiteral("/download_9/chunk"), 20);
     auto face = makeFace();
     face->clearDownloads();
     face.reset();
@@ -197,8 +197,8 @@ TEST_F(StorageManagerFaceTest, ClosingTheSheetDuringDeleteAllStillClearsTheOrpha
 }
 
 TEST_F(StorageManagerFaceTest, ClearingTheCacheSaysSoAndMeasuresAgain) {
-    writeBytes(folders.cache + QStringLiteral("/a/b.bin"), 2048);
-    writeBytes(folders.temp + QStringLiteral("/c.bin"), 1024);
+    writeFileOf(folders.cache + QStringLiteral("/a/b.bin"), 2048);
+    writeFileOf(folders.temp + QStringLiteral("/c.bin"), 1024);
     const auto face = makeFace();
     EXPECT_EQ(face->cacheText(), QStringLiteral("3.0 KB"));
     QSignalSpy messages(face.get(), &StorageManagerFace::message);
@@ -213,7 +213,7 @@ TEST_F(StorageManagerFaceTest, ClearingTheCacheSaysSoAndMeasuresAgain) {
 }
 
 TEST_F(StorageManagerFaceTest, AResultArrivingAfterTheSheetHasGoneIsDropped) {
-    writeBytes(folders.cache + QStringLiteral("/a.bin"), 10);
+    writeFileOf(folders.cache + QStringLiteral("/a.bin"), 10);
     const StorageFolders f = folders;
     // Every request of the service reads the folders first: the face's measure after a clearing would too.
     auto asked = std::make_shared<int>(0);

@@ -13,14 +13,14 @@ using engine::MethodResponse;
 
 namespace {
 
-const QString kChannel = QString::fromLatin1(WakeLockClient::kChannel);
-const QString kServerName = QStringLiteral("org.freedesktop.ScreenSaver");
+const QString kWakeLockChannel = QString::fromLatin1(WakeLockClient::kChannel);
+const QString kScreenSaverName = QStringLiteral("org.freedesktop.ScreenSaver");
 
 class WakeLock : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(saver->running()); }
 
-    MethodResponse call(const char *method) { return host.call(kChannel, method); }
+    MethodResponse call(const char *method) { return host.call(kWakeLockChannel, method); }
     bool enabled() {
         const MethodResponse r = call("isEnabled");
         EXPECT_TRUE(r.ok() && r.result.isBool());
@@ -28,7 +28,8 @@ protected:
     }
     QJsonObject state() const { return saver->controlJson("State").object(); }
 
-    std::unique_ptr<FakeServer> saver = std::make_unique<FakeServer>(QStringLiteral(FAKE_SCREENSAVER), kServerName);
+    std::unique_ptr<FakeServer> saver =
+        std::make_unique<FakeServer>(QStringLiteral(FAKE_SCREENSAVER), kScreenSaverName);
     Host host{"wake_lock", host::registerWakeLock};
 };
 
@@ -52,7 +53,8 @@ TEST_F(WakeLock, EnablingTwiceKeepsOneInhibit) {
     // Two at once, neither waiting for the other, then one more.
     int answered = 0;
     for (int i = 0; i < 2; ++i)
-        host.messenger().invoke(kChannel, "enable", {}, [&](MethodResponse r) { answered += r.ok() ? 1 : 1000; });
+        host.messenger().invoke(kWakeLockChannel, "enable", {},
+                                [&](MethodResponse r) { answered += r.ok() ? 1 : 1000; });
     ASSERT_TRUE(testsupport::spinUntil([&] { return answered >= 2; }, dbustest::kWaitMs));
     EXPECT_EQ(answered, 2);
     ASSERT_TRUE(call("enable").ok());
@@ -91,14 +93,14 @@ TEST_F(WakeLock, ClientEnablesAndDisables) {
 
 TEST(WakeLockMissing, NoScreenSaverIsAnErrorNotFatal) {
     Host host{"wake_lock", host::registerWakeLock};
-    const MethodResponse r = host.call(kChannel, "enable");
+    const MethodResponse r = host.call(kWakeLockChannel, "enable");
     EXPECT_TRUE(r.isError());
     EXPECT_EQ(r.code, "unavailable");
     EXPECT_FALSE(r.message.isEmpty());
-    const MethodResponse state = host.call(kChannel, "isEnabled");
+    const MethodResponse state = host.call(kWakeLockChannel, "isEnabled");
     ASSERT_TRUE(state.ok());
     EXPECT_FALSE(state.result.toBool());
-    EXPECT_TRUE(host.call(kChannel, "disable").ok());
+    EXPECT_TRUE(host.call(kWakeLockChannel, "disable").ok());
 
     const auto viaClient = dbustest::run(WakeLockClient::enable());
     ASSERT_TRUE(viaClient.finished);

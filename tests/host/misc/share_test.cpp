@@ -24,7 +24,7 @@ using misctest::runClient;
 
 namespace {
 
-const QString kChannel = QString::fromLatin1(ShareClient::kChannel);
+const QString kShareChannel = QString::fromLatin1(ShareClient::kChannel);
 const QString kRichText = QStringLiteral("<b>Bold</b> & <a href=\"https://evil.example\">link</a>\nline two 🍿");
 const QString kRichSubject = QStringLiteral("<h1>Check out</h1> Zentaphor!");
 
@@ -32,7 +32,7 @@ class ShareTest : public ::testing::Test {
 protected:
     // Opens the dialog and waits until it shows.
     PendingCall openDialog(const Value &args) {
-        PendingCall pending = harness.start(kChannel, "share", args);
+        PendingCall pending = harness.start(kShareChannel, "share", args);
         EXPECT_TRUE(testsupport::spinUntil([] { return findWindow("shareDialog") != nullptr; }))
             << "the share dialog did not show";
         if (QQuickWindow *dialog = findWindow("shareDialog")) {
@@ -142,15 +142,15 @@ TEST_F(ShareTest, EveryOtherWayOfClosingAnswersDismissed) {
 
 TEST_F(ShareTest, OneDialogAtATimeAndArgumentsAreChecked) {
     PendingCall first = openDialog(ValueMap{{"text", "first"}});
-    const auto second = harness.call(kChannel, "share", ValueMap{{"text", "second"}});
+    const auto second = harness.call(kShareChannel, "share", ValueMap{{"text", "second"}});
     EXPECT_EQ(second.code, "busy");
     EXPECT_FALSE(first.answered());
     click("closeButton");
     EXPECT_EQ(answerOf(first), "dismissed");
 
-    EXPECT_EQ(harness.call(kChannel, "share", ValueMap{{"subject", "no text"}}).code, "bad-args");
-    EXPECT_EQ(harness.call(kChannel, "share", ValueMap{{"text", 42}}).code, "bad-args");
-    EXPECT_TRUE(harness.call(kChannel, "shareFiles", ValueMap{{"text", "x"}}).isNotImplemented());
+    EXPECT_EQ(harness.call(kShareChannel, "share", ValueMap{{"subject", "no text"}}).code, "bad-args");
+    EXPECT_EQ(harness.call(kShareChannel, "share", ValueMap{{"text", 42}}).code, "bad-args");
+    EXPECT_TRUE(harness.call(kShareChannel, "shareFiles", ValueMap{{"text", "x"}}).isNotImplemented());
 }
 
 TEST_F(ShareTest, ClientAnswersTheOutcome) {
@@ -169,7 +169,7 @@ TEST(ShareClientTest, ErrorsAndUnknownOutcomesRaisePlatformError) {
     engine::Messenger messenger;
     EngineHost::setMessengerForTesting(&messenger);
     QString nextAnswer;
-    messenger.setMethodHandler(kChannel, [&](const engine::MethodCall &, engine::MethodResultPtr result) {
+    messenger.setMethodHandler(kShareChannel, [&](const engine::MethodCall &, engine::MethodResultPtr result) {
         if (nextAnswer.isEmpty())
             result->error("launch-failed", "No e-mail program took the message.");
         else

@@ -13,7 +13,7 @@ using misctest::runClient;
 
 namespace {
 
-const QString kChannel = QString::fromLatin1(UrlLauncherClient::kChannel);
+const QString kUrlLauncherChannel = QString::fromLatin1(UrlLauncherClient::kChannel);
 
 struct UrlCase {
     const char *url;
@@ -46,12 +46,12 @@ protected:
 TEST_F(UrlLauncherTest, OnlyWebPagesWithAHostAndMailAddressesAreOpened) {
     for (const UrlCase &c : kUrlCases) {
         const QString url = QString::fromUtf8(c.url);
-        const auto can = harness.call(kChannel, "canLaunch", ValueMap{{"url", url}});
+        const auto can = harness.call(kUrlLauncherChannel, "canLaunch", ValueMap{{"url", url}});
         ASSERT_TRUE(can.ok()) << c.url;
         EXPECT_EQ(can.result, Value(c.refusal == nullptr)) << c.url;
 
         desktop.urls.clear();
-        const auto launched = harness.call(kChannel, "launch", ValueMap{{"url", url}, {"mode", "external"}});
+        const auto launched = harness.call(kUrlLauncherChannel, "launch", ValueMap{{"url", url}, {"mode", "external"}});
         if (c.refusal) {
             EXPECT_TRUE(launched.isError()) << c.url;
             EXPECT_EQ(launched.code, c.refusal) << c.url;
@@ -67,19 +67,19 @@ TEST_F(UrlLauncherTest, OnlyWebPagesWithAHostAndMailAddressesAreOpened) {
 
 TEST_F(UrlLauncherTest, InAppWebViewTakesWebPagesOnly) {
     for (const char *url : {"mailto:someone@example.com", "javascript:alert(1)", "file:///tmp/x.html"}) {
-        const auto r = harness.call(kChannel, "launch", ValueMap{{"url", url}, {"mode", "inAppWebView"}});
+        const auto r = harness.call(kUrlLauncherChannel, "launch", ValueMap{{"url", url}, {"mode", "inAppWebView"}});
         EXPECT_EQ(r.code, "unsupported-scheme") << url;
     }
-    EXPECT_EQ(harness.call(kChannel, "launch", ValueMap{{"url", "https://example.com"}, {"mode", "newTab"}}).code,
+    EXPECT_EQ(harness.call(kUrlLauncherChannel, "launch", ValueMap{{"url", "https://example.com"}, {"mode", "newTab"}}).code,
               "bad-args");
     EXPECT_TRUE(desktop.urls.isEmpty());
     for (QWindow *w : QGuiApplication::topLevelWindows()) EXPECT_NE(w->objectName(), "inAppWebView");
 }
 
 TEST_F(UrlLauncherTest, ClosingWithoutAWebViewAndUnknownMethods) {
-    EXPECT_TRUE(harness.call(kChannel, "closeInAppWebView").ok());
-    EXPECT_TRUE(harness.call(kChannel, "launchUniversalLink", ValueMap{{"url", "https://example.com"}}).isNotImplemented());
-    EXPECT_EQ(harness.call(kChannel, "canLaunch", ValueMap{{"url", 42}}).result, Value(false));
+    EXPECT_TRUE(harness.call(kUrlLauncherChannel, "closeInAppWebView").ok());
+    EXPECT_TRUE(harness.call(kUrlLauncherChannel, "launchUniversalLink", ValueMap{{"url", "https://example.com"}}).isNotImplemented());
+    EXPECT_EQ(harness.call(kUrlLauncherChannel, "canLaunch", ValueMap{{"url", 42}}).result, Value(false));
 }
 
 TEST_F(UrlLauncherTest, ClientMapsAnswersAndRefusals) {
