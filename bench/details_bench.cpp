@@ -3,7 +3,7 @@
 //   (series, first season, similar titles, and similar titles without the lead actor when those are few, as the
 //   page's repository asks) made by a bare ApiClient; goal: at most 1.5x. Timed twice: on a first visit (no
 //   picture of the page on disk or in Qt Quick's memory cache, so the page fetches, stores, decodes and fades in
-//   its pictures while its rows load) and opened again at once (its pictures still in memory);
+//   its pictures while its rows load) and opened again once the first page's pictures have arrived (in memory);
 // - the episodes dialog painting a season of 300 episodes against one of 5, from the episodes' arrival to the
 //   painted frame, both with their pictures to fetch; goal: at most 1.5x (the list builds only the tiles in view).
 // The fakes serve from a thread of their own; pictures load through the network-image provider as in the

@@ -64,8 +64,8 @@ ImageCacheIndex::ImageCacheIndex(const QString &databasePath) {
         m_db = nullptr;
         throw std::runtime_error("image cache index: " + message);
     }
-    // Every picture stored writes a row from the GUI thread: with a write-ahead log and normal synchronisation a
-    // write is one append, not three flushes to disk. The index stays consistent after a crash; at worst it
+    // Every picture stored writes a row: with a write-ahead log and normal synchronisation a write is one append,
+    // not three flushes to disk. The index stays consistent after a crash; at worst it
     // forgets the last pictures stored, which are fetched again.
     Statement(m_db, "PRAGMA journal_mode=WAL").step();
     Statement(m_db, "PRAGMA synchronous=NORMAL").step();

@@ -57,9 +57,10 @@ public:
     // Whether an address may be fetched: http or https with a host.
     static bool isFetchable(const QString &address);
 
-    // From this object's thread. Calls `done` on this object's event loop with the picture's file: from the cache when a valid entry
-    // exists, otherwise after one fetch shared by every caller waiting for the same address. A refused address
-    // or a failed fetch gives an error; failures are not cached. `done` may run before request() returns.
+    // From this object's thread. Calls `done` on this object's event loop with the picture's file: from the cache
+    // when a valid entry exists, otherwise after one fetch shared by every caller waiting for the same address. A
+    // refused address or a failed fetch gives an error; failures are not cached. `done` may run before request()
+    // returns.
     void request(const QString &address, Callback done);
     // request() as a coroutine: the file's path; raises std::runtime_error with the error text.
     QCoro::Task<QString> file(QString address);
