@@ -126,10 +126,16 @@ double timeBare() {
 // Asks for a frame and waits until the window has presented it (what is pending, as new delegates, is polished
 // into it). The content item has no content of its own: its update() would ask for nothing.
 bool nextFrame(QQuickWindow &window) {
-    std::atomic_bool swapped{false};  // set on the render thread
-    auto c = QObject::connect(&window, &QQuickWindow::frameSwapped, [&] { swapped = true; });
+    // Set on the render thread: a frame in flight when this is called was synchronised before what is now
+    // pending, so only the swap of a frame synchronised from now on counts.
+    std::atomic_bool synced{false}, swapped{false};
+    auto s = QObject::connect(&window, &QQuickWindow::beforeSynchronizing, &window, [&] { synced = true; },
+                              Qt::DirectConnection);
+    auto c = QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&] { if (synced) swapped = true; },
+                              Qt::DirectConnection);
     window.update();
     const bool ok = spinUntil([&] { return swapped.load(); });
+    QObject::disconnect(s);
     QObject::disconnect(c);
     return ok;
 }
@@ -349,6 +355,29 @@ int main(int argc, char **argv) {
             if (!o) std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
             std::printf("created in %.1f ms\n", double(t.nsecsElapsed()) / 1e6);
             delete o;
+        }
+        return 0;
+    }
+    // BENCH_DETAILS_FRAMES: the mean time the loaded page takes to draw and present a frame, with a frame asked for
+    // continuously for 1 s (what every frame of an animation over the page costs).
+    if (qEnvironmentVariableIsSet("BENCH_DETAILS_FRAMES")) {
+        for (int i = 0; i < 3; ++i) {
+            QObject owner;
+            Page page = openPage(engine, window, newFace(&owner));
+            if (!spinUntil([&] { return page.face->status() == MediaDetailsFace::SeriesLoaded && !page.face->isLoadingEpisodes(); }))
+                bench::fail(QStringLiteral("the series page did not load in 20 s"));
+            spinUntil([] { return false; }, 1500);  // its pictures arrive and fade in
+            std::atomic_int frames{0};  // counted on the render thread
+            auto c = QObject::connect(&window, &QQuickWindow::frameSwapped, [&] { ++frames; });
+            QTimer asker;
+            QObject::connect(&asker, &QTimer::timeout, &window, [&] { window.update(); });
+            asker.start(1);
+            QElapsedTimer t;
+            t.start();
+            spinUntil([] { return false; }, 1000);
+            QObject::disconnect(c);
+            std::printf("loaded series page: %.2f ms a frame\n", double(t.elapsed()) / std::max(1, frames.load()));
+            closePage(page);
         }
         return 0;
     }
