@@ -154,7 +154,7 @@ std::vector<RouteDefinition> rows() {
              [](std::shared_ptr<MediaDetailsBloc> bloc, const RouteArguments &a) {
                  return new MediaDetailsFace(std::move(bloc), a.value(u"item"_s).value<MediaListModel>());
              }),
-         mediaDetails},
+         mediaDetails, {}},
         {RoutePattern(u"/player"_s), u"player"_s, K::Fade, -1, false, u"VideoPlayerScreen"_s,
          page("features/player/presentation/VideoPlayerScreen.qml"),
          playerHolder<PlayerBloc, PlayerInitializeRequested, VideoPlayerFace>(), player, kWithoutPill},
@@ -163,20 +163,20 @@ std::vector<RouteDefinition> rows() {
          playerHolder<MovieBoxPlayerBloc, MovieBoxPlayerInitializeRequested, MovieBoxPlayerFace>(),
          movieBoxPlayer, kWithoutPill},
         {RoutePattern(u"/embed-player"_s), {}, K::Default, -1, false, u"VideoEmbedPlayerScreen"_s,
-         page("features/player/presentation/VideoEmbedPlayerScreen.qml"), {}, embedPlayer},
+         page("features/player/presentation/VideoEmbedPlayerScreen.qml"), {}, embedPlayer, {}},
         {RoutePattern(u"/person/:id"_s), u"person_details"_s, K::Default, -1, false, u"PersonDetailsScreen"_s,
          page("features/person_details/presentation/pages/PersonDetailsScreen.qml"),
          holderFromRegistry<PersonDetailsBloc>(nullptr,
                                                [](std::shared_ptr<PersonDetailsBloc> bloc, const RouteArguments &a) {
                                                    return new PersonDetailsFace(std::move(bloc), a.integer(u"id"_s));
                                                }),
-         personDetails},
+         personDetails, {}},
         {RoutePattern(u"/genre/:id"_s), u"genre_media"_s, K::Default, -1, false, u"GenreMediaScreen"_s,
          page("features/genre_media/presentation/GenreMediaScreen.qml"), withListingFace<GenreMediaBloc, GenreMediaFace>(),
-         genreMedia},
+         genreMedia, {}},
         {RoutePattern(u"/network/:id"_s), u"network_media"_s, K::Default, -1, false, u"NetworkMediaScreen"_s,
          page("features/network_media/presentation/NetworkMediaScreen.qml"),
-         withListingFace<NetworkMediaBloc, NetworkMediaFace>(), networkMedia},
+         withListingFace<NetworkMediaBloc, NetworkMediaFace>(), networkMedia, {}},
         // The page's state over the application-wide settings holder, which it never closes.
         {RoutePattern(u"/library/settings"_s), u"Settings"_s, K::Sliding, -1, false, u"SettingsScreen"_s,
          page("features/settings/presentation/SettingsScreen.qml"),
@@ -190,9 +190,9 @@ std::vector<RouteDefinition> rows() {
          [](const RouteArguments &a) {
              return RouteHolder{nullptr, new PlaylistDetailsFace(a.value(u"playlist"_s).value<PlaylistModel>())};
          },
-         playlistDetails},
+         playlistDetails, {}},
         {RoutePattern(u"/live-sports"_s), {}, K::Default, -1, false, u"LiveSportsScreen"_s,
-         page("features/live_sports/presentation/LiveSportsScreen.qml"), withFace<LiveSportsBloc, LiveSportsFace>(), {}},
+         page("features/live_sports/presentation/LiveSportsScreen.qml"), withFace<LiveSportsBloc, LiveSportsFace>(), {}, {}},
     };
 }
 

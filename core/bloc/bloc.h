@@ -26,7 +26,7 @@ struct AlternativeIndex<E, std::variant<Ts...>> {
     static constexpr std::size_t count = (std::size_t(std::is_same_v<E, Ts>) + ...);
     static constexpr std::size_t value = [] {
         std::size_t i = 0;
-        ((std::is_same_v<E, Ts> ? false : (++i, true)) && ...);
+        static_cast<void>(((std::is_same_v<E, Ts> ? false : (++i, true)) && ...));
         return i;
     }();
 };

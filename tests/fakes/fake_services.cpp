@@ -82,7 +82,7 @@ QString FakeServices::envText(const EnvOverrides &overrides) {
     keys.append({QStringLiteral("HIVE_KEY"), QStringLiteral("zentaphor_test_hive_key")});
 
     for (const auto &[key, value] : overrides) {
-        const auto it = std::find_if(keys.begin(), keys.end(), [&](const auto &k) { return k.first == key; });
+        const auto it = std::find_if(keys.begin(), keys.end(), [&key = key](const auto &k) { return k.first == key; });
         if (!value) {
             if (it != keys.end()) keys.erase(it);
         } else if (it != keys.end()) {

@@ -40,11 +40,11 @@ protected:
         };
         AppRouter::instance()->setRoutes(RouteTable({
             {RoutePattern(QStringLiteral("/")), QStringLiteral("Home"), PageKind::Sliding, 0, true,
-             QStringLiteral("HomeScreen"), {}, {}, {}},
+             QStringLiteral("HomeScreen"), {}, {}, {}, {}},
             {RoutePattern(QStringLiteral("/media/:type/:id")), QStringLiteral("Media Details"), PageKind::Sliding, -1,
-             false, QStringLiteral("MediaDetailsScreen"), {}, media, values},
+             false, QStringLiteral("MediaDetailsScreen"), {}, media, values, {}},
             {RoutePattern(QStringLiteral("/person/:id")), QStringLiteral("person_details"), PageKind::Default, -1,
-             false, QStringLiteral("PersonDetailsScreen"), {}, {}, {}},
+             false, QStringLiteral("PersonDetailsScreen"), {}, {}, {}, {}},
         }));
     }
     void TearDown() override {
