@@ -18,6 +18,7 @@
 #include "core/images/network_image_cache.h"
 #include "core/images/network_image_provider.h"
 #include "core/platform/engine_host.h"
+#include "core/services/box.h"
 #include "features/media_details/data/repositories/media_details_repository.h"
 #include "features/media_details/presentation/media_details_face.h"
 
@@ -325,6 +326,9 @@ int main(int argc, char **argv) {
     g_services = &services;
     Env::loadFromString(services.envText);
 
+    // The page asks whether the title is on the watchlist, which the program keeps in its store.
+    QTemporaryDir store;
+    Boxes::init(store.path());
     QQmlEngine engine;
     (void)EngineHost::context();  // keeps App linked, so its QML module is registered
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
