@@ -13,6 +13,7 @@ Item {
     required property DetailsMetrics metrics
 
     Item {
+        id: shaded
         objectName: "backdropShaded"
         width: parent.width
         height: Math.min(parent.height, Math.ceil(parent.height * backdrop.metrics.solidStop))
@@ -53,7 +54,7 @@ Item {
     }
     Rectangle {
         objectName: "backdropSolid"
-        y: Math.min(parent.height, Math.ceil(parent.height * backdrop.metrics.solidStop))
+        y: shaded.height
         width: parent.width
         height: parent.height - y
         color: AppTheme.background
