@@ -11,6 +11,7 @@
 // reach what it times ends the program with the reason and exit status 1.
 #include "bench_common.h"
 #include "fake_thread.h"
+#include "frame_after.h"
 
 #include "core/api/api_client.h"
 #include "core/constants/api_constants.h"
@@ -127,18 +128,9 @@ double timeBare() {
 // Asks for a frame and waits until the window has presented it (what is pending, as new delegates, is polished
 // into it). The content item has no content of its own: its update() would ask for nothing.
 bool nextFrame(QQuickWindow &window) {
-    // Set on the render thread: a frame in flight when this is called was synchronised before what is now
-    // pending, so only the swap of a frame synchronised from now on counts.
-    std::atomic_bool synced{false}, swapped{false};
-    auto s = QObject::connect(&window, &QQuickWindow::beforeSynchronizing, &window, [&] { synced = true; },
-                              Qt::DirectConnection);
-    auto c = QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&] { if (synced) swapped = true; },
-                              Qt::DirectConnection);
+    const bench::FrameAfter frame(window);
     window.update();
-    const bool ok = spinUntil([&] { return swapped.load(); });
-    QObject::disconnect(s);
-    QObject::disconnect(c);
-    return ok;
+    return spinUntil([&] { return frame.presented(); });
 }
 
 struct Page {

@@ -11,6 +11,7 @@
 // happen ends the program with the reason and exit status 1.
 // Usage: bench_library [runs]   (default 5)
 #include "bench_common.h"
+#include "frame_after.h"
 
 #include "app/app_routes.h"
 #include "core/router/app_router.h"
@@ -76,35 +77,17 @@ void fill(int history, int folders) {
         for (int t = 0; folders > 0 && t < 10; ++t) QCoro::waitFor(playlists.toggleMediaInPlaylist(p.id(), title(next++)));
 }
 
-// Milliseconds until the window has swapped a frame whose scene was synchronised after `action`. A frame already
-// under way (synchronised before, its swap still to come or still queued to this thread) does not count: the
-// scene is synchronised only while this thread waits in its event loop, so a synchronisation seen after the
-// connection comes after the action.
+// Milliseconds until the window has swapped a frame whose scene was synchronised after `action`.
 double untilFrame(QQuickWindow &window, const std::function<void()> &action) {
-    struct Seen {
-        std::atomic<bool> synced = false;
-        std::atomic<bool> swapped = false;
-    };
-    // Shared with the slots, which run on the render thread and may still run while this returns.
-    const auto seen = std::make_shared<Seen>();
-    auto s = QObject::connect(&window, &QQuickWindow::beforeSynchronizing, &window, [seen] { seen->synced = true; },
-                              Qt::DirectConnection);
-    QQuickWindow *target = &window;
-    auto c = QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [seen, target] {
-        if (!seen->synced || seen->swapped.exchange(true)) return;
-        // Wakes this thread's event loop.
-        QMetaObject::invokeMethod(target, [] {}, Qt::QueuedConnection);
-    }, Qt::DirectConnection);
+    const bench::FrameAfter frame(window);
     QElapsedTimer t;
     t.start();
     action();
     window.update();
-    while (!seen->swapped) {
+    while (!frame.presented()) {
         if (t.elapsed() > 20000) bench::fail(QStringLiteral("the window presented no frame in 20 s"));
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
-    QObject::disconnect(s);
-    QObject::disconnect(c);
     return t.nsecsElapsed() / 1e6;
 }
 
