@@ -114,12 +114,15 @@ PlayerParams PlayerParams::forTelevisionServer(const MediaListModel &item, std::
 }
 
 PlayerParams PlayerParams::forDownload(qint64 mediaId, const QString &mediaType, const QString &title,
-                                       const QString &qualityLabel, const QString &filePath) {
+                                       const QString &qualityLabel, const QString &filePath,
+                                       std::optional<qint64> season, std::optional<qint64> episode) {
     PlayerParams p;
     p.mediaId = mediaId;
     p.mediaType = mediaType;
     p.title = title;
     p.subtitle = QStringLiteral("Offline Mode • ") + qualityLabel;
+    p.seasonNumber = season;
+    p.episodeNumber = episode;
     p.streamUrl = filePath;
     p.isOffline = true;
     return p;

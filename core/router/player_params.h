@@ -66,9 +66,10 @@ public:
     // The chooser's server row on a television: the title (or ""), the release year as subtitle, start 0.
     static PlayerParams forTelevisionServer(const MediaListModel &item, std::optional<qint64> season,
                                             std::optional<qint64> episode);
-    // A finished download played offline through /player.
+    // A finished download played offline through /player, an episode with its season and episode.
     static PlayerParams forDownload(qint64 mediaId, const QString &mediaType, const QString &title,
-                                    const QString &qualityLabel, const QString &filePath);
+                                    const QString &qualityLabel, const QString &filePath,
+                                    std::optional<qint64> season, std::optional<qint64> episode);
 
 private:
     template<typename T>

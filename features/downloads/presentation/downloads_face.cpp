@@ -221,7 +221,8 @@ QVariantList DownloadsFace::runningDownloadsOf(qint64 id) const {
 std::optional<PlayerParams> DownloadsFace::playerParams(const QString &key) const {
     const DownloadModel *found = item(key);
     if (!found) return std::nullopt;
-    return PlayerParams::forDownload(found->id, found->mediaType, found->title, found->quality, found->filePath);
+    return PlayerParams::forDownload(found->id, found->mediaType, found->title, found->quality, found->filePath,
+                                     found->seasonNumber, found->episodeNumber);
 }
 
 void DownloadsFace::play(const QString &key) const {

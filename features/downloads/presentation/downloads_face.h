@@ -71,7 +71,8 @@ public:
     Q_INVOKABLE QVariantMap runningDownload(const QString &key) const;
     // The running rows of one title, in start order.
     Q_INVOKABLE QVariantList runningDownloadsOf(qint64 id) const;
-    // The player parameters of the finished download `key` (played offline from its file); none when unknown.
+    // The player parameters of the finished download `key` (played offline from its file, an episode's with its
+    // season and episode); none when unknown.
     std::optional<PlayerParams> playerParams(const QString &key) const;
     // Opens the server player on the finished download `key`, offline; nothing for an unknown key.
     Q_INVOKABLE void play(const QString &key) const;

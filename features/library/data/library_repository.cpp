@@ -41,6 +41,17 @@ void logFailure(const char *what, const std::exception &e) {
     qCDebug(lcLibraryRepository).noquote() << "[LibraryRepository]" << what << e.what();
 }
 
+// Whether a report of `seasonNumber` and `episodeNumber` may move the record: it names every number the record
+// names. The record's position is its episode's; a report that leaves one of them out may be another episode's.
+bool namesTheRecordsEpisode(const engine::ValueMap &record, std::optional<qint64> seasonNumber,
+                            std::optional<qint64> episodeNumber) {
+    const auto named = [&record](const char *key) {
+        const engine::Value *value = record.find(QString::fromLatin1(key));
+        return value && !value->isNull();
+    };
+    return (seasonNumber || !named("season_number")) && (episodeNumber || !named("episode_number"));
+}
+
 engine::ValueMap movedOn(engine::ValueMap record, double progress, qint64 positionMs,
                          std::optional<qint64> seasonNumber, std::optional<qint64> episodeNumber) {
     record.insert(QStringLiteral("progress"), progress);
@@ -113,7 +124,7 @@ QCoro::Task<void> LibraryRepository::updateProgressById(qint64 mediaId, double p
                                                         std::optional<qint64> episodeNumber) {
     try {
         const engine::Value stored = historyBox()->get(BoxKey(mediaId));
-        if (!stored.isMap()) co_return;
+        if (!stored.isMap() || !namesTheRecordsEpisode(stored.toMap(), seasonNumber, episodeNumber)) co_return;
         engine::Value updated(movedOn(stored.toMap(), progress, positionMs, seasonNumber, episodeNumber));
         co_await writeOne(mediaId, [&](Box &box) { return box.put(BoxKey(mediaId), std::move(updated)); });
     } catch (const std::exception &e) {

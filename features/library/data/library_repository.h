@@ -27,7 +27,8 @@ public:
     // Replaces the title's record with `media`.
     QCoro::Task<void> saveProgress(MediaListModel media);
     // Moves an existing record on (progress, position, now as last watched, and season and episode when given);
-    // creates nothing.
+    // creates nothing. A record naming a season or an episode the report leaves out stays as it was: its
+    // position is its own episode's.
     QCoro::Task<void> updateProgressById(qint64 mediaId, double progress, qint64 positionMs,
                                          std::optional<qint64> seasonNumber, std::optional<qint64> episodeNumber);
     QCoro::Task<void> removeFromLibrary(qint64 mediaId);

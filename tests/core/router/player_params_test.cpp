@@ -151,9 +151,13 @@ TEST(PlayerParamsTest, EachOpenerBuildsItsParameters) {
          {{"mediaId", 8}, {"mediaType", "tv"}, {"title", ""}, {"subtitle", "2019"}, {"seasonNumber", 1},
           {"episodeNumber", 2}, {"startPositionMs", 0}}},
         {"a finished download", PlayerParams::forDownload(5, QStringLiteral("movie"), QStringLiteral("Film (720p)"),
-                                                          QStringLiteral("720p"), QStringLiteral("/m/f.mp4")),
+                                                          QStringLiteral("720p"), QStringLiteral("/m/f.mp4"), {}, {}),
          {{"mediaId", 5}, {"mediaType", "movie"}, {"title", "Film (720p)"}, {"subtitle", "Offline Mode • 720p"},
           {"streamUrl", "/m/f.mp4"}, {"isOffline", true}}},
+        {"a finished episode", PlayerParams::forDownload(8, QStringLiteral("tv"), QStringLiteral("Show (S1 E2)"),
+                                                         QStringLiteral("720p"), QStringLiteral("/m/e.mp4"), 1, 2),
+         {{"mediaId", 8}, {"mediaType", "tv"}, {"title", "Show (S1 E2)"}, {"subtitle", "Offline Mode • 720p"},
+          {"seasonNumber", 1}, {"episodeNumber", 2}, {"streamUrl", "/m/e.mp4"}, {"isOffline", true}}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -65,25 +65,54 @@ TEST_F(LibraryTest, OneUnreadableRecordOrAClosedBoxGivesAnEmptyHistory) {
 TEST_F(LibraryTest, ProgressUpdatesMoveOnlyExistingRecords) {
     run(repository.updateProgressById(7, 0.3, 1000, 1, 2));
     EXPECT_FALSE(box->contains(BoxKey(7)));
+}
 
-    MediaListModel::Fields f = record(7, at(8), 0.1, QStringLiteral("tv")).fields();
-    f.seasonNumber = 2;
-    f.episodeNumber = 5;
-    run(repository.saveProgress(MediaListModel(f)));
+// A record holds one position, its episode's. A report moves it only when it names every number the record
+// names: a report of an unnamed or partly named episode (an offline copy played without its numbers) leaves
+// the record as it was; a report that names its episode moves the record to that episode and position.
+TEST_F(LibraryTest, AReportNeverMovesThePositionOfAnEpisodeItDoesNotName) {
+    using N = std::optional<qint64>;
+    const struct {
+        const char *name;
+        QString type;
+        N storedSeason, storedEpisode;
+        N season, episode;
+        bool moves;
+        N season2, episode2;  // the record's numbers afterwards
+    } cases[] = {
+        {"film", "movie", {}, {}, {}, {}, true, {}, {}},
+        {"series without an episode, report without", "tv", {}, {}, {}, {}, true, {}, {}},
+        {"series without an episode, report of one", "tv", {}, {}, 1, 1, true, 1, 1},
+        {"the same episode", "tv", 2, 5, 2, 5, true, 2, 5},
+        {"another episode of the season", "tv", 2, 5, 2, 6, true, 2, 6},
+        {"another season's episode", "tv", 2, 5, 1, 1, true, 1, 1},
+        {"a report naming no episode", "tv", 2, 5, {}, {}, false, 2, 5},
+        {"a report naming only the season", "tv", 2, 5, 2, {}, false, 2, 5},
+        {"a report naming only the episode", "tv", 2, 5, {}, 5, false, 2, 5},
+        {"a season without an episode, report naming none", "tv", 2, {}, {}, {}, false, 2, {}},
+        {"a season without an episode, report of the season", "tv", 2, {}, 2, {}, true, 2, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        MediaListModel::Fields f = record(7, at(8), 0.6, c.type).fields();
+        f.lastPositionMs = 95000;
+        f.seasonNumber = c.storedSeason;
+        f.episodeNumber = c.storedEpisode;
+        run(repository.saveProgress(MediaListModel(f)));
 
-    run(repository.updateProgressById(7, 0.4, 60000, std::nullopt, std::nullopt));
-    MediaListModel stored = MediaListModel::fromJson(box->get(BoxKey(7)).toMap());
-    EXPECT_DOUBLE_EQ(stored.progress(), 0.4);
-    EXPECT_EQ(stored.lastPositionMs(), 60000);
-    EXPECT_EQ(stored.seasonNumber(), std::optional<qint64>(2));
-    EXPECT_EQ(stored.episodeNumber(), std::optional<qint64>(5));
-    ASSERT_TRUE(stored.lastWatchedAt());
-    EXPECT_GT(*stored.lastWatchedAt(), at(8));
-
-    run(repository.updateProgressById(7, 0.5, 70000, 3, 1));
-    stored = MediaListModel::fromJson(box->get(BoxKey(7)).toMap());
-    EXPECT_EQ(stored.seasonNumber(), std::optional<qint64>(3));
-    EXPECT_EQ(stored.episodeNumber(), std::optional<qint64>(1));
+        run(repository.updateProgressById(7, 0.01, 2000, c.season, c.episode));
+        const MediaListModel stored = MediaListModel::fromJson(box->get(BoxKey(7)).toMap());
+        EXPECT_EQ(stored.lastPositionMs(), c.moves ? 2000 : 95000);
+        EXPECT_DOUBLE_EQ(stored.progress(), c.moves ? 0.01 : 0.6);
+        EXPECT_EQ(stored.seasonNumber(), c.season2);
+        EXPECT_EQ(stored.episodeNumber(), c.episode2);
+        ASSERT_TRUE(stored.lastWatchedAt());
+        if (c.moves)
+            EXPECT_GT(*stored.lastWatchedAt(), at(8));
+        else
+            EXPECT_EQ(*stored.lastWatchedAt(), at(8));
+        EXPECT_EQ(run(repository.fetchLibraryItems()).first().lastPositionMs(), stored.lastPositionMs());
+    }
 }
 
 TEST_F(LibraryTest, AFilmAndASeriesWithOneIdShareARecord) {

@@ -210,8 +210,8 @@ TestCase {
         compare(a.subtitle, "Offline Mode • 720p")
         compare(a.mediaType, "tv")
         compare(a.mediaId, 1399)
-        verify(a.seasonNumber === undefined || a.seasonNumber === null)
-        verify(a.episodeNumber === undefined || a.episodeNumber === null)
+        compare(a.seasonNumber, 1)
+        compare(a.episodeNumber, 2)
         verify(a.startPositionMs === undefined || a.startPositionMs === null)
     }
 
