@@ -56,7 +56,8 @@ void writeAllBeforeExit() {
     loop.exec();
 }
 
-// Before the application quits, not while it does: a handler connected during the emission would not run.
+// Connected by the first repository made, not by a save that starts while the application quits: a handler
+// connected during that emission would not run.
 void writeAllAtQuit() {
     static bool watching = false;
     if (auto *app = QCoreApplication::instance(); app && !watching) {
