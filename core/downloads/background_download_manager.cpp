@@ -121,6 +121,7 @@ public:
 
     // Starts a run under the name the manager reserved for it.
     void start(const DownloadTask &task, const QString &folder, const QString &name, quint64 run) {
+        m_finished.erase(task.taskId);
         auto transfer = std::make_unique<Transfer>();
         transfer->task = task;
         transfer->run = run;
@@ -156,6 +157,14 @@ public:
     void cancel(const QString &id, quint64 run) {
         Transfer *t = find(id);
         if (!t || t->run != run) {
+            // Finished before the cancel came: the manager asked to cancel it before it heard of the finish, and
+            // will not report it complete, so its file goes.
+            if (auto done = m_finished.find(id); done != m_finished.end() && done->second.run == run) {
+                const QString folder = QFileInfo(done->second.path).path();
+                QFile::remove(done->second.path);
+                syncFolder(folder);
+                m_finished.erase(done);
+            }
             DownloadTask task;
             task.taskId = id;
             m_post(TaskUpdate{task, TaskStatus::canceled, std::nullopt, {}}, {}, run);
@@ -176,12 +185,6 @@ private:
     Transfer *find(const QString &id) {
         auto it = m_transfers.find(id);
         return it == m_transfers.end() ? nullptr : it->second.get();
-    }
-
-    bool isReserved(const QString &folder, const QString &name) const {
-        for (const auto &[id, t] : m_transfers)
-            if (t->folder == folder && t->name == name) return true;
-        return false;
     }
 
     QNetworkAccessManager &nam() {
@@ -438,23 +441,16 @@ private:
             return;
         }
         closeFile(t);
-        const QByteArray part = QFile::encodeName(t->partPath());
-        for (int n = 1;; ++n) {
-            const QString name = candidateName(t->task.filename, n);
-            if (name != t->name && isReserved(t->folder, name)) continue;
-            if (renameNoReplace(part, QFile::encodeName(QDir(t->folder).filePath(name)))) {
-                t->name = name;
-                break;
-            }
-            if (errno != EEXIST) {
-                fail(t, writeReason(errno));
-                return;
-            }
+        // Only the name the manager reserved, which it reports as the task's file meanwhile.
+        if (!renameNoReplace(QFile::encodeName(t->partPath()), QFile::encodeName(t->finalPath()))) {
+            fail(t, errno == EEXIST ? QStringLiteral("another file took its name") : writeReason(errno));
+            return;
         }
         syncFolder(t->folder);
         if (t->lastPercent < 100) postProgress(*t, 1.0);
         t->stop = Transfer::Stop::Ended;
         post(*t, TaskStatus::complete);
+        m_finished[t->task.taskId] = Finished{t->run, t->finalPath()};
         m_transfers.erase(t->task.taskId);
     }
 
@@ -504,6 +500,12 @@ private:
     std::unique_ptr<QNetworkAccessManager> m_nam;
     std::optional<QSslConfiguration> m_tls;
     std::map<QString, std::unique_ptr<Transfer>> m_transfers;
+    // Each task's last finished run, until a cancel of that run or the task's next run.
+    struct Finished {
+        quint64 run = 0;
+        QString path;
+    };
+    std::map<QString, Finished> m_finished;
 };
 
 }  // namespace downloads_detail
@@ -617,11 +619,21 @@ bool BackgroundDownloadManager::enqueueNow(const DownloadTask &task) {
 QCoro::Task<bool> BackgroundDownloadManager::enqueue(DownloadTask task) { co_return enqueueNow(task); }
 
 void BackgroundDownloadManager::deliver(const TaskUpdate &update, const QString &finalPath, quint64 run) {
-    if (update.status && isEnded(*update.status)) m_cancelling.remove(run);
+    // Every cancel sent is answered "canceled", also for a run that has ended meanwhile.
+    const bool cancelling = m_cancelling.contains(run);
+    if (update.status == TaskStatus::canceled) m_cancelling.remove(run);
     auto it = m_entries.find(update.task.taskId);
     if (it != m_entries.end() && it->run != run) return;  // a run that a later one replaced
     if (it != m_entries.end() && update.status) {
         if (isEnded(it->status)) return;  // a late word about a task that has ended
+        if (*update.status == TaskStatus::complete && cancelling) {
+            // Finished as its cancel was on the way: the worker removes the file when it takes the cancel.
+            TaskUpdate cancelled = update;
+            cancelled.status = TaskStatus::canceled;
+            it->status = TaskStatus::canceled;
+            Q_EMIT updated(cancelled);
+            return;
+        }
         it->status = *update.status;
         if (*update.status == TaskStatus::complete) it->filePath = finalPath;
     } else if (it != m_entries.end() && isEnded(it->status)) {
@@ -731,4 +743,6 @@ void BackgroundDownloadManager::shutdown() {
     m_worker = nullptr;
     delete m_thread;
     m_thread = nullptr;
+    // What the worker reported before it stopped (a file it finished above all) still reaches the owner.
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
 }

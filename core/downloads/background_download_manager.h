@@ -21,9 +21,10 @@ namespace downloads_detail {
 class TransferWorker;
 }
 
-// Downloads files on a worker thread with its own QNetworkAccessManager. Every task writes "<name>.part" in its
-// folder and becomes "<name>" only when all announced bytes are on disk (fsync, then a rename that never replaces
-// a file: a taken name gets "_2", "_3"… before its extension). Failed attempts (5xx, dropped connections,
+// Downloads files on a worker thread with its own QNetworkAccessManager. Every task reserves a name in its folder
+// when it is enqueued (a taken name gets "_2", "_3"… before its extension), writes "<name>.part" and becomes
+// "<name>" only when all announced bytes are on disk (fsync, then a rename that never replaces a file: a file that
+// took the reserved name meanwhile fails the task). Failed attempts (5xx, dropped connections,
 // time-outs, short bodies) are retried up to the task's count, resuming with Range and If-Range when the server
 // offered ranges and a validator, else from the start. 404 and 410 end as notFound, other 4xx as failed. An
 // announced size that does not fit the free space less a 64 MB reserve fails before writing; a full disk mid-way
@@ -65,7 +66,8 @@ public:
     // reserved for it and that name's ".part"; once complete, the file it became. None for other tasks.
     QStringList reservedFiles(const QString &taskId) const;
     // Cancels every unfinished task of the group and waits until each has ended (its ".part" removed). A task
-    // enqueued again meanwhile is a new run, which this neither cancels nor waits for.
+    // that finished before the cancel reached it, unreported yet, ends cancelled as well and its file is removed.
+    // A task enqueued again meanwhile is a new run, which this neither cancels nor waits for.
     QCoro::Task<void> cancelTasksWithGroup(QString group);
     // Stops a running task and keeps its ".part"; false when it is not running or does not allow pausing.
     QCoro::Task<bool> pause(QString taskId);
@@ -78,7 +80,8 @@ public:
 
     // Removes the ".part" files left in `folder` by an earlier run. Answers how many went.
     static int removeLeftovers(const QString &folder);
-    // Stops every task, removes their ".part" files and ends the worker thread. Later enqueues are refused.
+    // Stops every task, removes their ".part" files and ends the worker thread, then delivers the updates the
+    // worker had sent (a completion among them). Later enqueues are refused.
     void shutdown();
 
 signals:

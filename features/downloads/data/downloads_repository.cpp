@@ -7,14 +7,17 @@
 #include "core/services/box_error.h"
 #include "core/services/media_folder.h"
 
+#include <QCoreApplication>
 #include <QCoroTimer>
 #include <QDateTime>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QPointer>
+#include <QTimer>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 
 Q_LOGGING_CATEGORY(lcDownloadsRepository, "zentaphor.downloads.repository")
@@ -33,7 +36,75 @@ QString wholeNumber(double value) { return QString::number(qint64(std::round(val
 
 void log(const QString &line) { qCDebug(lcDownloadsRepository).noquote() << "[DownloadsRepository]" << line; }
 
+// The records on their way to the box. When the application quits, their waits end at once and quitting waits
+// until each is written (for a while at most), so that no finished download's file outlives the process without
+// its record.
+constexpr int kRecordWaitMs = 150;
+constexpr int kWriteAtQuitMs = 5000;
+int g_saving = 0;
+bool g_quitting = false;
+QList<QTimer *> g_waits;
+QPointer<QEventLoop> g_quitLoop;
+
+void writeAllBeforeExit() {
+    g_quitting = true;
+    for (QTimer *wait : std::as_const(g_waits)) wait->start(0);
+    if (g_saving == 0) return;
+    QEventLoop loop;
+    g_quitLoop = &loop;
+    QTimer::singleShot(kWriteAtQuitMs, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Connected by the first repository made, not by a save that starts while the application quits: a handler
+// connected during that emission would not run.
+void writeAllAtQuit() {
+    static bool watching = false;
+    if (auto *app = QCoreApplication::instance(); app && !watching) {
+        watching = true;
+        QObject::connect(app, &QCoreApplication::aboutToQuit, app, [] { writeAllBeforeExit(); });
+    }
+}
+
+// Held by a save from its start to its end.
+class Saving {
+public:
+    Saving() {
+        ++g_saving;
+        writeAllAtQuit();
+    }
+    ~Saving() {
+        if (--g_saving == 0 && g_quitLoop) g_quitLoop->quit();
+    }
+    Saving(const Saving &) = delete;
+    Saving &operator=(const Saving &) = delete;
+};
+
+// A wait that quitting can end at once, for as long as it exists.
+class ListedWait {
+public:
+    explicit ListedWait(QTimer *timer) : m_timer(timer) { g_waits.append(timer); }
+    ~ListedWait() { g_waits.removeOne(m_timer); }
+    ListedWait(const ListedWait &) = delete;
+    ListedWait &operator=(const ListedWait &) = delete;
+
+private:
+    QTimer *m_timer;
+};
+
+// The store's wait before it writes a record; none once the application quits.
+QCoro::Task<void> recordWait() {
+    if (g_quitting) co_return;
+    QTimer timer;
+    timer.setSingleShot(true);
+    const ListedWait listed(&timer);
+    timer.start(kRecordWaitMs);
+    co_await timer;
+}
+
 }  // namespace
+
+DownloadsRepository::DownloadsRepository() { writeAllAtQuit(); }
 
 QString DownloadsRepository::downloadKey(qint64 id, const QString &quality, std::optional<qint64> seasonNumber,
                                          std::optional<qint64> episodeNumber) {
@@ -70,12 +141,13 @@ QCoro::Task<std::shared_ptr<Box>> DownloadsRepository::_getBox() {
 QCoro::Task<DownloadModel> DownloadsRepository::saveCompletedDownload(
     qint64 id, QString title, std::optional<QString> posterUrl, QString filePath, QString mediaType, QString quality,
     std::optional<qint64> seasonNumber, std::optional<qint64> episodeNumber) {
+    const Saving saving;
     const QString key = downloadKey(id, quality, seasonNumber, episodeNumber);
     // A cut key could name another download's record.
     if (!BoxKey(key).isValid())
         throw BoxError(QStringLiteral("The download key %1 is longer than a box key may be.").arg(key));
     const std::shared_ptr<Box> box = co_await _getBox();
-    co_await QCoro::sleepFor(std::chrono::milliseconds(150));
+    co_await recordWait();
 
     DownloadModel model;
     model.id = id;

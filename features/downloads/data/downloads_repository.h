@@ -18,10 +18,12 @@ class DownloadsRepository {
 public:
     static constexpr const char *kBoxName = "downloads_box";
 
-    DownloadsRepository() = default;
+    DownloadsRepository();
 
-    // Stores the record of a finished download under its key, replacing any earlier one, and answers it. Raises
-    // when the box cannot be opened or written, and when the key is longer than a box key may be.
+    // Stores the record of a finished download under its key, replacing any earlier one, and answers it; the record
+    // is written 150 ms after the box is open. When the application quits, the records on their way are written
+    // at once and quitting waits for them. Raises when the box cannot be opened or written, and when the key is
+    // longer than a box key may be.
     QCoro::Task<DownloadModel> saveCompletedDownload(qint64 id, QString title, std::optional<QString> posterUrl,
                                                      QString filePath, QString mediaType, QString quality,
                                                      std::optional<qint64> seasonNumber,

@@ -5,8 +5,10 @@
 #include "core/platform/platform_directories.h"
 #include "fakes/fake_services.h"
 
+#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -360,6 +362,143 @@ TEST_F(DownloadManagerTest, LeftoverPartsOfAnEarlierRunGoAndShutdownRemovesRunni
     manager->shutdown();
     EXPECT_EQ(filesIn(media), QStringList{QStringLiteral("keep.mp4")});
     EXPECT_FALSE(enqueue(task(QStringLiteral("file_after"), t.url.toString(), QStringLiteral("after.mp4"))));
+}
+
+// A cancel taken by the worker after it gave the finished file its name: the task ends cancelled and the file
+// goes, also when the same download is asked for again at once (that run then finishes under the same name).
+TEST_F(DownloadManagerTest, ACancelArrivingAsTheFileIsFinishedRemovesTheFinishedFile) {
+    const struct {
+        const char *name;
+        bool askedAgain;
+    } cases[] = {{"cancelled", false}, {"asked for again at once", true}};
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ++n;
+        FakeFile file;
+        file.size = 2 * kMiB + 5;
+        file.seed = quint32(30 + n);
+        const QString name = QStringLiteral("Late%1.mp4").arg(n);
+        const DownloadTask t = task(QStringLiteral("file_late%1").arg(n), serve(name, file), name);
+        const QString finished = QDir(media).filePath(name);
+        std::optional<QCoro::Task<void>> cancelling;
+        log->onUpdate = [&](const TaskUpdate &u) {
+            if (cancelling || u.task.taskId != t.taskId || !u.progress || *u.progress < 1.0) return;
+            // The last progress comes just before the rename: this thread waits until the file has its name, so
+            // the worker takes the cancel after it has finished.
+            QDeadlineTimer deadline(30000);
+            while (!QFileInfo::exists(finished) && !deadline.hasExpired()) QThread::msleep(1);
+            ASSERT_TRUE(QFileInfo::exists(finished));
+            cancelling = manager->cancelTasksWithGroup(t.group);
+            // Answered at once (nothing here waits), while the cancel is still on its way.
+            if (c.askedAgain) EXPECT_TRUE(enqueue(t));
+        };
+        ASSERT_TRUE(enqueue(t));
+        ASSERT_TRUE(testsupport::spinUntil([&] { return cancelling.has_value(); }, 30000));
+        log->onUpdate = nullptr;
+        runVoid(std::move(*cancelling));
+        using S = TaskStatus;
+        if (!c.askedAgain) {
+            EXPECT_EQ(log->statuses(t.taskId), (QList<S>{S::enqueued, S::running, S::canceled}));
+            EXPECT_EQ(manager->status(t.taskId), std::optional<S>(S::canceled));
+            EXPECT_FALSE(manager->completedFilePath(t.taskId));
+            EXPECT_TRUE(manager->reservedFiles(t.taskId).isEmpty());
+            EXPECT_TRUE(filesIn(media).isEmpty());
+        } else {
+            ASSERT_TRUE(testsupport::spinUntil([&] { return manager->status(t.taskId) == std::optional<S>(S::complete); }, 30000));
+            EXPECT_EQ(log->statuses(t.taskId), (QList<S>{S::enqueued, S::running, S::enqueued, S::running, S::complete}));
+            EXPECT_EQ(manager->completedFilePath(t.taskId), finished);
+            EXPECT_EQ(filesIn(media), QStringList{name});
+            EXPECT_EQ(fileSha256(finished), sha256(file.bytes(0, file.size)));
+            ASSERT_TRUE(QFile::remove(finished));
+        }
+    }
+}
+
+// The file takes the name reserved for it at the start, never another: not an earlier one that frees up meanwhile,
+// and not a later one when another file has taken it (the task then fails and that file stays as it was).
+TEST_F(DownloadManagerTest, AFileFinishesUnderTheNameItReserved) {
+    const struct {
+        const char *name;
+        bool freeEarlier;  // the file that made the task take "_2" goes while it runs
+        bool takeReserved; // another file appears under the reserved name while it runs
+    } cases[] = {{"an earlier name frees up", true, false}, {"the reserved name is taken", false, true}};
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ++n;
+        QDir().mkpath(media);
+        const QString name = QStringLiteral("R%1.mp4").arg(n);
+        const QString first = QDir(media).filePath(name);
+        const QString reserved = QDir(media).filePath(QStringLiteral("R%1_2.mp4").arg(n));
+        {
+            QFile f(first);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("another film");
+        }
+        FakeFile file;
+        file.size = kMiB + 3;
+        file.seed = quint32(40 + n);
+        // Held back until the files are arranged, so that the task cannot finish before.
+        auto hold = std::make_shared<fakes::FakeHold>();
+        server().route("GET", QStringLiteral("/media/") + name, [file, hold](const FakeRequest &request) {
+            return FakeReply::file(file, request).heldBy(hold);
+        });
+        const DownloadTask t = task(QStringLiteral("file_res%1").arg(n), server().origin() + "/media/" + name, name);
+        ASSERT_TRUE(enqueue(t));
+        EXPECT_EQ(manager->reservedFiles(t.taskId), (QStringList{reserved, reserved + QStringLiteral(".part")}));
+        if (c.freeEarlier) ASSERT_TRUE(QFile::remove(first));
+        if (c.takeReserved) {
+            QFile f(reserved);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("a newcomer");
+        }
+        ASSERT_TRUE(testsupport::spinUntil([&] { return hold->waiting() > 0; }, 30000));
+        hold->release();
+        ASSERT_TRUE(log->waitForEnd(t.taskId));
+        if (c.freeEarlier) {
+            EXPECT_EQ(*log->ending(t.taskId)->status, TaskStatus::complete);
+            EXPECT_EQ(manager->completedFilePath(t.taskId), reserved);
+            EXPECT_EQ(manager->reservedFiles(t.taskId), QStringList{reserved});
+            EXPECT_EQ(fileSha256(reserved), sha256(file.bytes(0, file.size)));
+            EXPECT_FALSE(QFileInfo::exists(first));
+        } else {
+            EXPECT_EQ(*log->ending(t.taskId)->status, TaskStatus::failed);
+            EXPECT_EQ(log->ending(t.taskId)->reason, QStringLiteral("another file took its name"));
+            QFile f(reserved);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), QByteArray("a newcomer"));
+            EXPECT_FALSE(QFileInfo::exists(reserved + QStringLiteral(".part")));
+        }
+        for (const QString &left : filesIn(media)) QFile::remove(QDir(media).filePath(left));
+    }
+}
+
+// Shutting down just after the worker finished a file: the completion it had already sent reaches the owner before
+// shutdown returns, so the owner can still record the file.
+TEST_F(DownloadManagerTest, ShutdownDeliversTheCompletionTheWorkerHadSent) {
+    FakeFile file;
+    file.size = kMiB + 9;
+    file.seed = 51;
+    const DownloadTask t = task(QStringLiteral("file_quit"), serve(QStringLiteral("quit.mp4"), file), QStringLiteral("Quit.mp4"));
+    const QString finished = QDir(media).filePath(QStringLiteral("Quit.mp4"));
+    bool stopped = false;
+    log->onUpdate = [&](const TaskUpdate &u) {
+        if (stopped || u.task.taskId != t.taskId || !u.progress || *u.progress < 1.0) return;
+        stopped = true;
+        QDeadlineTimer deadline(30000);
+        while (!QFileInfo::exists(finished) && !deadline.hasExpired()) QThread::msleep(1);
+        ASSERT_TRUE(QFileInfo::exists(finished));
+        manager->shutdown();
+        // Nothing has run this thread's queue since.
+        EXPECT_TRUE(log->statuses(t.taskId).contains(TaskStatus::complete));
+        EXPECT_EQ(manager->completedFilePath(t.taskId), finished);
+    };
+    ASSERT_TRUE(enqueue(t));
+    ASSERT_TRUE(testsupport::spinUntil([&] { return stopped; }, 30000));
+    log->onUpdate = nullptr;
+    EXPECT_EQ(fileSha256(finished), sha256(file.bytes(0, file.size)));
+    EXPECT_EQ(filesIn(media), QStringList{QStringLiteral("Quit.mp4")});
 }
 
 // A server that stops sending without closing: the attempt ends after the manager's transfer timeout and is

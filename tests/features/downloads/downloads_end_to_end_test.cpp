@@ -19,11 +19,14 @@
 #include "support/storage_test_support.h"
 #include "support/test_home.h"
 
+#include <QDeadlineTimer>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
 namespace {
@@ -229,6 +232,92 @@ TEST_F(DownloadsEndToEnd, CancellingFromTheCardTheNotificationOrTheEvent) {
         testsupport::spinFor(50);
         EXPECT_FALSE(running(key));
     }
+}
+
+// A cancel from the card timed at the finish (the worker has given the file its name, the holder has not heard of
+// it yet): the download ends cancelled and no file stays in the media folder without a record.
+TEST_F(DownloadsEndToEnd, ACancelTimedAtTheFinishLeavesNoFileWithoutARecord) {
+    FakeFile file;
+    file.size = 3 * kMiB;
+    file.seed = 41;
+    const QString key = QStringLiteral("41_720p_0_0");
+    const QString finished = QDir(media).filePath(QStringLiteral("At_The_Finish_720p.mp4"));
+    bool cancelled = false;
+    QObject context;
+    QObject::connect(&BackgroundDownloadManager::instance(), &BackgroundDownloadManager::updated, &context,
+                     [&](const TaskUpdate &u) {
+                         if (cancelled || u.task.group != key || !u.progress || *u.progress < 1.0) return;
+                         // The last progress comes just before the rename: this thread waits until the file has
+                         // its name, so the cancel reaches the worker after the finish.
+                         QDeadlineTimer deadline(30000);
+                         while (!QFileInfo::exists(finished) && !deadline.hasExpired()) QThread::msleep(1);
+                         ASSERT_TRUE(QFileInfo::exists(finished));
+                         cancelled = true;
+                         bloc->add(DownloadCancelled{key});
+                     });
+    request(41, QStringLiteral("At The Finish"), serve(QStringLiteral("finish.mp4"), file), QStringLiteral("720p"));
+    ASSERT_TRUE(testsupport::spinUntil([&] { return cancelled; }, 30000));
+    EXPECT_FALSE(running(key));
+    ASSERT_TRUE(testsupport::spinUntil([&] {
+        const auto status = BackgroundDownloadManager::instance().status(QStringLiteral("file_") + key);
+        return status == std::optional<TaskStatus>(TaskStatus::complete) ||
+               status == std::optional<TaskStatus>(TaskStatus::canceled);
+    }, 20000));
+    EXPECT_EQ(BackgroundDownloadManager::instance().status(QStringLiteral("file_") + key),
+              std::optional<TaskStatus>(TaskStatus::canceled));
+    EXPECT_TRUE(testsupport::spinUntil([&] { return filesIn(media).isEmpty(); }))
+        << filesIn(media).join(u',').toStdString();
+    recorder->clear();
+    bloc->add(DownloadsLoadRequested{});
+    ASSERT_TRUE(recorder->waitForCount(1));
+    EXPECT_TRUE(loaded()->items.isEmpty());
+    EXPECT_EQ(loaded()->storageUsed, QStringLiteral("0 MB"));
+    EXPECT_FALSE(running(key));
+}
+
+// Quitting the moment a download has its final name: by the time the application has quit, its record is in the
+// box (the file is listed, not left behind unknown).
+TEST_F(DownloadsEndToEnd, QuittingAsADownloadFinishesStillRecordsIt) {
+    if (qgetenv("ZEN_QUIT_AS_A_DOWNLOAD_FINISHES") != "1") {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ZEN_QUIT_AS_A_DOWNLOAD_FINISHES"), QStringLiteral("1"));
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=DownloadsEndToEnd.QuittingAsADownloadFinishesStillRecordsIt")});
+        ASSERT_TRUE(child.waitForFinished(120000));
+        EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(child.exitCode(), 0);
+        return;
+    }
+    FakeFile file;
+    file.size = 3 * kMiB;
+    file.seed = 42;
+    const QString key = QStringLiteral("42_720p_0_0");
+    const QString finished = QDir(media).filePath(QStringLiteral("Last_Train_720p.mp4"));
+    bool quitting = false;
+    QObject context;
+    QObject::connect(&BackgroundDownloadManager::instance(), &BackgroundDownloadManager::updated, &context,
+                     [&](const TaskUpdate &u) {
+                         if (quitting || u.task.group != key || !u.progress || *u.progress < 1.0) return;
+                         // The last progress comes just before the rename: quit once the file has its name.
+                         QDeadlineTimer deadline(30000);
+                         while (!QFileInfo::exists(finished) && !deadline.hasExpired()) QThread::msleep(1);
+                         quitting = true;
+                         QCoreApplication::quit();
+                     });
+    request(42, QStringLiteral("Last Train"), serve(QStringLiteral("last.mp4"), file), QStringLiteral("720p"));
+    QTimer::singleShot(60000, qApp, &QCoreApplication::quit);
+    QCoreApplication::exec();
+    // Nothing has run since the application quit.
+    ASSERT_TRUE(quitting);
+    const std::shared_ptr<Box> box = Boxes::box(QString::fromLatin1(DownloadsRepository::kBoxName));
+    const engine::Value record = box->get(BoxKey(key));
+    ASSERT_TRUE(record.isMap());
+    EXPECT_EQ(DownloadModel::fromJson(record.toMap()).filePath, finished);
+    EXPECT_EQ(fileSha256(finished), sha256(file.bytes(0, file.size)));
+    EXPECT_EQ(filesIn(media), QStringList{QStringLiteral("Last_Train_720p.mp4")});
 }
 
 // A plain tap, another action or a "Cancel" without a payload leaves the running download and its notification.

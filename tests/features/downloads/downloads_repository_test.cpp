@@ -10,7 +10,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 
 namespace {
 
@@ -229,6 +231,49 @@ TEST_F(DownloadsStore, AKeyLongerThanABoxKeyRaisesAndIsNeverCut) {
                                                           file(QStringLiteral("l.mp4"), 5), QStringLiteral("movie"),
                                                           quality, std::nullopt, std::nullopt)));
     EXPECT_TRUE(!Boxes::isOpen(QString::fromLatin1(DownloadsRepository::kBoxName)) || keys().isEmpty());
+}
+
+// Quitting while a finished download's record is on its way to the box: the record is there once the process has
+// ended, and lists its file.
+TEST(DownloadRecordsAtQuit, ARecordOnItsWayIsWrittenBeforeTheProcessEnds) {
+    if (qgetenv("ZEN_QUIT_WHILE_RECORDING") == "1") {
+        Boxes::init(qEnvironmentVariable("ZEN_BOX_HOME"));
+        static DownloadsRepository repository;
+        static_cast<void>(repository.saveCompletedDownload(7, QStringLiteral("Seven"), std::nullopt,
+                                                           qEnvironmentVariable("ZEN_RECORDED_FILE"),
+                                                           QStringLiteral("movie"), QStringLiteral("720p"),
+                                                           std::nullopt, std::nullopt));
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        QCoreApplication::exec();
+        return;
+    }
+    testsupport::TestHome home;
+    ASSERT_TRUE(home.isValid());
+    home.useAsDataHome();
+    const QString boxes = home.filePath(QStringLiteral("boxes"));
+    const QString film = QDir(MediaFolder::path()).filePath(QStringLiteral("Seven_720p.mp4"));
+    storagetest::writeFile(film, QByteArray(3 * kMiB, 's'));
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ZEN_QUIT_WHILE_RECORDING"), QStringLiteral("1"));
+    env.insert(QStringLiteral("ZEN_BOX_HOME"), boxes);
+    env.insert(QStringLiteral("ZEN_RECORDED_FILE"), film);
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=DownloadRecordsAtQuit.ARecordOnItsWayIsWrittenBeforeTheProcessEnds")});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    ASSERT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.exitCode(), 0);
+
+    home.openBoxesIn(boxes);
+    DownloadsRepository repository;
+    const QList<DownloadModel> stored = run(repository.fetchDownloads());
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored.first().id, 7);
+    EXPECT_EQ(stored.first().filePath, film);
+    EXPECT_EQ(stored.first().fileSize, QStringLiteral("3 MB"));
+    home.leave();
 }
 
 TEST(DownloadsRegistry, OneSharedRepository) {
