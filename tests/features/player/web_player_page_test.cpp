@@ -2,7 +2,7 @@
 // the main frame and in a cross-site frame, the error view and its retry, the loading indicator, the wake lock,
 // leaving with Escape, and the television's virtual cursor. Screenshots stay in the build folder.
 #include "features/ad_manager/presentation/ad_window_opener.h"
-#include "features/player/presentation/web_engine_library.h"
+#include "core/platform/web_engine_library.h"
 #include "features/player/presentation/web_player_defences.h"
 #include "features/player/presentation/video_embed_player_controller.h"
 #include "features/player/presentation/web_player_page.h"
