@@ -81,7 +81,8 @@ void WebEngineLibrary::setPathForTesting(std::optional<QString> path) {
     loaded().reset();
 }
 
-bool WebEngineLibrary::installRequestInterceptor(QObject *profile, const std::function<bool(const QUrl &)> &alsoBlocked) {
+bool WebEngineLibrary::installRequestInterceptor(QObject *profile,
+                                                 const std::function<bool(const QUrl &)> &alsoBlocked) {
     const InstallInterceptor call = calls().installInterceptor;
     return call && call(profile, alsoBlocked);
 }
@@ -91,7 +92,8 @@ bool WebEngineLibrary::guardView(QObject *webView) {
     if (!call) return false;
     QString failure;
     if (call(webView, &failure)) return true;
-    qCWarning(lcWebEngineLibrary).noquote() << "[WebEngine] The web view's page requests cannot be answered:" << failure;
+    qCWarning(lcWebEngineLibrary).noquote() << "[WebEngine] The web view's page requests cannot be answered:"
+                                            << failure;
     return false;
 }
 

@@ -27,7 +27,8 @@ struct Calls {
 const Calls &calls() {
     static const Calls opened = [] {
         Calls found;
-        const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("libAppWebEngine.so"));
+        const QString path =
+            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("libAppWebEngine.so"));
         auto *library = new QLibrary(path);
         if (!library->load()) {
             found.failure = QStringLiteral("%1 could not be opened: %2").arg(path, library->errorString());

@@ -208,7 +208,9 @@ QtObject {
     property var result
     property int count: 0
     function run(script) { view.runJavaScript(script, function(value) { probe.result = value; probe.count++ }) }
-    function note(kind, request) { probe.dialogs = probe.dialogs.concat([kind + " " + (request.accepted ? "answered" : "left")]) }
+    function note(kind, request) {
+        probe.dialogs = probe.dialogs.concat([kind + " " + (request.accepted ? "answered" : "left")])
+    }
     property Connections watch: Connections {
         target: probe.view
         function onJavaScriptDialogRequested(request) { probe.note("javascript", request) }

@@ -7,7 +7,6 @@
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
-#include <QQuickItem>
 #include <QQuickWindow>
 
 Q_LOGGING_CATEGORY(lcAdWindow, "zentaphor.ad_manager.window")
@@ -57,7 +56,8 @@ bool AdWindowOpener::open(QQmlEngine *engine, const QUrl &url) {
     QObject *profile = profileFor(engine);
     if (!profile) return false;
     // The address is given once the view answers its page's requests: without that the page is not loaded.
-    QObject *object = create(engine, QStringLiteral("AdWindow.qml"), {{QStringLiteral("adProfile"), QVariant::fromValue(profile)}});
+    QObject *object =
+        create(engine, QStringLiteral("AdWindow.qml"), {{QStringLiteral("adProfile"), QVariant::fromValue(profile)}});
     auto *window = qobject_cast<QQuickWindow *>(object);
     QObject *view = window ? window->findChild<QObject *>(QStringLiteral("webView")) : nullptr;
     if (!window || !WebEngineLibrary::guardView(view)) {

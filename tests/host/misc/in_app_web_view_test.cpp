@@ -240,8 +240,8 @@ TEST_F(InAppWebViewTest, EveryRequestOfThePageIsAnsweredByTheViewWithNothingShow
     ASSERT_TRUE(QFileInfo::exists(QStringLiteral(":/qt/qml/Zentaphor/assets/logo.png")));
     webtest::LogWatch log(QStringLiteral("zentaphor.web.console"));
     server.page(QStringLiteral("/requests"), fakes::PageReply::html(webtest::kRequestsPage));
-    PendingCall pending =
-        harness.start(kChannel, "launch", ValueMap{{"url", server.url("/requests").toString()}, {"mode", "inAppWebView"}});
+    PendingCall pending = harness.start(kChannel, "launch",
+                                        ValueMap{{"url", server.url("/requests").toString()}, {"mode", "inAppWebView"}});
     ASSERT_TRUE(testsupport::spinUntil([] { return findWindow("inAppWebView") != nullptr; }, 20000)) << "no web view";
     QQuickWindow *window = findWindow("inAppWebView");
     QQuickItem *web = findItem(window, "webView");
