@@ -1,21 +1,21 @@
 #include "webengine/web_engine_calls.h"
 
-#include "features/player/presentation/web_player_defences.h"
-#include "webengine/web_player_request_interceptor.h"
+#include "webengine/web_view_guard.h"
 
 #include <QMetaObject>
-#include <QVariant>
 #include <QString>
+#include <QVariant>
 #include <QtWebEngineCore/QWebEngineScript>
-#include <QtWebEngineQuick/QQuickWebEngineProfile>
 
 #define ZEN_WEB_EXPORT __attribute__((visibility("default")))
 
-extern "C" ZEN_WEB_EXPORT bool zen_web_install_request_interceptor(QObject *object) {
-    auto *profile = qobject_cast<QQuickWebEngineProfile *>(object);
-    if (!profile) return false;
-    profile->setUrlRequestInterceptor(new WebPlayerRequestInterceptor(WebPlayerDefences::adDomains(), profile));
-    return true;
+extern "C" ZEN_WEB_EXPORT bool zen_web_install_request_interceptor(
+    QObject *profile, const std::function<bool(const QUrl &)> &alsoBlocked) {
+    return WebViewGuard::installRequestRule(profile, alsoBlocked);
+}
+
+extern "C" ZEN_WEB_EXPORT bool zen_web_guard_view(QObject *webView, QString *failure) {
+    return WebViewGuard::guardView(webView, failure);
 }
 
 extern "C" ZEN_WEB_EXPORT bool zen_web_add_user_script(QObject *webView, const QString &name, const QString &source,

@@ -1,6 +1,7 @@
 #include "url_launcher.h"
 
 #include "engine/registry.h"
+#include "web_view.h"
 
 #include <QDesktopServices>
 #include <QLoggingCategory>
@@ -20,9 +21,10 @@ namespace {
 
 constexpr auto kChannel = "zentaphor/url_launcher";
 
-// A top-level window of its own (not a child of the main window). Popups and permission requests are
-// refused; the page and its frames may go to web pages only, so they cannot start desktop programs through their
-// URL schemes.
+// A top-level window of its own (not a child of the main window). Its view's answers to the page's requests
+// (dialogs, choosers, menus, permissions, popups, console, navigations to anything but web pages, so that no page
+// starts a desktop program through its URL scheme) are the guard every web view of the program has
+// (guardWebView), given before the page address.
 constexpr auto kWebViewQml = R"QML(
 import QtQuick
 import QtQuick.Controls
@@ -77,21 +79,6 @@ Window {
             settings.javascriptEnabled: true
             settings.localStorageEnabled: true
             settings.javascriptCanOpenWindows: false
-
-            // Popups are denied: the request is left unanswered.
-            onNewWindowRequested: function(request) {}
-            onFeaturePermissionRequested: function(securityOrigin, feature) {
-                grantFeaturePermission(securityOrigin, feature, false)
-            }
-            // No page starts a desktop program, with or without a click.
-            settings.unknownUrlSchemePolicy: WebEngineSettings.DisallowUnknownUrlSchemes
-            onNavigationRequested: function(request) {
-                // In any frame, any other scheme (a mail address too) would be handed to whatever desktop
-                // program claims it.
-                const scheme = String(request.url).split(":")[0].toLowerCase()
-                if (scheme !== "http" && scheme !== "https")
-                    request.reject()
-            }
         }
     }
 
@@ -182,7 +169,7 @@ private:
         closeWebView();
         QQmlComponent component(qmlEngine());
         component.setData(kWebViewQml, QUrl(QStringLiteral("qrc:/zentaphor/host/InAppWebView.qml")));
-        QObject *object = component.createWithInitialProperties({{QStringLiteral("pageUrl"), url}});
+        QObject *object = component.create();
         auto *window = qobject_cast<QQuickWindow *>(object);
         if (!window) {
             delete object;
@@ -190,6 +177,15 @@ private:
             result->error(QStringLiteral("webview-failed"), component.errorString());
             return;
         }
+        // Without the defences the page is not loaded.
+        QString failure;
+        if (!guardWebView(window->findChild<QObject *>(QStringLiteral("webView")), &failure)) {
+            delete window;
+            qCWarning(lcUrlLauncher).noquote() << "[UrlLauncher] The in-app web view has no defences:" << failure;
+            result->error(QStringLiteral("webview-failed"), QStringLiteral("The web view's defences: ") + failure);
+            return;
+        }
+        window->setProperty("pageUrl", url);
         m_webView = window;
         m_result = std::move(result);
         // Closed by the user, by the window system or by closeInAppWebView: the launch is over.

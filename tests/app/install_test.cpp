@@ -66,13 +66,14 @@ TEST(Install, PutsTheProgramItsEntryAndIconInTheirPlacesAndTheProgramStartsFromT
     ASSERT_TRUE(program.isExecutable()) << qPrintable(link.symLinkTarget());
     EXPECT_TRUE(program.absoluteFilePath().startsWith(QFileInfo(prefix).canonicalFilePath()));
     EXPECT_TRUE(QFileInfo::exists(program.dir().filePath(QStringLiteral("libApp.so"))));
-    // The web engine's calls, opened by App on first use, find App beside them in the prefix.
+    // The web views' defences, opened on first use by App and by the host's in-app view, find every library they
+    // need from the prefix, and bring no App in.
     const QString webEngineCalls = program.dir().filePath(QStringLiteral("libAppWebEngine.so"));
     ASSERT_TRUE(QFileInfo::exists(webEngineCalls));
     const CommandRun linked = runCommand(QStringLiteral("ldd"), {webEngineCalls}, QProcessEnvironment::systemEnvironment(), 30000);
     ASSERT_EQ(linked.exitCode, 0) << qPrintable(linked.err);
     EXPECT_FALSE(linked.out.contains(QLatin1String("not found"))) << qPrintable(linked.out);
-    EXPECT_TRUE(linked.out.contains(program.dir().filePath(QStringLiteral("libApp.so")))) << qPrintable(linked.out);
+    EXPECT_FALSE(linked.out.contains(QLatin1String("libApp.so"))) << qPrintable(linked.out);
     const QString entryPath = p.filePath(QStringLiteral("share/applications/%1.desktop").arg(QLatin1String(kAppId)));
     const QString iconPath = p.filePath(QStringLiteral("share/icons/hicolor/72x72/apps/%1.png").arg(QLatin1String(kAppId)));
     EXPECT_TRUE(QFileInfo::exists(iconPath));

@@ -3,8 +3,9 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import QtWebEngine
 
-// One advertisement page in a top-level window of its own. Scripts and page storage are on; permission
-// requests, popups and downloads are refused; the page and its frames may navigate only to web addresses.
+// One advertisement page in a top-level window of its own. Scripts and page storage are on; downloads are refused
+// (AdProfile). The view's answers to its page's requests (dialogs, choosers, menus, permissions, popups, console,
+// navigations to anything but web addresses) are the guard AdWindowOpener gives it before the page address.
 Window {
     id: window
     objectName: "adWindow"
@@ -59,26 +60,6 @@ Window {
             settings.javascriptEnabled: true
             settings.localStorageEnabled: true
             settings.javascriptCanOpenWindows: false
-
-            // Left unanswered, a popup request is denied.
-            onNewWindowRequested: function(request) {}
-            onFeaturePermissionRequested: function(securityOrigin, feature) {
-                grantFeaturePermission(securityOrigin, feature, false)
-            }
-            onRegisterProtocolHandlerRequested: function(request) {
-                request.reject()
-            }
-            onFileSystemAccessRequested: function(request) {
-                request.reject()
-            }
-            // No page starts a desktop program, with or without a click.
-            settings.unknownUrlSchemePolicy: WebEngineSettings.DisallowUnknownUrlSchemes
-            onNavigationRequested: function(request) {
-                // In any frame, any other scheme would be handed to whatever desktop program claims it.
-                const scheme = String(request.url).split(":")[0].toLowerCase()
-                if (scheme !== "http" && scheme !== "https")
-                    request.reject()
-            }
         }
     }
 

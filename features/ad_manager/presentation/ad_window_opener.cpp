@@ -1,6 +1,7 @@
 #include "features/ad_manager/presentation/ad_window_opener.h"
 
 #include "core/platform/engine_host.h"
+#include "core/platform/web_engine_library.h"
 
 #include <QLoggingCategory>
 #include <QPointer>
@@ -31,6 +32,12 @@ QObject *profileFor(QQmlEngine *engine) {
     QObject *profile = create(engine, QStringLiteral("AdProfile.qml"), {});
     if (!profile) return nullptr;
     QQmlEngine::setObjectOwnership(profile, QQmlEngine::CppOwnership);
+    // Without the request rule the profile is not used at all.
+    if (!WebEngineLibrary::installRequestInterceptor(profile)) {
+        qCDebug(lcAdWindow) << "[AdWindowOpener] The request rule could not be installed";
+        delete profile;
+        return nullptr;
+    }
     profile->setParent(engine);
     g_profile = profile;
     return profile;
@@ -48,13 +55,16 @@ bool AdWindowOpener::open(QQmlEngine *engine, const QUrl &url) {
     close();
     QObject *profile = profileFor(engine);
     if (!profile) return false;
-    QObject *object = create(engine, QStringLiteral("AdWindow.qml"),
-                             {{QStringLiteral("pageUrl"), url}, {QStringLiteral("adProfile"), QVariant::fromValue(profile)}});
+    // The address is given once the view answers its page's requests: without that the page is not loaded.
+    QObject *object =
+        create(engine, QStringLiteral("AdWindow.qml"), {{QStringLiteral("adProfile"), QVariant::fromValue(profile)}});
     auto *window = qobject_cast<QQuickWindow *>(object);
-    if (!window) {
+    QObject *view = window ? window->findChild<QObject *>(QStringLiteral("webView")) : nullptr;
+    if (!window || !WebEngineLibrary::guardView(view)) {
         delete object;
         return false;
     }
+    window->setProperty("pageUrl", url);
     QQmlEngine::setObjectOwnership(window, QQmlEngine::CppOwnership);
     // Parented to the engine (not a child window): it goes at the latest with the engine.
     static_cast<QObject *>(window)->setParent(engine);

@@ -3,10 +3,11 @@ import QtWebEngine
 import Zentaphor
 
 // The page of /embed-player: a web player page full screen in a web view of its own profile, with the page
-// defences (user scripts in every frame before the page's own, a second pass once per document, ad requests
-// blocked, suspicious navigations, every scheme but http(s) in any frame and every new window refused,
-// download links hidden), an error view with a retry when the main page cannot be reached, and on a television a
-// virtual cursor that the D-pad drives. Without its defences the page is not loaded.
+// defences (the guard every web view has: the page's requests answered with nothing shown, every scheme but
+// http(s) in any frame, the program's resources and every new window refused; and its own: user scripts in every
+// frame before the page's own, a second pass once per document, ad requests blocked, suspicious navigations
+// refused, download links hidden), an error view with a retry when the main page cannot be reached or its renderer
+// ends, and on a television a virtual cursor that the D-pad drives. Without its defences the page is not loaded.
 FocusScope {
     id: screen
     objectName: "videoEmbedPlayerScreen"
@@ -26,6 +27,8 @@ FocusScope {
     // there, then "going" (a redirect of it is still part of it) until its load ends; "refused" when the screen
     // refused where it went, so nothing of it was loaded.
     property string pageRequest: ""
+    // The page's renderer ended: the next load starts a new one.
+    property bool rendererGone: false
     readonly property WebEngineProfile playerProfile: WebPlayerPage.profile() as WebEngineProfile
     readonly property alias web: web
     readonly property alias controller: controller
@@ -52,8 +55,11 @@ FocusScope {
             errorMessage = "The page address is not a web address"
             return
         }
-        const fresh = pageRequest === "refused" || String(web.url).length === 0
+        const fresh = pageRequest === "refused" || rendererGone || String(web.url).length === 0
         pageRequest = "asked"
+        rendererGone = false
+        // Bounded like every load, also where the view never starts one.
+        controller.pageLoadStarted()
         if (fresh)
             web.url = pageUrl
         else
@@ -128,6 +134,7 @@ FocusScope {
         }
         // The page's server took the request and never answered: the load stops and the error view shows.
         onPageTimedOut: {
+            screen.pageRequest = ""
             web.stop()
             screen.loading = false
             screen.errorMessage = "The page did not answer"
@@ -171,8 +178,6 @@ FocusScope {
         settings.showScrollBars: false
         settings.allowRunningInsecureContent: true
         settings.pluginsEnabled: false
-        // No page starts a desktop program, with or without a click.
-        settings.unknownUrlSchemePolicy: WebEngineSettings.DisallowUnknownUrlSchemes
 
         onZoomFactorChanged: {
             if (zoomFactor !== 1)
@@ -196,9 +201,10 @@ FocusScope {
             }
             controller.pageAnswered()
             // The engine can also stop the screen's own request itself, where it was sent to an address the
-            // screen refuses (a private scheme) without asking about it as a redirect.
-            if (screen.pageRequest === "going" && info.status === WebEngineView.LoadStoppedStatus
-                    && !WebPlayerPage.allowsNavigation(String(info.url)))
+            // screen refuses without asking about it as a redirect: a private scheme, or one of the engine's own
+            // addresses (view-source:, chrome-error:), which ends as a stopped load of the page address. Nothing
+            // else stops it: the screen's time-out lets it go first, and another main-frame navigation ends it.
+            if (screen.pageRequest === "going" && info.status === WebEngineView.LoadStoppedStatus)
                 screen.refusePage()
             if (screen.pageRequest === "going")
                 screen.pageRequest = ""
@@ -221,58 +227,26 @@ FocusScope {
             }
             if (own)
                 screen.pageRequest = "going"
+            else if (request.isMainFrame && screen.pageRequest === "going")
+                screen.pageRequest = ""
             if (request.isMainFrame && screen.alive) {
                 screen.loading = true
                 screen.errorMessage = ""
             }
         }
-        // Left unanswered, a new window is not created.
-        onNewWindowRequested: function(request) {}
         onFullScreenRequested: function(request) {
             request.accept()
             controller.fullScreenChanged(request.toggleOn)
         }
-        onFeaturePermissionRequested: function(securityOrigin, feature) {
-            grantFeaturePermission(securityOrigin, feature, false)
-        }
-        onCertificateError: function(error) {
-            error.rejectCertificate()
-        }
-        onRegisterProtocolHandlerRequested: function(request) {
-            request.reject()
-        }
-        onFileSystemAccessRequested: function(request) {
-            request.reject()
-        }
-        // The page's own requests are answered here, never by the engine's default dialogs (which exist only
-        // where an optional module is installed): nothing is shown and the page gets a refusal.
-        onJavaScriptDialogRequested: function(request) {
-            request.accepted = true
-            request.dialogReject()
-        }
-        onAuthenticationDialogRequested: function(request) {
-            request.accepted = true
-            request.dialogReject()
-        }
-        onFileDialogRequested: function(request) {
-            request.accepted = true
-            request.dialogReject()
-        }
-        onColorDialogRequested: function(request) {
-            request.accepted = true
-            request.dialogReject()
-        }
-        onSelectClientCertificate: function(selection) {
-            selection.selectNone()
-        }
-        onContextMenuRequested: function(request) {
-            request.accepted = true
-        }
-        onTouchSelectionMenuRequested: function(request) {
-            request.accepted = true
-        }
-        onTooltipRequested: function(request) {
-            request.accepted = true
+        // Out of memory, killed or crashed: the error view, and Retry loads the page in a new renderer.
+        onRenderProcessTerminated: function(terminationStatus, exitCode) {
+            if (!screen.alive || terminationStatus === WebEngineView.NormalTerminationStatus)
+                return
+            controller.pageAnswered()
+            screen.pageRequest = ""
+            screen.rendererGone = true
+            screen.loading = false
+            screen.errorMessage = "The page stopped"
         }
     }
 
@@ -368,8 +342,9 @@ FocusScope {
 
     Component.onCompleted: {
         controller.start()
-        const scripts = addUserScript("zentaphor-service-worker-blocker", WebPlayerPage.serviceWorkerBlocker,
-                                      WebPlayerPage.pageWorld)
+        const scripts = WebPlayerPage.guardView(web)
+                && addUserScript("zentaphor-service-worker-blocker", WebPlayerPage.serviceWorkerBlocker,
+                                 WebPlayerPage.pageWorld)
                 && addUserScript("zentaphor-window-open-lock", WebPlayerPage.windowOpenLock, WebPlayerPage.pageWorld)
                 && addUserScript("zentaphor-early-ad-blocker", WebPlayerPage.earlyAdBlocker, WebPlayerPage.scriptWorld)
         if (!scripts || playerProfile === null) {

@@ -1,7 +1,7 @@
 #include "features/player/presentation/web_player_page.h"
 
 #include "features/player/presentation/web_player_defences.h"
-#include "features/player/presentation/web_engine_library.h"
+#include "core/platform/web_engine_library.h"
 
 #include <QFile>
 #include <QHash>
@@ -104,6 +104,8 @@ bool WebPlayerPage::addUserScript(QObject *webView, const QString &name, const Q
     return true;
 }
 
+bool WebPlayerPage::guardView(QObject *webView) { return WebEngineLibrary::guardView(webView); }
+
 QString WebPlayerPage::mouseMoveScript(qreal x, qreal y, qreal width, qreal height) {
     static const QString script = resource("mouse_move.js");
     return withPoint(script, x, y, width, height);
@@ -129,8 +131,12 @@ QObject *WebPlayerPage::profileFor(QQmlEngine *engine) {
         return nullptr;
     }
     QQmlEngine::setObjectOwnership(profile, QQmlEngine::CppOwnership);
-    // Without its interceptor the profile is not used at all.
-    if (!WebEngineLibrary::installRequestInterceptor(profile)) {
+    // Without its interceptor the profile is not used at all. The ad domains are those known now.
+    const QSet<QString> adDomains = WebPlayerDefences::adDomains();
+    const auto isAd = [adDomains](const QUrl &url) {
+        return WebPlayerDefences::isAdRequest(url.toString(QUrl::FullyEncoded), adDomains);
+    };
+    if (!WebEngineLibrary::installRequestInterceptor(profile, isAd)) {
         qCWarning(lcWebPlayerPage).noquote() << "[WebPlayer] The ad request interceptor could not be installed";
         delete profile;
         return nullptr;

@@ -53,6 +53,9 @@ public:
     // Adds to a web view's user scripts one that runs in the given world of every frame, before the page's
     // scripts; false (and a warning) when the object has none.
     Q_INVOKABLE static bool addUserScript(QObject *webView, const QString &name, const QString &source, int world);
+    // Has the view answer its page's requests (dialogs, choosers, menus, permissions, console) with nothing shown;
+    // false (and a warning) when it cannot.
+    Q_INVOKABLE static bool guardView(QObject *webView);
     // The virtual mouse's scripts with the point and the screen's size written in (numbers locale-free).
     Q_INVOKABLE static QString mouseMoveScript(qreal x, qreal y, qreal width, qreal height);
     Q_INVOKABLE static QString mouseClickScript(qreal x, qreal y, qreal width, qreal height);

@@ -6,9 +6,11 @@
 #include "engine/view_controller.h"
 #include "fakes/page_server.h"
 #include "support/event_loop.h"
+#include "support/web_page_requests.h"
 
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -293,6 +295,25 @@ QtObject {
     EXPECT_TRUE(handler.urls.isEmpty()) << handler.urls.join(QLatin1Char(' ')).toStdString();
     EXPECT_TRUE(web->property("url").toUrl().path().endsWith(QLatin1String("/schemes")))
         << web->property("url").toUrl().toString().toStdString();
+}
+
+// Everything an ad page can ask for is answered by the window itself, whether or not the web engine's dialog module
+// is installed (this entry runs with it as installed, ad_window_tests_without_dialog_module without it): nothing
+// is shown over the page, the program lives on, and the page cannot use the program's own resources.
+TEST_F(AdWindowTest, EveryRequestOfThePageIsAnsweredByTheWindowWithNothingShown) {
+    ASSERT_NO_FATAL_FAILURE(webtest::prepareImportPaths(engine));
+    ASSERT_TRUE(QFileInfo::exists(QStringLiteral(":/qt/qml/Zentaphor/assets/logo.png")));
+    webtest::LogWatch log(QStringLiteral("zentaphor.web.console"));
+    server.page(QStringLiteral("/requests"), fakes::PageReply::html(webtest::kRequestsPage));
+    ASSERT_TRUE(AdWindowOpener::open(&engine, server.url(QStringLiteral("/requests"))));
+    QQuickWindow *window = AdWindowOpener::currentWindow();
+    ASSERT_NE(window, nullptr);
+    QQuickItem *web = findItem(window, "webView");
+    ASSERT_NE(web, nullptr);
+    webtest::PageProbe probe(&engine, web);
+    ASSERT_TRUE(probe.valid());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    webtest::expectEveryRequestAnswered(window, web, probe, log, QStringLiteral("zentaphor.web.console"));
 }
 
 }  // namespace

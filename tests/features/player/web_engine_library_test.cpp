@@ -1,6 +1,6 @@
 // The web engine's calls are opened from beside App on first use: the library is found there, and each call
 // answers false for an object that is not what it needs instead of failing.
-#include "features/player/presentation/web_engine_library.h"
+#include "core/platform/web_engine_library.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -20,6 +20,8 @@ TEST(WebEngineLibrary, LiesBesideAppAndAnswersFalseForObjectsThatAreNotItsKind) 
     QObject notAView;
     EXPECT_FALSE(WebEngineLibrary::addUserScript(&notAView, QStringLiteral("s"), QStringLiteral("1"), 0));
     EXPECT_FALSE(WebEngineLibrary::addUserScript(nullptr, QStringLiteral("s"), QStringLiteral("1"), 0));
+    EXPECT_FALSE(WebEngineLibrary::guardView(&notAView));
+    EXPECT_FALSE(WebEngineLibrary::guardView(nullptr));
 }
 
 TEST(WebEngineLibrary, AFileThatCannotBeOpenedIsReportedWithItsReasonAndEveryCallFails) {
@@ -30,6 +32,7 @@ TEST(WebEngineLibrary, AFileThatCannotBeOpenedIsReportedWithItsReasonAndEveryCal
     QObject object;
     EXPECT_FALSE(WebEngineLibrary::installRequestInterceptor(&object));
     EXPECT_FALSE(WebEngineLibrary::addUserScript(&object, QStringLiteral("s"), QStringLiteral("1"), 0));
+    EXPECT_FALSE(WebEngineLibrary::guardView(&object));
 
     // A library without the calls is refused as well.
     WebEngineLibrary::setPathForTesting(QFileInfo(WebEngineLibrary::path()).dir().filePath(QStringLiteral("libApp.so")));

@@ -2,7 +2,7 @@
 // the main frame and in a cross-site frame, the error view and its retry, the loading indicator, the wake lock,
 // leaving with Escape, and the television's virtual cursor. Screenshots stay in the build folder.
 #include "features/ad_manager/presentation/ad_window_opener.h"
-#include "features/player/presentation/web_engine_library.h"
+#include "core/platform/web_engine_library.h"
 #include "features/player/presentation/web_player_defences.h"
 #include "features/player/presentation/video_embed_player_controller.h"
 #include "features/player/presentation/web_player_page.h"
@@ -14,6 +14,7 @@
 #include "engine/channels.h"
 #include "fakes/web_player_pages.h"
 #include "support/event_loop.h"
+#include "support/web_page_requests.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -22,7 +23,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLibraryInfo>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -31,7 +31,6 @@
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QtWebEngineQuick/QQuickWebEngineProfile>
 
@@ -39,6 +38,8 @@
 
 #include <functional>
 #include <memory>
+
+#include <signal.h>
 
 namespace {
 bool g_television = false;
@@ -79,6 +80,8 @@ Window {
     color: "black"
 
     property string url
+    // The page's console as the screen's view hands it on; off, nothing but the screen listens to it.
+    property bool listenToConsole: true
     property var consoleLines: []
     property string probeResult
     property int probeCount: 0
@@ -142,18 +145,24 @@ Window {
     function noteDialog(kind, request) {
         win.dialogs = win.dialogs.concat([kind + " " + (request.accepted ? "answered" : "left")])
     }
+    // Connected once the screen is complete, after its own handlers.
+    property bool screenComplete: false
+    Component.onCompleted: Qt.callLater(function() { win.screenComplete = true })
     Connections {
-        target: screen.web
+        target: win.screenComplete ? screen.web : null
         function onJavaScriptDialogRequested(request) { win.noteDialog("javascript", request) }
         function onAuthenticationDialogRequested(request) { win.noteDialog("authentication", request) }
         function onFileDialogRequested(request) { win.noteDialog("file", request) }
         function onContextMenuRequested(request) { win.noteDialog("menu", request) }
     }
     Connections {
-        target: screen.web
+        target: win.listenToConsole ? screen.web : null
         function onJavaScriptConsoleMessage(level, message, lineNumber, sourceID) {
             win.consoleLines = win.consoleLines.concat([String(message)])
         }
+    }
+    Connections {
+        target: screen.web
         function onNewWindowRequested(request) { win.newWindows++ }
     }
 }
@@ -201,10 +210,11 @@ protected:
     }
 
     // The screen on `url` in a window of its own.
-    void open(const QString &url) {
+    void open(const QString &url, bool listenToConsole = true) {
         QQmlComponent component(&engine);
         component.setData(kHarness, QUrl(QStringLiteral("qrc:/web_player_harness.qml")));
-        QObject *object = component.createWithInitialProperties({{QStringLiteral("url"), url}});
+        QObject *object = component.createWithInitialProperties(
+            {{QStringLiteral("url"), url}, {QStringLiteral("listenToConsole"), listenToConsole}});
         ASSERT_NE(object, nullptr) << component.errorString().toStdString();
         window.reset(qobject_cast<QQuickWindow *>(object));
         ASSERT_NE(window, nullptr);
@@ -380,7 +390,7 @@ TEST_F(WebPlayerPageTest, TestHostsResolveToThePageServer) {
     }, 30000)) << requestLog().toStdString() << " error: " << screen()->property("errorMessage").toString().toStdString();
 }
 
-TEST_F(WebPlayerPageTest, TheAdvertisementWindowsProfileIsNotIntercepted) {
+TEST_F(WebPlayerPageTest, TheAdvertisementWindowsProfileDoesNotBlockAds) {
     ASSERT_TRUE(AdWindowOpener::open(&engine, server.url(QStringLiteral("/ads/probe"))));
     EXPECT_TRUE(testsupport::spinUntil([&] {
         for (const fakes::PageRequest &request : server.requests())
@@ -1151,6 +1161,134 @@ TEST_F(WebPlayerPageTest, APageCannotLoadTheProgramsOwnResources) {
               QJsonValue(QStringLiteral("about:blank")));
 }
 
+// The page's renderer killed, as the system does when memory runs out: the error view instead of a black page, and
+// Retry loads the page again in a new renderer.
+TEST_F(WebPlayerPageTest, ARendererThatEndsShowsTheErrorViewAndRetryLoadsThePageInANewOne) {
+    openPlayerPage();
+    QObject *web = screen()->property("web").value<QObject *>();
+    const qint64 renderer = web->property("renderProcessPid").toLongLong();
+    ASSERT_GT(renderer, 0);
+    ASSERT_EQ(::kill(pid_t(renderer), SIGKILL), 0);
+    ASSERT_TRUE(testsupport::spinUntil([this] { return showingError(); }, 30000)) << "no error view";
+    EXPECT_FALSE(loading());
+    QQuickItem *retry = item("webPlayerRetry");
+    ASSERT_NE(retry, nullptr);
+    EXPECT_TRUE(retry->isVisible());
+
+    const int runs = loadStopRuns();
+    QMetaObject::invokeMethod(retry, "clicked");
+    EXPECT_FALSE(showingError());
+    ASSERT_TRUE(testsupport::spinUntil([&] { return loadStopRuns() > runs && !loading(); }, 30000))
+        << loads().join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(showingError());
+    EXPECT_TRUE(waitForProbe(QStringLiteral("document.title"), QJsonValue(QStringLiteral("Demo Player"))));
+    const qint64 next = web->property("renderProcessPid").toLongLong();
+    EXPECT_GT(next, 0);
+    EXPECT_NE(next, renderer);
+}
+
+// A page address whose server sends it on to one of the engine's own addresses, which the engine ends itself as an
+// aborted load of the page address: the error view, as for the page addresses the screen refuses.
+TEST_F(WebPlayerPageTest, ARedirectToOneOfTheEnginesOwnAddressesShowsTheErrorView) {
+    const auto redirect = [](const QByteArray &to) {
+        fakes::PageReply reply = fakes::PageReply::html("moved");
+        reply.status = "302 Found";
+        reply.extraHeaders = "Location: " + to + "\r\n";
+        return reply;
+    };
+    hostilePage(QStringLiteral("/landing"), "<!doctype html><title>Landing</title>");
+    hostile.page(QStringLiteral("/to-source"),
+                 redirect("view-source:http://127.0.0.1:" + QByteArray::number(hostile.port()) + "/landing"));
+    hostile.page(QStringLiteral("/to-error-page"), redirect("chrome-error://chromewebdata/"));
+    for (const char *path : {"/to-source", "/to-error-page"}) {
+        SCOPED_TRACE(path);
+        open(hostileUrl(QStringLiteral("127.0.0.1"), QString::fromLatin1(path)));
+        EXPECT_TRUE(testsupport::spinUntil([this] { return showingError(); }, 30000))
+            << loads().join(QLatin1Char('\n')).toStdString() << "\n" << failures().join(QLatin1Char('\n')).toStdString();
+        EXPECT_FALSE(loading());
+        QQuickItem *retry = item("webPlayerRetry");
+        ASSERT_NE(retry, nullptr);
+        EXPECT_TRUE(retry->isVisible());
+        window.reset();
+    }
+    EXPECT_FALSE(hostileRequests().contains(QStringLiteral("127.0.0.1/landing")));
+}
+
+// A page that asks to be kept, in its main frame and in a frame of its own, once the user has clicked it (before
+// that the engine asks nothing): neither Retry nor the page's own navigation is held on it.
+constexpr char kStayPage[] = R"HTML(<!doctype html>
+<html><head><meta charset="utf-8"><title>Stay</title></head>
+<body style="margin: 0; background: #222">
+<iframe id="inner" style="position: absolute; left: 0; top: 0; width: 100%; height: 100%; border: 0"></iframe>
+<script>
+window.zenClicks = 0;
+function zenStay(e) { e.preventDefault(); e.returnValue = 'stay'; return 'stay'; }
+window.onbeforeunload = zenStay;
+window.addEventListener('beforeunload', zenStay);
+var inner = document.getElementById('inner').contentWindow;
+inner.onbeforeunload = zenStay;
+inner.document.body.style.background = '#246';
+inner.document.addEventListener('click', function () { window.zenClicks++; });
+document.addEventListener('click', function () { window.zenClicks++; });
+</script></body></html>
+)HTML";
+
+TEST_F(WebPlayerPageTest, APageThatAsksToBeKeptHoldsNeitherRetryNorItsOwnNavigation) {
+    hostilePage(QStringLiteral("/stay"), kStayPage);
+    hostilePage(QStringLiteral("/left"), "<!doctype html><title>Left</title>");
+    struct Case {
+        const char *name;
+        std::function<void()> leave;
+        const char *asked;
+    } cases[] = {
+        {"Retry", [&] { QMetaObject::invokeMethod(screen(), "retry"); }, "127.0.0.1/stay"},
+        {"the page's own navigation", [&] { probe(QStringLiteral("location.href = '/left'; 1")); }, "127.0.0.1/left"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        hostile.clearRequests();
+        open(hostileUrl(QStringLiteral("127.0.0.1"), QStringLiteral("/stay")));
+        ASSERT_TRUE(testsupport::spinUntil([this] { return loadStopRuns() > 0 && !loading(); }, 30000));
+        ASSERT_TRUE(testsupport::spinUntil([&] {
+            if (!window->isActive()) window->requestActivate();
+            return QTest::qWaitForWindowActive(window.get(), 500);
+        }, 30000));
+        // Clicked until the page has taken a click: the user has been at the page.
+        ASSERT_TRUE(testsupport::spinUntil([&] {
+            QTest::mouseClick(window.get(), Qt::LeftButton, Qt::NoModifier, QPoint(640, 360));
+            return testsupport::spinUntil([&] { return probe(QStringLiteral("zenClicks")).toInt() > 0; }, 500);
+        }, 20000));
+        const qsizetype asked = hostileRequests().filter(QString::fromLatin1(c.asked)).size();
+        const int runs = loadStopRuns();
+        c.leave();
+        EXPECT_TRUE(testsupport::spinUntil([&] {
+            return hostileRequests().filter(QString::fromLatin1(c.asked)).size() > asked && loadStopRuns() > runs &&
+                   !loading();
+        }, 20000)) << hostileRequests().join(QLatin1Char('\n')).toStdString() << "\nloading " << loading();
+        EXPECT_FALSE(showingError());
+        window.reset();
+    }
+}
+
+// A page that floods its console: the program's log gets a few lines of it at most, in a debug category, and none
+// of the engine's own.
+TEST_F(WebPlayerPageTest, ThePagesConsoleStaysOutOfTheProgramsLog) {
+    webtest::LogWatch log(QStringLiteral("zentaphor.web.console"));
+    hostilePage(QStringLiteral("/console"), R"HTML(<!doctype html><title>Console</title><script>
+for (var i = 0; i < 1000; ++i) { console.error('console flood ' + i); console.warn('console flood ' + i); }
+console.error('console flood done');
+</script>)HTML");
+    open(hostileUrl(QStringLiteral("127.0.0.1"), QStringLiteral("/console")), false);
+    ASSERT_TRUE(testsupport::spinUntil([this] { return loadStopRuns() > 0 && !loading(); }, 30000));
+    // The messages come from the renderer: by the page's answer to a probe, those before it have come.
+    EXPECT_EQ(probe(QStringLiteral("document.title")), QJsonValue(QStringLiteral("Console")));
+    testsupport::spinFor(200);
+    const QStringList console = log.consoleLines(QStringLiteral("zentaphor.web.console"));
+    EXPECT_LE(console.size(), 25) << console.mid(0, 30).join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(console.isEmpty());
+    EXPECT_TRUE(log.consoleLines(QString()).filter(QRegularExpression(QStringLiteral("^js "))).isEmpty());
+}
+
 // A listed IPv4 ad address written as an IPv6 address (::ffff:a.b.c.d reaches the same host), beside an unlisted
 // one written the same way, which does reach its server.
 TEST_F(WebPlayerPageTest, AListedIPv4AdAddressIsBlockedAlsoInItsIPv6Form) {
@@ -1187,95 +1325,23 @@ TEST_F(WebPlayerPageTest, AListedIPv4AdAddressIsBlockedAlsoInItsIPv6Form) {
 }
 
 
-// The web engine's optional dialog module (Debian's qml6-module-qtwebengine-controlsdelegates): QML files under
-// QtWebEngine/ControlsDelegates in a QML import folder, which the engine shows for every request its view leaves
-// unanswered. The dialog cases run with the module as installed and once more, with
-// ZEN_TEST_WEBENGINE_DELEGATES=hidden, with the system's import folder replaced by one of links to it that lacks
-// the module.
-bool delegatesHidden() { return qgetenv("ZEN_TEST_WEBENGINE_DELEGATES") == "hidden"; }
-
-bool delegatesReachable(const QStringList &importPaths) {
-    for (const QString &path : importPaths)
-        if (QFileInfo::exists(path + QStringLiteral("/QtWebEngine/ControlsDelegates/AlertDialog.qml"))) return true;
-    return QFileInfo::exists(QStringLiteral(":/qt-project.org/imports/QtWebEngine/ControlsDelegates/AlertDialog.qml"));
-}
-
-QString importFolderWithoutDelegates() {
-    static QTemporaryDir folder;
-    static bool made = false;
-    if (made) return folder.path();
-    made = true;
-    const auto linkAll = [](const QDir &from, const QDir &to, const QString &except) {
-        for (const QFileInfo &entry : from.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System))
-            if (entry.fileName() != except) QFile::link(entry.absoluteFilePath(), to.filePath(entry.fileName()));
-    };
-    const QDir system(QLibraryInfo::path(QLibraryInfo::QmlImportsPath));
-    const QDir mirror(folder.path());
-    linkAll(system, mirror, QStringLiteral("QtWebEngine"));
-    mirror.mkdir(QStringLiteral("QtWebEngine"));
-    linkAll(QDir(system.filePath(QStringLiteral("QtWebEngine"))), QDir(mirror.filePath(QStringLiteral("QtWebEngine"))),
-            QStringLiteral("ControlsDelegates"));
-    return folder.path();
-}
-
-// Warnings and errors of the run, kept while a dialog case runs.
-QStringList &loggedWarnings() {
-    static QStringList warnings;
-    return warnings;
-}
-QtMessageHandler g_previousHandler = nullptr;
-void keepWarnings(QtMsgType type, const QMessageLogContext &context, const QString &text) {
-    if (type == QtWarningMsg || type == QtCriticalMsg) loggedWarnings().append(text);
-    if (g_previousHandler) g_previousHandler(type, context, text);
-}
-
+// The dialog cases run with the web engine's optional dialog module as installed and once more, with
+// ZEN_TEST_WEBENGINE_DELEGATES=hidden, without it (support/web_page_requests.h).
 class WebPlayerDialogsTest : public WebPlayerPageTest {
 protected:
     void SetUp() override {
-        if (delegatesHidden()) {
-            const QDir system(QLibraryInfo::path(QLibraryInfo::QmlImportsPath));
-            QStringList paths = engine.importPathList();
-            for (QString &path : paths)
-                if (QDir(path) == system) path = importFolderWithoutDelegates();
-            engine.setImportPathList(paths);
-            ASSERT_FALSE(delegatesReachable(engine.importPathList()))
-                << engine.importPathList().join(QLatin1Char(' ')).toStdString();
-        } else {
-            ASSERT_TRUE(delegatesReachable(engine.importPathList()))
-                << "the web engine's dialog module is not installed (qml6-module-qtwebengine-controlsdelegates, "
-                   "scripts/install-deps)";
-        }
+        ASSERT_NO_FATAL_FAILURE(webtest::prepareImportPaths(engine));
         WebPlayerPageTest::SetUp();
-        loggedWarnings().clear();
-        g_previousHandler = qInstallMessageHandler(keepWarnings);
+        log = std::make_unique<webtest::LogWatch>();
     }
     void TearDown() override {
-        qInstallMessageHandler(g_previousHandler);
+        log.reset();
         WebPlayerPageTest::TearDown();
     }
 
-    // What shows over the page: Qt Quick popups and dialogs, and windows other than the test's.
-    QStringList shownOverThePage() const {
-        QStringList shown;
-        QList<QObject *> objects = window->findChildren<QObject *>();
-        objects += window->contentItem()->findChildren<QObject *>();
-        for (QObject *object : std::as_const(objects))
-            if ((object->inherits("QQuickPopup") || object->inherits("QQuickAbstractDialog")) &&
-                object->property("visible").toBool())
-                shown.append(QString::fromLatin1(object->metaObject()->className()) + QLatin1Char(' ') +
-                             object->objectName());
-        for (QWindow *other : QGuiApplication::topLevelWindows())
-            if (other != window.get() && other->isVisible())
-                shown.append(QStringLiteral("window ") + other->objectName());
-        return shown;
-    }
+    QStringList shownOverThePage() const { return webtest::shownOver(window.get()); }
     QStringList dialogs() const { return window->property("dialogs").toStringList(); }
-    // What the engine's dialog module said (its warnings when it cannot show a dialog).
-    QStringList delegateWarnings() const {
-        static const QRegularExpression delegate(QStringLiteral("delegate|dialog|menu|filepicker|tooltip"),
-                                                 QRegularExpression::CaseInsensitiveOption);
-        return loggedWarnings().filter(delegate);
-    }
+    QStringList delegateWarnings() const { return log->delegateWarnings(); }
     void click(QPoint point, Qt::MouseButton button = Qt::LeftButton) {
         QTest::mouseMove(window.get(), point);
         QTest::mouseClick(window.get(), button, Qt::NoModifier, point);
@@ -1286,6 +1352,8 @@ protected:
             return QTest::qWaitForWindowActive(window.get(), 500);
         }, 30000));
     }
+
+    std::unique_ptr<webtest::LogWatch> log;
 };
 
 constexpr char kDialogsPage[] = R"HTML(<!doctype html>

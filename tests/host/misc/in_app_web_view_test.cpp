@@ -4,6 +4,7 @@
 #include "url_recorder.h"
 
 #include "fakes/page_server.h"
+#include "support/web_page_requests.h"
 
 #include "core/platform/url_launcher_client.h"
 #include "services/url_launcher.h"
@@ -229,6 +230,30 @@ TEST_F(InAppWebViewTest, ANewLaunchReplacesTheOpenWebView) {
     EXPECT_FALSE(second.answered());
     secondWindow->close();
     EXPECT_TRUE(answeredTrue(second));
+}
+
+// Everything a page can ask for is answered by the view itself, whether or not the web engine's dialog module is
+// installed (this entry runs with it as installed, host_in_app_web_view_tests_without_dialog_module without it):
+// nothing is shown over the page, the program lives on, and the page cannot use the program's own resources.
+TEST_F(InAppWebViewTest, EveryRequestOfThePageIsAnsweredByTheViewWithNothingShown) {
+    ASSERT_NO_FATAL_FAILURE(webtest::prepareImportPaths(harness.qml));
+    ASSERT_TRUE(QFileInfo::exists(QStringLiteral(":/qt/qml/Zentaphor/assets/logo.png")));
+    webtest::LogWatch log(QStringLiteral("zentaphor.web.console"));
+    server.page(QStringLiteral("/requests"), fakes::PageReply::html(webtest::kRequestsPage));
+    PendingCall pending = harness.start(kChannel, "launch",
+                                        ValueMap{{"url", server.url("/requests").toString()}, {"mode", "inAppWebView"}});
+    ASSERT_TRUE(testsupport::spinUntil([] { return findWindow("inAppWebView") != nullptr; }, 20000)) << "no web view";
+    QQuickWindow *window = findWindow("inAppWebView");
+    QQuickItem *web = findItem(window, "webView");
+    ASSERT_NE(web, nullptr);
+    webtest::PageProbe probe(&harness.qml, web);
+    ASSERT_TRUE(probe.valid());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    webtest::expectEveryRequestAnswered(window, web, probe, log, QStringLiteral("zentaphor.web.console"),
+                                        {&harness.mainWindow});
+    EXPECT_FALSE(pending.answered());
+    window->close();
+    EXPECT_TRUE(answeredTrue(pending));
 }
 
 TEST_F(InAppWebViewTest, ClientLaunchCompletesWhenTheUserClosesTheWindow) {

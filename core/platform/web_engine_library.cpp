@@ -1,21 +1,24 @@
-#include "features/player/presentation/web_engine_library.h"
+#include "core/platform/web_engine_library.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QLibrary>
 #include <QLoggingCategory>
+#include <QUrl>
 
 #include <dlfcn.h>
 
-Q_LOGGING_CATEGORY(lcWebEngineLibrary, "zentaphor.player.web.library")
+Q_LOGGING_CATEGORY(lcWebEngineLibrary, "zentaphor.web.library")
 
 namespace {
 
-using InstallInterceptor = bool (*)(QObject *);
+using InstallInterceptor = bool (*)(QObject *, const std::function<bool(const QUrl &)> &);
+using GuardView = bool (*)(QObject *, QString *);
 using AddUserScript = bool (*)(QObject *, const QString &, const QString &, int);
 
 struct Calls {
     InstallInterceptor installInterceptor = nullptr;
+    GuardView guardView = nullptr;
     AddUserScript addUserScript = nullptr;
     QString failure;
 };
@@ -37,10 +40,11 @@ Calls load(const QString &path) {
     }
     found.installInterceptor =
         reinterpret_cast<InstallInterceptor>(library->resolve("zen_web_install_request_interceptor"));
+    found.guardView = reinterpret_cast<GuardView>(library->resolve("zen_web_guard_view"));
     found.addUserScript = reinterpret_cast<AddUserScript>(library->resolve("zen_web_add_user_script"));
-    if (!found.installInterceptor || !found.addUserScript) {
+    if (!found.installInterceptor || !found.guardView || !found.addUserScript) {
         found = Calls{};
-        found.failure = QStringLiteral("%1 lacks the web player's calls").arg(library->fileName());
+        found.failure = QStringLiteral("%1 lacks the web views' calls").arg(library->fileName());
         qCWarning(lcWebEngineLibrary).noquote() << "[WebEngine]" << found.failure;
     }
     return found;
@@ -77,9 +81,20 @@ void WebEngineLibrary::setPathForTesting(std::optional<QString> path) {
     loaded().reset();
 }
 
-bool WebEngineLibrary::installRequestInterceptor(QObject *profile) {
+bool WebEngineLibrary::installRequestInterceptor(QObject *profile,
+                                                 const std::function<bool(const QUrl &)> &alsoBlocked) {
     const InstallInterceptor call = calls().installInterceptor;
-    return call && call(profile);
+    return call && call(profile, alsoBlocked);
+}
+
+bool WebEngineLibrary::guardView(QObject *webView) {
+    const GuardView call = calls().guardView;
+    if (!call) return false;
+    QString failure;
+    if (call(webView, &failure)) return true;
+    qCWarning(lcWebEngineLibrary).noquote() << "[WebEngine] The web view's page requests cannot be answered:"
+                                            << failure;
+    return false;
 }
 
 bool WebEngineLibrary::addUserScript(QObject *webView, const QString &name, const QString &source, int world) {
