@@ -167,9 +167,12 @@ QString ShotFacts::pictureFaults(const QImage &image, QQuickItem *item, QQuickIt
     QQuickItem *picture = withAddress(item);
     if (!picture) return QStringLiteral("no picture with an address under %1").arg(item->objectName());
     const QString url = picture->property("url").toString();
-    const QRectF box = boxIn(picture, root);
-    if (box.width() < 20 || box.height() < 20)
-        return QStringLiteral("the picture's box is %1x%2").arg(box.width()).arg(box.height());
+    const QRectF itemBox = boxIn(picture, root);
+    if (itemBox.width() < 20 || itemBox.height() < 20)
+        return QStringLiteral("the picture's box is %1x%2").arg(itemBox.width()).arg(itemBox.height());
+    // In the grab's pixels (the device pixel ratio).
+    const qreal scale = root->width() > 0 ? image.width() / root->width() : 1.0;
+    const QRectF box(itemBox.topLeft() * scale, itemBox.size() * scale);
     // The server's pictures are plain down to their initials (below 28 % of their height, less a crop of a few per
     // cent). Some rows of that part may lie under a shade a page lays over the edge of its content, so enough
     // rows of it, each across the middle of the box, must show the picture's colour.

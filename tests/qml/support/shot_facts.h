@@ -1,7 +1,8 @@
 #pragma once
 
 // What a page's screenshot shows, read from the grabbed picture and the item tree, so that a picture test fails
-// when the page draws nothing (import ZentaphorTest; compare(ShotFacts.faults(page, grab.image, texts), "")).
+// when the page draws nothing or does not draw a text it names: a text hidden, clipped, in its ground's colour,
+// transparent or covered (import ZentaphorTest; compare(ShotFacts.faults(page, grab.image, texts), "")).
 
 #include <QColor>
 #include <QImage>
