@@ -239,8 +239,10 @@ TEST_F(DemoProcessTest, CataloguePagesFillFromTheDemoServices) {
         quint32 colour = 0;
     };
     const Page pages[] = {
-        {"/genre/28", "Action", "demo_genre_listing.png", "with_genres=28", nullptr, "listingGrid/posterTile"},
-        {"/network/Netflix", "Netflix", "demo_network_listing.png", "/3/discover/tv", nullptr, "listingGrid/posterTile"},
+        {"/genre/28", "Action", "demo_genre_listing.png", "with_genres=28", nullptr, "listingGrid/posterTile", nullptr,
+         {QStringLiteral("barTitle=Action")}},
+        {"/network/Netflix", "Netflix", "demo_network_listing.png", "/3/discover/tv", nullptr, "listingGrid/posterTile",
+         nullptr, {QStringLiteral("barTitle=Netflix")}},
         {"/live-sports", nullptr, "demo_live_sports.png", "request [live sports] GET", nullptr, nullptr,
          "=eventTitle.text",
          {QStringLiteral("liveSportsTitle=Live Sports"), QStringLiteral("eventTitle=Mumbai Mariners vs Delhi Dynamos"),
@@ -252,14 +254,14 @@ TEST_F(DemoProcessTest, CataloguePagesFillFromTheDemoServices) {
         {"/library", nullptr, "demo_library.png", nullptr, nullptr, nullptr, "=playlistTitle.text~^Weekend Binge$",
          {QStringLiteral("noHistory=No watch history recorded yet."), QStringLiteral("playlistTitle=Weekend Binge")}},
         {"/search", nullptr, "demo_search_results.png", "/3/search/multi?query=orchard", "orchard",
-         "searchResultsGrid/searchPosterTile"},
+         "searchResultsGrid/searchPosterTile", nullptr, {QStringLiteral("searchResultsGrid/tileTitle=Moonlight Orchard")}},
         {"/person/9001", nullptr, "demo_person.png", "/3/person/9001?append_to_response=combined_credits", nullptr,
          "DesktopPersonDetailsScreen/personProfilePicture", "=personName.text,=knownForTile",
          {QStringLiteral("personName=Asha Verma"), QStringLiteral("biographyHeading=Biography")}},
         {"/media/movie/5001", nullptr, "demo_movie_details.png", "/3/movie/5001?append_to_response=credits", nullptr,
-         "DesktopMediaDetailsScreen/poster"},
+         "DesktopMediaDetailsScreen/poster", nullptr, {QStringLiteral("title=Monsoon Express")}},
         {"/media/tv/6001", nullptr, "demo_series_details.png", "/3/tv/6001/season/1", nullptr,
-         "DesktopMediaDetailsScreen/poster"},
+         "DesktopMediaDetailsScreen/poster", nullptr, {QStringLiteral("title=Coastline Diaries")}},
     };
     for (const Page &page : pages) {
         SCOPED_TRACE(page.file);
