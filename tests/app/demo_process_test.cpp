@@ -132,8 +132,6 @@ TEST_F(DemoProcessTest, ProgramStartsAgainstTheDemoServicesAndShowsItsRootView) 
 // The home of the real program shows the image fake's pictures: the first trending tile its poster's colour, the
 // hero its backdrop's. A second start with the same cache folder paints them without asking the image fake.
 TEST_F(DemoProcessTest, HomePicturesArriveFromTheImageServerAndComeFromTheCacheNextTime) {
-    if (!imageServerStandIn()) GTEST_SKIP() << "no loopback address can take the image server's port";
-
     const QString tileSpec = QStringLiteral("row_trending/posterImage");
     const QString heroSpec = QStringLiteral("_DesktopHeroSlider/heroPicture");
     const QList<QPair<QString, QString>> env = {
@@ -241,8 +239,10 @@ TEST_F(DemoProcessTest, CataloguePagesFillFromTheDemoServices) {
         quint32 colour = 0;
     };
     const Page pages[] = {
-        {"/genre/28", "Action", "demo_genre_listing.png", "with_genres=28", nullptr, "listingGrid/posterTile"},
-        {"/network/Netflix", "Netflix", "demo_network_listing.png", "/3/discover/tv", nullptr, "listingGrid/posterTile"},
+        {"/genre/28", "Action", "demo_genre_listing.png", "with_genres=28", nullptr, "listingGrid/posterTile", nullptr,
+         {QStringLiteral("barTitle=Action")}},
+        {"/network/Netflix", "Netflix", "demo_network_listing.png", "/3/discover/tv", nullptr, "listingGrid/posterTile",
+         nullptr, {QStringLiteral("barTitle=Netflix")}},
         {"/live-sports", nullptr, "demo_live_sports.png", "request [live sports] GET", nullptr, nullptr,
          "=eventTitle.text",
          {QStringLiteral("liveSportsTitle=Live Sports"), QStringLiteral("eventTitle=Mumbai Mariners vs Delhi Dynamos"),
@@ -254,14 +254,14 @@ TEST_F(DemoProcessTest, CataloguePagesFillFromTheDemoServices) {
         {"/library", nullptr, "demo_library.png", nullptr, nullptr, nullptr, "=playlistTitle.text~^Weekend Binge$",
          {QStringLiteral("noHistory=No watch history recorded yet."), QStringLiteral("playlistTitle=Weekend Binge")}},
         {"/search", nullptr, "demo_search_results.png", "/3/search/multi?query=orchard", "orchard",
-         "searchResultsGrid/searchPosterTile"},
+         "searchResultsGrid/searchPosterTile", nullptr, {QStringLiteral("searchResultsGrid/tileTitle=Moonlight Orchard")}},
         {"/person/9001", nullptr, "demo_person.png", "/3/person/9001?append_to_response=combined_credits", nullptr,
          "DesktopPersonDetailsScreen/personProfilePicture", "=personName.text,=knownForTile",
          {QStringLiteral("personName=Asha Verma"), QStringLiteral("biographyHeading=Biography")}},
         {"/media/movie/5001", nullptr, "demo_movie_details.png", "/3/movie/5001?append_to_response=credits", nullptr,
-         "DesktopMediaDetailsScreen/poster"},
+         "DesktopMediaDetailsScreen/poster", nullptr, {QStringLiteral("title=Monsoon Express")}},
         {"/media/tv/6001", nullptr, "demo_series_details.png", "/3/tv/6001/season/1", nullptr,
-         "DesktopMediaDetailsScreen/poster"},
+         "DesktopMediaDetailsScreen/poster", nullptr, {QStringLiteral("title=Coastline Diaries")}},
     };
     for (const Page &page : pages) {
         SCOPED_TRACE(page.file);
@@ -269,7 +269,7 @@ TEST_F(DemoProcessTest, CataloguePagesFillFromTheDemoServices) {
         QList<QPair<QString, QString>> env = {{QStringLiteral("PROBE_GO"), QString::fromLatin1(page.location)}};
         if (page.title) env.append({QStringLiteral("PROBE_GO_TITLE"), QString::fromLatin1(page.title)});
         if (page.typed) env.append({QStringLiteral("PROBE_TYPE"), QString::fromLatin1(page.typed)});
-        if (page.picture && imageServerStandIn()) env.append({QStringLiteral("PROBE_PICTURES"), QString::fromLatin1(page.picture)});
+        if (page.picture) env.append({QStringLiteral("PROBE_PICTURES"), QString::fromLatin1(page.picture)});
         QStringList names;
         for (const QString &text : page.texts) names << text.section(QLatin1Char('='), 0, 0);
         if (page.colourIn) names << QString::fromLatin1(page.colourIn);
@@ -293,7 +293,7 @@ TEST_F(DemoProcessTest, CataloguePagesFillFromTheDemoServices) {
         }
         const QImage image(screenshot);
         ASSERT_FALSE(image.isNull()) << qPrintable(screenshot);
-        if (page.picture && imageServerStandIn()) {
+        if (page.picture) {
             EXPECT_TRUE(showsPicture(run.out, image, QString::fromLatin1(page.picture), QPointF(0.15, 0.15)))
                 << page.location;
         }
@@ -302,6 +302,7 @@ TEST_F(DemoProcessTest, CataloguePagesFillFromTheDemoServices) {
             EXPECT_TRUE(run.out.contains(QStringLiteral("text %1=[%2").arg(name, text.section(QLatin1Char('='), 1))))
                 << qPrintable(text) << "\n" << qPrintable(run.out);
             EXPECT_TRUE(shownWhole(run.out, name)) << qPrintable(name) << "\n" << qPrintable(run.out);
+            EXPECT_TRUE(drawsText(run.out, image, name));
         }
         if (page.colourIn) {
             // The item's box as the probe printed it, and its middle row in the picture.
@@ -340,18 +341,19 @@ TEST_F(DemoProcessTest, TheDownloadsPageListsTheDemosFinishedDownload) {
                                            QStringLiteral("=title.text~^Monsoon Express$,=storageChipText.text~^Storage: \\S")},
                                           {QStringLiteral("PROBE_SETTLE_MS"), QStringLiteral("0")},
                                           {QStringLiteral("PROBE_TEXTS"), QStringLiteral("title,fileSize,storageChipText")}};
-    if (imageServerStandIn()) env.append({QStringLiteral("PROBE_PICTURES"), QStringLiteral("_DownloadItemCard/poster")});
+    env.append({QStringLiteral("PROBE_PICTURES"), QStringLiteral("_DownloadItemCard/poster")});
     const Run run = runProgram(screenshot, env);
     ASSERT_TRUE(run.finished) << qPrintable(run.out) << qPrintable(run.err);
     EXPECT_TRUE(run.out.contains(QStringLiteral("probe-go /downloads"))) << qPrintable(run.out);
     EXPECT_FALSE(run.out.contains(QStringLiteral("probe-click failed"))) << qPrintable(run.out);
     EXPECT_TRUE(run.out.contains(QStringLiteral("text title=[Monsoon Express]"))) << qPrintable(run.out);
     EXPECT_TRUE(run.out.contains(QStringLiteral("text storageChipText=[Storage: "))) << qPrintable(run.out);
-    EXPECT_FALSE(QImage(screenshot).isNull()) << qPrintable(screenshot);
-    if (imageServerStandIn()) {
-        const ShownPicture picture = shownPicture(run.out, QStringLiteral("_DownloadItemCard/poster"));
-        EXPECT_EQ(picture.status, 1) << qPrintable(run.out);
-    }
+    const QImage image(screenshot);
+    ASSERT_FALSE(image.isNull()) << qPrintable(screenshot);
+    for (const QString &name : {QStringLiteral("title"), QStringLiteral("fileSize"), QStringLiteral("storageChipText")})
+        EXPECT_TRUE(drawsText(run.out, image, name));
+    const ShownPicture picture = shownPicture(run.out, QStringLiteral("_DownloadItemCard/poster"));
+    EXPECT_EQ(picture.status, 1) << qPrintable(run.out);
 }
 
 // A web player's page in the running program: the demo's page server answers, the clip plays in the page, and
@@ -475,20 +477,18 @@ TEST_F(DemoProcessTest, WatchNowPlaysTheTitleAndTheHomeListsItInContinueWatching
                                           {QStringLiteral("PROBE_RESIZE"), QStringLiteral("1280x1100")},
                                           {QStringLiteral("PROBE_TEXTS"), QStringLiteral("continueWatchingRow/cardTitle")},
                                           {QStringLiteral("PROBE_SETTLE_MS"), QStringLiteral("0")}};
-    if (imageServerStandIn())
-        env.append({QStringLiteral("PROBE_PICTURES"), QStringLiteral("continueWatchingRow/cardPicture")});
+    env.append({QStringLiteral("PROBE_PICTURES"), QStringLiteral("continueWatchingRow/cardPicture")});
     const Run next = runProgram(home, env);
     ASSERT_TRUE(next.finished) << qPrintable(next.out) << qPrintable(next.err);
     EXPECT_TRUE(next.out.contains(QStringLiteral("text continueWatchingRow/cardTitle=[Monsoon Express]\n"))) << qPrintable(next.out);
     EXPECT_TRUE(shownWhole(next.out, QStringLiteral("continueWatchingRow/cardTitle"))) << qPrintable(next.out);
     const QImage homeImage(home);
     ASSERT_FALSE(homeImage.isNull()) << qPrintable(home);
-    if (imageServerStandIn()) {
-        // The film's own picture (its backdrop), above the card's fade and left of its play badge.
-        const QString spec = QStringLiteral("continueWatchingRow/cardPicture");
-        EXPECT_TRUE(QUrl(shownPicture(next.out, spec).url).path().contains(QLatin1String("5001"))) << qPrintable(next.out);
-        EXPECT_TRUE(showsPicture(next.out, homeImage, spec, QPointF(0.15, 0.12)));
-    }
+    EXPECT_TRUE(drawsText(next.out, homeImage, QStringLiteral("continueWatchingRow/cardTitle")));
+    // The film's own picture (its backdrop), above the card's fade and left of its play badge.
+    const QString spec = QStringLiteral("continueWatchingRow/cardPicture");
+    EXPECT_TRUE(QUrl(shownPicture(next.out, spec).url).path().contains(QLatin1String("5001"))) << qPrintable(next.out);
+    EXPECT_TRUE(showsPicture(next.out, homeImage, spec, QPointF(0.15, 0.12)));
 }
 
 // The settings page in the running program: its rows, the total of the program's own folders and the version that
@@ -515,7 +515,11 @@ TEST_F(DemoProcessTest, TheSettingsPageShowsItsRowsTheStorageTotalAndTheVersion)
     // A measured total of the program's folders (boxes, caches): a size, neither the placeholder nor "Unknown".
     const QRegularExpression total(QStringLiteral("text manageStorageRowValue=\\[\\d+(\\.\\d)? (B|KB|MB|GB|TB)\\]\n"));
     EXPECT_TRUE(total.match(run.out).hasMatch()) << qPrintable(run.out);
-    EXPECT_FALSE(QImage(screenshot).isNull()) << qPrintable(screenshot);
+    const QImage image(screenshot);
+    ASSERT_FALSE(image.isNull()) << qPrintable(screenshot);
+    for (const char *name : {"screenTitle", "themeRowValue", "accentColorRowValue", "manageStorageRowValue",
+                             "autoDeleteRowValue", "versionRowValue"})
+        EXPECT_TRUE(drawsText(run.out, image, QString::fromLatin1(name)));
 }
 
 // The demo titles that take the players' harder paths (tests/fakes/playback_demo_titles.h), in the running program:
@@ -603,9 +607,9 @@ TEST_F(DemoProcessTest, AFilmFiledFromItsTitlePageShowsOnTheFolderPage) {
     EXPECT_TRUE(run.out.contains(QStringLiteral("text countBadgeText=[1 Saved Titles]\n"))) << qPrintable(run.out);
     const QImage image(screenshot);
     ASSERT_FALSE(image.isNull()) << qPrintable(screenshot);
-    if (imageServerStandIn()) {
-        EXPECT_TRUE(showsPicture(run.out, image, QStringLiteral("folderGrid/posterImage"), QPointF(0.2, 0.2)));
-    }
+    for (const char *name : {"folderTitle", "folderGrid/tileTitle", "countBadgeText"})
+        EXPECT_TRUE(drawsText(run.out, image, QString::fromLatin1(name)));
+    EXPECT_TRUE(showsPicture(run.out, image, QStringLiteral("folderGrid/posterImage"), QPointF(0.2, 0.2)));
 }
 
 // The tests share a display with other programs, whose windows come and go over its pointer: the program is sent
@@ -675,7 +679,6 @@ TEST_F(DemoProcessTest, TheChoosersNativeRowOverTheCastRowOpensOnePlayerAndNoPer
 // first similar film's title, whole, and its poster's colour.
 TEST_F(DemoProcessTest, TheFilmPagesSimilarRowShowsTheFirstSimilarFilm) {
     const QString ready = readyLine();
-    if (!imageServerStandIn()) GTEST_SKIP() << "no loopback address can take the image server's port";
     const QString screenshot = artifact("demo_movie_similar.png");
     const Run run = runProgram(screenshot, {{QStringLiteral("PROBE_GO"), QStringLiteral("/media/movie/5001")},
                                             // Tall enough for the page down to its similar row.
@@ -704,6 +707,7 @@ TEST_F(DemoProcessTest, TheFilmPagesSimilarRowShowsTheFirstSimilarFilm) {
     EXPECT_TRUE(shownWhole(run.out, QStringLiteral("similarRow/tileTitle"))) << qPrintable(run.out);
     const QImage image(screenshot);
     ASSERT_FALSE(image.isNull()) << qPrintable(screenshot);
+    EXPECT_TRUE(drawsText(run.out, image, QStringLiteral("similarRow/tileTitle")));
     const QString spec = QStringLiteral("similarRow/posterImage");
     EXPECT_TRUE(QUrl(shownPicture(run.out, spec).url).path().endsWith(posterPath)) << qPrintable(run.out) << " " << qPrintable(posterPath);
     EXPECT_TRUE(showsPicture(run.out, image, spec, QPointF(0.15, 0.15)));

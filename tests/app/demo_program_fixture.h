@@ -43,11 +43,15 @@ protected:
 
     // Starts the demo services on the demo folder and waits for their ready line; false when it did not come.
     // Without arguments of their own, the image fake stands in for the image server of the build settings (see
-    // standInForImageServer).
+    // standInForImageServer); false, and nothing started, when it cannot: the program would ask the real server.
     bool startServices(const QStringList &extra = {}) {
         // None when no loopback address can take the image server's port (below 1024 it needs privileges).
         const QStringList arguments = extra.isEmpty() ? standInForImageServer() : extra;
         m_servicesOut.clear();
+        if (arguments.isEmpty()) {
+            m_servicesOut = "no loopback address can take the image server's port for the image fake\n";
+            return false;
+        }
         m_services.setProcessChannelMode(QProcess::SeparateChannels);
         m_services.start(QStringLiteral(DEMO_SERVICES_BIN), QStringList{demoFolder()} + arguments);
         QDeadlineTimer deadline(30000);
@@ -70,7 +74,7 @@ protected:
     // Everything the services have printed so far (their request lines among it).
     QString servicesOutput() {
         do {
-            m_servicesOut += m_services.readAllStandardOutput();
+            if (m_services.isOpen()) m_servicesOut += m_services.readAllStandardOutput();
         } while (m_services.state() == QProcess::Running && m_services.waitForReadyRead(300));
         return QString::fromUtf8(m_servicesOut);
     }
@@ -84,8 +88,6 @@ protected:
     }
 
     QProcess &services() { return m_services; }
-    // Whether the image fake stands in for the image server of the build settings.
-    bool imageServerStandIn() const { return m_imageServerStandIn; }
 
     // The program against the demo folder with `probeLibrary` preloaded and `probeEnv` in its environment; it is
     // killed when it has not ended within `timeoutMs`. With `until`, the window probe keeps the window (its
@@ -172,14 +174,6 @@ protected:
                << " (" << qPrintable(spec) << " " << qPrintable(picture.url) << ")";
     }
 
-    // Whether the probe printed NAME's text box as shown whole.
-    static bool shownWhole(const QString &probeOut, const QString &name) {
-        const QRegularExpression re(
-            QStringLiteral("^text-box %1 x=-?\\d+ y=-?\\d+ w=\\d+ h=\\d+ whole=1$").arg(QRegularExpression::escape(name)),
-            QRegularExpression::MultilineOption);
-        return re.match(probeOut).hasMatch();
-    }
-
 private:
     // The image fake's arguments: a loopback address takes the build's image server's port, and the server's name
     // resolves to it for the program alone (with_trusted_ca --host).
@@ -197,7 +191,6 @@ private:
         }
         if (address.isEmpty()) return {};
         if (named) m_hostArguments = {QStringLiteral("--host"), server.host() + QLatin1Char('=') + address};
-        m_imageServerStandIn = true;
         return {QStringLiteral("--image-server"), server.toString(), QStringLiteral("--image-address"), address};
     }
 
@@ -205,6 +198,5 @@ private:
     QByteArray m_servicesOut;
     QStringList m_hostArguments;
     QString m_readyLine;
-    bool m_imageServerStandIn = false;
     int m_runs = 0;
 };

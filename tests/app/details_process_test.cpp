@@ -12,7 +12,7 @@ class DetailsProcessTest : public DemoProgramTest {
 protected:
     void SetUp() override {
         DemoProgramTest::SetUp();
-        ASSERT_TRUE(startServices()) << "the demo services did not start";
+        ASSERT_TRUE(startServices()) << qPrintable(servicesOutput());
     }
 
     // The program watched and driven by the window probe.
@@ -68,6 +68,8 @@ TEST_F(DetailsProcessTest, ASeriesSeasonOpensItsEpisodesAndAnEpisodeOpensTheChoo
     EXPECT_TRUE(shownWhole(run.out, QStringLiteral("playerSubtitleLine"))) << qPrintable(run.out);
     const QImage image(screenshot);
     ASSERT_FALSE(image.isNull()) << qPrintable(screenshot);
+    EXPECT_TRUE(drawsText(run.out, image, QStringLiteral("playerTitle")));
+    EXPECT_TRUE(drawsText(run.out, image, QStringLiteral("playerSubtitleLine")));
     EXPECT_GT(distinctColoursIn(image, middleOf(image)), 20);
 }
 
@@ -101,9 +103,8 @@ TEST_F(DetailsProcessTest, APersonsSeriesFilterLeadsToTheTitlePageOfACredit) {
     EXPECT_TRUE(shownWhole(run.out, QStringLiteral("title"))) << qPrintable(run.out);
     const QImage image(screenshot);
     ASSERT_FALSE(image.isNull()) << qPrintable(screenshot);
-    if (imageServerStandIn()) {
-        EXPECT_TRUE(showsPicture(run.out, image, QStringLiteral("DesktopMediaDetailsScreen/poster"), QPointF(0.2, 0.2)));
-    }
+    EXPECT_TRUE(drawsText(run.out, image, QStringLiteral("title")));
+    EXPECT_TRUE(showsPicture(run.out, image, QStringLiteral("DesktopMediaDetailsScreen/poster"), QPointF(0.2, 0.2)));
 }
 
 // A person page opens at its top in windows of common sizes, with few credits: the name shows whole under the bar,
@@ -131,7 +132,7 @@ TEST_F(DetailsProcessTest, APersonPageOpensAtItsTopInCommonWindowSizes) {
             {QStringLiteral("PROBE_TEXTS"), QStringLiteral("personName")},
             // Time for anything that moves the page once it has arrived.
             {QStringLiteral("PROBE_SETTLE_MS"), QStringLiteral("500")}};
-        if (c.file && imageServerStandIn())
+        if (c.file)
             probe.append({QStringLiteral("PROBE_PICTURES"),
                           QStringLiteral("DesktopPersonDetailsScreen/personProfilePicture;creditsGrid/creditTile")});
         const Run run = runProgram(screenshot, probe);
@@ -144,11 +145,10 @@ TEST_F(DetailsProcessTest, APersonPageOpensAtItsTopInCommonWindowSizes) {
         const QImage image(screenshot);
         ASSERT_FALSE(image.isNull()) << qPrintable(screenshot);
         EXPECT_EQ(image.size(), QSize(1600, 1000));
-        if (imageServerStandIn()) {
-            EXPECT_TRUE(showsPicture(run.out, image, QStringLiteral("DesktopPersonDetailsScreen/personProfilePicture"),
-                                     QPointF(0.5, 0.12)));
-            EXPECT_TRUE(showsPicture(run.out, image, QStringLiteral("creditsGrid/creditTile"), QPointF(0.15, 0.15)));
-        }
+        EXPECT_TRUE(drawsText(run.out, image, QStringLiteral("personName")));
+        EXPECT_TRUE(showsPicture(run.out, image, QStringLiteral("DesktopPersonDetailsScreen/personProfilePicture"),
+                                 QPointF(0.5, 0.12)));
+        EXPECT_TRUE(showsPicture(run.out, image, QStringLiteral("creditsGrid/creditTile"), QPointF(0.15, 0.15)));
     }
 }
 

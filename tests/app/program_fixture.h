@@ -3,6 +3,7 @@
 // event loop running meanwhile (in-process fakes answer on it). The including target defines APP_LIBRARY.
 #pragma once
 
+#include "qml/support/shot_ink.h"
 #include "support/program_home.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -47,6 +49,37 @@ protected:
         }
         int number(const QString &key) const { return field(key).toInt(); }
     };
+
+    // Whether the probe printed NAME's text box as shown whole.
+    static bool shownWhole(const QString &probeOut, const QString &name) {
+        const QRegularExpression re(
+            QStringLiteral("^text-box %1 x=-?\\d+ y=-?\\d+ w=\\d+ h=\\d+ whole=1$").arg(QRegularExpression::escape(name)),
+            QRegularExpression::MultilineOption);
+        return re.match(probeOut).hasMatch();
+    }
+
+    // Whether the screenshot draws the text the probe reported as NAME (PROBE_TEXTS): the ink of the text item
+    // drawing it, in that item's box, against what lies there (ShotInk::faults); the box taken to the screenshot's
+    // pixels (the window's width from the report line against the screenshot's).
+    static ::testing::AssertionResult drawsText(const QString &probeOut, const QImage &image, const QString &name) {
+        const auto ink = QRegularExpression(QStringLiteral("^text-ink %1 colour=(#[0-9a-f]{8}) opacity=([0-9.]+) "
+                                                           "x=(-?\\d+) y=(-?\\d+) w=(\\d+) h=(\\d+)$")
+                                                .arg(QRegularExpression::escape(name)),
+                                            QRegularExpression::MultilineOption)
+                             .match(probeOut);
+        const auto window = QRegularExpression(QStringLiteral("^report x=-?\\d+ y=-?\\d+ w=(\\d+) "),
+                                               QRegularExpression::MultilineOption)
+                                .match(probeOut);
+        if (!ink.hasMatch() || !window.hasMatch())
+            return ::testing::AssertionFailure() << "the probe reported no text drawing " << qPrintable(name)
+                                                 << " or no window";
+        const qreal scale = qreal(image.width()) / window.captured(1).toInt();
+        const QRectF rect(ink.captured(3).toInt() * scale, ink.captured(4).toInt() * scale,
+                          ink.captured(5).toInt() * scale, ink.captured(6).toInt() * scale);
+        const QString fault = ShotInk::faults(image, rect, QColor(ink.captured(1)), ink.captured(2).toDouble());
+        if (fault.isEmpty()) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << qPrintable(name) << " is not drawn: " << qPrintable(fault);
+    }
 
     // Runs `program` with `arguments` on this home with `env` added to the environment; it is killed when it has
     // not ended within `timeoutMs`. `whilePolling`, when given, is called every 100 ms while the program runs.

@@ -12,11 +12,13 @@ class StartupProcessTest : public ProgramTest {
 protected:
     // Runs the program, watched by the window probe from a maximised start, until the probe has reported (or a
     // minute has passed). The fakes answer on this test's event loop while the program runs.
-    Run runProgram(const QString &screenshot) {
+    // `probe` adds to the probe's settings.
+    Run runProgram(const QString &screenshot, const QList<QPair<QString, QString>> &probe = {}) {
         return launch(QStringLiteral(ZENTAPHOR_BIN), {},
-                      {{QStringLiteral("LD_PRELOAD"), QStringLiteral(WINDOW_PROBE)},
-                       {QStringLiteral("PROBE_MAXIMISE"), QStringLiteral("1")},
-                       {QStringLiteral("PROBE_SCREENSHOT"), screenshot}},
+                      QList<QPair<QString, QString>>{{QStringLiteral("LD_PRELOAD"), QStringLiteral(WINDOW_PROBE)},
+                                                     {QStringLiteral("PROBE_MAXIMISE"), QStringLiteral("1")},
+                                                     {QStringLiteral("PROBE_SCREENSHOT"), screenshot}} +
+                          probe,
                       60000);
     }
 
@@ -72,7 +74,9 @@ TEST_F(StartupProcessTest, WindowComesUpCentredAtItsSizeAndHoldsItsMinimumFromAM
 }
 
 TEST_F(StartupProcessTest, MissingConfigurationShowsTheReasonInTheWindowAndCreatesNoBox) {
-    const Run run = runProgram(QString());
+    const QString screenshot = QStringLiteral(ARTIFACTS_DIR "/startup_failure_window.png");
+    QFile::remove(screenshot);
+    const Run run = runProgram(screenshot, {{QStringLiteral("PROBE_TEXTS"), QStringLiteral("startupFailureReason")}});
     ASSERT_TRUE(run.finished) << qPrintable(run.out) << qPrintable(run.err);
     EXPECT_EQ(run.field("root"), QStringLiteral("startupFailure")) << qPrintable(run.out) << qPrintable(run.err);
     EXPECT_TRUE(run.out.contains(QStringLiteral("configuration file"))) << qPrintable(run.out);
@@ -80,4 +84,9 @@ TEST_F(StartupProcessTest, MissingConfigurationShowsTheReasonInTheWindowAndCreat
     EXPECT_EQ(run.number("w"), 1280);
     EXPECT_EQ(run.number("visible"), 1);
     EXPECT_TRUE(QDir(documents()).entryList({QStringLiteral("*.hive")}, QDir::Files).isEmpty());
+    // The picture: the reason whole and drawn.
+    EXPECT_TRUE(shownWhole(run.out, QStringLiteral("startupFailureReason"))) << qPrintable(run.out);
+    const QImage image(screenshot);
+    ASSERT_FALSE(image.isNull()) << qPrintable(screenshot);
+    EXPECT_TRUE(drawsText(run.out, image, QStringLiteral("startupFailureReason")));
 }

@@ -29,8 +29,10 @@
 // PROBE_TEXTS        ","-separated objectNames: at the report the probe prints "text NAME=[…]", the text of the
 //                    first visible item so named (empty when none), and "text-box NAME x=… y=… w=… h=… whole=0|1"
 //                    (window coordinates; whole: not elided, not transparent, and inside the window and every
-//                    clipping item above it). An entry CONTAINER/NAME names the left-most visible item so named
-//                    inside the visible item named CONTAINER.
+//                    clipping item above it), then "text-ink NAME colour=#AARRGGBB opacity=… x=… y=… w=… h=…" for
+//                    the text item that draws it (the item, or the first visible text item under it with its text):
+//                    its colour, its opacity times its ancestors', its box. An entry CONTAINER/NAME names the
+//                    left-most visible item so named inside the visible item named CONTAINER.
 // PROBE_PAGE_TRUE    a JavaScript expression: after the settle wait the probe evaluates it in the page of the web
 //                    view on screen until it is true (30 s at most) and prints "probe-page-true seen" (or
 //                    "timed-out"); the page's title then reads "probe-page-true".
@@ -58,6 +60,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QColor>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDir>
@@ -702,6 +705,28 @@ private:
         return best;
     }
 
+    static bool isText(QQuickItem *item) {
+        return item->inherits("QQuickText") || item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit");
+    }
+
+    // The first visible text item under `item` showing `text`.
+    static QQuickItem *textShowing(QQuickItem *item, const QString &text) {
+        for (QQuickItem *child : item->childItems()) {
+            if (!child->isVisible()) continue;
+            if (isText(child) && child->property("text").toString() == text) return child;
+            if (QQuickItem *found = textShowing(child, text)) return found;
+        }
+        return nullptr;
+    }
+
+    // The text item that draws `item`'s text: `item` itself, or the first visible one under it showing that text.
+    static QQuickItem *drawingText(QQuickItem *item) {
+        if (!item) return nullptr;
+        if (isText(item)) return item;
+        const QString text = item->property("text").toString();
+        return text.isEmpty() ? nullptr : textShowing(item, text);
+    }
+
     // Whether `item` shows whole: not elided, not transparent, inside the window and every clipping item above it.
     bool shownWhole(QQuickItem *item) const {
         if (!item || !m_window || item->property("truncated").toBool()) return false;
@@ -753,6 +778,14 @@ private:
             const QRectF box = item ? item->mapRectToScene(QRectF(0, 0, item->width(), item->height())) : QRectF();
             std::printf("text-box %s x=%d y=%d w=%d h=%d whole=%d\n", qPrintable(name), int(box.x()), int(box.y()),
                         int(box.width()), int(box.height()), int(shownWhole(item)));
+            if (QQuickItem *ink = drawingText(item)) {
+                qreal opacity = 1;
+                for (QQuickItem *at = ink; at; at = at->parentItem()) opacity *= at->opacity();
+                const QRectF inkBox = ink->mapRectToScene(QRectF(0, 0, ink->width(), ink->height()));
+                std::printf("text-ink %s colour=%s opacity=%.3f x=%d y=%d w=%d h=%d\n", qPrintable(name),
+                            qPrintable(ink->property("color").value<QColor>().name(QColor::HexArgb)), opacity,
+                            int(inkBox.x()), int(inkBox.y()), int(inkBox.width()), int(inkBox.height()));
+            }
         }
         QQuickItem *root = rootView(m_window);
         const QString screenshot = qEnvironmentVariable("PROBE_SCREENSHOT");

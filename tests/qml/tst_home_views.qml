@@ -625,7 +625,7 @@ TestCase {
         saveShot(loaded, "desktop_home_loaded.png", ["Film 1", "A retired cartographer", "Watch Now"],
                  image => pictureFaults(image, loaded, "_DesktopContinueWatchingCard", 0))
         loaded.page.contentY = 560
-        saveShot(loaded, "desktop_home_rows.png", [],
+        saveShot(loaded, "desktop_home_rows.png", ["Continue Watching", "Film 50", "Trending Movies", "Film 10"],
                  image => pictureFaults(image, loaded, "mediaPosterTile", 6)
                           || pictureFaults(image, loaded, "_DesktopContinueWatchingCard", 0))
         // The mobile page: the hero's title and buttons.

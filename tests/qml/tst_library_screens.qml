@@ -962,14 +962,22 @@ TestCase {
 
     // --- screenshots ---------------------------------------------------------------------------------------
 
-    // Saves the grab of `item` and checks that the pictures it shows whole show what the server sent.
-    function saveShot(item, file) {
-        const shot = {saved: false, image: undefined}
-        item.grabToImage(function(result) {
-            shot.image = result.image
-            shot.saved = result.saveToFile("artifacts/" + file)
-        })
-        tryVerify(() => shot.saved, 5000, "could not save artifacts/" + file + " (run from the build folder)")
+    // Saves the grab of `item` once it draws `texts` (ShotFacts.faults) and checks that the pictures it shows
+    // whole show what the server sent.
+    function saveShot(item, file, texts) {
+        const shot = {image: undefined}
+        let fault = ""
+        for (let attempt = 0; attempt < 50; ++attempt) {
+            shot.image = undefined
+            verify(item.grabToImage(result => { shot.image = result.image }))
+            tryVerify(() => shot.image !== undefined, 5000, "the grab of " + file)
+            fault = ShotFacts.faults(item, shot.image, texts)
+            if (fault === "")
+                break
+        }
+        compare(fault, "", file)
+        verify(ShotFacts.save(shot.image, "artifacts/" + file), "could not save artifacts/" + file
+               + " (run from the build folder)")
         // Square pictures, and rounded ones (whose own picture is drawn through a mask). The very wide cards of a
         // narrow window crop their picture to its middle, which has no plain part to compare.
         const pictures = children(item, "picture").concat(children(item, "posterImage"))
@@ -997,18 +1005,19 @@ TestCase {
         const library = open(libraryComponent, width)
         loadedLibrary(library, 9)
         waitForPictures(library.screen.content)
-        saveShot(library, "library_" + suffix + ".png")
+        saveShot(library, "library_" + suffix + ".png",
+                 ["Library", "Continue Watching", "Watch History", "Title 1", "Overview of title 1."])
         library.destroy()
         const history = open(historyComponent, width)
         loadedLibrary(history, 9)
         waitForPictures(history.screen.content)
-        saveShot(history, "history_" + suffix + ".png")
+        saveShot(history, "history_" + suffix + ".png", ["Watch History", "Title 1", "Overview of title 1."])
         history.destroy()
         addWatchlist()
         const watchlist = open(watchlistComponent, width)
         tryCompare(watchlist.screen.face.items, "count", 3)
         waitForPictures(watchlist.screen.content)
-        saveShot(watchlist, "watchlist_" + suffix + ".png")
+        saveShot(watchlist, "watchlist_" + suffix + ".png", ["Watchlist", "Film A", "Series B", "Film C"])
         watchlist.destroy()
     }
 
@@ -1023,7 +1032,7 @@ TestCase {
         const folder = openFolder(1280, fixture.folder("3"))
         tryCompare(findChild(folder.screen.content, "folderGrid"), "count", 7)
         waitForPictures(folder.screen.content)
-        saveShot(folder, "playlist_details_desktop.png")
+        saveShot(folder, "playlist_details_desktop.png", ["Blockbuster Action", "Folder title 1"])
     }
 
     function test_zz_screenshots_mobile() {
@@ -1037,7 +1046,7 @@ TestCase {
         const folder = openFolder(900, fixture.folder("3"))
         tryCompare(findChild(folder.screen.content, "folderGrid"), "count", 5)
         waitForPictures(folder.screen.content)
-        saveShot(folder, "playlist_details_mobile.png")
+        saveShot(folder, "playlist_details_mobile.png", ["Blockbuster Action", "Folder title 1"])
     }
 
     function test_zz_screenshots_tv() {

@@ -241,11 +241,21 @@ TestCase {
         return Math.abs(c.r - e.r) < 0.02 && Math.abs(c.g - e.g) < 0.02 && Math.abs(c.b - e.b) < 0.02
     }
 
-    function save(item, file) {
-        let saved = false
+    // Grabs `item` until the picture draws `texts` (ShotFacts.faults) and saves it as `file`.
+    function save(item, file, texts) {
         const path = fixture.artifactsDir + "/" + file
-        verify(item.grabToImage(result => { saved = result.saveToFile(path) }))
-        tryVerify(() => saved, 3000, "saved " + path)
+        let fault = ""
+        for (let attempt = 0; attempt < 50; ++attempt) {
+            const shot = {image: undefined}
+            verify(item.grabToImage(result => { shot.image = result.image }))
+            tryVerify(() => shot.image !== undefined, 3000, "the grab of " + file)
+            fault = ShotFacts.faults(item, shot.image, texts)
+            if (fault === "") {
+                verify(ShotFacts.save(shot.image, path), "saved " + path)
+                return
+            }
+        }
+        compare(fault, "", file)
     }
 
     function test_screenshots_of_both_sheets() {
@@ -269,7 +279,8 @@ TestCase {
         verify(!pixelHas(folders, findChild(folderRow(sheet, 1), "folderCheck"), AppTheme.primary, 12, 3), "unmarked")
         verify(pixelHas(folders, findChild(folderRow(sheet, 3), "folderCheck"), AppTheme.primary, 12, 3), "marked")
         verify(pixelHas(folders, findChild(sheet.contentItem, "switchKnob"), AppTheme.onPrimary), "switch on")
-        save(testCase.Window.window.contentItem, "library_sheet_folders.png")
+        save(testCase.Window.window.contentItem, "library_sheet_folders.png",
+             ["Late Night <b>Picks</b>", findChild(folderRow(sheet, 0), "folderTitle").text])
         sheet.close()
         tryVerify(() => !openSheet("WatchlistAndFoldersBottomSheet"))
 
@@ -290,6 +301,7 @@ TestCase {
         verify(!pixelHas(picture, other, AppTheme.primary, other.width / 2, 6), "the others do not")
         compare(findChild(create.contentItem, "nameField").text, "Weekend Picks")
         verify(findChild(create.contentItem, "createButton").enabled)
-        save(testCase.Window.window.contentItem, "library_sheet_create.png")
+        save(testCase.Window.window.contentItem, "library_sheet_create.png",
+             ["Create Custom Folder", "Weekend Picks", "Create Folder"])
     }
 }

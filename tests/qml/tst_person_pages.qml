@@ -361,10 +361,9 @@ TestCase {
         if (!data.shot)
             return
         waitForPictures(page)
-        const image = grabImage(page)
-        image.save(fixture.artifactsDir + "/" + data.shot)
-        compare(image.width, data.width)
-        compare(ShotFacts.missingTexts(page, ["Ana Ruiz", "Known For"]), [])
+        fixtureDir = fixture.artifactsDir
+        saveShot(page, data.shot, ["Ana Ruiz", "Known For"])
+        compare(page.width, data.width)
     }
 
     function test_a_filter_chip_keeps_the_chips_where_they_are_data() {
@@ -497,10 +496,20 @@ TestCase {
     // --- screenshots ----------------------------------------------------------------------------------------------
 
     // Saves the picture of `item` and answers it.
-    function saveShot(item, file) {
-        const image = grabImage(item)
-        image.save(fixtureDir + "/" + file)
-        return image
+    // Grabs `item` until the picture draws `texts` (ShotFacts.faults), saves it as `file` and answers it.
+    function saveShot(item, file, texts) {
+        let fault = ""
+        for (let attempt = 0; attempt < 50; ++attempt) {
+            const shot = {image: undefined}
+            verify(item.grabToImage(result => { shot.image = result.image }))
+            tryVerify(() => shot.image !== undefined, 5000, "the grab of " + file)
+            fault = ShotFacts.faults(item, shot.image, texts)
+            if (fault === "") {
+                verify(ShotFacts.save(shot.image, fixtureDir + "/" + file), "could not save " + file)
+                return shot.image
+            }
+        }
+        compare(fault, "", file)
     }
     // Waits until two grabs of `item` in a row agree: its animations have ended.
     function settled(item) {
@@ -531,7 +540,7 @@ TestCase {
     // The colour of the picture at a point of `part` (default: its centre).
     function colourAt(image, root, part, x, y) {
         const at = part.mapToItem(root, x === undefined ? part.width / 2 : x, y === undefined ? part.height / 2 : y)
-        return image.pixel(Math.round(at.x), Math.round(at.y))
+        return ShotFacts.colourAt(image, Qt.point(Math.round(at.x), Math.round(at.y)))
     }
     // Equal within what edge smoothing of the renderer moves a channel.
     function sameColour(actual, expected, what) {
@@ -550,7 +559,7 @@ TestCase {
         const loading = openPage({name: "Asha Verma"}, 1280)
         waitForRendering(loading)
         shimmerStill(loading)
-        let image = saveShot(loading, "person_desktop_loading.png")
+        let image = saveShot(loading, "person_desktop_loading.png", ["Asha Verma"])
         const skeletonPicture = Items.shownItemNamed(loading, "skeleton").children[0]
         verify(!Qt.colorEqual(colourAt(image, loading, skeletonPicture), AppTheme.background), "the skeleton is drawn")
         compare(texts(loading, "appBarTitle"), ["Asha Verma"])
@@ -560,7 +569,7 @@ TestCase {
         loaded(loading)
         waitForPictures(loading)
         settled(loading)
-        image = saveShot(loading, "person_desktop.png")
+        image = saveShot(loading, "person_desktop.png", ["Ana Ruiz", "Known For"])
         // No profile picture: the person-icon box in its place.
         sameColour(colourAt(image, loading, Items.shownItemNamed(loading, "personIconBox"), 12, 40), AppTheme.surfaceElevated,
                    "the person-icon box")
@@ -571,7 +580,7 @@ TestCase {
         loaded(mobile)
         waitForPictures(mobile)
         settled(mobile)
-        image = saveShot(mobile, "person_mobile.png")
+        image = saveShot(mobile, "person_mobile.png", ["Ana Ruiz", "Known For"])
         verifyPosters(mobile, ["knownForTile"])
         sameColour(colourAt(image, mobile, Items.shownItemNamed(mobile, "chip_all"), 14), AppTheme.primary, "the selected chip")
         verify(!Qt.colorEqual(colourAt(image, mobile, Items.shownItemNamed(mobile, "chip_movies"), 14), AppTheme.primary),
@@ -584,7 +593,7 @@ TestCase {
         tryVerify(() => card.DpadFocus.focused, 2000)
         waitForPictures(tv)
         settled(tv)
-        image = saveShot(tv, "person_tv.png")
+        image = saveShot(tv, "person_tv.png", ["Ana Ruiz"])
         verifyPosters(tv, ["knownForTile_0", "knownForTile_1", "knownForTile_2", "knownForTile_3"])
         sameColour(colourAt(image, tv, card, 1), AppTheme.primary, "the focused biography card's border")
     }

@@ -51,17 +51,20 @@ TestCase {
         const corner = button.mapToItem(view, button.width, 0)
         verify(corner.x <= view.width && corner.x > view.width - 64)
         verify(corner.y >= 0 && corner.y < 64)
-        // The picture: the reason whole on the view's dark ground, and the close glyph drawn in its corner.
-        const image = grabImage(view)
-        image.save("artifacts/startup_failure.png")
-        compare(ShotFacts.missingTexts(view, ["The configuration file .env is missing."]), [])
-        const ground = image.pixel(4, view.height - 4)
+        // The picture: the reason whole and drawn on the view's dark ground, and the close glyph drawn in its corner.
+        const shot = {image: undefined}
+        verify(view.grabToImage(result => { shot.image = result.image }))
+        tryVerify(() => shot.image !== undefined, 5000, "the grab")
+        const image = shot.image
+        verify(ShotFacts.save(image, "artifacts/startup_failure.png"), "could not save artifacts/startup_failure.png")
+        compare(ShotFacts.faults(view, image, ["The configuration file .env is missing."]), "")
+        const ground = ShotFacts.colourAt(image, Qt.point(4, view.height - 4))
         verify(Qt.colorEqual(ground, view.color), "the ground is " + ground)
         let glyph = 0
         for (let y = 0; y < button.height; ++y)
             for (let x = 0; x < button.width; ++x) {
                 const at = button.mapToItem(view, x, y)
-                glyph += Qt.color(image.pixel(at.x, at.y)).hslLightness > 0.6 ? 1 : 0
+                glyph += ShotFacts.colourAt(image, Qt.point(at.x, at.y)).hslLightness > 0.6 ? 1 : 0
             }
         verify(glyph > 12, "the close glyph has " + glyph + " light pixels")
         mouseClick(button)

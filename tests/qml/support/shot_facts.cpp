@@ -1,6 +1,7 @@
 #include "shot_facts.h"
 
 #include "fakes/fake_services.h"
+#include "shot_ink.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -53,19 +54,27 @@ QQuickItem *withAddress(QQuickItem *item) {
     return nullptr;
 }
 
-void collectTexts(QQuickItem *item, QQuickItem *root, QStringList &out) {
+bool isText(QQuickItem *item) {
+    return item->inherits("QQuickText") || item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit");
+}
+
+void collectTexts(QQuickItem *item, QQuickItem *root, QList<QQuickItem *> &out) {
     if (!item->isVisible()) return;
-    if ((item->inherits("QQuickText") || item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit")) &&
-        showsWholly(item, root))
-        out.append(item->property("text").toString());
+    if (isText(item) && showsWholly(item, root)) out.append(item);
     for (QQuickItem *child : item->childItems()) collectTexts(child, root, out);
+}
+
+QList<QQuickItem *> textItems(QQuickItem *root) {
+    QList<QQuickItem *> items;
+    if (root) collectTexts(root, root, items);
+    return items;
 }
 
 }  // namespace
 
 QStringList ShotFacts::shownTexts(QQuickItem *root) {
     QStringList shown;
-    if (root) collectTexts(root, root, shown);
+    for (QQuickItem *item : textItems(root)) shown.append(item->property("text").toString());
     return shown;
 }
 
@@ -106,10 +115,36 @@ QString ShotFacts::faults(QQuickItem *root, const QImage &image, const QStringLi
                        .arg(image.width()).arg(image.height()).arg(expected.width()).arg(expected.height()));
     else if (const int colours = colourCount(image, QRectF(), 8); colours < 8)
         out.append(QStringLiteral("the picture has only %1 colour(s)").arg(colours));
-    if (const QStringList missing = missingTexts(root, texts); !missing.isEmpty())
+    const QStringList missing = missingTexts(root, texts);
+    if (!missing.isEmpty())
         out.append(QStringLiteral("not shown: \"%1\" (shown: \"%2\")")
                        .arg(missing.join(QStringLiteral("\", \"")), shownTexts(root).join(QStringLiteral("\", \""))));
+    if (!out.isEmpty()) return out.join(QStringLiteral("; "));
+    // Each text drawn: one of the items showing it shows its ink in the picture.
+    const QList<QQuickItem *> shown = textItems(root);
+    for (const QString &text : texts) {
+        QStringList inkFaults;
+        for (QQuickItem *item : shown) {
+            if (!item->property("text").toString().contains(text)) continue;
+            inkFaults.append(textFaults(image, item, root));
+            if (inkFaults.last().isEmpty()) break;
+        }
+        if (!inkFaults.contains(QString()))
+            out.append(QStringLiteral("\"%1\" is not drawn: %2").arg(text, inkFaults.join(QStringLiteral(", "))));
+    }
     return out.join(QStringLiteral("; "));
+}
+
+QString ShotFacts::textFaults(const QImage &image, QQuickItem *item, QQuickItem *root) {
+    if (!item || !root || root->width() <= 0) return QStringLiteral("no item");
+    if (!isText(item)) return QStringLiteral("%1 is no text").arg(item->objectName());
+    qreal opacity = 1;
+    for (QQuickItem *p = item; p && p != root; p = p->parentItem()) opacity *= p->opacity();
+    // The grab's pixels per item unit (the device pixel ratio).
+    const qreal scale = image.width() / root->width();
+    const QRectF box = boxIn(item, root);
+    return ShotInk::faults(image, QRectF(box.topLeft() * scale, box.size() * scale),
+                           item->property("color").value<QColor>(), opacity);
 }
 
 bool ShotFacts::save(const QImage &image, const QString &path) { return !image.isNull() && image.save(path); }
@@ -132,9 +167,12 @@ QString ShotFacts::pictureFaults(const QImage &image, QQuickItem *item, QQuickIt
     QQuickItem *picture = withAddress(item);
     if (!picture) return QStringLiteral("no picture with an address under %1").arg(item->objectName());
     const QString url = picture->property("url").toString();
-    const QRectF box = boxIn(picture, root);
-    if (box.width() < 20 || box.height() < 20)
-        return QStringLiteral("the picture's box is %1x%2").arg(box.width()).arg(box.height());
+    const QRectF itemBox = boxIn(picture, root);
+    if (itemBox.width() < 20 || itemBox.height() < 20)
+        return QStringLiteral("the picture's box is %1x%2").arg(itemBox.width()).arg(itemBox.height());
+    // In the grab's pixels (the device pixel ratio).
+    const qreal scale = root->width() > 0 ? image.width() / root->width() : 1.0;
+    const QRectF box(itemBox.topLeft() * scale, itemBox.size() * scale);
     // The server's pictures are plain down to their initials (below 28 % of their height, less a crop of a few per
     // cent). Some rows of that part may lie under a shade a page lays over the edge of its content, so enough
     // rows of it, each across the middle of the box, must show the picture's colour.

@@ -1,7 +1,8 @@
 #pragma once
 
 // What a page's screenshot shows, read from the grabbed picture and the item tree, so that a picture test fails
-// when the page draws nothing (import ZentaphorTest; compare(ShotFacts.faults(page, grab.image, texts), "")).
+// when the page draws nothing or does not draw a text it names: a text hidden, clipped, in its ground's colour,
+// transparent or covered (import ZentaphorTest; compare(ShotFacts.faults(page, grab.image, texts), "")).
 
 #include <QColor>
 #include <QImage>
@@ -31,8 +32,14 @@ public:
     // The colour of the picture at `point` (invalid outside it).
     Q_INVOKABLE static QColor colourAt(const QImage &image, const QPointF &point);
     // What is wrong with `image`, a grab of `root` that should show `texts`: a picture of another size, a flat or
-    // nearly flat fill (fewer than eight colours), texts not shown. Empty when nothing is.
+    // nearly flat fill (fewer than eight colours), texts not shown (missingTexts), or shown by no item whose ink
+    // the picture shows (textFaults). Empty when nothing is.
     Q_INVOKABLE static QString faults(QQuickItem *root, const QImage &image, const QStringList &texts);
+    // What keeps the text item `item` from showing in `image`, a grab of `root`, read from the pixels of its box:
+    // its colour (at its opacity) against the ground it lies on, and enough pixels of it there, so that a text
+    // drawn in its ground's colour, a transparent one or one something covers does not pass (ShotInk::faults).
+    // Empty when it shows.
+    Q_INVOKABLE static QString textFaults(const QImage &image, QQuickItem *item, QQuickItem *root);
     // Writes `image` to `path` (relative to the working folder); whether it could.
     Q_INVOKABLE static bool save(const QImage &image, const QString &path);
     // `item`'s box in the coordinates of a grab of `root`.
