@@ -4,7 +4,9 @@
 #include <QSocketNotifier>
 
 #include <array>
+#include <cerrno>
 #include <csignal>
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -18,8 +20,10 @@ constexpr std::array<int, 3> kSignals{SIGTERM, SIGHUP, SIGINT};
 int g_pipe[2] = {-1, -1};
 
 void onSignal(int) {
+    const int saved = errno;
     const char byte = 1;
     static_cast<void>(::write(g_pipe[0], &byte, 1));
+    errno = saved;
 }
 
 }  // namespace
@@ -27,6 +31,8 @@ void onSignal(int) {
 void quitOnTerminationSignals() {
     if (g_pipe[0] >= 0) return;
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_pipe) != 0) return;
+    // A handler never waits on a full buffer: one byte there is enough.
+    ::fcntl(g_pipe[0], F_SETFL, ::fcntl(g_pipe[0], F_GETFL) | O_NONBLOCK);
     auto *notifier = new QSocketNotifier(g_pipe[1], QSocketNotifier::Read, QCoreApplication::instance());
     QObject::connect(notifier, &QSocketNotifier::activated, notifier, [notifier] {
         char byte = 0;
