@@ -37,6 +37,13 @@ RootView::~RootView() {
     AppProviders::clear();
 }
 
+void RootView::componentComplete() {
+    if (QObject *view = parent()) {
+        setParent(nullptr);
+        setParent(view);
+    }
+}
+
 void RootView::applyTheme(const SettingsState &state) {
     m_dark = themeIsDark(state.theme);
     m_accent = state.accentColorValue;

@@ -4,6 +4,7 @@
 #include "main_window.h"
 #include "services/video_output.h"
 #include "services/web_view.h"
+#include "termination_signals.h"
 
 #include "engine/view_controller.h"
 
@@ -42,6 +43,7 @@ int applicationMain(int argc, char **argv) {
     QGuiApplication::setDesktopFileName(QString::fromLatin1(kAppId));
     QGuiApplication::setWindowIcon(applicationIcon());
 
+    quitOnTerminationSignals();
     AppDelegate delegate;
     MainWindow window;
     window.awakeFromNib();

@@ -433,14 +433,15 @@ TEST_F(DemoProcessTest, PlayersPlayTheDemoClip) {
 
 // The main path as a user takes it: the title page's "Watch Now" opens the source chooser with the native rows
 // and the web players; choosing the native row opens the MovieBox player, which plays the demo clip; the chooser
-// recorded the film, so the next start's home lists it in continue watching.
+// recorded the film and the player stored where it was when the program ended (past 2 % of the clip), so the next
+// start's home lists it in continue watching.
 TEST_F(DemoProcessTest, WatchNowPlaysTheTitleAndTheHomeListsItInContinueWatching) {
     const QString screenshot = artifact("demo_watch_path.png");
     const Run run = runProgram(
         screenshot, {{QStringLiteral("PROBE_GO"), QStringLiteral("/media/movie/5001")},
-                     // Kept once the player plays, with the controls still shown.
+                     // Kept once the player has played past 3 s of the 150-second clip.
                      {QStringLiteral("PROBE_CLICK"), QStringLiteral("=castTile,watchNowButton,=webPlayerRow_0,nativeRow,"
-                                                                    "=movieBoxPlayerScreen.face.controller.position")},
+                                                                    "=movieBoxPlayerScreen.core.positionMs~^[3-9]\\d{3}$")},
                      {QStringLiteral("PROBE_SEEN"), QStringLiteral("chooserHeading,nativeRow,serverRow,webPlayerRow_0")},
                      {QStringLiteral("PROBE_SETTLE_MS"), QStringLiteral("0")}});
     ASSERT_TRUE(run.finished) << qPrintable(run.out) << qPrintable(run.err);
@@ -449,7 +450,7 @@ TEST_F(DemoProcessTest, WatchNowPlaysTheTitleAndTheHomeListsItInContinueWatching
     // The chooser was open with both native rows and the web players when its native row was chosen.
     EXPECT_TRUE(run.out.contains(QStringLiteral("probe-click nativeRow seen=[chooserHeading,nativeRow,serverRow,webPlayerRow_0]\n")))
         << qPrintable(run.out);
-    EXPECT_TRUE(run.out.contains(QStringLiteral("probe-wait movieBoxPlayerScreen.face.controller.position seen=[]\n"))) << qPrintable(run.out);
+    EXPECT_TRUE(run.out.contains(QStringLiteral("probe-held movieBoxPlayerScreen.core.positionMs=["))) << qPrintable(run.out);
     const QString requests = servicesOutput();
     EXPECT_TRUE(requests.contains(QStringLiteral("/api/moviebox/streams"))) << qPrintable(requests);
     EXPECT_TRUE(requests.contains(QStringLiteral("/media/"))) << qPrintable(requests);

@@ -2,8 +2,8 @@
 // their authority through with_trusted_ca, as scripts/run --demo starts them): a player page that was covered by
 // another page and uncovered again is alive. The player probe (player_probe.cpp) drives the program from the
 // inside and prints what it saw; the picture of the uncovered player stays in the artifacts folder. A film played,
-// left and played again from its continue-watching card and its title page resumes where it stopped; the window
-// probe (window_probe.cpp) clicks through that as a user would.
+// left and played again from its continue-watching card and its title page resumes where it stopped, also when the
+// program ended in between; the window probe (window_probe.cpp) clicks through that as a user would.
 #include "demo_program_fixture.h"
 
 #include <QImage>
@@ -27,18 +27,35 @@ protected:
         return positions;
     }
 
+    // Paused with its controls shown: the position held is where the player `screen` stops.
+    static QStringList pauseSteps(const QString &screen) {
+        return {QLatin1Char('~') + screen, QStringLiteral("playerCentreButton"),
+                QLatin1Char('=') + screen + QStringLiteral(".face.controller.paused"), positionOf(screen)};
+    }
+    static QString positionOf(const QString &screen) {
+        return QLatin1Char('=') + screen + QStringLiteral(".core.positionMs");
+    }
+    // The source chooser's `row`.
+    static QStringList chooseSteps(const QString &row) { return {QStringLiteral("=webPlayerRow_0"), row}; }
+    // The window probe's environment for a walk through `steps`, tall enough for the continue-watching row above
+    // the first catalogue row.
+    static QList<QPair<QString, QString>> walk(const QStringList &steps) {
+        return {{QStringLiteral("PROBE_CLICK"), steps.join(QLatin1Char(','))},
+                {QStringLiteral("PROBE_RESIZE"), QStringLiteral("1280x1700")},
+                {QStringLiteral("PROBE_SETTLE_MS"), QStringLiteral("0")}};
+    }
+
     // A user's round with the film of the first home tile, through the chooser's `row` into the player `screen`:
     // played for 20 s from its title page, paused and left; its "Continue Watching" card then plays it again, up to
     // 20 s at least (the paused player with its time past 20 s is kept as `picture`), and left once more, the title page's
-    // Watch Now. Each player opens within 6 s of where the one before stopped.
+    // Watch Now. Each player opens within 1 s of where the one before stopped (closer than the 5 s between two
+    // progress reports: the stop itself is stored).
     void resumesWhereItStopped(const QString &row, const QString &screen, const char *picture) {
         ASSERT_TRUE(startServices());
         const QString shot = artifact(picture);
-        const QString position = QLatin1Char('=') + screen + QStringLiteral(".core.positionMs");
-        // Paused with its controls shown: the position held is where the player stops.
-        const QStringList pause = {QLatin1Char('~') + screen, QStringLiteral("playerCentreButton"),
-                                   QLatin1Char('=') + screen + QStringLiteral(".face.controller.paused"), position};
-        const QStringList choose = {QStringLiteral("=webPlayerRow_0"), row};
+        const QString position = positionOf(screen);
+        const QStringList pause = pauseSteps(screen);
+        const QStringList choose = chooseSteps(row);
         // The first position past a second of the player just opened.
         const QString opened = position + QStringLiteral("~^[1-9]\\d{3}");
         QStringList steps = QStringList{QStringLiteral("mediaPosterTile"), QStringLiteral("=castTile"),
@@ -56,12 +73,7 @@ protected:
                                         QStringLiteral("playerBackButton"), QStringLiteral("mediaPosterTile"),
                                         QStringLiteral("=castTile"), QStringLiteral("watchNowButton")} +
                             choose + QStringList{opened};
-        const Run run = launch(WINDOW_PROBE,
-                               {{QStringLiteral("PROBE_CLICK"), steps.join(QLatin1Char(','))},
-                                // Tall enough for the continue-watching row above the first catalogue row.
-                                {QStringLiteral("PROBE_RESIZE"), QStringLiteral("1280x1700")},
-                                {QStringLiteral("PROBE_SETTLE_MS"), QStringLiteral("0")}},
-                               240000);
+        const Run run = launch(WINDOW_PROBE, walk(steps), 240000);
         ASSERT_TRUE(run.finished) << qPrintable(run.out) << qPrintable(run.err);
         EXPECT_FALSE(run.crashed) << qPrintable(run.out);
         ASSERT_FALSE(run.out.contains(QStringLiteral("probe-click failed")))
@@ -72,16 +84,72 @@ protected:
         const QList<qint64> at = positionsRead(run.out, screen);
         ASSERT_EQ(at.size(), 7) << qPrintable(run.out);
         EXPECT_GE(at[2], 20000);
-        EXPECT_LE(std::abs(at[3] - at[2]), 6000) << "the continue-watching card opens the player where it stopped: "
+        EXPECT_LE(std::abs(at[3] - at[2]), 1000) << "the continue-watching card opens the player where it stopped: "
                                                  << at[3] << " after " << at[2];
         EXPECT_GE(at[5], 20000);
-        EXPECT_LE(std::abs(at[6] - at[5]), 6000) << "Watch Now opens the player where it stopped: " << at[6]
+        EXPECT_LE(std::abs(at[6] - at[5]), 1000) << "Watch Now opens the player where it stopped: " << at[6]
                                                  << " after " << at[5];
         // The picture: the paused player past 20 s, its video drawn (the clip's test pattern, not a black area).
         EXPECT_TRUE(run.out.contains(QStringLiteral("probe-held playerPositionText.text=[00:"))) << qPrintable(run.out);
         const QImage image(shot);
         ASSERT_FALSE(image.isNull()) << qPrintable(shot);
         EXPECT_GT(distinctColoursIn(image, middleOf(image)), 20);
+    }
+
+    // How the first run of resumesAfterTheProgramEnds ends the program: the last steps of its walk.
+    struct Ending {
+        const char *name;
+        QStringList steps;
+    };
+    static Ending closeButton() { return {"the window's close button", {QStringLiteral("closeButton"), QStringLiteral("!end")}}; }
+    static Ending quit() { return {"a quit", {QStringLiteral("!quit")}}; }
+    static Ending sessionEnd() { return {"SIGTERM, as the desktop session ends", {QStringLiteral("!term")}}; }
+
+    // A wait until the player `screen` is past `seconds` (of the demo's 150-second clip).
+    static QString pastSeconds(const QString &screen, qint64 seconds) {
+        QStringList whole;
+        for (qint64 s = seconds; s < 200; ++s) whole << QString::number(s);
+        return positionOf(screen) + QStringLiteral("~^(%1)\\d{3}$").arg(whole.join(QLatin1Char('|')));
+    }
+
+    // The film of the first home tile played from its title page (Watch Now) through the chooser's `row` into the
+    // player `screen` for 17 s from where it opened, paused, and the program ended with the player open, each way
+    // of `endings` in turn. The progress reports go out every 5 s from where the player opened, so the stop lies
+    // 2 s or more past the last one. Started again, its "Continue Watching" card opens the player within 1 s of
+    // where it stopped: the player's closing report reached the history before the program took down what it
+    // needs.
+    void resumesAfterTheProgramEnds(const QString &row, const QString &screen, const QList<Ending> &endings) {
+        ASSERT_TRUE(startServices());
+        const QString position = positionOf(screen);
+        qint64 openedAt = 0;  // where Watch Now opens the player: where the run before left it
+        for (const Ending &ending : endings) {
+            SCOPED_TRACE(ending.name);
+            const qint64 from = openedAt / 1000;
+            const QStringList played = QStringList{QStringLiteral("mediaPosterTile"), QStringLiteral("=castTile"),
+                                                   QStringLiteral("watchNowButton")} +
+                                       chooseSteps(row) +
+                                       QStringList{pastSeconds(screen, from + 7), pastSeconds(screen, from + 17)} +
+                                       pauseSteps(screen) + ending.steps;
+            const Run first = launch(WINDOW_PROBE, walk(played), 240000);
+            ASSERT_TRUE(first.finished) << qPrintable(first.out) << qPrintable(first.err);
+            EXPECT_FALSE(first.crashed) << qPrintable(first.out) << qPrintable(first.err);
+            EXPECT_EQ(first.exitCode, 0) << qPrintable(first.out);
+            ASSERT_FALSE(first.out.contains(QStringLiteral("probe-click failed"))) << qPrintable(first.out);
+            ASSERT_TRUE(first.out.contains(QStringLiteral("probe-end "))) << qPrintable(first.out);
+            const QList<qint64> stopped = positionsRead(first.out, screen);
+            ASSERT_EQ(stopped.size(), 3) << qPrintable(first.out);
+
+            const QStringList resumed = QStringList{QStringLiteral("_DesktopContinueWatchingCard")} + chooseSteps(row) +
+                                        QStringList{position + QStringLiteral("~^[1-9]\\d{3}")};
+            const Run second = launch(WINDOW_PROBE, walk(resumed), 240000);
+            ASSERT_TRUE(second.finished) << qPrintable(second.out) << qPrintable(second.err);
+            ASSERT_FALSE(second.out.contains(QStringLiteral("probe-click failed"))) << qPrintable(second.out);
+            const QList<qint64> opened = positionsRead(second.out, screen);
+            ASSERT_EQ(opened.size(), 1) << qPrintable(second.out);
+            EXPECT_LE(std::abs(opened[0] - stopped[2]), 1000)
+                << "the player opens where it stopped: " << opened[0] << " after " << stopped[2];
+            openedAt = opened[0];
+        }
     }
 };
 
@@ -139,4 +207,14 @@ TEST_F(PlayerProcessTest, TheMovieBoxPlayerResumesFromTheContinueWatchingCardAnd
 TEST_F(PlayerProcessTest, TheServerPlayerResumesFromTheContinueWatchingCardAndWatchNow) {
     resumesWhereItStopped(QStringLiteral("serverRow"), QStringLiteral("videoPlayerScreen"),
                           "player_resumed_from_continue_watching_server.png");
+}
+
+// Resume across a restart: the program ended while the player was open, whichever way it ended.
+TEST_F(PlayerProcessTest, TheMovieBoxPlayerResumesWhereItStoppedAfterTheProgramEnds) {
+    resumesAfterTheProgramEnds(QStringLiteral("nativeRow"), QStringLiteral("movieBoxPlayerScreen"),
+                               {closeButton(), quit(), sessionEnd()});
+}
+
+TEST_F(PlayerProcessTest, TheServerPlayerResumesWhereItStoppedAfterTheProgramEnds) {
+    resumesAfterTheProgramEnds(QStringLiteral("serverRow"), QStringLiteral("videoPlayerScreen"), {closeButton()});
 }

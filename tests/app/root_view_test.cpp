@@ -19,6 +19,8 @@
 #include <gtest/gtest.h>
 
 #include <QDBusVariant>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QSignalSpy>
 
 namespace {
@@ -188,6 +190,32 @@ TEST_F(RootViewTest, TheProvidersGoWithTheRootView) {
     }
     EXPECT_EQ(AppProviders::read<SettingsBloc>(), nullptr);
     EXPECT_TRUE(bloc.expired());
+}
+
+// The root view as the program holds it, with a page below it: when the view goes, the page goes while the
+// providers are still there (a player page stores where it stopped as it goes), and the providers go after it.
+TEST_F(RootViewTest, ThePagesBelowTheRootViewGoBeforeItsProviders) {
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nimport Zentaphor\nItem {\n    RootView {}\n    Item { Item { objectName: \"page\" } }\n}\n",
+                      QUrl(QStringLiteral("file:///root_view_order.qml")));
+    std::unique_ptr<QObject> view(component.create());
+    ASSERT_NE(view, nullptr) << qPrintable(component.errorString());
+    auto *page = view->findChild<QObject *>(QStringLiteral("page"));
+    ASSERT_NE(page, nullptr);
+    // Reads a provider as it goes, as the closing report of a player page reads the library's.
+    struct ClosingReport : QObject {
+        bool *found = nullptr;
+        ~ClosingReport() override { *found = AppProviders::read<SettingsBloc>() != nullptr; }
+    };
+    bool found = false;
+    auto *report = new ClosingReport;
+    report->found = &found;
+    report->setParent(page);
+    view.reset();
+    EXPECT_TRUE(found);
+    EXPECT_EQ(AppProviders::read<SettingsBloc>(), nullptr);
 }
 
 }  // namespace

@@ -24,7 +24,10 @@
 //                    "=NAME.PROPERTY~REGEX" for its text to match REGEX; the moment it holds the probe prints
 //                    "probe-held NAME.PROPERTY=[…]" with the value. An entry "~NAME" moves the pointer over the
 //                    item's centre without pressing ("probe-hover NAME"). An entry ">FILE" saves a grab of the
-//                    window to FILE ("probe-snap FILE"). Each step's line ends with "seen=[…]": the names of
+//                    window to FILE ("probe-snap FILE"). An entry "!quit" quits the application, "!term" sends
+//                    the process SIGTERM (as the desktop session ending does), "!end" does nothing (the step
+//                    before ends the program, a click on the window's close button); each prints "probe-end
+//                    ACTION" and is the last step: the probe then waits for the program to end. Each step's line ends with "seen=[…]": the names of
 //                    PROBE_SEEN (","-separated) visible at that moment.
 // PROBE_TEXTS        ","-separated objectNames: at the report the probe prints "text NAME=[…]", the text of the
 //                    first visible item so named (empty when none), and "text-box NAME x=… y=… w=… h=… whole=0|1"
@@ -83,6 +86,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <ctime>
 #include <functional>
@@ -235,6 +239,13 @@ private:
             std::printf("probe-snap %s saved=%d seen=[%s]\n", qPrintable(file), int(saved), qPrintable(seen()));
             std::fflush(stdout);
             QTimer::singleShot(0, this, [this, names, settle] { clickInTurn(names, settle); });
+            return;
+        }
+        if (name.startsWith(QLatin1Char('!'))) {
+            std::printf("probe-end %s seen=[%s]\n", qPrintable(name.mid(1)), qPrintable(seen()));
+            std::fflush(stdout);
+            if (name == QLatin1String("!quit")) QCoreApplication::quit();
+            else if (name == QLatin1String("!term")) ::kill(::getpid(), SIGTERM);
             return;
         }
         const bool waitOnly = name.startsWith(QLatin1Char('='));

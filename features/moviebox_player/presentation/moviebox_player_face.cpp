@@ -190,6 +190,11 @@ void MovieBoxPlayerFace::_handleBlocState(const MovieBoxPlayerState &state) {
         return;
     }
     if (const auto *ready = std::get_if<MovieBoxPlayerReady>(&state)) {
+        const bool sameEpisode =
+            ready->seasonNumber == m_core->currentSeason() && ready->episodeNumber == m_core->currentEpisode();
+        // While the next episode is on its way, a stream of the episode left (the lookup of a player rebuilt
+        // meanwhile) is not played.
+        if (m_switchingEpisode && !sameEpisode) return;
         m_sources = ready->sources;
         m_currentSource = ready->currentSource;
         m_subtitles = ready->subtitles;
@@ -197,8 +202,6 @@ void MovieBoxPlayerFace::_handleBlocState(const MovieBoxPlayerState &state) {
         const QString first = m_controller ? m_controller->firstPlaylistEntry() : QString();
         const bool inHand = !m_forceReopen &&
                             (sameStreamAddress(ready->streamUrl, m_streamUrl) || sameStreamAddress(ready->streamUrl, first));
-        const bool sameEpisode =
-            ready->seasonNumber == m_core->currentSeason() && ready->episodeNumber == m_core->currentEpisode();
         if (inHand && sameEpisode && !m_switchingEpisode) {
             m_streamUrl = ready->streamUrl;
             m_headers = ready->headers;
@@ -232,7 +235,10 @@ void MovieBoxPlayerFace::_handleBlocState(const MovieBoxPlayerState &state) {
         return;
     }
     if (const auto *error = std::get_if<MovieBoxPlayerError>(&state)) {
-        if (m_background) return;
+        if (m_background) {
+            m_errorWhileAway = true;  // shown when the window is back
+            return;
+        }
         m_core->stopCountdownTimer();  // the countdown keeps its flags and its number
         m_surfaceTimer->stop();
         m_loading = false;
@@ -284,7 +290,13 @@ void MovieBoxPlayerFace::setBackground(bool background) {
     const std::optional<qint64> since = std::exchange(m_backgroundSinceMs, std::nullopt);
     if (since && (AppClock::nowMs() - *since) / 60000 >= 15) {
         m_pendingError = false;
+        m_errorWhileAway = false;
         _recoverStalePlayer();
+        return;
+    }
+    // An error the holder gave while the window was away, when it is still the holder's last word.
+    if (std::exchange(m_errorWhileAway, false) && std::holds_alternative<MovieBoxPlayerError>(m_bloc->state())) {
+        _handleBlocState(m_bloc->state());
         return;
     }
     if (m_controller && !m_controller->firstPlaylistEntry().isEmpty()) {

@@ -111,6 +111,7 @@ private:
     bool m_background = false;
     bool m_forceReopen = false;
     bool m_pendingError = false;
+    bool m_errorWhileAway = false;  // an error state came while the window was away
     // Where this episode last played: kept across retries and failovers until another episode starts.
     qint64 m_resumeMs = 0;
     qint64 m_graceStartMs = 0;

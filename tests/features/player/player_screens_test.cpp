@@ -72,6 +72,8 @@ protected:
         m_item->setSize(QSizeF(320, 240));
     }
     void TearDown() override {
+        m_page.reset();
+        m_pageEngine.reset();
         m_item->setController(nullptr);
         m_movieBox.reset();
         m_server.reset();
@@ -241,6 +243,37 @@ protected:
         return *m_server;
     }
 
+    // The MovieBox page as the user sees it, over `face`, in a window of its own.
+    QQuickWindow *openPage(MovieBoxPlayerFace &face) {
+        m_pageEngine = std::make_unique<QQmlEngine>();
+        m_pageEngine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QQmlComponent component(m_pageEngine.get());
+        component.setData(R"(
+import QtQuick
+import Zentaphor
+Window {
+    id: window
+    width: 800
+    height: 450
+    visible: true
+    color: "black"
+    property QtObject face: null
+    MovieBoxPlayerScreen { width: 800; height: 450; face: window.face }
+}
+)", QUrl(QStringLiteral("file:///moviebox_page_scene.qml")));
+        m_page.reset(qobject_cast<QQuickWindow *>(
+            component.createWithInitialProperties({{"face", QVariant::fromValue(static_cast<QObject *>(&face))}})));
+        EXPECT_NE(m_page, nullptr) << component.errorString().toStdString();
+        return m_page.get();
+    }
+
+    static QQuickItem *named(QQuickItem *item, const QString &name) {
+        if (item->objectName() == name) return item;
+        for (QQuickItem *child : item->childItems())
+            if (QQuickItem *found = named(child, name)) return found;
+        return nullptr;
+    }
+
     static bool playsPast(MpvController *c, double seconds) {
         return spinUntil([&] { return c->playing() && c->position() > seconds; }, 30000);
     }
@@ -252,6 +285,8 @@ protected:
     std::unique_ptr<VideoPlayerFace> m_server;
     std::shared_ptr<PlayerBloc> m_serverBloc;
     std::vector<LibraryProgressTick> m_ticks;
+    std::unique_ptr<QQmlEngine> m_pageEngine;
+    std::unique_ptr<QQuickWindow> m_page;
 
 private:
     static inline QTemporaryDir *s_dir = nullptr;
@@ -311,31 +346,8 @@ TEST_F(PlayerScreensTest, MovieBoxShowsTheErrorPanelWhenEverySourceFails) {
     EXPECT_FALSE(screen.loading());
 
     // The page as the user sees it: the panel over the black video area.
-    QQmlEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    QQmlComponent component(&engine);
-    component.setData(R"(
-import QtQuick
-import Zentaphor
-Window {
-    id: window
-    width: 800
-    height: 450
-    visible: true
-    color: "black"
-    property QtObject face: null
-    MovieBoxPlayerScreen { width: 800; height: 450; face: window.face }
-}
-)", QUrl(QStringLiteral("file:///error_panel_scene.qml")));
-    std::unique_ptr<QQuickWindow> page(qobject_cast<QQuickWindow *>(
-        component.createWithInitialProperties({{"face", QVariant::fromValue(static_cast<QObject *>(&screen))}})));
-    ASSERT_NE(page, nullptr) << component.errorString().toStdString();
-    const std::function<QQuickItem *(QQuickItem *, const QString &)> named = [&](QQuickItem *item, const QString &name) -> QQuickItem * {
-        if (item->objectName() == name) return item;
-        for (QQuickItem *child : item->childItems())
-            if (QQuickItem *found = named(child, name)) return found;
-        return nullptr;
-    };
+    QQuickWindow *page = openPage(screen);
+    ASSERT_NE(page, nullptr);
     QQuickItem *panel = named(page->contentItem(), QStringLiteral("playbackErrorPanel"));
     ASSERT_NE(panel, nullptr);
     // Shown and laid out: centred on the page.
@@ -366,6 +378,53 @@ Window {
     EXPECT_GT(white, 40) << "\"Playback failed\" and the button's text";
     const QRgb beside = shot.pixel(area.left() - 30, area.center().y());
     EXPECT_LT(qGray(beside), 40) << "the video area beside the panel is black";
+}
+
+// A stream lookup that fails while the window is away (the page's window hidden) shows the error panel with its
+// button once the window is back, not "Resolving stream..." for ever: the backend answers no stream, or fails.
+TEST_F(PlayerScreensTest, MovieBoxLookupThatFailedWhileAwayShowsTheErrorPanelOnReturn) {
+    struct Case {
+        const char *name;
+        std::function<FakeReply()> answer;
+    };
+    const Case cases[] = {
+        {"no stream", [] { return FakeReply::json(compact(QJsonObject{{"streams", QJsonArray{}}})); }},
+        {"server error", [] { return FakeReply::empty(500); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto hold = std::make_shared<fakes::FakeHold>();
+        services().movieBox().route("GET", QStringLiteral("/api/moviebox/streams"),
+                                    [hold, &c](const fakes::FakeRequest &) { return c.answer().heldBy(hold); });
+        MovieBoxPlayerFace &screen = openMovieBox(params());
+        QQuickWindow *page = openPage(screen);
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(spinUntil([&] { return page->isExposed() && hold->waiting() == 1; }, 15000));
+        ASSERT_TRUE(screen.resolving());
+        ASSERT_EQ(screen.statusMessage(), QStringLiteral("Resolving stream..."));
+
+        page->hide();
+        hold->release();
+        ASSERT_TRUE(spinUntil([&] { return std::holds_alternative<MovieBoxPlayerError>(m_movieBoxBloc->state()); }, 15000));
+        testsupport::spinFor(100);
+        page->show();
+        QQuickItem *panel = named(page->contentItem(), QStringLiteral("playbackErrorPanel"));
+        ASSERT_NE(panel, nullptr);
+        EXPECT_TRUE(spinUntil([&] { return panel->isVisible(); }, 5000));
+        QQuickItem *button = named(page->contentItem(), QStringLiteral("tryAnotherSourceButton"));
+        ASSERT_NE(button, nullptr);
+        EXPECT_TRUE(button->isVisible());
+        EXPECT_TRUE(screen.errorShown());
+        EXPECT_FALSE(screen.loading());
+        EXPECT_FALSE(screen.resolving());
+        EXPECT_TRUE(screen.statusMessage().isEmpty());
+        if (QQuickItem *indicator = named(page->contentItem(), QStringLiteral("playerLoadingIndicator")))
+            EXPECT_FALSE(indicator->isVisible());
+
+        m_page.reset();
+        m_item->setController(nullptr);
+        m_movieBox.reset();
+    }
 }
 
 TEST_F(PlayerScreensTest, MovieBoxDrawsTheChosenExternalSubtitle) {
@@ -1018,6 +1077,72 @@ TEST_F(PlayerScreensTest, MovieBoxCountdownStandsStillInTheBackground) {
     AppClock::advance(1000);
     EXPECT_EQ(gateCalls, 1);
     ASSERT_TRUE(spinUntil([&] { return screen.core()->currentEpisode() == 2 && !screen.core()->busy(); }, 15000));
+}
+
+// Away 15 minutes or more during the countdown: back in front, the player is rebuilt for the episode that was
+// playing while the countdown counts on. When the countdown ends before the rebuilt player has its stream, the
+// stream of the episode left arrives under the advertisement gate and is not played: one gate, one request for
+// the next episode, and the next episode plays.
+TEST_F(PlayerScreensTest, MovieBoxRebuiltDuringTheCountdownGoesOnToTheNextEpisodeOnce) {
+    serveSeries();
+    serveMovieBoxEpisodes("clip_40s.mp4");
+    AppClock::useManualClock(1'000'000);
+    MovieBoxPlayerFace &screen = openMovieBox(episodeParams(1, 1, 33000));  // 7 s before the end
+    QTimer gate;
+    gate.setSingleShot(true);
+    int gateCalls = 0;
+    screen.setAdGate([&gate, &gateCalls](ViewContext) -> QCoro::Task<std::optional<bool>> {
+        ++gateCalls;
+        co_await qCoro(&gate, &QTimer::timeout);
+        co_return true;
+    });
+    ASSERT_TRUE(spinUntil([&] { return screen.core()->countdownActive(); }, 30000));
+    AppClock::advance(2000);
+    ASSERT_EQ(screen.core()->countdownSeconds(), 8);
+    MpvController *first = screen.controller();
+
+    // The lookup of the rebuilt player waits until the gate is up.
+    auto lookup = std::make_shared<fakes::FakeHold>();
+    serveMovieBoxEpisodes("clip_40s.mp4", lookup);
+    services().movieBox().clearLog();
+    screen.setBackground(true);
+    AppClock::advance(MovieBoxPlayerFace::kStaleAfterMs);
+    screen.setBackground(false);
+    MpvController *rebuilt = screen.controller();
+    ASSERT_NE(rebuilt, first);
+    m_item->setController(rebuilt);
+    QSignalSpy loads(rebuilt, &MpvController::fileLoaded);
+    ASSERT_TRUE(spinUntil([&] { return lookup->waiting() == 1; }, 15000));
+    EXPECT_TRUE(screen.core()->countdownActive());
+    AppClock::advance(8000);
+    ASSERT_EQ(gateCalls, 1);
+    EXPECT_TRUE(screen.core()->busy());
+
+    // Episode 1's stream comes while the gate is up: nothing plays under it.
+    StateRecorder<MovieBoxPlayerBloc> states(*m_movieBoxBloc);
+    lookup->release();
+    ASSERT_TRUE(spinUntil([&] {
+        return !states.states().empty() && std::holds_alternative<MovieBoxPlayerReady>(states.states().back());
+    }, 15000));
+    testsupport::spinFor(500);
+    EXPECT_TRUE(rebuilt->firstPlaylistEntry().isEmpty()) << qPrintable(rebuilt->firstPlaylistEntry());
+    EXPECT_TRUE(loads.isEmpty());
+    EXPECT_FALSE(rebuilt->playing());
+    EXPECT_TRUE(screen.core()->busy());
+    EXPECT_EQ(screen.core()->currentEpisode(), 2);
+
+    const auto next = watchFirstPosition(rebuilt, QStringLiteral("ep=2"));
+    gate.start(0);
+    ASSERT_TRUE(spinUntil([&] { return next->seconds >= 0; }, 30000)) << qPrintable(rebuilt->firstPlaylistEntry());
+    // Any countdown started meanwhile would have ended by now.
+    AppClock::advance(11'000);
+    testsupport::spinFor(500);
+    EXPECT_EQ(gateCalls, 1);
+    EXPECT_EQ(requestsWith(services().movieBox(), QStringLiteral("/api/moviebox/streams"), QStringLiteral("episode"), QStringLiteral("2")), 1);
+    EXPECT_EQ(screen.core()->currentEpisode(), 2);
+    EXPECT_TRUE(rebuilt->firstPlaylistEntry().contains(QStringLiteral("ep=2")));
+    EXPECT_TRUE(rebuilt->playing());
+    EXPECT_FALSE(screen.core()->busy());
 }
 
 // The player rebuilt after 15 minutes in the background plays at the volume and speed the controls show.
