@@ -16,7 +16,7 @@ bench_fail() {
 # RelWithDebInfo, an existing one in its own build type (BUILD_TYPE changes it). A Debug build is refused unless
 # BENCH_ALLOW_DEBUG=1: its figures measure unoptimised code.
 bench_build() {
-  bench_build_type="${BUILD_TYPE:-$(sed -n 's/^CMAKE_BUILD_TYPE:STRING=//p' "$build/CMakeCache.txt" 2>/dev/null)}"
+  bench_build_type="${BUILD_TYPE:-$(sed -n 's/^CMAKE_BUILD_TYPE:STRING=//p' "$build/CMakeCache.txt" 2>/dev/null || true)}"
   bench_build_type="${bench_build_type:-RelWithDebInfo}"
   if [ "$bench_build_type" = "Debug" ] && [ "${BENCH_ALLOW_DEBUG:-}" != "1" ]; then
     echo "Use a RelWithDebInfo build (the default bench folder is build-bench) or set BENCH_ALLOW_DEBUG=1." >&2
