@@ -12,26 +12,19 @@ bench_fail() {
   exit 1
 }
 
-# Configures the build folder when it has no build yet (RelWithDebInfo unless BUILD_TYPE says otherwise) and
-# builds the given targets. A Debug build is refused unless BENCH_ALLOW_DEBUG=1: its figures measure
-# unoptimised code.
+# Builds the given targets in the build folder with scripts/build (clang, as every build): a new folder as
+# RelWithDebInfo, an existing one in its own build type (BUILD_TYPE changes it). A Debug build is refused unless
+# BENCH_ALLOW_DEBUG=1: its figures measure unoptimised code.
 bench_build() {
-  if [ ! -f "$build/build.ninja" ]; then
-    local launcher=()
-    if command -v ccache >/dev/null; then
-      launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-      export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
-    fi
-    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" "${launcher[@]}" >/dev/null
-  fi
-  bench_build_type="$(sed -n 's/^CMAKE_BUILD_TYPE:STRING=//p' "$build/CMakeCache.txt")"
+  bench_build_type="${BUILD_TYPE:-$(sed -n 's/^CMAKE_BUILD_TYPE:STRING=//p' "$build/CMakeCache.txt" 2>/dev/null || true)}"
+  bench_build_type="${bench_build_type:-RelWithDebInfo}"
   if [ "$bench_build_type" = "Debug" ] && [ "${BENCH_ALLOW_DEBUG:-}" != "1" ]; then
     echo "Use a RelWithDebInfo build (the default bench folder is build-bench) or set BENCH_ALLOW_DEBUG=1." >&2
     echo "FAILED: $build is a Debug build: its figures would measure unoptimised code." >&2
     exit 2
   fi
   export BENCH_ALLOW_DEBUG="${BENCH_ALLOW_DEBUG:-}"
-  cmake --build "$build" --target "$@" -j"${BENCH_JOBS:-2}" >/dev/null
+  BUILD_DIR="$build" BUILD_TYPE="$bench_build_type" JOBS="${BENCH_JOBS:-2}" TARGETS="$*" "$root/scripts/build" >/dev/null
 }
 
 # For the scripts that run the program itself: prints the build type of $build.
