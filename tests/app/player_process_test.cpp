@@ -113,7 +113,7 @@ protected:
     }
 
     // The film of the first home tile played from its title page (Watch Now) through the chooser's `row` into the
-    // player `screen` for 17 s from where it opened, paused, and the program ended with the player open, each way
+    // player `screen` for 7 s from where it opened, paused, and the program ended with the player open, each way
     // of `endings` in turn. The progress reports go out every 5 s from where the player opened, so the stop lies
     // 2 s or more past the last one. Started again, its "Continue Watching" card opens the player within 1 s of
     // where it stopped: the player's closing report reached the history before the program took down what it
@@ -128,7 +128,7 @@ protected:
             const QStringList played = QStringList{QStringLiteral("mediaPosterTile"), QStringLiteral("=castTile"),
                                                    QStringLiteral("watchNowButton")} +
                                        chooseSteps(row) +
-                                       QStringList{pastSeconds(screen, from + 7), pastSeconds(screen, from + 17)} +
+                                       QStringList{pastSeconds(screen, from + 2), pastSeconds(screen, from + 7)} +
                                        pauseSteps(screen) + ending.steps;
             const Run first = launch(WINDOW_PROBE, walk(played), 240000);
             ASSERT_TRUE(first.finished) << qPrintable(first.out) << qPrintable(first.err);

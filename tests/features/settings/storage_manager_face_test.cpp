@@ -142,9 +142,14 @@ TEST_F(StorageManagerFaceTest, DeleteAllRemovesRecordsAndOrphansButNotARunningDo
                           folders.media + QStringLiteral("/Now_Running_720p.mp4.part")};
     const auto face = makeFace();
     QSignalSpy messages(face.get(), &StorageManagerFace::message);
+    // The worker can finish before the face awaits it, and then the whole run ends within the call: what shows
+    // the run is the state the face announced.
+    bool announcedClearing = false;
+    QObject::connect(face.get(), &StorageManagerFace::changed, face.get(),
+                     [&] { announcedClearing = announcedClearing || face->clearingDownloads(); });
 
     face->clearDownloads();
-    EXPECT_TRUE(face->clearingDownloads());
+    EXPECT_TRUE(announcedClearing);
     settle(*face);
 
     EXPECT_EQ(downloads->deleted, (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
