@@ -233,8 +233,12 @@ QtObject {
         if (!testsupport::spinUntil([&] { return m_object->property("count").toInt() > before; }, 10000)) return {};
         return m_object->property("result");
     }
+    // "undefined" also before the page has made zenResults (a script that throws gives an empty value, which the
+    // waits would take for an answer).
     QString result(const char *name) {
-        return evaluate(QStringLiteral("String(zenResults.%1)").arg(QString::fromLatin1(name))).toString();
+        return evaluate(QStringLiteral("typeof zenResults === 'undefined' ? 'undefined' : String(zenResults.%1)")
+                            .arg(QString::fromLatin1(name)))
+            .toString();
     }
 
 private:
