@@ -104,6 +104,12 @@ protected:
     static Ending closeButton() { return {"the window's close button", {QStringLiteral("closeButton"), QStringLiteral("!end")}}; }
     static Ending quit() { return {"a quit", {QStringLiteral("!quit")}}; }
     static Ending sessionEnd() { return {"SIGTERM, as the desktop session ends", {QStringLiteral("!term")}}; }
+    // A session's end sends SIGTERM and SIGHUP one after the other: the second comes while the program quits.
+    static Ending sessionEndThenHangUp() {
+        return {"SIGTERM, then SIGHUP while the program quits", {QStringLiteral("!term+hup")}};
+    }
+    static Ending hangUp() { return {"SIGHUP, as its terminal goes", {QStringLiteral("!hup")}}; }
+    static Ending interrupt() { return {"SIGINT, as Ctrl+C", {QStringLiteral("!int")}}; }
 
     // A wait until the player `screen` is past `seconds` (of the demo's 150-second clip).
     static QString pastSeconds(const QString &screen, qint64 seconds) {
@@ -217,4 +223,16 @@ TEST_F(PlayerProcessTest, TheMovieBoxPlayerResumesWhereItStoppedAfterTheProgramE
 
 TEST_F(PlayerProcessTest, TheServerPlayerResumesWhereItStoppedAfterTheProgramEnds) {
     resumesAfterTheProgramEnds(QStringLiteral("serverRow"), QStringLiteral("videoPlayerScreen"), {closeButton()});
+}
+
+// Resume across a restart, the program ended by the signals a session's end, a terminal and Ctrl+C send: a
+// signal that comes while the program already quits changes nothing, so its closing report is stored.
+TEST_F(PlayerProcessTest, TheMovieBoxPlayerResumesWhereItStoppedAfterTheProgramIsSignalled) {
+    resumesAfterTheProgramEnds(QStringLiteral("nativeRow"), QStringLiteral("movieBoxPlayerScreen"),
+                               {sessionEndThenHangUp(), hangUp(), interrupt()});
+}
+
+TEST_F(PlayerProcessTest, TheServerPlayerResumesWhereItStoppedAfterTheProgramIsSignalled) {
+    resumesAfterTheProgramEnds(QStringLiteral("serverRow"), QStringLiteral("videoPlayerScreen"),
+                               {sessionEndThenHangUp()});
 }

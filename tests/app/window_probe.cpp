@@ -24,8 +24,10 @@
 //                    "=NAME.PROPERTY~REGEX" for its text to match REGEX; the moment it holds the probe prints
 //                    "probe-held NAME.PROPERTY=[…]" with the value. An entry "~NAME" moves the pointer over the
 //                    item's centre without pressing ("probe-hover NAME"). An entry ">FILE" saves a grab of the
-//                    window to FILE ("probe-snap FILE"). An entry "!quit" quits the application, "!term" sends
-//                    the process SIGTERM (as the desktop session ending does), "!end" does nothing (the step
+//                    window to FILE ("probe-snap FILE"). An entry "!quit" quits the application, "!term", "!hup"
+//                    and "!int" send the process SIGTERM (as the desktop session ending does), SIGHUP or SIGINT;
+//                    "!term+hup" sends SIGTERM, then SIGHUP the moment the program has begun to quit (its
+//                    aboutToQuit; as a session's end sends both, one after the other), "!end" does nothing (the step
 //                    before ends the program, a click on the window's close button); each prints "probe-end
 //                    ACTION" and is the last step: the probe then waits for the program to end. Each step's line ends with "seen=[…]": the names of
 //                    PROBE_SEEN (","-separated) visible at that moment.
@@ -244,8 +246,19 @@ private:
         if (name.startsWith(QLatin1Char('!'))) {
             std::printf("probe-end %s seen=[%s]\n", qPrintable(name.mid(1)), qPrintable(seen()));
             std::fflush(stdout);
+            // "!SIG" or "!SIG+SIG2": the signal now, the second one the moment the program has begun to quit.
+            const QStringList signalNames = name.mid(1).split(QLatin1Char('+'));
+            const auto number = [](const QString &n) {
+                return n == QLatin1String("term") ? SIGTERM : n == QLatin1String("hup") ? SIGHUP
+                       : n == QLatin1String("int") ? SIGINT : 0;
+            };
+            if (signalNames.size() == 2 && number(signalNames[1]) != 0) {
+                const int second = number(signalNames[1]);
+                QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit,
+                                 [second] { ::kill(::getpid(), second); });
+            }
             if (name == QLatin1String("!quit")) QCoreApplication::quit();
-            else if (name == QLatin1String("!term")) ::kill(::getpid(), SIGTERM);
+            else if (const int first = number(signalNames[0])) ::kill(::getpid(), first);
             return;
         }
         const bool waitOnly = name.startsWith(QLatin1Char('='));

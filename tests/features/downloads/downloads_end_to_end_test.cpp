@@ -16,6 +16,7 @@
 #include "features/downloads/data/download_notification_service.h"
 #include "features/downloads/presentation/downloads_bloc.h"
 #include "services/local_notifications.h"
+#include "termination_signals.h"
 #include "support/storage_test_support.h"
 #include "support/test_home.h"
 
@@ -29,6 +30,9 @@
 #include <QThread>
 #include <QTimer>
 
+#include <csignal>
+#include <unistd.h>
+
 namespace {
 
 using downloadtest::fileSha256;
@@ -41,9 +45,34 @@ using fakes::FakeRequest;
 constexpr qint64 kMiB = 1024 * 1024;
 const QString kSite = QStringLiteral("moviebox.example");
 
+// How QuittingAsADownloadFinishesStillRecordsIt ends its process: the first request ("quit" is
+// QCoreApplication::quit), and the signal that follows once the application has begun to quit, if any.
+struct QuitEnding {
+    const char *first;
+    const char *second;
+};
+constexpr QuitEnding kQuitEndings[] = {
+    {"quit", nullptr}, {"quit", "term"}, {"term", "term"}, {"term", "hup"}, {"hup", nullptr}, {"int", nullptr},
+};
+
+int signalNamed(const QByteArray &name) {
+    if (name == "term") return SIGTERM;
+    if (name == "hup") return SIGHUP;
+    if (name == "int") return SIGINT;
+    return 0;
+}
+
 class DownloadsEndToEnd : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
+        // The process of one ending of QuittingAsADownloadFinishesStillRecordsIt: the program's own handling of
+        // termination signals, and the second signal sent the moment quitting begins, ahead of every other
+        // handler of it (the download manager's and the store's are connected below).
+        if (const QByteArray ending = qgetenv("ZEN_QUIT_AS_A_DOWNLOAD_FINISHES"); !ending.isEmpty()) {
+            host::quitOnTerminationSignals();
+            if (const int second = signalNamed(ending.split('+').value(1)))
+                QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, [second] { ::kill(::getpid(), second); });
+        }
         s_services = new fakes::FakeServices();
         BackgroundDownloadManager::instance().addCaCertificates(s_services->caCertificates());
     }
@@ -275,22 +304,31 @@ TEST_F(DownloadsEndToEnd, ACancelTimedAtTheFinishLeavesNoFileWithoutARecord) {
     EXPECT_FALSE(running(key));
 }
 
-// Quitting the moment a download has its final name: by the time the application has quit, its record is in the
-// box (the file is listed, not left behind unknown).
+// Quitting the moment a download has its final name, in a process of its own with the program's handling of
+// termination signals, each way a program is ended in turn: by the time the application has quit, the record is in
+// the box (the file is listed, not left behind unknown). A second request that comes while the application quits
+// (a logout closes the window and then sends SIGTERM; a session's end sends SIGTERM and SIGHUP, or SIGTERM twice)
+// changes nothing: the record written at quit is not cut short, and the process is not ended by the signal.
 TEST_F(DownloadsEndToEnd, QuittingAsADownloadFinishesStillRecordsIt) {
-    if (qgetenv("ZEN_QUIT_AS_A_DOWNLOAD_FINISHES") != "1") {
-        QProcess child;
-        child.setProcessChannelMode(QProcess::ForwardedChannels);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("ZEN_QUIT_AS_A_DOWNLOAD_FINISHES"), QStringLiteral("1"));
-        child.setProcessEnvironment(env);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--gtest_filter=DownloadsEndToEnd.QuittingAsADownloadFinishesStillRecordsIt")});
-        ASSERT_TRUE(child.waitForFinished(120000));
-        EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(child.exitCode(), 0);
+    const QByteArray ending = qgetenv("ZEN_QUIT_AS_A_DOWNLOAD_FINISHES");
+    if (ending.isEmpty()) {
+        for (const QuitEnding &e : kQuitEndings) {
+            SCOPED_TRACE(e.first + (e.second ? std::string(" then ") + e.second : std::string()));
+            QProcess child;
+            child.setProcessChannelMode(QProcess::ForwardedChannels);
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("ZEN_QUIT_AS_A_DOWNLOAD_FINISHES"),
+                       QString::fromLatin1(e.first) + QLatin1Char('+') + QString::fromLatin1(e.second ? e.second : ""));
+            child.setProcessEnvironment(env);
+            child.start(QCoreApplication::applicationFilePath(),
+                        {QStringLiteral("--gtest_filter=DownloadsEndToEnd.QuittingAsADownloadFinishesStillRecordsIt")});
+            ASSERT_TRUE(child.waitForFinished(120000));
+            EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << "ended by signal " << child.exitCode();
+            EXPECT_EQ(child.exitCode(), 0);
+        }
         return;
     }
+    const int firstSignal = signalNamed(ending.split('+').value(0));
     FakeFile file;
     file.size = 3 * kMiB;
     file.seed = 42;
@@ -305,7 +343,8 @@ TEST_F(DownloadsEndToEnd, QuittingAsADownloadFinishesStillRecordsIt) {
                          QDeadlineTimer deadline(30000);
                          while (!QFileInfo::exists(finished) && !deadline.hasExpired()) QThread::msleep(1);
                          quitting = true;
-                         QCoreApplication::quit();
+                         if (firstSignal) ::kill(::getpid(), firstSignal);
+                         else QCoreApplication::quit();
                      });
     request(42, QStringLiteral("Last Train"), serve(QStringLiteral("last.mp4"), file), QStringLiteral("720p"));
     QTimer::singleShot(60000, qApp, &QCoreApplication::quit);
