@@ -1,5 +1,7 @@
 #include "app_delegate.h"
 
+#include "termination_signals.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
@@ -21,8 +23,7 @@ void AppDelegate::watchMainWindow(QWindow *window) {
 bool AppDelegate::eventFilter(QObject *watched, QEvent *event) {
     if (watched == m_main && event->type() == QEvent::Close && applicationShouldTerminateAfterLastWindowClosed()) {
         // Quit once the close has gone through.
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [] { QCoreApplication::exit(0); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [] { requestQuit(); }, Qt::QueuedConnection);
     }
     return QObject::eventFilter(watched, event);
 }

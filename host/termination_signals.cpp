@@ -1,6 +1,7 @@
 #include "termination_signals.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QSocketNotifier>
 
 #include <array>
@@ -16,8 +17,11 @@ namespace {
 
 constexpr std::array<int, 3> kSignals{SIGTERM, SIGHUP, SIGINT};
 
-// Written by the handler, read on the main loop: a handler may do nothing but write.
+// Written by the handler, read on the main loop: a handler may do nothing but write. The handler stays for the
+// life of the process, so no later signal ends the process by its default action.
 int g_pipe[2] = {-1, -1};
+
+bool g_quitting = false;
 
 void onSignal(int) {
     const int saved = errno;
@@ -26,20 +30,47 @@ void onSignal(int) {
     errno = saved;
 }
 
+// QCoreApplication::exit also ends every event loop that runs meanwhile, and makes every later one return at once:
+// a second exit while the closing writes wait in loops of their own would cut them short. A quit event (what
+// QCoreApplication::quit sends) that comes once quitting has begun is dropped here; our own quits go through
+// requestQuit.
+class QuitGate : public QObject {
+public:
+    explicit QuitGate(QObject *parent) : QObject(parent) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() != QEvent::Quit || watched != QCoreApplication::instance()) return false;
+        if (g_quitting) return true;
+        g_quitting = true;
+        return false;
+    }
+};
+
 }  // namespace
 
+void requestQuit() {
+    if (g_quitting) return;
+    g_quitting = true;
+    QCoreApplication::exit(0);
+}
+
 void quitOnTerminationSignals() {
-    if (g_pipe[0] >= 0) return;
+    auto *app = QCoreApplication::instance();
+    if (g_pipe[0] >= 0 || !app) return;
+    app->installEventFilter(new QuitGate(app));
+    // However the main loop ended.
+    QObject::connect(app, &QCoreApplication::aboutToQuit, app, [] { g_quitting = true; });
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_pipe) != 0) return;
     // A handler never waits on a full buffer: one byte there is enough.
     ::fcntl(g_pipe[0], F_SETFL, ::fcntl(g_pipe[0], F_GETFL) | O_NONBLOCK);
-    auto *notifier = new QSocketNotifier(g_pipe[1], QSocketNotifier::Read, QCoreApplication::instance());
-    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [notifier] {
-        char byte = 0;
-        static_cast<void>(::read(g_pipe[1], &byte, 1));
-        notifier->setEnabled(false);
-        for (const int signal : kSignals) std::signal(signal, SIG_DFL);
-        QCoreApplication::exit(0);
+    ::fcntl(g_pipe[1], F_SETFL, ::fcntl(g_pipe[1], F_GETFL) | O_NONBLOCK);
+    auto *notifier = new QSocketNotifier(g_pipe[1], QSocketNotifier::Read, app);
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
+        char bytes[64];
+        while (::read(g_pipe[1], bytes, sizeof bytes) > 0) {
+        }
+        requestQuit();
     });
     struct sigaction action {};
     action.sa_handler = onSignal;

@@ -2,10 +2,15 @@
 
 namespace host {
 
-// SIGTERM (the desktop session ending, a service manager stopping the program), SIGHUP (its terminal going) and
-// SIGINT (Ctrl+C) end the main loop as the program's own quit does, so everything goes down in its order. A
-// second such signal, once the first has been taken, ends the process at once. Call once, with the application
+// The program quits once. The first request (the main window closed, SIGTERM as the desktop session ends, SIGHUP as
+// its terminal goes, SIGINT as Ctrl+C, QCoreApplication::quit) ends the main loop, and everything goes down in its
+// order; once quitting has begun, any further request or signal changes nothing, so that the closing writes, which
+// run in loops of their own after the main loop, end by their own bounded waits (a session's end sends SIGTERM and
+// SIGHUP one after the other, a logout closes the window and then sends SIGTERM). Call once, with the application
 // made.
 void quitOnTerminationSignals();
+
+// Quits the application, unless it has begun to quit already.
+void requestQuit();
 
 }  // namespace host
