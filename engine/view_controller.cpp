@@ -88,7 +88,7 @@ void ViewController::fail(const QString &reason) {
         " textFormat: Text.PlainText; verticalAlignment: Text.AlignVCenter; horizontalAlignment: Text.AlignHCenter;"
         " text: parent.reason } }",
         QUrl());
-    if (auto *item = qobject_cast<QQuickItem *>(component.create())) {
+    if (auto *item = component.isReady() ? qobject_cast<QQuickItem *>(component.create()) : nullptr) {
         item->setProperty("reason", reason);
         setRootItem(item);
     }

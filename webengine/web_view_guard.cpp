@@ -37,13 +37,20 @@ bool WebViewGuard::guardView(QObject *view, QString *failure) {
         return false;
     }
     QQmlComponent component(engine, kGuardQml);
+    // Creating from a component in error ends the process on Qt 6.4.
+    if (!component.isReady()) {
+        if (failure)
+            *failure = component.isError() ? component.errorString().trimmed()
+                                           : QStringLiteral("the guard's QML is not ready");
+        return false;
+    }
     auto *log = new PageConsoleLog();
     QObject *guard = component.createWithInitialProperties(
         {{QStringLiteral("view"), QVariant::fromValue(view)}, {QStringLiteral("consoleLog"), QVariant::fromValue(log)}},
         qmlContext(view));
     if (!guard) {
         delete log;
-        if (failure) *failure = component.errorString();
+        if (failure) *failure = component.errorString().trimmed();
         return false;
     }
     QQmlEngine::setObjectOwnership(guard, QQmlEngine::CppOwnership);

@@ -53,7 +53,9 @@ QObject *SheetOpener::open(QObject *context, const QUrl &source, QVariantMap pro
     properties.insert(QStringLiteral("parent"), QVariant::fromValue(static_cast<QObject *>(root)));
     QQmlComponent component(engine, source);
     // In the engine's own context: the sheet may outlive the page that opened it.
-    QObject *sheet = component.createWithInitialProperties(properties, engine->rootContext());
+    // Creating from a component in error ends the process on Qt 6.4.
+    QObject *sheet =
+        component.isReady() ? component.createWithInitialProperties(properties, engine->rootContext()) : nullptr;
     if (!sheet) {
         qCWarning(lcSheetOpener).noquote() << "[SheetOpener]" << source.fileName()
                                            << "could not be made:" << component.errorString();

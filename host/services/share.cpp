@@ -156,8 +156,10 @@ public:
         QQmlEngine *engine = qmlEngine();
         QQmlComponent component(engine);
         component.setData(kDialogQml, QUrl(QStringLiteral("qrc:/zentaphor/host/ShareDialog.qml")));
-        QObject *object = component.createWithInitialProperties(
-            {{QStringLiteral("shareText"), text.toString()}, {QStringLiteral("shareSubject"), subject.toString()}});
+        const QVariantMap properties{{QStringLiteral("shareText"), text.toString()},
+                                     {QStringLiteral("shareSubject"), subject.toString()}};
+        // Creating from a component in error ends the process on Qt 6.4.
+        QObject *object = component.isReady() ? component.createWithInitialProperties(properties) : nullptr;
         auto *dialog = qobject_cast<QQuickWindow *>(object);
         if (!dialog) {
             delete object;

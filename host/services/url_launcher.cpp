@@ -169,7 +169,7 @@ private:
         closeWebView();
         QQmlComponent component(qmlEngine());
         component.setData(kWebViewQml, QUrl(QStringLiteral("qrc:/zentaphor/host/InAppWebView.qml")));
-        QObject *object = component.create();
+        QObject *object = component.isReady() ? component.create() : nullptr;
         auto *window = qobject_cast<QQuickWindow *>(object);
         if (!window) {
             delete object;

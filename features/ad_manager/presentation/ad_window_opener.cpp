@@ -20,7 +20,8 @@ QPointer<QObject> g_profile;
 
 QObject *create(QQmlEngine *engine, const QString &file, const QVariantMap &properties) {
     QQmlComponent component(engine, QUrl(kQmlFolder + file));
-    QObject *object = component.createWithInitialProperties(properties);
+    // Creating from a component in error ends the process on Qt 6.4 (a missing web engine module makes one).
+    QObject *object = component.isReady() ? component.createWithInitialProperties(properties) : nullptr;
     if (!object)
         qCDebug(lcAdWindow).noquote() << "[AdWindowOpener]" << file << "failed to load:" << component.errorString();
     return object;

@@ -124,7 +124,7 @@ QObject *WebPlayerPage::profileFor(QQmlEngine *engine) {
     if (slot) return slot;
     QQmlComponent component(engine, QUrl(QStringLiteral(
                                          "qrc:/qt/qml/Zentaphor/features/player/presentation/WebPlayerProfile.qml")));
-    QObject *profile = component.create();
+    QObject *profile = component.isReady() ? component.create() : nullptr;
     if (!profile || !profile->inherits("QQuickWebEngineProfile")) {
         qCWarning(lcWebPlayerPage).noquote() << "[WebPlayer] The profile did not load:" << component.errorString();
         delete profile;

@@ -1,0 +1,129 @@
+// A web player that cannot be made whole fails closed: with the web views' guard in error the screen shows its
+// error view with the reason and loads nothing, Retry included; without the web engine's QML module the screen is
+// not made and nothing is loaded. The program lives on either way. Each case runs in a process of its own (a crash
+// fails that case).
+#include "features/player/presentation/web_player_page.h"
+
+#include "fakes/web_player_pages.h"
+#include "support/event_loop.h"
+#include "support/web_view_failures.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+const QUrl kScreen(QStringLiteral("qrc:/qt/qml/Zentaphor/features/player/presentation/VideoEmbedPlayerScreen.qml"));
+
+// The screen as a route's page makes it: from its file, in a loader.
+constexpr char kHarness[] = R"QML(
+import QtQuick
+
+Window {
+    id: win
+    width: 1280
+    height: 720
+    visible: true
+    color: "black"
+
+    required property url screenSource
+    required property string url
+    property alias loader: loader
+
+    Loader {
+        id: loader
+        anchors.fill: parent
+    }
+    Component.onCompleted: loader.setSource(win.screenSource, {pageUrl: win.url})
+}
+)QML";
+
+QQuickItem *findIn(QQuickItem *item, const QString &name) {
+    if (item->objectName() == name) return item;
+    for (QQuickItem *child : item->childItems())
+        if (QQuickItem *found = findIn(child, name)) return found;
+    return nullptr;
+}
+
+class WebPlayerFailClosedTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        ASSERT_TRUE(server.start());
+    }
+
+    // The screen on the player page in a window of its own.
+    void open() {
+        QQmlComponent component(&engine);
+        component.setData(kHarness, QUrl(QStringLiteral("qrc:/web_player_fail_closed_harness.qml")));
+        ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
+        window.reset(qobject_cast<QQuickWindow *>(component.createWithInitialProperties(
+            {{QStringLiteral("screenSource"), kScreen}, {QStringLiteral("url"), server.moviePage(4).toString()}})));
+        ASSERT_NE(window, nullptr) << component.errorString().toStdString();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    QObject *loader() const { return window->property("loader").value<QObject *>(); }
+    QQuickItem *screen() const { return loader()->property("item").value<QQuickItem *>(); }
+    QQuickItem *item(const char *name) const { return findIn(window->contentItem(), QString::fromLatin1(name)); }
+
+    void expectNothingLoaded() {
+        // Whatever a page would have asked for has had time to go out.
+        testsupport::spinFor(500);
+        QStringList requests;
+        for (const fakes::PageRequest &request : server.requests()) requests.append(request.host + request.path);
+        EXPECT_TRUE(requests.isEmpty()) << requests.join(QLatin1Char(' ')).toStdString();
+    }
+
+    QQmlEngine engine;
+    fakes::WebPlayerPageServer server;
+    std::unique_ptr<QQuickWindow> window;
+};
+
+TEST_F(WebPlayerFailClosedTest, WithTheWebViewGuardInErrorTheErrorViewSaysWhyAndNothingLoads) {
+    webtest::BrokenGuard guard(engine);
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_NE(screen(), nullptr) << "the screen was not made";
+    EXPECT_TRUE(guard.read()) << "the screen did not get as far as its guard";
+    EXPECT_TRUE(screen()->property("showingError").toBool());
+    EXPECT_FALSE(screen()->property("loading").toBool());
+    const QString reason = screen()->property("errorReason").toString();
+    EXPECT_FALSE(reason.isEmpty());
+    QQuickItem *errorView = item("webPlayerError");
+    ASSERT_NE(errorView, nullptr);
+    EXPECT_TRUE(errorView->isVisible());
+    QQuickItem *shown = item("webPlayerErrorReason");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_EQ(shown->property("text").toString(), reason);
+
+    // Retry does not load the page either.
+    QQuickItem *retry = item("webPlayerRetry");
+    ASSERT_NE(retry, nullptr);
+    QMetaObject::invokeMethod(retry, "clicked");
+    EXPECT_TRUE(screen()->property("showingError").toBool());
+    QObject *web = screen()->property("web").value<QObject *>();
+    ASSERT_NE(web, nullptr);
+    EXPECT_TRUE(web->property("url").toUrl().isEmpty()) << web->property("url").toUrl().toString().toStdString();
+    expectNothingLoaded();
+}
+
+TEST_F(WebPlayerFailClosedTest, WithoutTheWebEnginesQmlModuleNoScreenIsMadeAndNothingLoads) {
+    ASSERT_NO_FATAL_FAILURE(webtest::hideWebEngineModule(engine));
+    // The screen's own profile, made from C++, is not made either.
+    EXPECT_EQ(WebPlayerPage::profileFor(&engine), nullptr);
+    ASSERT_NO_FATAL_FAILURE(open());
+    EXPECT_EQ(screen(), nullptr);
+    EXPECT_EQ(loader()->property("status").toInt(), 3) << "the loader is not in error";  // Loader.Error
+    EXPECT_TRUE(window->isVisible());
+    expectNothingLoaded();
+}
+
+}  // namespace
