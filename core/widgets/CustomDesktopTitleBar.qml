@@ -3,7 +3,8 @@ import QtQuick.Controls
 import Zentaphor
 
 // The window's own title bar: the whole bar drags the window, a double click maximises or restores it, and our
-// buttons minimise, maximise and close (the window has no system frame).
+// buttons minimise, maximise and close (the window has no system frame). The buttons are the pointer's, as a
+// desktop's own window buttons are: they never take the keyboard focus.
 Rectangle {
     id: bar
     objectName: "customDesktopTitleBar"
@@ -50,6 +51,7 @@ Rectangle {
                 objectName: modelData.name
                 width: 40
                 height: 32
+                focusPolicy: Qt.NoFocus
                 hoverEnabled: true
                 ToolTip.visible: hovered
                 ToolTip.delay: 600

@@ -152,4 +152,52 @@ TEST_F(DetailsProcessTest, APersonPageOpensAtItsTopInCommonWindowSizes) {
     }
 }
 
+// The keyboard on a title page: ten Tabs then Space leave the window open, as it was (not minimised, not maximised,
+// the same size). Every item a Tab gives the focus to shows it (its pixels change), none is the title bar's (its
+// buttons are the pointer's, as a desktop's own window buttons are), and Space acts on a control so shown or on
+// nothing.
+TEST_F(DetailsProcessTest, TabsThenSpaceOnATitlePageLeaveTheWindowAsItWas) {
+    QStringList steps{QStringLiteral("=castTile")};
+    for (int i = 0; i < 10; ++i) steps << QStringLiteral("key:Tab");
+    steps << QStringLiteral("key:Space");
+    const Run run = runProgram(QString(), {{QStringLiteral("PROBE_GO"), QStringLiteral("/media/movie/5001")},
+                                           {QStringLiteral("PROBE_CLICK"), steps.join(QLatin1Char(','))},
+                                           {QStringLiteral("PROBE_SEEN"), QStringLiteral("chooserHeading")}});
+    ASSERT_TRUE(run.finished) << qPrintable(run.out) << qPrintable(run.err);
+    EXPECT_FALSE(run.out.contains(QStringLiteral("probe-click failed"))) << qPrintable(run.out) << qPrintable(run.err);
+    const QRegularExpression keyLine(QStringLiteral("^probe-key (\\S+) from=\\[([^\\]]*)\\] to=\\[([^\\]]*)\\] "
+                                                    "drawn=(\\d) window=(\\d+x\\d+) states=(\\d+) "),
+                                     QRegularExpression::MultilineOption);
+    QStringList keys;
+    QSet<QString> shownFocus;
+    QString firstSize;
+    for (auto it = keyLine.globalMatch(run.out); it.hasNext();) {
+        const auto m = it.next();
+        keys << m.captured(1);
+        if (firstSize.isEmpty()) firstSize = m.captured(5);
+        const QString to = m.captured(3);
+        SCOPED_TRACE(qPrintable(m.captured(0)));
+        EXPECT_EQ(m.captured(5).toStdString(), firstSize.toStdString());
+        EXPECT_EQ(m.captured(6).toInt(), 0);  // neither minimised, maximised nor full screen
+        if (m.captured(1) == QLatin1String("Space")) {
+            // Space acted on what had the focus: nothing, or a control that showed it.
+            const QString on = m.captured(2);
+            EXPECT_TRUE(on.isEmpty() || shownFocus.contains(on)) << "Space on " << qPrintable(on);
+            continue;
+        }
+        EXPECT_FALSE(to.endsWith(QLatin1String("<customDesktopTitleBar"))) << "focus on " << qPrintable(to);
+        if (!to.isEmpty() && m.captured(2) != to)
+            EXPECT_EQ(m.captured(4).toInt(), 1) << "focus not shown: " << qPrintable(to);
+        if (m.captured(4) == QLatin1String("1")) shownFocus.insert(to);
+    }
+    EXPECT_EQ(keys.join(QLatin1Char(' ')).toStdString(), "Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Space")
+        << qPrintable(run.out);
+    // The window after the keys: open, neither maximised nor full screen, the size it had.
+    ASSERT_TRUE(run.out.contains(QStringLiteral("\nreport "))) << qPrintable(run.out) << qPrintable(run.err);
+    EXPECT_EQ(run.field(QStringLiteral("visible")).toStdString(), "1");
+    EXPECT_EQ(run.field(QStringLiteral("maximised")).toStdString(), "0");
+    EXPECT_EQ((run.field(QStringLiteral("w")) + QLatin1Char('x') + run.field(QStringLiteral("h"))).toStdString(),
+              firstSize.toStdString());
+}
+
 }  // namespace

@@ -29,8 +29,14 @@
 //                    "!term+hup" sends SIGTERM, then SIGHUP the moment the program has begun to quit (its
 //                    aboutToQuit; as a session's end sends both, one after the other), "!end" does nothing (the step
 //                    before ends the program, a click on the window's close button); each prints "probe-end
-//                    ACTION" and is the last step: the probe then waits for the program to end. Each step's line ends with "seen=[…]": the names of
-//                    PROBE_SEEN (","-separated) visible at that moment.
+//                    ACTION" and is the last step: the probe then waits for the program to end. An entry "key:KEY"
+//                    (a key as QKeySequence names it: Tab, Space, Shift+Tab) presses and releases that key at the
+//                    window as a keyboard would and, 500 ms on, prints "probe-key KEY from=[…] to=[…] drawn=0|1
+//                    window=WxH states=S": the item with the keyboard focus before and after the key (its
+//                    objectName, else its type, then "<" and its nearest named ancestor; empty for none), whether
+//                    the pixels of the one after (and 8 around it) changed over the key, and the window's size and
+//                    Qt::WindowStates. Each step's line ends with "seen=[…]": the names of PROBE_SEEN (","-separated)
+//                    visible at that moment.
 // PROBE_TEXTS        ","-separated objectNames: at the report the probe prints "text NAME=[…]", the text of the
 //                    first visible item so named (empty when none), and "text-box NAME x=… y=… w=… h=… whole=0|1"
 //                    (window coordinates; whole: not elided, not transparent, and inside the window and every
@@ -74,6 +80,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QRegularExpression>
@@ -261,6 +268,10 @@ private:
             else if (const int first = number(signalNames[0])) ::kill(::getpid(), first);
             return;
         }
+        if (name.startsWith(QLatin1String("key:"))) {
+            pressKey(name.mid(4), [this, names, settle] { clickInTurn(names, settle); });
+            return;
+        }
         const bool waitOnly = name.startsWith(QLatin1Char('='));
         const bool hover = name.startsWith(QLatin1Char('~'));
         // NAME.PROPERTY~REGEX, without its leading "=" or "~".
@@ -345,6 +356,54 @@ private:
             });
         });
         poll->start(50);
+    }
+
+    // The "key:KEY" step of PROBE_CLICK.
+    void pressKey(const QString &keyName, std::function<void()> then) {
+        if (!m_window) return;
+        const QKeyCombination key = QKeySequence::fromString(keyName)[0];
+        const QString text = key.key() == Qt::Key_Tab ? QStringLiteral("\t")
+                           : key.key() == Qt::Key_Space ? QStringLiteral(" ") : QString();
+        QPointer<QQuickItem> from = m_window->activeFocusItem();
+        const QImage before = m_window->grabWindow();
+        QKeyEvent press(QEvent::KeyPress, key.key(), key.keyboardModifiers(), text);
+        QKeyEvent release(QEvent::KeyRelease, key.key(), key.keyboardModifiers(), text);
+        QCoreApplication::sendEvent(m_window, &press);
+        QCoreApplication::sendEvent(m_window, &release);
+        QTimer::singleShot(500, this, [this, keyName, from, before, then] {
+            if (!m_window) return;
+            QQuickItem *to = m_window->activeFocusItem();
+            bool drawn = false;
+            if (to && to != m_window->contentItem()) {
+                const QImage after = m_window->grabWindow();
+                const qreal ratio = after.devicePixelRatio();
+                // The item and a margin around it, where a focus ring may lie.
+                const QRectF scene = to->mapRectToScene(QRectF(0, 0, to->width(), to->height())).adjusted(-8, -8, 8, 8);
+                const QRect box =
+                    QRectF(scene.topLeft() * ratio, scene.size() * ratio).toAlignedRect().intersected(after.rect());
+                int changed = 0;
+                for (int y = box.top(); y <= box.bottom() && after.size() == before.size(); ++y)
+                    for (int x = box.left(); x <= box.right(); ++x) changed += before.pixel(x, y) != after.pixel(x, y);
+                drawn = changed >= 20;
+            }
+            const QSize size = m_window->size();
+            std::printf("probe-key %s from=[%s] to=[%s] drawn=%d window=%dx%d states=%d seen=[%s]\n",
+                        qPrintable(keyName), qPrintable(focusName(from)), qPrintable(focusName(to)), int(drawn),
+                        size.width(), size.height(), int(m_window->windowStates().toInt()), qPrintable(seen()));
+            std::fflush(stdout);
+            then();
+        });
+    }
+
+    // An item with the keyboard focus as "probe-key" names it.
+    QString focusName(QQuickItem *item) const {
+        if (!item || !m_window || item == m_window->contentItem()) return {};
+        QString name = item->objectName();
+        if (name.isEmpty())
+            name = QString::fromLatin1(item->metaObject()->className()).section(QLatin1String("_QML"), 0, 0);
+        for (QQuickItem *above = item->parentItem(); above; above = above->parentItem())
+            if (!above->objectName().isEmpty()) return name + QLatin1Char('<') + above->objectName();
+        return name;
     }
 
     // Runs `then` 600 ms on, once the item named `name` shows at the same place in two checks with a drawn frame
