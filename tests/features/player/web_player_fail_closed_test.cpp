@@ -140,7 +140,8 @@ TEST_F(WebPlayerFailClosedTest, WithoutTheWebEnginesQmlModuleThePageSaysSoLoadsN
 
     // Escape leaves the page, once; so does its Back.
     QSignalSpy pops(AppRouter::instance(), &AppRouter::popRequested);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    window->requestActivate();
+    ASSERT_TRUE(testsupport::spinUntil([&] { return window->isActive(); }, 5000));
     QTest::keyClick(window.get(), Qt::Key_Escape);
     EXPECT_EQ(pops.count(), 1);
     QQuickItem *back = item("webPlayerBack");
