@@ -163,7 +163,7 @@ std::vector<RouteDefinition> rows() {
          playerHolder<MovieBoxPlayerBloc, MovieBoxPlayerInitializeRequested, MovieBoxPlayerFace>(),
          movieBoxPlayer, kWithoutPill},
         {RoutePattern(u"/embed-player"_s), {}, K::Default, -1, false, u"VideoEmbedPlayerScreen"_s,
-         page("features/player/presentation/VideoEmbedPlayerScreen.qml"), {}, embedPlayer, {}},
+         page("features/player/presentation/VideoEmbedPlayerPage.qml"), {}, embedPlayer, {}},
         {RoutePattern(u"/person/:id"_s), u"person_details"_s, K::Default, -1, false, u"PersonDetailsScreen"_s,
          page("features/person_details/presentation/pages/PersonDetailsScreen.qml"),
          holderFromRegistry<PersonDetailsBloc>(nullptr,

@@ -1,9 +1,11 @@
 // A web player that cannot be made whole fails closed: with the web views' guard in error the screen shows its
 // error view with the reason and loads nothing, Retry included; without the web engine's QML module the screen is
-// not made and nothing is loaded. The program lives on either way. Each case runs in a process of its own (a crash
-// fails that case).
+// not made, nothing is loaded, and the page shows the player's error view with the reason and can be left. The
+// program lives on either way. Each case runs in a process of its own (a crash fails that case).
 #include "features/player/presentation/web_player_page.h"
 
+#include "app/app_routes.h"
+#include "core/router/app_router.h"
 #include "fakes/web_player_pages.h"
 #include "support/event_loop.h"
 #include "support/web_view_failures.h"
@@ -12,6 +14,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -20,11 +23,10 @@
 
 namespace {
 
-const QUrl kScreen(QStringLiteral("qrc:/qt/qml/Zentaphor/features/player/presentation/VideoEmbedPlayerScreen.qml"));
-
-// The screen as a route's page makes it: from its file, in a loader.
+// The route's page as the router's stack shows it: a route page with the route's scope.
 constexpr char kHarness[] = R"QML(
 import QtQuick
+import Zentaphor
 
 Window {
     id: win
@@ -33,15 +35,14 @@ Window {
     visible: true
     color: "black"
 
-    required property url screenSource
-    required property string url
-    property alias loader: loader
+    required property RouteScope scope
+    property alias page: page
 
-    Loader {
-        id: loader
+    RoutePage {
+        id: page
         anchors.fill: parent
+        scope: win.scope
     }
-    Component.onCompleted: loader.setSource(win.screenSource, {pageUrl: win.url})
 }
 )QML";
 
@@ -57,21 +58,24 @@ protected:
     void SetUp() override {
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         ASSERT_TRUE(server.start());
+        AppRouter::instance()->setRoutes(RouteTable(AppRoutes::rows()));
     }
 
-    // The screen on the player page in a window of its own.
+    // The player's route opened on a page server's page, in a window of its own.
     void open() {
         QQmlComponent component(&engine);
         component.setData(kHarness, QUrl(QStringLiteral("qrc:/web_player_fail_closed_harness.qml")));
         ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
-        window.reset(qobject_cast<QQuickWindow *>(component.createWithInitialProperties(
-            {{QStringLiteral("screenSource"), kScreen}, {QStringLiteral("url"), server.moviePage(4).toString()}})));
+        RouteScope *scope = AppRouter::instance()->open(QStringLiteral("/embed-player"), server.moviePage(4).toString());
+        ASSERT_FALSE(scope->failed()) << scope->error().toStdString();
+        window.reset(qobject_cast<QQuickWindow *>(
+            component.createWithInitialProperties({{QStringLiteral("scope"), QVariant::fromValue(scope)}})));
         ASSERT_NE(window, nullptr) << component.errorString().toStdString();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }
 
-    QObject *loader() const { return window->property("loader").value<QObject *>(); }
-    QQuickItem *screen() const { return loader()->property("item").value<QQuickItem *>(); }
+    QQuickItem *page() const { return window->property("page").value<QQuickItem *>(); }
+    QQuickItem *screen() const { return item("videoEmbedPlayerScreen"); }
     QQuickItem *item(const char *name) const { return findIn(window->contentItem(), QString::fromLatin1(name)); }
 
     void expectNothingLoaded() {
@@ -115,15 +119,36 @@ TEST_F(WebPlayerFailClosedTest, WithTheWebViewGuardInErrorTheErrorViewSaysWhyAnd
     expectNothingLoaded();
 }
 
-TEST_F(WebPlayerFailClosedTest, WithoutTheWebEnginesQmlModuleNoScreenIsMadeAndNothingLoads) {
+TEST_F(WebPlayerFailClosedTest, WithoutTheWebEnginesQmlModuleThePageSaysSoLoadsNothingAndCanBeLeft) {
     ASSERT_NO_FATAL_FAILURE(webtest::hideWebEngineModule(engine));
     // The screen's own profile, made from C++, is not made either.
     EXPECT_EQ(WebPlayerPage::profileFor(&engine), nullptr);
     ASSERT_NO_FATAL_FAILURE(open());
     EXPECT_EQ(screen(), nullptr);
-    EXPECT_EQ(loader()->property("status").toInt(), 3) << "the loader is not in error";  // Loader.Error
     EXPECT_TRUE(window->isVisible());
+
+    // The player's error view, with the reason as plain text.
+    QQuickItem *errorView = item("webPlayerError");
+    ASSERT_NE(errorView, nullptr) << "no error view on the page";
+    EXPECT_TRUE(errorView->isVisible());
+    QQuickItem *reason = item("webPlayerErrorReason");
+    ASSERT_NE(reason, nullptr);
+    EXPECT_TRUE(reason->isVisible());
+    EXPECT_EQ(reason->property("text").toString(), QStringLiteral("The web engine is not available on this system"));
+    EXPECT_EQ(reason->property("textFormat").toInt(), int(Qt::PlainText));
     expectNothingLoaded();
+
+    // Escape leaves the page, once; so does its Back.
+    QSignalSpy pops(AppRouter::instance(), &AppRouter::popRequested);
+    window->requestActivate();
+    ASSERT_TRUE(testsupport::spinUntil([&] { return window->isActive(); }, 5000));
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    EXPECT_EQ(pops.count(), 1);
+    QQuickItem *back = item("webPlayerBack");
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(back->isVisible());
+    QMetaObject::invokeMethod(back, "clicked");
+    EXPECT_EQ(pops.count(), 2);
 }
 
 }  // namespace
