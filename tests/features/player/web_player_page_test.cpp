@@ -1214,6 +1214,60 @@ TEST_F(WebPlayerPageTest, ARedirectToOneOfTheEnginesOwnAddressesShowsTheErrorVie
     EXPECT_FALSE(hostileRequests().contains(QStringLiteral("127.0.0.1/landing")));
 }
 
+// A page whose clip plays and which stops its own load: in its head, once its document is parsed while one of its
+// images still loads, or in its load handler. Its load ends as stopped, as an aborted request of the page address
+// does, but the page is there: it stays and plays, with no error view, and the load-stopped pass runs.
+TEST_F(WebPlayerPageTest, APageThatStopsItsOwnLoadStaysWithoutTheErrorView) {
+    FailingPort images(FailingPort::Kind::Silent);
+    ASSERT_NE(images.port(), 0);
+    const QByteArray clip = server.url(QStringLiteral("/clip.webm")).toEncoded();
+    const QByteArray hanging = "http://127.0.0.1:" + QByteArray::number(images.port()) + "/poster.png";
+    struct Case {
+        const char *name;
+        QByteArray head;
+        QByteArray body;
+    } cases[] = {
+        // Its parser stops with the head: the clip is made by the script.
+        {"in its head", "window.stop(); zenStopped = true; setTimeout(zenAddClip, 0);", ""},
+        {"after its document is parsed", "document.addEventListener('DOMContentLoaded', function () {\n"
+                                         "  setTimeout(function () { window.stop(); zenStopped = true; }, 200);\n"
+                                         "});",
+         "<video id=\"clip\" src=\"CLIP\" autoplay loop></video><img src=\"HANGING\" width=\"1\" height=\"1\" alt=\"\">"},
+        {"in its load handler", "window.addEventListener('load', function () { window.stop(); zenStopped = true; });",
+         "<video id=\"clip\" src=\"CLIP\" autoplay loop></video>"},
+    };
+    for (Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray page = "<!doctype html>\n<html><head><meta charset=\"utf-8\"><title>Stopping</title><script>\n"
+                          "var zenStopped = false;\n"
+                          "function zenAddClip() {\n"
+                          "  var clip = document.createElement('video');\n"
+                          "  clip.id = 'clip'; clip.src = 'CLIP'; clip.autoplay = true; clip.loop = true;\n"
+                          "  document.documentElement.appendChild(clip);\n"
+                          "}\n" + c.head + "\n</script></head>\n<body style=\"margin: 0; background: #222\">" + c.body +
+                          "</body></html>\n";
+        page.replace("CLIP", clip).replace("HANGING", hanging);
+        hostilePage(QStringLiteral("/stopping"), page);
+        open(hostileUrl(QStringLiteral("127.0.0.1"), QStringLiteral("/stopping")));
+
+        // The clip plays on, and the load ended as stopped.
+        EXPECT_TRUE(waitForProbe(QStringLiteral("zenStopped && !document.getElementById('clip').paused && "
+                                                "document.getElementById('clip').currentTime > 1"),
+                                 true, 30000))
+            << loads().join(QLatin1Char('\n')).toStdString();
+        ASSERT_TRUE(testsupport::spinUntil([this] { return loadStopRuns() > 0 && !loading(); }, 30000))
+            << loads().join(QLatin1Char('\n')).toStdString();
+        EXPECT_FALSE(loads().filter(QRegularExpression(QStringLiteral("^1 .*/stopping$"))).isEmpty())
+            << loads().join(QLatin1Char('\n')).toStdString();
+        EXPECT_FALSE(showingError()) << screen()->property("errorMessage").toString().toStdString();
+        QQuickItem *error = item("webPlayerError");
+        ASSERT_NE(error, nullptr);
+        EXPECT_FALSE(error->isVisible());
+        EXPECT_TRUE(pageUrl().endsWith(QLatin1String("/stopping"))) << qPrintable(pageUrl());
+        window.reset();
+    }
+}
+
 // A page that asks to be kept, in its main frame and in a frame of its own, once the user has clicked it (before
 // that the engine asks nothing): neither Retry nor the page's own navigation is held on it.
 constexpr char kStayPage[] = R"HTML(<!doctype html>
