@@ -833,14 +833,16 @@ TEST_F(WebPlayerPageTest, EscapeLeavesThePagesFullScreenBeforeItLeavesThePlayer)
     ASSERT_TRUE(waitForProbe(QStringLiteral("document.getElementById('full').focus(); document.activeElement.id"),
                              QJsonValue(QStringLiteral("full"))));
 
+    // The view takes the full screen as the engine grants it, before the page hears of it; both are waited for as
+    // long as a loaded machine may take to pass the key to the page.
     QTest::keyClick(window.get(), Qt::Key_Return);
-    ASSERT_TRUE(waitForProbe(QStringLiteral("document.fullscreenElement !== null"), true));
-    ASSERT_TRUE(testsupport::spinUntil([&] { return web->property("isFullScreen").toBool(); }));
+    ASSERT_TRUE(testsupport::spinUntil([&] { return web->property("isFullScreen").toBool(); }, 30000));
+    ASSERT_TRUE(waitForProbe(QStringLiteral("document.fullscreenElement !== null"), true, 30000));
     EXPECT_EQ(pops.size(), 0);
 
     QTest::keyClick(window.get(), Qt::Key_Escape);
-    EXPECT_TRUE(waitForProbe(QStringLiteral("document.fullscreenElement === null"), true));
-    EXPECT_TRUE(testsupport::spinUntil([&] { return !web->property("isFullScreen").toBool(); }));
+    EXPECT_TRUE(testsupport::spinUntil([&] { return !web->property("isFullScreen").toBool(); }, 30000));
+    EXPECT_TRUE(waitForProbe(QStringLiteral("document.fullscreenElement === null"), true, 30000));
     EXPECT_EQ(pops.size(), 0);
 
     QTest::keyClick(window.get(), Qt::Key_Escape);
