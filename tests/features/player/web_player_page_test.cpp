@@ -83,8 +83,9 @@ Window {
     // The page's console as the screen's view hands it on; off, nothing but the screen listens to it.
     property bool listenToConsole: true
     property var consoleLines: []
+    // The answer to the probe numbered probeAnswered: a late answer of an earlier probe is never read for a later one.
     property string probeResult
-    property int probeCount: 0
+    property int probeAnswered: 0
     property int newWindows: 0
     // loadStopRuns when the indicator first went away.
     property int runsWhenLoaded: -1
@@ -98,16 +99,16 @@ Window {
     property int indicatorShows: 0
     property alias screen: screen
 
-    function probe(script) {
-        screen.evaluate(script, win.noteProbe)
+    function probe(serial, script) {
+        screen.evaluate(script, function(result) { win.noteProbe(serial, result) })
     }
     // In the screen's own script world.
-    function probeScriptWorld(script) {
-        screen.web.runJavaScript(script, WebPlayerPage.scriptWorld, win.noteProbe)
+    function probeScriptWorld(serial, script) {
+        screen.web.runJavaScript(script, WebPlayerPage.scriptWorld, function(result) { win.noteProbe(serial, result) })
     }
-    function noteProbe(result) {
+    function noteProbe(serial, result) {
         win.probeResult = JSON.stringify(result === undefined ? null : result)
-        win.probeCount++
+        win.probeAnswered = serial
     }
 
     VideoEmbedPlayerScreen {
@@ -241,9 +242,9 @@ protected:
 
     // Evaluates `script` in the page's main frame and answers its result.
     QJsonValue probe(const QString &script, const char *how = "probe") {
-        const int before = window->property("probeCount").toInt();
-        QMetaObject::invokeMethod(window.get(), how, Q_ARG(QVariant, script));
-        if (!testsupport::spinUntil([&] { return window->property("probeCount").toInt() > before; }, 10000))
+        const int serial = ++m_probes;
+        QMetaObject::invokeMethod(window.get(), how, Q_ARG(QVariant, serial), Q_ARG(QVariant, script));
+        if (!testsupport::spinUntil([&] { return window->property("probeAnswered").toInt() == serial; }, 10000))
             return QJsonValue(QStringLiteral("probe timed out"));
         const QByteArray json = "[" + window->property("probeResult").toString().toUtf8() + "]";
         return QJsonDocument::fromJson(json).array().at(0);
@@ -288,6 +289,8 @@ protected:
     fakes::WebPlayerPageServer server;
     fakes::PageServer hostile;
     std::unique_ptr<QQuickWindow> window;
+    // The number of the last probe asked.
+    int m_probes = 0;
 };
 
 TEST_F(WebPlayerPageTest, ThePageScriptsCannotOpenWindowsRegisterWorkersOrReachAdsInAnyFrame) {
