@@ -78,6 +78,22 @@ FocusScope {
         startLoad()
     }
 
+    // The screen's own request ended as a stopped load. The engine stops it itself where it was sent to an address
+    // the screen refuses without asking about it as a redirect (a private scheme, or one of the engine's own
+    // addresses: view-source:, chrome-error:), before any document of the page exists; that refuses the page. A
+    // page stops its own load (window.stop()) only once its document exists: the page stays. Then the finishing
+    // pass, as after any load, once the document has been looked at.
+    function finishStoppedRequest() {
+        web.runJavaScript(WebPlayerPage.pageDocumentScript, WebPlayerPage.scriptWorld, function(pageDocument) {
+            if (!screen.alive)
+                return
+            // Unless another request of the screen's has begun meanwhile.
+            if (pageDocument !== true && screen.pageRequest === "")
+                screen.refusePage()
+            screen.finishLoad()
+        })
+    }
+
     // The late blocker, the download-link style sheet and script, in this order in one evaluation (each step
     // guarded on its own, so a document gets them once however often its loads stop); then done loading.
     // Evaluated in the screen's own script world, where the page cannot set the markers that keep it to once.
@@ -200,12 +216,7 @@ FocusScope {
                 return
             }
             controller.pageAnswered()
-            // The engine can also stop the screen's own request itself, where it was sent to an address the
-            // screen refuses without asking about it as a redirect: a private scheme, or one of the engine's own
-            // addresses (view-source:, chrome-error:), which ends as a stopped load of the page address. Nothing
-            // else stops it: the screen's time-out lets it go first, and another main-frame navigation ends it.
-            if (screen.pageRequest === "going" && info.status === WebEngineView.LoadStoppedStatus)
-                screen.refusePage()
+            const ownStopped = screen.pageRequest === "going" && info.status === WebEngineView.LoadStoppedStatus
             if (screen.pageRequest === "going")
                 screen.pageRequest = ""
             if (info.status === WebEngineView.LoadFailedStatus
@@ -213,7 +224,10 @@ FocusScope {
                 screen.loading = false
                 screen.errorMessage = info.errorString.length > 0 ? info.errorString : "Load failed"
             }
-            screen.finishLoad()
+            if (ownStopped)
+                screen.finishStoppedRequest()
+            else
+                screen.finishLoad()
         }
         onNavigationRequested: function(request) {
             const own = request.isMainFrame && (screen.pageRequest === "asked"

@@ -96,6 +96,12 @@ QString WebPlayerPage::loadStoppedScript() {
     return script;
 }
 
+QString WebPlayerPage::pageDocumentScript() {
+    return QStringLiteral("(location.protocol === 'http:' || location.protocol === 'https:') && "
+                          "!window.__zentaphorLateAdBlocker && !window.__zentaphorDownloadLinkStyle && "
+                          "!window.__zentaphorDownloadLinks");
+}
+
 bool WebPlayerPage::addUserScript(QObject *webView, const QString &name, const QString &source, int world) {
     if (!WebEngineLibrary::addUserScript(webView, name, source, world)) {
         qCWarning(lcWebPlayerPage).noquote() << "[WebPlayer] No user scripts on the view for" << name;

@@ -83,8 +83,9 @@ Window {
     // The page's console as the screen's view hands it on; off, nothing but the screen listens to it.
     property bool listenToConsole: true
     property var consoleLines: []
+    // The answer to the probe numbered probeAnswered: a late answer of an earlier probe is never read for a later one.
     property string probeResult
-    property int probeCount: 0
+    property int probeAnswered: 0
     property int newWindows: 0
     // loadStopRuns when the indicator first went away.
     property int runsWhenLoaded: -1
@@ -98,16 +99,16 @@ Window {
     property int indicatorShows: 0
     property alias screen: screen
 
-    function probe(script) {
-        screen.evaluate(script, win.noteProbe)
+    function probe(serial, script) {
+        screen.evaluate(script, function(result) { win.noteProbe(serial, result) })
     }
     // In the screen's own script world.
-    function probeScriptWorld(script) {
-        screen.web.runJavaScript(script, WebPlayerPage.scriptWorld, win.noteProbe)
+    function probeScriptWorld(serial, script) {
+        screen.web.runJavaScript(script, WebPlayerPage.scriptWorld, function(result) { win.noteProbe(serial, result) })
     }
-    function noteProbe(result) {
+    function noteProbe(serial, result) {
         win.probeResult = JSON.stringify(result === undefined ? null : result)
-        win.probeCount++
+        win.probeAnswered = serial
     }
 
     VideoEmbedPlayerScreen {
@@ -241,9 +242,9 @@ protected:
 
     // Evaluates `script` in the page's main frame and answers its result.
     QJsonValue probe(const QString &script, const char *how = "probe") {
-        const int before = window->property("probeCount").toInt();
-        QMetaObject::invokeMethod(window.get(), how, Q_ARG(QVariant, script));
-        if (!testsupport::spinUntil([&] { return window->property("probeCount").toInt() > before; }, 10000))
+        const int serial = ++m_probes;
+        QMetaObject::invokeMethod(window.get(), how, Q_ARG(QVariant, serial), Q_ARG(QVariant, script));
+        if (!testsupport::spinUntil([&] { return window->property("probeAnswered").toInt() == serial; }, 10000))
             return QJsonValue(QStringLiteral("probe timed out"));
         const QByteArray json = "[" + window->property("probeResult").toString().toUtf8() + "]";
         return QJsonDocument::fromJson(json).array().at(0);
@@ -288,6 +289,8 @@ protected:
     fakes::WebPlayerPageServer server;
     fakes::PageServer hostile;
     std::unique_ptr<QQuickWindow> window;
+    // The number of the last probe asked.
+    int m_probes = 0;
 };
 
 TEST_F(WebPlayerPageTest, ThePageScriptsCannotOpenWindowsRegisterWorkersOrReachAdsInAnyFrame) {
@@ -833,14 +836,16 @@ TEST_F(WebPlayerPageTest, EscapeLeavesThePagesFullScreenBeforeItLeavesThePlayer)
     ASSERT_TRUE(waitForProbe(QStringLiteral("document.getElementById('full').focus(); document.activeElement.id"),
                              QJsonValue(QStringLiteral("full"))));
 
+    // The view takes the full screen as the engine grants it, before the page hears of it; both are waited for as
+    // long as a loaded machine may take to pass the key to the page.
     QTest::keyClick(window.get(), Qt::Key_Return);
-    ASSERT_TRUE(waitForProbe(QStringLiteral("document.fullscreenElement !== null"), true));
-    ASSERT_TRUE(testsupport::spinUntil([&] { return web->property("isFullScreen").toBool(); }));
+    ASSERT_TRUE(testsupport::spinUntil([&] { return web->property("isFullScreen").toBool(); }, 30000));
+    ASSERT_TRUE(waitForProbe(QStringLiteral("document.fullscreenElement !== null"), true, 30000));
     EXPECT_EQ(pops.size(), 0);
 
     QTest::keyClick(window.get(), Qt::Key_Escape);
-    EXPECT_TRUE(waitForProbe(QStringLiteral("document.fullscreenElement === null"), true));
-    EXPECT_TRUE(testsupport::spinUntil([&] { return !web->property("isFullScreen").toBool(); }));
+    EXPECT_TRUE(testsupport::spinUntil([&] { return !web->property("isFullScreen").toBool(); }, 30000));
+    EXPECT_TRUE(waitForProbe(QStringLiteral("document.fullscreenElement === null"), true, 30000));
     EXPECT_EQ(pops.size(), 0);
 
     QTest::keyClick(window.get(), Qt::Key_Escape);
@@ -1212,6 +1217,60 @@ TEST_F(WebPlayerPageTest, ARedirectToOneOfTheEnginesOwnAddressesShowsTheErrorVie
         window.reset();
     }
     EXPECT_FALSE(hostileRequests().contains(QStringLiteral("127.0.0.1/landing")));
+}
+
+// A page whose clip plays and which stops its own load: in its head, once its document is parsed while one of its
+// images still loads, or in its load handler. Its load ends as stopped, as an aborted request of the page address
+// does, but the page is there: it stays and plays, with no error view, and the load-stopped pass runs.
+TEST_F(WebPlayerPageTest, APageThatStopsItsOwnLoadStaysWithoutTheErrorView) {
+    FailingPort images(FailingPort::Kind::Silent);
+    ASSERT_NE(images.port(), 0);
+    const QByteArray clip = server.url(QStringLiteral("/clip.webm")).toEncoded();
+    const QByteArray hanging = "http://127.0.0.1:" + QByteArray::number(images.port()) + "/poster.png";
+    struct Case {
+        const char *name;
+        QByteArray head;
+        QByteArray body;
+    } cases[] = {
+        // Its parser stops with the head: the clip is made by the script.
+        {"in its head", "window.stop(); zenStopped = true; setTimeout(zenAddClip, 0);", ""},
+        {"after its document is parsed", "document.addEventListener('DOMContentLoaded', function () {\n"
+                                         "  setTimeout(function () { window.stop(); zenStopped = true; }, 200);\n"
+                                         "});",
+         "<video id=\"clip\" src=\"CLIP\" autoplay loop></video><img src=\"HANGING\" width=\"1\" height=\"1\" alt=\"\">"},
+        {"in its load handler", "window.addEventListener('load', function () { window.stop(); zenStopped = true; });",
+         "<video id=\"clip\" src=\"CLIP\" autoplay loop></video>"},
+    };
+    for (Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray page = "<!doctype html>\n<html><head><meta charset=\"utf-8\"><title>Stopping</title><script>\n"
+                          "var zenStopped = false;\n"
+                          "function zenAddClip() {\n"
+                          "  var clip = document.createElement('video');\n"
+                          "  clip.id = 'clip'; clip.src = 'CLIP'; clip.autoplay = true; clip.loop = true;\n"
+                          "  document.documentElement.appendChild(clip);\n"
+                          "}\n" + c.head + "\n</script></head>\n<body style=\"margin: 0; background: #222\">" + c.body +
+                          "</body></html>\n";
+        page.replace("CLIP", clip).replace("HANGING", hanging);
+        hostilePage(QStringLiteral("/stopping"), page);
+        open(hostileUrl(QStringLiteral("127.0.0.1"), QStringLiteral("/stopping")));
+
+        // The clip plays on, and the load ended as stopped.
+        EXPECT_TRUE(waitForProbe(QStringLiteral("zenStopped && !document.getElementById('clip').paused && "
+                                                "document.getElementById('clip').currentTime > 1"),
+                                 true, 30000))
+            << loads().join(QLatin1Char('\n')).toStdString();
+        ASSERT_TRUE(testsupport::spinUntil([this] { return loadStopRuns() > 0 && !loading(); }, 30000))
+            << loads().join(QLatin1Char('\n')).toStdString();
+        EXPECT_FALSE(loads().filter(QRegularExpression(QStringLiteral("^1 .*/stopping$"))).isEmpty())
+            << loads().join(QLatin1Char('\n')).toStdString();
+        EXPECT_FALSE(showingError()) << screen()->property("errorMessage").toString().toStdString();
+        QQuickItem *error = item("webPlayerError");
+        ASSERT_NE(error, nullptr);
+        EXPECT_FALSE(error->isVisible());
+        EXPECT_TRUE(pageUrl().endsWith(QLatin1String("/stopping"))) << qPrintable(pageUrl());
+        window.reset();
+    }
 }
 
 // A page that asks to be kept, in its main frame and in a frame of its own, once the user has clicked it (before
