@@ -271,59 +271,12 @@ FocusScope {
         visible: screen.loading && !screen.showingError
     }
 
-    Rectangle {
+    WebPlayerErrorView {
         objectName: "webPlayerError"
         anchors.fill: parent
-        color: "black"
         visible: screen.showingError
-
-        Column {
-            anchors.centerIn: parent
-            spacing: 16
-
-            Canvas {
-                anchors.horizontalCenter: parent.horizontalCenter
-                width: 48
-                height: 48
-                onPaint: {
-                    const ctx = getContext("2d")
-                    ctx.reset()
-                    ctx.fillStyle = "white"
-                    ctx.beginPath()
-                    ctx.arc(24, 24, 20, 0, Math.PI * 2)
-                    ctx.fill()
-                    ctx.fillStyle = "black"
-                    ctx.fillRect(21.5, 12, 5, 16)
-                    ctx.fillRect(21.5, 32, 5, 5)
-                }
-            }
-            Text {
-                anchors.horizontalCenter: parent.horizontalCenter
-                text: "Unable to load video"
-                textFormat: Text.PlainText
-                color: "white"
-                font.pixelSize: 18
-                font.weight: Font.DemiBold
-            }
-            Text {
-                objectName: "webPlayerErrorReason"
-                anchors.horizontalCenter: parent.horizontalCenter
-                width: Math.min(implicitWidth, screen.width - 64)
-                visible: screen.errorReason.length > 0
-                text: screen.errorReason
-                textFormat: Text.PlainText
-                wrapMode: Text.Wrap
-                horizontalAlignment: Text.AlignHCenter
-                color: "#b0b0b8"
-                font.pixelSize: 13
-            }
-            FilledButton {
-                objectName: "webPlayerRetry"
-                anchors.horizontalCenter: parent.horizontalCenter
-                text: "Retry"
-                onClicked: screen.retry()
-            }
-        }
+        reason: screen.errorReason
+        onActionClicked: screen.retry()
     }
 
     WebPlayerCursor {
