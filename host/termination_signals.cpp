@@ -33,17 +33,14 @@ void onSignal(int) {
 // QCoreApplication::exit also ends every event loop that runs meanwhile, and makes every later one return at once:
 // a second exit while the closing writes wait in loops of their own would cut them short. A quit event (what
 // QCoreApplication::quit sends) that comes once quitting has begun is dropped here; our own quits go through
-// requestQuit.
+// requestQuit. (A first quit event may still be refused by a window, so it does not count as quitting yet.)
 class QuitGate : public QObject {
 public:
     explicit QuitGate(QObject *parent) : QObject(parent) {}
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override {
-        if (event->type() != QEvent::Quit || watched != QCoreApplication::instance()) return false;
-        if (g_quitting) return true;
-        g_quitting = true;
-        return false;
+        return g_quitting && event->type() == QEvent::Quit && watched == QCoreApplication::instance();
     }
 };
 
