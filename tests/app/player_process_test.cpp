@@ -119,42 +119,44 @@ protected:
     }
 
     // The film of the first home tile played from its title page (Watch Now) through the chooser's `row` into the
-    // player `screen` for 7 s from where it opened, paused, and the program ended with the player open, each way
-    // of `endings` in turn. The progress reports go out every 5 s from where the player opened, so the stop lies
-    // 2 s or more past the last one. Started again, its "Continue Watching" card opens the player within 1 s of
-    // where it stopped: the player's closing report reached the history before the program took down what it
-    // needs.
+    // player `screen` for 7 s from where it opened, paused, and the program ended with the player open by the first
+    // way of `endings`. Each start after that opens the film from its "Continue Watching" card, which must open the
+    // player within 1 s of where it stopped (the player's closing report reached the history before the program
+    // took down what it needs), and, while ways of ending are left, plays it on for 7 s, pauses and ends the program
+    // the next way. The progress reports go out every 5 s from where the player opened, so each stop lies 2 s or
+    // more past the last one.
     void resumesAfterTheProgramEnds(const QString &row, const QString &screen, const QList<Ending> &endings) {
         ASSERT_TRUE(startServices());
         const QString position = positionOf(screen);
-        qint64 openedAt = 0;  // where Watch Now opens the player: where the run before left it
-        for (const Ending &ending : endings) {
-            SCOPED_TRACE(ending.name);
-            const qint64 from = openedAt / 1000;
-            const QStringList played = QStringList{QStringLiteral("mediaPosterTile"), QStringLiteral("=castTile"),
-                                                   QStringLiteral("watchNowButton")} +
-                                       chooseSteps(row) +
-                                       QStringList{pastSeconds(screen, from + 2), pastSeconds(screen, from + 7)} +
-                                       pauseSteps(screen) + ending.steps;
-            const Run first = launch(WINDOW_PROBE, walk(played), 240000);
-            ASSERT_TRUE(first.finished) << qPrintable(first.out) << qPrintable(first.err);
-            EXPECT_FALSE(first.crashed) << qPrintable(first.out) << qPrintable(first.err);
-            EXPECT_EQ(first.exitCode, 0) << qPrintable(first.out);
-            ASSERT_FALSE(first.out.contains(QStringLiteral("probe-click failed"))) << qPrintable(first.out);
-            ASSERT_TRUE(first.out.contains(QStringLiteral("probe-end "))) << qPrintable(first.out);
-            const QList<qint64> stopped = positionsRead(first.out, screen);
-            ASSERT_EQ(stopped.size(), 3) << qPrintable(first.out);
-
-            const QStringList resumed = QStringList{QStringLiteral("_DesktopContinueWatchingCard")} + chooseSteps(row) +
-                                        QStringList{position + QStringLiteral("~^[1-9]\\d{3}")};
-            const Run second = launch(WINDOW_PROBE, walk(resumed), 240000);
-            ASSERT_TRUE(second.finished) << qPrintable(second.out) << qPrintable(second.err);
-            ASSERT_FALSE(second.out.contains(QStringLiteral("probe-click failed"))) << qPrintable(second.out);
-            const QList<qint64> opened = positionsRead(second.out, screen);
-            ASSERT_EQ(opened.size(), 1) << qPrintable(second.out);
-            EXPECT_LE(std::abs(opened[0] - stopped[2]), 1000)
-                << "the player opens where it stopped: " << opened[0] << " after " << stopped[2];
-            openedAt = opened[0];
+        qint64 stoppedAt = 0;  // where the run before stopped the film
+        for (qsizetype i = 0; i <= endings.size(); ++i) {
+            const bool first = i == 0;
+            const bool ending = i < endings.size();
+            SCOPED_TRACE(ending ? endings[i].name : "the last start");
+            QStringList steps = first ? QStringList{QStringLiteral("mediaPosterTile"), QStringLiteral("=castTile"),
+                                                    QStringLiteral("watchNowButton")} + chooseSteps(row)
+                                      : QStringList{QStringLiteral("_DesktopContinueWatchingCard")} + chooseSteps(row) +
+                                            QStringList{position + QStringLiteral("~^[1-9]\\d{3}")};
+            const qint64 from = stoppedAt / 1000;
+            if (ending)
+                steps += QStringList{pastSeconds(screen, from + 2), pastSeconds(screen, from + 7)} + pauseSteps(screen) +
+                         endings[i].steps;
+            const Run run = launch(WINDOW_PROBE, walk(steps), 240000);
+            ASSERT_TRUE(run.finished) << qPrintable(run.out) << qPrintable(run.err);
+            EXPECT_FALSE(run.crashed) << qPrintable(run.out) << qPrintable(run.err);
+            EXPECT_EQ(run.exitCode, 0) << qPrintable(run.out);
+            ASSERT_FALSE(run.out.contains(QStringLiteral("probe-click failed"))) << qPrintable(run.out);
+            // Read: where it opened (but at the first start), past 2 s, past 7 s, stopped.
+            const QList<qint64> read = positionsRead(run.out, screen);
+            ASSERT_EQ(read.size(), (first ? 0 : 1) + (ending ? 3 : 0)) << qPrintable(run.out);
+            if (!first) {
+                EXPECT_LE(std::abs(read[0] - stoppedAt), 1000)
+                    << "the player opens where it stopped: " << read[0] << " after " << stoppedAt;
+            }
+            if (ending) {
+                ASSERT_TRUE(run.out.contains(QStringLiteral("probe-end "))) << qPrintable(run.out);
+                stoppedAt = read.last();
+            }
         }
     }
 };
