@@ -27,16 +27,8 @@ Button {
         radius: 18
         color: control.enabled ? control.fillColor : Qt.darker(control.fillColor, 1.6)
         opacity: control.down ? 0.85 : 1
-        // The keyboard's focus (Tab), drawn around the button.
-        Rectangle {
-            objectName: "focusRing"
-            anchors.fill: parent
-            anchors.margins: -4
-            radius: 22
-            color: "transparent"
-            border.width: 2
-            border.color: AppTheme.textPrimary
-            visible: control.visualFocus
+        FocusRing {
+            shown: control.visualFocus
         }
     }
 }

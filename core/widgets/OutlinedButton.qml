@@ -28,16 +28,8 @@ Button {
         color: control.down ? Qt.rgba(1, 1, 1, 0.06) : "transparent"
         border.width: 1
         border.color: control.borderColor
-        // The keyboard's focus (Tab), drawn around the button.
-        Rectangle {
-            objectName: "focusRing"
-            anchors.fill: parent
-            anchors.margins: -4
-            radius: 22
-            color: "transparent"
-            border.width: 2
-            border.color: AppTheme.textPrimary
-            visible: control.visualFocus
+        FocusRing {
+            shown: control.visualFocus
         }
     }
 }

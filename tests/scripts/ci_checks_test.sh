@@ -54,7 +54,7 @@ STANDIN
 
 # Runs the copied scripts/test with the stand-ins first on PATH; its output in $work/out.
 run_test_script() {
-  env -u SANITIZER_STEP -u SANITIZE -u BUILD_TYPE PATH="$work/bin:$PATH" "$@" \
+  env -u SANITIZER_STEP -u SANITIZE -u BUILD_TYPE -u ZEN_DEPS_INSTALLED PATH="$work/bin:$PATH" "$@" \
     "$work/root/scripts/test" >"$work/out" 2>&1
 }
 

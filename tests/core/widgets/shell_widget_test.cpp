@@ -8,6 +8,7 @@
 #include "core/time/app_clock.h"
 #include "qml/support/shot_facts.h"
 #include "support/event_loop.h"
+#include "support/quick_items.h"
 
 #include "engine/channels.h"
 
@@ -26,6 +27,8 @@
 #include <memory>
 
 namespace {
+
+using testsupport::findNamedItem;
 
 // Answers the window manager's calls and records them.
 class FakeWindowManager {
@@ -93,14 +96,6 @@ protected:
     std::unique_ptr<QQuickWindow> window;
 };
 
-QQuickItem *findNamed(QQuickItem *root, const QString &name) {
-    if (!root) return nullptr;
-    if (root->objectName() == name) return root;
-    for (QQuickItem *child : root->childItems())
-        if (QQuickItem *found = findNamed(child, name)) return found;
-    return nullptr;
-}
-
 }  // namespace
 
 TEST_F(ShellWidgetTest, EachLayoutGetsItsNavigationControl) {
@@ -114,14 +109,15 @@ TEST_F(ShellWidgetTest, EachLayoutGetsItsNavigationControl) {
         QQuickItem *shell = load("ScaffoldWithNavBar { layout: \"" + QByteArray(c.layout) + "\" }");
         ASSERT_TRUE(shell);
         testsupport::spinUntil([&] {
-            return findNamed(shell, QStringLiteral("shellPageArea")) &&
-                   (findNamed(shell, QStringLiteral("_ExpandableDesktopNavigationRail")) != nullptr) == c.rail &&
-                   (findNamed(shell, QStringLiteral("_GlassFloatingNavBar")) != nullptr) == c.bar;
+            return findNamedItem(shell, QStringLiteral("shellPageArea")) &&
+                   (findNamedItem(shell, QStringLiteral("_ExpandableDesktopNavigationRail")) != nullptr) == c.rail &&
+                   (findNamedItem(shell, QStringLiteral("_GlassFloatingNavBar")) != nullptr) == c.bar;
         });
-        EXPECT_EQ(findNamed(shell, QStringLiteral("_ExpandableDesktopNavigationRail")) != nullptr, c.rail) << c.layout;
-        EXPECT_EQ(findNamed(shell, QStringLiteral("_GlassFloatingNavBar")) != nullptr, c.bar) << c.layout;
+        EXPECT_EQ(findNamedItem(shell, QStringLiteral("_ExpandableDesktopNavigationRail")) != nullptr, c.rail)
+            << c.layout;
+        EXPECT_EQ(findNamedItem(shell, QStringLiteral("_GlassFloatingNavBar")) != nullptr, c.bar) << c.layout;
         // The page area starts right of the rail, and covers the whole width otherwise.
-        QQuickItem *page = findNamed(shell, QStringLiteral("shellPageArea"));
+        QQuickItem *page = findNamedItem(shell, QStringLiteral("shellPageArea"));
         ASSERT_TRUE(page);
         EXPECT_EQ(page->x() > 0, c.rail) << c.layout;
     }
@@ -130,11 +126,11 @@ TEST_F(ShellWidgetTest, EachLayoutGetsItsNavigationControl) {
 TEST_F(ShellWidgetTest, RailStartsCollapsedAndItsToggleExpandsIt) {
     QQuickItem *shell = load("ScaffoldWithNavBar { layout: \"desktop\" }");
     ASSERT_TRUE(shell);
-    QQuickItem *rail = findNamed(shell, QStringLiteral("_ExpandableDesktopNavigationRail"));
+    QQuickItem *rail = findNamedItem(shell, QStringLiteral("_ExpandableDesktopNavigationRail"));
     ASSERT_TRUE(rail);
     EXPECT_FALSE(rail->property("expanded").toBool());
     EXPECT_TRUE(testsupport::spinUntil([&] { return rail->width() == 88; }));
-    QQuickItem *toggle = findNamed(rail, QStringLiteral("railToggle"));
+    QQuickItem *toggle = findNamedItem(rail, QStringLiteral("railToggle"));
     ASSERT_TRUE(toggle);
     QTest::mouseClick(window.get(), Qt::LeftButton, {}, toggle->mapToScene(toggle->boundingRect().center()).toPoint());
     EXPECT_TRUE(rail->property("expanded").toBool());
@@ -146,7 +142,7 @@ TEST_F(ShellWidgetTest, TabTapsReachTheShellsCallback) {
                              "  onTabSelected: function(i) { picked = i } }",
                              {800, 720});
     ASSERT_TRUE(shell);
-    QQuickItem *tab = findNamed(shell, QStringLiteral("_NavBarItem_2"));
+    QQuickItem *tab = findNamedItem(shell, QStringLiteral("_NavBarItem_2"));
     ASSERT_TRUE(tab);
     // The tabs grow into their widths from nothing.
     ASSERT_TRUE(testsupport::spinUntil([&] {
@@ -183,7 +179,7 @@ TEST_F(ShellWidgetTest, TitleBarButtonsCallTheWindowManager) {
         FakeWindowManager windowManager;
         QQuickItem *bar = load("CustomDesktopTitleBar { }");
         ASSERT_TRUE(bar);
-        QQuickItem *button = findNamed(bar, QString::fromLatin1(c.button));
+        QQuickItem *button = findNamedItem(bar, QString::fromLatin1(c.button));
         ASSERT_TRUE(button) << c.button;
         QTest::mouseClick(window.get(), Qt::LeftButton, {},
                           button->mapToScene(button->boundingRect().center()).toPoint());
@@ -243,7 +239,7 @@ TEST_F(ShellWidgetTest, ThemeChangeRepaintsTheOpenPageInPlace) {
     AppTheme::updateThemeColors(true, QColor(0x69, 0xF0, 0xAE));
     QQuickItem *frame = load(kDesktopFrame);
     ASSERT_TRUE(frame);
-    QQuickItem *page = findNamed(frame, QStringLiteral("page"));
+    QQuickItem *page = findNamedItem(frame, QStringLiteral("page"));
     ASSERT_TRUE(page);
     page->setProperty("contentY", 640);
     const QPoint ground(1270, 700);
@@ -260,7 +256,7 @@ TEST_F(ShellWidgetTest, ThemeChangeRepaintsTheOpenPageInPlace) {
     AppTheme::updateThemeColors(false, QColor(0x21, 0x96, 0xF3));
     const QImage after = grabInTheme();
     // Same page object, same scroll position, new colours.
-    EXPECT_EQ(findNamed(frame, QStringLiteral("page")), page);
+    EXPECT_EQ(findNamedItem(frame, QStringLiteral("page")), page);
     EXPECT_EQ(page->property("contentY").toInt(), 640);
     EXPECT_NE(before.pixelColor(ground), after.pixelColor(ground));
     EXPECT_EQ(after.pixelColor(ground), AppTheme::background());
@@ -282,13 +278,13 @@ TEST_F(ShellWidgetTest, DesktopShellScreenshots) {
         AppTheme::updateThemeColors(shot.dark, QColor(0x69, 0xF0, 0xAE));
         QQuickItem *frame = load(kDesktopFrame);
         ASSERT_TRUE(frame);
-        QQuickItem *rail = findNamed(frame, QStringLiteral("_ExpandableDesktopNavigationRail"));
+        QQuickItem *rail = findNamedItem(frame, QStringLiteral("_ExpandableDesktopNavigationRail"));
         ASSERT_TRUE(rail);
         rail->setProperty("expanded", shot.expanded);
-        QQuickItem *pill = findNamed(frame, QStringLiteral("networkPill"));
+        QQuickItem *pill = findNamedItem(frame, QStringLiteral("networkPill"));
         ASSERT_TRUE(pill);
-        QQuickItem *home = findNamed(rail, QStringLiteral("_ExpandableRailItem_0"));
-        QQuickItem *search = findNamed(rail, QStringLiteral("_ExpandableRailItem_1"));
+        QQuickItem *home = findNamedItem(rail, QStringLiteral("_ExpandableRailItem_0"));
+        QQuickItem *search = findNamedItem(rail, QStringLiteral("_ExpandableRailItem_1"));
         ASSERT_TRUE(home && search);
         // The rail at its width and the offline pill faded in.
         ASSERT_TRUE(testsupport::spinUntil(
@@ -458,7 +454,7 @@ TEST_F(ShellWidgetTest, TextFieldCaretRestsAfterTenSecondsWithoutTyping) {
     auto *field = form->property("field").value<QQuickItem *>();
     auto *other = form->property("other").value<QQuickItem *>();
     ASSERT_TRUE(field && other);
-    const CaretView view{field, findNamed(field, QStringLiteral("restingCaret"))};
+    const CaretView view{field, findNamedItem(field, QStringLiteral("restingCaret"))};
     ASSERT_TRUE(view.caret);
 
     field->forceActiveFocus();

@@ -6,6 +6,7 @@
 #include "engine/view_controller.h"
 #include "fakes/page_server.h"
 #include "support/event_loop.h"
+#include "support/quick_items.h"
 #include "support/web_page_requests.h"
 
 #include <QDesktopServices>
@@ -26,20 +27,15 @@
 
 namespace {
 
+using testsupport::findNamedItem;
+
 constexpr char kAdPage[] = R"HTML(<!doctype html>
 <html><head><title>Ad page</title></head><body><h1>Advertisement</h1>
 <script>localStorage.setItem('seen', '1'); document.title = 'Ad page: ' + localStorage.getItem('seen');</script>
 </body></html>)HTML";
 
-QQuickItem *findIn(QQuickItem *item, const QString &name) {
-    if (item->objectName() == name) return item;
-    for (QQuickItem *child : item->childItems())
-        if (QQuickItem *found = findIn(child, name)) return found;
-    return nullptr;
-}
-
 QQuickItem *findItem(QQuickWindow *window, const char *name) {
-    return window ? findIn(window->contentItem(), QString::fromLatin1(name)) : nullptr;
+    return window ? findNamedItem(window->contentItem(), QString::fromLatin1(name)) : nullptr;
 }
 
 // What a desktop program registered for a scheme would be handed.

@@ -8,6 +8,7 @@
 #include "core/router/app_router.h"
 #include "fakes/web_player_pages.h"
 #include "support/event_loop.h"
+#include "support/quick_items.h"
 #include "support/web_view_failures.h"
 
 #include <QQmlComponent>
@@ -22,6 +23,8 @@
 #include <memory>
 
 namespace {
+
+using testsupport::findNamedItem;
 
 // The route's page as the router's stack shows it: a route page with the route's scope.
 constexpr char kHarness[] = R"QML(
@@ -46,13 +49,6 @@ Window {
 }
 )QML";
 
-QQuickItem *findIn(QQuickItem *item, const QString &name) {
-    if (item->objectName() == name) return item;
-    for (QQuickItem *child : item->childItems())
-        if (QQuickItem *found = findIn(child, name)) return found;
-    return nullptr;
-}
-
 class WebPlayerFailClosedTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -76,7 +72,7 @@ protected:
 
     QQuickItem *page() const { return window->property("page").value<QQuickItem *>(); }
     QQuickItem *screen() const { return item("videoEmbedPlayerScreen"); }
-    QQuickItem *item(const char *name) const { return findIn(window->contentItem(), QString::fromLatin1(name)); }
+    QQuickItem *item(const char *name) const { return findNamedItem(window->contentItem(), QString::fromLatin1(name)); }
 
     void expectNothingLoaded() {
         // Whatever a page would have asked for has had time to go out.

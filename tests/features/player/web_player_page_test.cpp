@@ -14,6 +14,7 @@
 #include "engine/channels.h"
 #include "fakes/web_player_pages.h"
 #include "support/event_loop.h"
+#include "support/quick_items.h"
 #include "support/web_page_requests.h"
 
 #include <QDesktopServices>
@@ -42,6 +43,9 @@
 #include <signal.h>
 
 namespace {
+
+using testsupport::findNamedItem;
+
 bool g_television = false;
 }
 
@@ -169,13 +173,6 @@ Window {
 }
 )QML";
 
-QQuickItem *findIn(QQuickItem *item, const QString &name) {
-    if (item->objectName() == name) return item;
-    for (QQuickItem *child : item->childItems())
-        if (QQuickItem *found = findIn(child, name)) return found;
-    return nullptr;
-}
-
 class FakeWakeLock {
 public:
     FakeWakeLock() {
@@ -223,7 +220,7 @@ protected:
     }
 
     QObject *screen() const { return window->property("screen").value<QObject *>(); }
-    QQuickItem *item(const char *name) const { return findIn(window->contentItem(), QString::fromLatin1(name)); }
+    QQuickItem *item(const char *name) const { return findNamedItem(window->contentItem(), QString::fromLatin1(name)); }
     bool loading() const { return screen()->property("loading").toBool(); }
     QStringList navigations() const { return window->property("navigations").toStringList(); }
     QStringList failures() const { return window->property("failures").toStringList(); }

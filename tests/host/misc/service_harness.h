@@ -5,6 +5,7 @@
 #include "core/platform/platform_error.h"
 #include "engine/registry.h"
 #include "support/event_loop.h"
+#include "support/quick_items.h"
 
 #include <QGuiApplication>
 #include <QQuickItem>
@@ -86,12 +87,7 @@ inline QQuickWindow *findWindow(const QString &objectName) {
 
 // An item of a window's scene by object name, searched through the visual item tree.
 inline QQuickItem *findItem(QQuickItem *root, const QString &objectName) {
-    if (!root) return nullptr;
-    if (root->objectName() == objectName) return root;
-    const QList<QQuickItem *> children = root->childItems();
-    for (QQuickItem *child : children)
-        if (QQuickItem *found = findItem(child, objectName)) return found;
-    return nullptr;
+    return testsupport::findNamedItem(root, objectName);
 }
 
 inline QQuickItem *findItem(QQuickWindow *window, const QString &objectName) {
