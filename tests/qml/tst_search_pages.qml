@@ -325,6 +325,9 @@ TestCase {
         verify(!page.field.cursorVisible)
         const caret = one(page, "restingCaret")
         verify(caret.height > 0)
+        // Typing wakes it for as long as the field says, here long enough that a loaded machine cannot let it
+        // rest again before the checks below.
+        page.caretRestMs = 60000
         keyClick(Qt.Key_A)
         compare(page.field.text, "a")
         verify(!page.caretResting)
