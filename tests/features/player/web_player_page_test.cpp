@@ -1228,15 +1228,19 @@ TEST_F(WebPlayerPageTest, APageThatStopsItsOwnLoadStaysWithoutTheErrorView) {
         const char *name;
         QByteArray head;
         QByteArray body;
+        // Whether the load surely ends as stopped: a stop in the load handler can come after the engine has
+        // counted the load as finished (seen on a loaded 2-core run), and then it ends as succeeded.
+        bool endsStopped;
     } cases[] = {
         // Its parser stops with the head: the clip is made by the script.
-        {"in its head", "window.stop(); zenStopped = true; setTimeout(zenAddClip, 0);", ""},
+        {"in its head", "window.stop(); zenStopped = true; setTimeout(zenAddClip, 0);", "", true},
         {"after its document is parsed", "document.addEventListener('DOMContentLoaded', function () {\n"
                                          "  setTimeout(function () { window.stop(); zenStopped = true; }, 200);\n"
                                          "});",
-         "<video id=\"clip\" src=\"CLIP\" autoplay loop></video><img src=\"HANGING\" width=\"1\" height=\"1\" alt=\"\">"},
+         "<video id=\"clip\" src=\"CLIP\" autoplay loop></video><img src=\"HANGING\" width=\"1\" height=\"1\" alt=\"\">",
+         true},
         {"in its load handler", "window.addEventListener('load', function () { window.stop(); zenStopped = true; });",
-         "<video id=\"clip\" src=\"CLIP\" autoplay loop></video>"},
+         "<video id=\"clip\" src=\"CLIP\" autoplay loop></video>", false},
     };
     for (Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -1252,14 +1256,16 @@ TEST_F(WebPlayerPageTest, APageThatStopsItsOwnLoadStaysWithoutTheErrorView) {
         hostilePage(QStringLiteral("/stopping"), page);
         open(hostileUrl(QStringLiteral("127.0.0.1"), QStringLiteral("/stopping")));
 
-        // The clip plays on, and the load ended as stopped.
+        // The clip plays on, and the load ended as stopped (or, for a stop in the load handler, as stopped or
+        // succeeded).
         EXPECT_TRUE(waitForProbe(QStringLiteral("zenStopped && !document.getElementById('clip').paused && "
                                                 "document.getElementById('clip').currentTime > 1"),
                                  true, 30000))
             << loads().join(QLatin1Char('\n')).toStdString();
         ASSERT_TRUE(testsupport::spinUntil([this] { return loadStopRuns() > 0 && !loading(); }, 30000))
             << loads().join(QLatin1Char('\n')).toStdString();
-        EXPECT_FALSE(loads().filter(QRegularExpression(QStringLiteral("^1 .*/stopping$"))).isEmpty())
+        const QString ended = c.endsStopped ? QStringLiteral("^1 .*/stopping$") : QStringLiteral("^[12] .*/stopping$");
+        EXPECT_FALSE(loads().filter(QRegularExpression(ended)).isEmpty())
             << loads().join(QLatin1Char('\n')).toStdString();
         EXPECT_FALSE(showingError()) << screen()->property("errorMessage").toString().toStdString();
         QQuickItem *error = item("webPlayerError");
