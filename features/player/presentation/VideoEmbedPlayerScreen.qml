@@ -7,7 +7,8 @@ import Zentaphor
 // http(s) in any frame, the program's resources and every new window refused; and its own: user scripts in every
 // frame before the page's own, a second pass once per document, ad requests blocked, suspicious navigations
 // refused, download links hidden), an error view with a retry when the main page cannot be reached or its renderer
-// ends, and on a television a virtual cursor that the D-pad drives. Without its defences the page is not loaded.
+// ends (nothing of any page plays under it), and on a television a virtual cursor that the D-pad drives. Without
+// its defences the page is not loaded.
 FocusScope {
     id: screen
     objectName: "videoEmbedPlayerScreen"
@@ -27,6 +28,8 @@ FocusScope {
     // there, then "going" (a redirect of it is still part of it) until its load ends; "refused" when the screen
     // refused where it went, so nothing of it was loaded.
     property string pageRequest: ""
+    // Counts the screen's own requests: an answer about an earlier one is not taken for the current one.
+    property int pageRequestSerial: 0
     // The page's renderer ended: the next load starts a new one.
     property bool rendererGone: false
     readonly property WebEngineProfile playerProfile: WebPlayerPage.profile() as WebEngineProfile
@@ -46,17 +49,19 @@ FocusScope {
         errorMessage = ""
         loading = true
         if (errorReason.length > 0) {
-            loading = false
-            errorMessage = errorReason
+            showError(errorReason)
             return
         }
         if (!WebPlayerPage.isLoadableAddress(pageUrl)) {
-            loading = false
-            errorMessage = "The page address is not a web address"
+            showError("The page address is not a web address")
             return
         }
-        const fresh = pageRequest === "refused" || rendererGone || String(web.url).length === 0
+        // The page under the error view was frozen; a view that is somewhere else (an address of the page's own
+        // that failed) goes to the page address.
+        web.lifecycleState = WebEngineView.LifecycleState.Active
+        const fresh = pageRequest === "refused" || rendererGone || String(web.url) !== pageUrl
         pageRequest = "asked"
+        pageRequestSerial += 1
         rendererGone = false
         // Bounded like every load, also where the view never starts one.
         controller.pageLoadStarted()
@@ -66,12 +71,43 @@ FocusScope {
             web.reload()
     }
 
+    // The error view. Nothing of the page under it plays while it shows: the view is hidden and muted, and the page
+    // frozen (its scripts and media in every frame stop) once the view is hidden.
+    function showError(message) {
+        loading = false
+        errorMessage = message
+        if (errorReason.length === 0)
+            Qt.callLater(freezePage)
+    }
+    function freezePage() {
+        if (alive && showingError && !web.visible)
+            web.lifecycleState = WebEngineView.LifecycleState.Frozen
+    }
+
     // The page's address, or where its server sent it, is refused: nothing of it loads.
     function refusePage() {
         pageRequest = "refused"
         controller.pageAnswered()
-        loading = false
-        errorMessage = "The page address was refused"
+        showError("The page address was refused")
+    }
+
+    // One rule for the screen's own request that went nowhere: sent to a refused address, stopped, or not answered
+    // within the bound. Where a document of the page came already (the page then moved itself on, by its script, a
+    // meta refresh, a link or a frame, or stopped its own load), only that navigation ends and the page stays;
+    // where none came (its server sent the request on to a refused address, or never answered), `failed` runs.
+    function settleOwnRequest(failed) {
+        // Before the view has gone anywhere for it, nothing of it can have come.
+        if (pageRequest === "asked") {
+            failed()
+            return
+        }
+        const serial = pageRequestSerial
+        web.runJavaScript(WebPlayerPage.pageDocumentScript, WebPlayerPage.scriptWorld, function(pageDocument) {
+            if (!screen.alive || serial !== screen.pageRequestSerial)
+                return
+            if (pageDocument !== true)
+                failed()
+        })
     }
 
     function retry() {
@@ -84,14 +120,8 @@ FocusScope {
     // page stops its own load (window.stop()) only once its document exists: the page stays. Then the finishing
     // pass, as after any load, once the document has been looked at.
     function finishStoppedRequest() {
-        web.runJavaScript(WebPlayerPage.pageDocumentScript, WebPlayerPage.scriptWorld, function(pageDocument) {
-            if (!screen.alive)
-                return
-            // Unless another request of the screen's has begun meanwhile.
-            if (pageDocument !== true && screen.pageRequest === "")
-                screen.refusePage()
-            screen.finishLoad()
-        })
+        settleOwnRequest(refusePage)
+        finishLoad()
     }
 
     // The late blocker, the download-link style sheet and script, in this order in one evaluation (each step
@@ -148,12 +178,15 @@ FocusScope {
         onClickRequested: function(x, y) {
             screen.evaluate(WebPlayerPage.mouseClickScript(x, y, screen.width, screen.height))
         }
-        // The page's server took the request and never answered: the load stops and the error view shows.
+        // A navigation got no answer within the bound: it stops. Where it was the screen's own request and no
+        // document of the page came, the error view shows; a navigation of the page's own leaves the page as it was.
         onPageTimedOut: {
+            // Asked before the stop, whose load end leaves its marks on the document.
+            if (screen.pageRequest === "asked" || screen.pageRequest === "going")
+                screen.settleOwnRequest(function() { screen.showError("The page did not answer") })
             screen.pageRequest = ""
             web.stop()
             screen.loading = false
-            screen.errorMessage = "The page did not answer"
         }
     }
 
@@ -181,6 +214,8 @@ FocusScope {
         id: web
         objectName: "webPlayerView"
         anchors.fill: parent
+        visible: !screen.showingError
+        audioMuted: screen.showingError
         backgroundColor: "transparent"
         activeFocusOnPress: !controller.television
         zoomFactor: 1
@@ -220,10 +255,8 @@ FocusScope {
             if (screen.pageRequest === "going")
                 screen.pageRequest = ""
             if (info.status === WebEngineView.LoadFailedStatus
-                    && WebPlayerPage.showsErrorView(info.errorDomain, info.errorCode)) {
-                screen.loading = false
-                screen.errorMessage = info.errorString.length > 0 ? info.errorString : "Load failed"
-            }
+                    && WebPlayerPage.showsErrorView(info.errorDomain, info.errorCode))
+                screen.showError(info.errorString.length > 0 ? info.errorString : "Load failed")
             if (ownStopped)
                 screen.finishStoppedRequest()
             else
@@ -236,7 +269,7 @@ FocusScope {
             if (!WebPlayerPage.allowsNavigation(String(request.url))) {
                 request.reject()
                 if (own && screen.alive)
-                    screen.refusePage()
+                    screen.settleOwnRequest(screen.refusePage)
                 return
             }
             if (own)
@@ -259,8 +292,7 @@ FocusScope {
             controller.pageAnswered()
             screen.pageRequest = ""
             screen.rendererGone = true
-            screen.loading = false
-            screen.errorMessage = "The page stopped"
+            screen.showError("The page stopped")
         }
     }
 

@@ -1071,6 +1071,8 @@ TEST_F(WebPlayerPageTest, APageAddressThatIsItselfRefusedShowsTheErrorViewAndRet
     hostile.page(QStringLiteral("/to-private"), redirect("zenprobe://launch"));
     hostile.page(QStringLiteral("/to-ad"),
                  redirect("http://ads.adnet.test:" + QByteArray::number(hostile.port()) + "/landing"));
+    hostile.page(QStringLiteral("/to-source"),
+                 redirect("view-source:http://127.0.0.1:" + QByteArray::number(hostile.port()) + "/landing"));
     hostilePage(QStringLiteral("/landing"), "<!doctype html><title>Landing</title>");
     struct Case {
         const char *name;
@@ -1081,6 +1083,8 @@ TEST_F(WebPlayerPageTest, APageAddressThatIsItselfRefusedShowsTheErrorViewAndRet
          QStringLiteral("/to-private")},
         {"redirect to an ad host", hostileUrl(QStringLiteral("127.0.0.1"), QStringLiteral("/to-ad")),
          QStringLiteral("/to-ad")},
+        {"redirect to view-source:", hostileUrl(QStringLiteral("127.0.0.1"), QStringLiteral("/to-source")),
+         QStringLiteral("/to-source")},
         {"an ad host", hostileUrl(QStringLiteral("ads.adnet.test"), QStringLiteral("/landing")),
          QStringLiteral("/landing")},
     };
@@ -1122,6 +1126,8 @@ TEST_F(WebPlayerPageTest, APageAddressThatIsItselfRefusedShowsTheErrorViewAndRet
     EXPECT_TRUE(handler.urls.isEmpty()) << handler.urls.join(QLatin1Char(' ')).toStdString();
     for (const fakes::PageRequest &request : hostile.requests())
         EXPECT_NE(request.host, QStringLiteral("ads.adnet.test")) << qPrintable(request.path);
+    // Nothing of where the page address was sent was asked for.
+    EXPECT_FALSE(hostileRequests().contains(QStringLiteral("127.0.0.1/landing")));
 }
 
 // A page that tries the program's own resources: a script of the screen's, a picture, a fetch and a frame.
@@ -1272,6 +1278,244 @@ TEST_F(WebPlayerPageTest, APageThatStopsItsOwnLoadStaysWithoutTheErrorView) {
         ASSERT_NE(error, nullptr);
         EXPECT_FALSE(error->isVisible());
         EXPECT_TRUE(pageUrl().endsWith(QLatin1String("/stopping"))) << qPrintable(pageUrl());
+        window.reset();
+    }
+}
+
+// A page whose clip plays: the clip comes from the player page server, and the page tells the test's page server
+// ten times a second where its clip is ("/report?t=<seconds>&p=<1 when paused>").
+QByteArray playingPage(const QByteArray &clip, quint16 reportPort, const QByteArray &head = {},
+                       const QByteArray &body = {}) {
+    QByteArray page = "<!doctype html>\n<html><head><meta charset=\"utf-8\"><title>Playing</title>" + head +
+                      "</head>\n<body style=\"margin: 0; background: #222\">\n"
+                      "<video id=\"clip\" src=\"CLIP\" autoplay loop muted style=\"width: 640px; height: 360px\"></video>\n"
+                      "<script>\n"
+                      "setInterval(function () {\n"
+                      "  var clip = document.getElementById('clip');\n"
+                      "  new Image().src = 'http://127.0.0.1:REPORT/report?t=' + clip.currentTime.toFixed(2) +\n"
+                      "                    '&p=' + (clip.paused ? 1 : 0) + '&r=' + Math.random();\n"
+                      "}, 100);\n"
+                      "</script>\n" + body + "\n</body></html>\n";
+    return page.replace("CLIP", clip).replace("REPORT", QByteArray::number(reportPort));
+}
+
+constexpr char kClipPlaying[] = "!document.getElementById('clip').paused && document.getElementById('clip').currentTime > 2";
+
+// A page's own navigation that the screen refuses, by its script or a meta refresh while it still loads (one of
+// its images never comes) or after its load: only that navigation is cancelled, the page stays and its clip plays
+// on, with no error view. (A page address sent on by its server is refused: see the test after this one.)
+TEST_F(WebPlayerPageTest, ARefusedNavigationOfThePageItselfIsCancelledAndThePagePlaysOn) {
+    FailingPort images(FailingPort::Kind::Silent);
+    ASSERT_NE(images.port(), 0);
+    const QByteArray clip = server.url(QStringLiteral("/clip.webm")).toEncoded();
+    const QByteArray hanging =
+        "<img src=\"http://127.0.0.1:" + QByteArray::number(images.port()) + "/poster.png\" width=\"1\" height=\"1\" alt=\"\">";
+    const QByteArray ad = "http://ads.adnet.test:" + QByteArray::number(hostile.port()) + "/landing";
+    struct Case {
+        const char *name;
+        QByteArray head;
+        QByteArray body;
+        // What the refused navigation's address holds.
+        const char *target;
+    } cases[] = {
+        {"its script while it loads", {}, hanging + "<script>location.href = 'AD?inline';</script>", "ads.adnet.test"},
+        {"location.replace after its document is parsed, an image still loading",
+         "<script>document.addEventListener('DOMContentLoaded', function () {\n"
+         "  setTimeout(function () { location.replace('AD?replace'); }, 100);\n"
+         "});</script>",
+         hanging, "ads.adnet.test"},
+        {"an ad path of its own host 300 ms in",
+         "<script>setTimeout(function () { location.href = '/ads/popunder'; }, 300);</script>", hanging,
+         "/ads/popunder"},
+        {"a meta refresh to an ad host", "<meta http-equiv=\"refresh\" content=\"0; url=AD?refresh\">", {},
+         "ads.adnet.test"},
+        {"its script 1.5 s after its load",
+         "<script>window.addEventListener('load', function () {\n"
+         "  setTimeout(function () { location.href = 'AD?late'; }, 1500);\n"
+         "});</script>",
+         {}, "ads.adnet.test"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        hostile.clearRequests();
+        QByteArray page = playingPage(clip, hostile.port(), c.head, c.body);
+        hostile.page(QStringLiteral("/redirecting"), fakes::PageReply::html(page.replace("AD", ad)));
+        open(hostileUrl(QStringLiteral("127.0.0.1"), QStringLiteral("/redirecting")));
+
+        ASSERT_TRUE(testsupport::spinUntil(
+            [&] { return !navigations().filter(QString::fromLatin1(c.target)).isEmpty(); }, 30000))
+            << navigations().join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(waitForProbe(QString::fromLatin1(kClipPlaying), true, 30000))
+            << loads().join(QLatin1Char('\n')).toStdString();
+        const double at = probe(QStringLiteral("document.getElementById('clip').currentTime")).toDouble();
+        EXPECT_TRUE(waitForProbe(
+            QStringLiteral("document.getElementById('clip').currentTime > %1").arg(at + 1), true, 30000));
+        EXPECT_FALSE(showingError()) << screen()->property("errorMessage").toString().toStdString();
+        QQuickItem *error = item("webPlayerError");
+        ASSERT_NE(error, nullptr);
+        EXPECT_FALSE(error->isVisible());
+        EXPECT_TRUE(pageUrl().endsWith(QLatin1String("/redirecting"))) << qPrintable(pageUrl());
+        for (const QString &request : hostileRequests()) {
+            EXPECT_FALSE(request.startsWith(QLatin1String("ads.adnet.test"))) << qPrintable(request);
+            EXPECT_FALSE(request.contains(QLatin1String("/ads/"))) << qPrintable(request);
+        }
+        window.reset();
+    }
+}
+
+// A page's own navigation whose server takes the request and never answers: at the bound it is stopped and the
+// page stays, its clip playing on, with no error view; the bound's error view belongs to the screen's own request.
+TEST_F(WebPlayerPageTest, APagesOwnNavigationThatNeverAnswersIsStoppedAndThePagePlaysOn) {
+    AppClock::useManualClock(1'000'000);
+    FailingPort silent(FailingPort::Kind::Silent);
+    ASSERT_NE(silent.port(), 0);
+    hostile.page(QStringLiteral("/playing"),
+                 fakes::PageReply::html(playingPage(server.url(QStringLiteral("/clip.webm")).toEncoded(), hostile.port())));
+    open(hostileUrl(QStringLiteral("127.0.0.1"), QStringLiteral("/playing")));
+    ASSERT_TRUE(testsupport::spinUntil([this] { return loadStopRuns() > 0 && !loading(); }, 30000));
+    ASSERT_TRUE(waitForProbe(QString::fromLatin1(kClipPlaying), true, 30000));
+
+    probe(QStringLiteral("location.href = 'http://127.0.0.1:%1/next'; 1").arg(silent.port()));
+    ASSERT_TRUE(testsupport::spinUntil([&] { return silent.connections() >= 1 && awaitingPage(screen()); }, 30000));
+    AppClock::advance(VideoEmbedPlayerController::kPageAnswerMs);
+    EXPECT_FALSE(showingError()) << screen()->property("errorMessage").toString().toStdString();
+    EXPECT_TRUE(testsupport::spinUntil([this] { return !loading(); }, 10000));
+    const double at = probe(QStringLiteral("document.getElementById('clip').currentTime")).toDouble();
+    EXPECT_TRUE(waitForProbe(QStringLiteral("document.getElementById('clip').currentTime > %1").arg(at + 1), true, 30000));
+    EXPECT_FALSE(showingError());
+    EXPECT_TRUE(pageUrl().endsWith(QLatin1String("/playing"))) << qPrintable(pageUrl());
+}
+
+// The page server of a playing page that answers as told: the page, a redirect to an ad host, or never.
+class SwitchablePageServer : public QObject {
+public:
+    enum class Mode { Page, RedirectToAd, Silent };
+
+    explicit SwitchablePageServer(QByteArray page) : m_page(std::move(page)) {
+        if (!m_server.listen(QHostAddress::LocalHost, 0)) return;
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    if (!socket->peek(65536).contains("\r\n\r\n")) return;
+                    const QByteArray request = socket->readAll();
+                    if (!request.startsWith("GET /playing")) {
+                        socket->write("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+                    } else if (m_mode == Mode::Silent) {
+                        ++m_unanswered;
+                        return;
+                    } else if (m_mode == Mode::RedirectToAd) {
+                        socket->write("HTTP/1.1 302 Found\r\nLocation: " + m_ad +
+                                      "\r\nContent-Length: 0\r\nCache-Control: no-store\r\nConnection: close\r\n\r\n");
+                    } else {
+                        ++m_pages;
+                        socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\n"
+                                      "Cache-Control: no-store\r\nConnection: close\r\nContent-Length: " +
+                                      QByteArray::number(m_page.size()) + "\r\n\r\n" + m_page);
+                    }
+                    socket->disconnectFromHost();
+                });
+            }
+        });
+    }
+    QString url() const { return QStringLiteral("http://127.0.0.1:%1/playing").arg(m_server.serverPort()); }
+    bool listening() const { return m_server.isListening(); }
+    void setMode(Mode mode) { m_mode = mode; }
+    void setAd(const QByteArray &ad) { m_ad = ad; }
+    int pages() const { return m_pages; }
+    int unanswered() const { return m_unanswered; }
+
+private:
+    QTcpServer m_server;
+    QByteArray m_page;
+    QByteArray m_ad;
+    Mode m_mode = Mode::Page;
+    int m_pages = 0;
+    int m_unanswered = 0;
+};
+
+// The clip's reports the test's page server received, as (seconds, paused).
+QList<std::pair<double, bool>> clipReports(const fakes::PageServer &reports) {
+    QList<std::pair<double, bool>> found;
+    const QRegularExpression re(QStringLiteral("^/report\\?t=([0-9.]+)&p=([01])"));
+    for (const QString &path : reports.paths()) {
+        const QRegularExpressionMatch match = re.match(path);
+        if (match.hasMatch()) found.append({match.captured(1).toDouble(), match.captured(2) == QLatin1String("1")});
+    }
+    return found;
+}
+
+// However the error view comes over a page that plays (its own link that fails, its renderer that ends, the
+// screen's own request refused or never answered), nothing of the page plays under it while it shows; Retry then
+// loads the page, and it plays.
+TEST_F(WebPlayerPageTest, NothingOfAPagePlaysUnderTheErrorViewAndRetryPlaysThePage) {
+    AppClock::useManualClock(1'000'000);
+    FailingPort closed(FailingPort::Kind::Closed);
+    ASSERT_NE(closed.port(), 0);
+    SwitchablePageServer pages(playingPage(server.url(QStringLiteral("/clip.webm")).toEncoded(), hostile.port()));
+    ASSERT_TRUE(pages.listening());
+    pages.setAd("http://ads.adnet.test:" + QByteArray::number(hostile.port()) + "/landing");
+    struct Case {
+        const char *name;
+        std::function<void()> fail;
+    } cases[] = {
+        {"its own link that cannot connect",
+         [&] { probe(QStringLiteral("location.href = 'http://127.0.0.1:%1/next'; 1").arg(closed.port())); }},
+        {"its renderer that ends",
+         [&] {
+             const qint64 renderer = screen()->property("web").value<QObject *>()->property("renderProcessPid").toLongLong();
+             ASSERT_GT(renderer, 0);
+             ASSERT_EQ(::kill(pid_t(renderer), SIGKILL), 0);
+         }},
+        {"the screen's request sent on to an ad host",
+         [&] {
+             pages.setMode(SwitchablePageServer::Mode::RedirectToAd);
+             QMetaObject::invokeMethod(screen(), "retry");
+         }},
+        {"the screen's request never answered",
+         [&] {
+             pages.setMode(SwitchablePageServer::Mode::Silent);
+             const int unanswered = pages.unanswered();
+             QMetaObject::invokeMethod(screen(), "retry");
+             ASSERT_TRUE(testsupport::spinUntil(
+                 [&] { return pages.unanswered() > unanswered && awaitingPage(screen()); }, 30000));
+             AppClock::advance(VideoEmbedPlayerController::kPageAnswerMs);
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        pages.setMode(SwitchablePageServer::Mode::Page);
+        open(pages.url());
+        ASSERT_TRUE(testsupport::spinUntil([this] { return loadStopRuns() > 0 && !loading(); }, 30000));
+        ASSERT_TRUE(waitForProbe(QString::fromLatin1(kClipPlaying), true, 30000));
+        ASSERT_TRUE(testsupport::spinUntil([&] { return clipReports(hostile).size() > 5; }, 30000));
+
+        c.fail();
+        ASSERT_TRUE(testsupport::spinUntil([this] { return showingError(); }, 30000))
+            << loads().join(QLatin1Char('\n')).toStdString();
+        // What the page reported up to a moment after the error view came, then what came after it.
+        testsupport::spinFor(300);
+        const QList<std::pair<double, bool>> before = clipReports(hostile);
+        double reached = 0;
+        for (const auto &[seconds, paused] : before) reached = std::max(reached, seconds);
+        testsupport::spinFor(1500);
+        EXPECT_TRUE(showingError());
+        const QList<std::pair<double, bool>> after = clipReports(hostile).mid(before.size());
+        for (const auto &[seconds, paused] : after)
+            EXPECT_TRUE(paused || seconds <= reached + 0.05)
+                << "the clip played on under the error view: " << seconds << " s after " << reached << " s";
+        save("web_player_error_over_a_page.png");
+
+        pages.setMode(SwitchablePageServer::Mode::Page);
+        const int served = pages.pages();
+        QQuickItem *retry = item("webPlayerRetry");
+        ASSERT_NE(retry, nullptr);
+        QMetaObject::invokeMethod(retry, "clicked");
+        EXPECT_FALSE(showingError());
+        EXPECT_TRUE(testsupport::spinUntil([&] { return pages.pages() > served; }, 30000));
+        EXPECT_TRUE(waitForProbe(QString::fromLatin1(kClipPlaying), true, 30000))
+            << loads().join(QLatin1Char('\n')).toStdString();
+        EXPECT_FALSE(showingError());
+        hostile.clearRequests();
         window.reset();
     }
 }
