@@ -30,6 +30,11 @@ FocusScope {
     property string pageRequest: ""
     // Counts the screen's own requests: an answer about an earlier one is not taken for the current one.
     property int pageRequestSerial: 0
+    // Whether a load has made progress (its server answered) since the screen's own request began.
+    property bool pageRequestAnswered: false
+    // Whether the load of the screen's own request has started: the end of an earlier load (one stopped just before
+    // a Retry) can come after the request's navigation and is not its end.
+    property bool pageRequestLoading: false
     // The page's renderer ended: the next load starts a new one.
     property bool rendererGone: false
     readonly property WebEngineProfile playerProfile: WebPlayerPage.profile() as WebEngineProfile
@@ -62,6 +67,8 @@ FocusScope {
         const fresh = pageRequest === "refused" || rendererGone || String(web.url) !== pageUrl
         pageRequest = "asked"
         pageRequestSerial += 1
+        pageRequestAnswered = false
+        pageRequestLoading = false
         rendererGone = false
         // Bounded like every load, also where the view never starts one.
         controller.pageLoadStarted()
@@ -181,9 +188,15 @@ FocusScope {
         // A navigation got no answer within the bound: it stops. Where it was the screen's own request and no
         // document of the page came, the error view shows; a navigation of the page's own leaves the page as it was.
         onPageTimedOut: {
-            // Asked before the stop, whose load end leaves its marks on the document.
-            if (screen.pageRequest === "asked" || screen.pageRequest === "going")
-                screen.settleOwnRequest(function() { screen.showError("The page did not answer") })
+            const noAnswer = function() { screen.showError("The page did not answer") }
+            // Nothing answered since the request began: nothing of it came. Else asked before the stop, whose load
+            // end leaves its marks on the document.
+            if (screen.pageRequest === "asked" || screen.pageRequest === "going") {
+                if (screen.pageRequestAnswered)
+                    screen.settleOwnRequest(noAnswer)
+                else
+                    noAnswer()
+            }
             screen.pageRequest = ""
             web.stop()
             screen.loading = false
@@ -236,8 +249,12 @@ FocusScope {
         }
         onLoadProgressChanged: {
             // Any progress of a load: its server answered.
-            if (loadProgress > 0)
+            if (loadProgress > 0) {
                 controller.pageAnswered()
+                // Not the progress of a load that ended before the request's own began.
+                if (screen.pageRequestLoading)
+                    screen.pageRequestAnswered = true
+            }
             if (loadProgress === 100 && screen.alive)
                 screen.loading = false
         }
@@ -248,11 +265,14 @@ FocusScope {
             // refused one starts and fails without a new document.
             if (info.status === WebEngineView.LoadStartedStatus) {
                 controller.pageLoadStarted()
+                if (screen.pageRequest === "going")
+                    screen.pageRequestLoading = true
                 return
             }
             controller.pageAnswered()
-            const ownStopped = screen.pageRequest === "going" && info.status === WebEngineView.LoadStoppedStatus
-            if (screen.pageRequest === "going")
+            const ownEnd = screen.pageRequest === "going" && screen.pageRequestLoading
+            const ownStopped = ownEnd && info.status === WebEngineView.LoadStoppedStatus
+            if (ownEnd)
                 screen.pageRequest = ""
             if (info.status === WebEngineView.LoadFailedStatus
                     && WebPlayerPage.showsErrorView(info.errorDomain, info.errorCode))

@@ -971,7 +971,9 @@ TEST_F(WebPlayerPageTest, APageWhoseServerNeverAnswersEndsInTheErrorViewAfterThe
     AppClock::advance(VideoEmbedPlayerController::kPageAnswerMs - 1);
     EXPECT_FALSE(showingError());
     AppClock::advance(1);
-    EXPECT_TRUE(showingError());
+    EXPECT_TRUE(showingError()) << loads().join(QLatin1Char('\n')).toStdString() << "\n"
+                                << navigations().join(QLatin1Char('\n')).toStdString() << "\nrequest "
+                                << screen()->property("pageRequest").toString().toStdString();
     EXPECT_FALSE(loading());
 }
 
