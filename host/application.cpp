@@ -1,6 +1,7 @@
 #include "application.h"
 
 #include "app_delegate.h"
+#include "display_end.h"
 #include "main_window.h"
 #include "services/video_output.h"
 #include "services/web_view.h"
@@ -44,11 +45,14 @@ int applicationMain(int argc, char **argv) {
     QGuiApplication::setWindowIcon(applicationIcon());
 
     quitOnTerminationSignals();
+    endWithTheDisplay();
     AppDelegate delegate;
     MainWindow window;
     window.awakeFromNib();
     delegate.watchMainWindow(window.contentViewController()->window());
-    return QGuiApplication::exec();
+    const int status = QGuiApplication::exec();
+    closingWritesDone();
+    return status;
 }
 
 }  // namespace host

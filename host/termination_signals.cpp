@@ -1,10 +1,13 @@
 #include "termination_signals.h"
 
+#include "display_end.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QSocketNotifier>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -21,7 +24,7 @@ constexpr std::array<int, 3> kSignals{SIGTERM, SIGHUP, SIGINT};
 // life of the process, so no later signal ends the process by its default action.
 int g_pipe[2] = {-1, -1};
 
-bool g_quitting = false;
+std::atomic<bool> g_quitting{false};
 
 void onSignal(int) {
     const int saved = errno;
@@ -46,8 +49,11 @@ protected:
 
 }  // namespace
 
+bool quitting() { return g_quitting.load(); }
+
 void requestQuit() {
-    if (g_quitting) return;
+    // The display's end, once taken, is the end.
+    if (g_quitting || displayEnded()) return;
     g_quitting = true;
     QCoreApplication::exit(0);
 }

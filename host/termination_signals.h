@@ -10,7 +10,10 @@ namespace host {
 // made.
 void quitOnTerminationSignals();
 
-// Quits the application, unless it has begun to quit already.
+// Quits the application, unless it has begun to quit already (or its display's end was taken).
 void requestQuit();
+
+// Whether quitting has begun. Any thread.
+bool quitting();
 
 }  // namespace host

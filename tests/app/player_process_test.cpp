@@ -5,6 +5,7 @@
 // left and played again from its continue-watching card and its title page resumes where it stopped, also when the
 // program ended in between; the window probe (window_probe.cpp) clicks through that as a user would.
 #include "demo_program_fixture.h"
+#include "own_x_server.h"
 
 #include <QImage>
 #include <QRegularExpression>
@@ -100,6 +101,10 @@ protected:
     struct Ending {
         const char *name;
         QStringList steps;
+        // Ended with its display: the run has an X server of its own, which the steps end while the film plays;
+        // the program's status may be 1, and what the next start resumes from is the closing report or the last
+        // progress report before it.
+        bool display = false;
     };
     static Ending closeButton() { return {"the window's close button", {QStringLiteral("closeButton"), QStringLiteral("!end")}}; }
     static Ending quit() { return {"a quit", {QStringLiteral("!quit")}}; }
@@ -110,6 +115,17 @@ protected:
     }
     static Ending hangUp() { return {"SIGHUP, as its terminal goes", {QStringLiteral("!hup")}}; }
     static Ending interrupt() { return {"SIGINT, as Ctrl+C", {QStringLiteral("!int")}}; }
+    // A session's end ends the X server and sends SIGTERM, in either order or at once.
+    static Ending displayGone() { return {"its display gone", {QStringLiteral("!display")}, true}; }
+    static Ending displayGoneWithSessionEnd() {
+        return {"its display gone and SIGTERM at once", {QStringLiteral("!display/term")}, true};
+    }
+    static Ending displayGoneThenSessionEnd() {
+        return {"its display gone, SIGTERM 30 ms on", {QStringLiteral("!display/30/term")}, true};
+    }
+    static Ending sessionEndThenDisplayGone() {
+        return {"SIGTERM, its display gone 30 ms on", {QStringLiteral("!term/30/display")}, true};
+    }
 
     // A wait until the player `screen` is past `seconds` (of the demo's 150-second clip).
     static QString pastSeconds(const QString &screen, qint64 seconds) {
@@ -124,11 +140,13 @@ protected:
     // player within 1 s of where it stopped (the player's closing report reached the history before the program
     // took down what it needs), and, while ways of ending are left, plays it on for 7 s, pauses and ends the program
     // the next way. The progress reports go out every 5 s from where the player opened, so each stop lies 2 s or
-    // more past the last one.
+    // more past the last one. A way of ending that takes the display leaves the film playing, and the next start
+    // may open it as far back as the last progress report before that.
     void resumesAfterTheProgramEnds(const QString &row, const QString &screen, const QList<Ending> &endings) {
         ASSERT_TRUE(startServices());
         const QString position = positionOf(screen);
         qint64 stoppedAt = 0;  // where the run before stopped the film
+        bool previousLost = false;  // the run before ended with its display: its closing report may not be stored
         for (qsizetype i = 0; i <= endings.size(); ++i) {
             const bool first = i == 0;
             const bool ending = i < endings.size();
@@ -138,21 +156,38 @@ protected:
                                       : QStringList{QStringLiteral("_DesktopContinueWatchingCard")} + chooseSteps(row) +
                                             QStringList{position + QStringLiteral("~^[1-9]\\d{3}")};
             const qint64 from = stoppedAt / 1000;
+            const bool display = ending && endings[i].display;
             if (ending)
-                steps += QStringList{pastSeconds(screen, from + 2), pastSeconds(screen, from + 7)} + pauseSteps(screen) +
-                         endings[i].steps;
-            const Run run = launch(WINDOW_PROBE, walk(steps), 240000);
+                steps += QStringList{pastSeconds(screen, from + 2), pastSeconds(screen, from + 7)} +
+                         (display ? QStringList() : pauseSteps(screen)) + endings[i].steps;
+            QList<QPair<QString, QString>> env = walk(steps);
+            OwnXServer server;
+            if (display) {
+                QString log;
+                ASSERT_TRUE(server.start(&log)) << qPrintable(log);
+                env += {{QStringLiteral("DISPLAY"), server.display()},
+                        {QStringLiteral("PROBE_DISPLAY_PID"), QString::number(server.pid())}};
+            }
+            const Run run = launch(WINDOW_PROBE, env, 240000);
             ASSERT_TRUE(run.finished) << qPrintable(run.out) << qPrintable(run.err);
             EXPECT_FALSE(run.crashed) << qPrintable(run.out) << qPrintable(run.err);
-            EXPECT_EQ(run.exitCode, 0) << qPrintable(run.out);
+            if (display) EXPECT_TRUE(run.exitCode == 0 || run.exitCode == 1) << run.exitCode << qPrintable(run.err);
+            else EXPECT_EQ(run.exitCode, 0) << qPrintable(run.out);
             ASSERT_FALSE(run.out.contains(QStringLiteral("probe-click failed"))) << qPrintable(run.out);
-            // Read: where it opened (but at the first start), past 2 s, past 7 s, stopped.
+            // Read: where it opened (but at the first start), past 2 s, past 7 s, stopped (paused: not for a display
+            // that goes while it plays).
             const QList<qint64> read = positionsRead(run.out, screen);
-            ASSERT_EQ(read.size(), (first ? 0 : 1) + (ending ? 3 : 0)) << qPrintable(run.out);
-            if (!first) {
+            ASSERT_EQ(read.size(), (first ? 0 : 1) + (ending ? (display ? 2 : 3) : 0)) << qPrintable(run.out);
+            if (!first && previousLost) {
+                // Past the last progress report before the end (they go out every 5 s), not past where it ended.
+                EXPECT_GE(read[0], stoppedAt - 6000) << "the player opens where it was last stored: " << read[0]
+                                                     << " after " << stoppedAt;
+                EXPECT_LE(read[0], stoppedAt + 2000) << read[0] << " after " << stoppedAt;
+            } else if (!first) {
                 EXPECT_LE(std::abs(read[0] - stoppedAt), 1000)
                     << "the player opens where it stopped: " << read[0] << " after " << stoppedAt;
             }
+            previousLost = display;
             if (ending) {
                 ASSERT_TRUE(run.out.contains(QStringLiteral("probe-end "))) << qPrintable(run.out);
                 stoppedAt = read.last();
@@ -232,6 +267,15 @@ TEST_F(PlayerProcessTest, TheServerPlayerResumesWhereItStoppedAfterTheProgramEnd
 TEST_F(PlayerProcessTest, TheMovieBoxPlayerResumesWhereItStoppedAfterTheProgramIsSignalled) {
     resumesAfterTheProgramEnds(QStringLiteral("nativeRow"), QStringLiteral("movieBoxPlayerScreen"),
                                {sessionEndThenHangUp(), hangUp(), interrupt()});
+}
+
+// Resume across a restart, the program's display gone while the film plays (alone, or with SIGTERM at once or
+// 30 ms before or after it): the program ends by no signal, and the film resumes from its card where the closing
+// report or the last progress report left it.
+TEST_F(PlayerProcessTest, TheMovieBoxPlayerResumesAfterItsDisplayGoes) {
+    resumesAfterTheProgramEnds(QStringLiteral("nativeRow"), QStringLiteral("movieBoxPlayerScreen"),
+                               {displayGone(), displayGoneWithSessionEnd(), displayGoneThenSessionEnd(),
+                                sessionEndThenDisplayGone()});
 }
 
 TEST_F(PlayerProcessTest, TheServerPlayerResumesWhereItStoppedAfterTheProgramIsSignalled) {

@@ -27,7 +27,9 @@
 //                    window to FILE ("probe-snap FILE"). An entry "!quit" quits the application, "!term", "!hup"
 //                    and "!int" send the process SIGTERM (as the desktop session ending does), SIGHUP or SIGINT;
 //                    "!term+hup" sends SIGTERM, then SIGHUP the moment the program has begun to quit (its
-//                    aboutToQuit; as a session's end sends both, one after the other), "!end" does nothing (the step
+//                    aboutToQuit; as a session's end sends both, one after the other); "!display" ends the X server
+//                    (SIGTERM to the process PROBE_DISPLAY_PID, as a session's end ends it), and "!A/B" takes two of
+//                    these at once, "!A/MS/B" B MS ms after A (from a thread of its own); "!end" does nothing (the step
 //                    before ends the program, a click on the window's close button); each prints "probe-end
 //                    ACTION" and is the last step: the probe then waits for the program to end. An entry "key:KEY"
 //                    (a key as QKeySequence names it: Tab, Space, Shift+Tab) presses and releases that key at the
@@ -68,6 +70,9 @@
 // Prints "first-frame" at the root view's first frame, then one "report …" line and "after-shrink W H", and quits.
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -263,6 +268,34 @@ private:
                 const int second = number(signalNames[1]);
                 QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit,
                                  [second] { ::kill(::getpid(), second); });
+            }
+            // "!A/B…": the steps in turn at once, "/MS/" waits MS ms between two (on a thread of its own: the main
+            // thread may be held up); "display" ends the X server (SIGTERM to PROBE_DISPLAY_PID).
+            if (name.contains(QLatin1Char('/')) || name == QLatin1String("!display")) {
+                std::vector<int> plan;  // a target's signal as -1 (the display) or the signal; a wait as its ms + 1000
+                for (const QString &part : name.mid(1).split(QLatin1Char('/'))) {
+                    bool isNumber = false;
+                    const int ms = part.toInt(&isNumber);
+                    plan.push_back(isNumber ? 1000 + ms : part == QLatin1String("display") ? -1 : number(part));
+                }
+                const pid_t display = pid_t(qEnvironmentVariableIntValue("PROBE_DISPLAY_PID"));
+                const auto take = [display](int step) {
+                    if (step == -1) {
+                        if (display > 0) ::kill(display, SIGTERM);
+                    } else if (step >= 1000) {
+                        std::this_thread::sleep_for(std::chrono::milliseconds(step - 1000));
+                    } else if (step > 0) {
+                        ::kill(::getpid(), step);
+                    }
+                };
+                const auto wait = std::find_if(plan.begin(), plan.end(), [](int step) { return step >= 1000; });
+                std::for_each(plan.begin(), wait, take);
+                if (wait != plan.end()) {
+                    std::thread([take, rest = std::vector<int>(wait, plan.end())] {
+                        for (const int step : rest) take(step);
+                    }).detach();
+                }
+                return;
             }
             if (name == QLatin1String("!quit")) QCoreApplication::quit();
             else if (const int first = number(signalNames[0])) ::kill(::getpid(), first);

@@ -2,6 +2,8 @@
 
 #include "core/downloads/background_download_manager.h"
 
+#include "engine/closing_writes.h"
+
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QLoggingCategory>
@@ -43,6 +45,7 @@ QCoro::Task<void> cancelQuietly(int id) {
 constexpr int kCloseAtQuitMs = 3000;
 
 QCoro::Task<void> closeAllThenQuit(std::shared_ptr<bool> done, QPointer<QEventLoop> loop) {
+    const engine::ClosingWrite write;
     co_await DownloadNotificationService::instance().closeAll();
     *done = true;
     if (loop) loop->quit();

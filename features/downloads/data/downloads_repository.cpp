@@ -7,6 +7,8 @@
 #include "core/services/box_error.h"
 #include "core/services/media_folder.h"
 
+#include "engine/closing_writes.h"
+
 #include <QCoreApplication>
 #include <QCoroTimer>
 #include <QDateTime>
@@ -66,18 +68,31 @@ void writeAllAtQuit() {
     }
 }
 
+// An end that runs no more event loops fires no timer: the waits end by queued calls instead.
+void hurryWaits() {
+    g_quitting = true;
+    for (QTimer *wait : std::as_const(g_waits)) {
+        wait->stop();
+        QMetaObject::invokeMethod(wait, "timeout", Qt::QueuedConnection);
+    }
+}
+
 // Held by a save from its start to its end.
 class Saving {
 public:
     Saving() {
         ++g_saving;
         writeAllAtQuit();
+        engine::ClosingWrite::addHurry(hurryWaits);
     }
     ~Saving() {
         if (--g_saving == 0 && g_quitLoop) g_quitLoop->quit();
     }
     Saving(const Saving &) = delete;
     Saving &operator=(const Saving &) = delete;
+
+private:
+    engine::ClosingWrite m_write;
 };
 
 // A wait that quitting can end at once, for as long as it exists.
