@@ -6,10 +6,12 @@
 #include "box_file.h"
 #include "box_frame.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QLoggingCategory>
 
 #include <algorithm>
+#include <utility>
 #include <atomic>
 #include <vector>
 
@@ -343,6 +345,12 @@ void Boxes::init(const QString &homeDirectory) {
     QString home = homeDirectory;
     while (home.size() > 1 && home.endsWith(QLatin1Char('/'))) home.chop(1);
     registry().home = home;
+    // As the application goes, after its windows and what they store on their way out.
+    static const bool closingAtTheEnd = [] {
+        qAddPostRoutine(closeAllNow);
+        return true;
+    }();
+    static_cast<void>(closingAtTheEnd);
 }
 
 QString Boxes::homeDirectory() { return registry().home; }
@@ -384,6 +392,12 @@ QCoro::Task<std::shared_ptr<Box>> Boxes::open(QString name, BoxOpenOptions optio
 QCoro::Task<void> Boxes::closeAll() {
     const auto boxes = registry().open.values();
     for (const auto &box : boxes) co_await box->close();
+}
+
+void Boxes::closeAllNow() {
+    // Also the boxes a holder keeps for the life of the program: their files and locks go all the same.
+    const auto boxes = std::exchange(registry().open, {});
+    for (const auto &box : boxes) box->closeNow();
 }
 
 void Boxes::forget(const Box *box) {

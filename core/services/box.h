@@ -140,6 +140,8 @@ public:
     static std::shared_ptr<Box> box(const QString &name, BoxValueType valueType = BoxValueType::Any);
     // Closes every open box (tests, shutdown).
     static QCoro::Task<void> closeAll();
+    // The same at once, whoever still holds a box; run when the application object goes, once init has run.
+    static void closeAllNow();
 
 private:
     friend class Box;

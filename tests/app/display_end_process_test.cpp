@@ -28,11 +28,13 @@ protected:
                       90000);
     }
 
-    // The lock files left in the program's data folder (the boxes' folder among it).
+    // The lock files left in the program's data and cache folders (the boxes' folder, and the response cache's box).
     QStringList lockFiles() const {
         QStringList locks;
-        QDirIterator it(dataHome(), {QStringLiteral("*.lock")}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-        while (it.hasNext()) locks << it.next();
+        for (const QString &folder : {dataHome(), cacheFolder()}) {
+            QDirIterator it(folder, {QStringLiteral("*.lock")}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+            while (it.hasNext()) locks << it.next();
+        }
         return locks;
     }
 
