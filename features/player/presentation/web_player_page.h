@@ -51,9 +51,10 @@ public:
     // style sheet and script, each guarded so that a document gets it once. Its value is true when one of them had
     // not yet run there.
     static QString loadStoppedScript();
-    // Evaluated in the screen's world once a load has ended: true when the main frame holds a web page's document
-    // that the load-stopped script has not reached yet, the one that load brought. The document from before it (the
-    // view's first empty one, an error page, an earlier page) is not.
+    // Evaluated in the screen's world once the screen's own request went nowhere (refused, stopped, unanswered):
+    // true when the main frame holds a web page's document that the load-stopped script has not reached yet, the one
+    // that request brought. The document from before it (the view's first empty one, an error page, an earlier
+    // page) is not.
     static QString pageDocumentScript();
     // Adds to a web view's user scripts one that runs in the given world of every frame, before the page's
     // scripts; false (and a warning) when the object has none.
