@@ -1,27 +1,17 @@
 #include "closing_writes.h"
 
-#include <array>
-#include <atomic>
 #include <dlfcn.h>
-
-struct __attribute__((visibility("default"))) ZenClosingWrites {
-    std::atomic<int> held{0};
-    std::array<std::atomic<void (*)()>, 4> hurries{};
-};
-
-// The first copy in the process's global scope is the one every copy uses: the program's (it exports its
-// symbols), else App's when it is linked in rather than loaded.
-extern "C" __attribute__((visibility("default"))) ZenClosingWrites zen_closing_writes;
-ZenClosingWrites zen_closing_writes;
 
 namespace engine {
 
 namespace {
 
-ZenClosingWrites &shared() {
-    static ZenClosingWrites *const found = [] {
-        auto *symbol = static_cast<ZenClosingWrites *>(::dlsym(RTLD_DEFAULT, "zen_closing_writes"));
-        return symbol ? symbol : &zen_closing_writes;
+// The program's state (see ClosingWritesState), else this copy's own (a test program that links no program).
+ClosingWritesState &shared() {
+    static ClosingWritesState own;
+    static ClosingWritesState *const found = [] {
+        auto *symbol = static_cast<ClosingWritesState *>(::dlsym(RTLD_DEFAULT, "zen_closing_writes"));
+        return symbol ? symbol : &own;
     }();
     return *found;
 }

@@ -1,6 +1,17 @@
 #pragma once
 
+#include <array>
+#include <atomic>
+
 namespace engine {
+
+// What the count and the hurries share, one for the process whether held by the program or by App (each links a
+// copy of engine): the program defines it once, exported and unmangled as `zen_closing_writes`, and every copy
+// finds it by that name. A process without it (a test program) counts in each copy on its own.
+struct ClosingWritesState {
+    std::atomic<int> held{0};
+    std::array<std::atomic<void (*)()>, 4> hurries{};
+};
 
 // The writes the program finishes on its way out: a finished download's record, the closes of its notifications.
 // Each holds a ClosingWrite while it is under way, so that an end that can run no more event loops (the display

@@ -20,6 +20,10 @@
 #include <thread>
 #include <unistd.h>
 
+// The closing writes' count for the whole process, the one App's copy of engine finds by this name.
+extern "C" __attribute__((visibility("default"))) engine::ClosingWritesState zen_closing_writes;
+engine::ClosingWritesState zen_closing_writes;
+
 namespace host {
 
 namespace {
