@@ -14,7 +14,6 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <fcntl.h>
 #include <pthread.h>
 #include <sys/socket.h>
 #include <thread>

@@ -79,15 +79,14 @@ QCoro::Task<QString> AnalyticsRepository::getInstallationId() {
 }
 
 QCoro::Task<void> AnalyticsRepository::init() {
-    // Not kept: the box closes with the others at the program's end.
-    const std::shared_ptr<Box> box = Boxes::box(boxName());
-    const engine::Value stored = box->get(idKey());
+    m_box = Boxes::box(boxName());
+    const engine::Value stored = m_box->get(idKey());
     if (stored.isString() && !stored.toString().isEmpty()) {
         m_installationId = stored.toString();
         co_return;
     }
     const QString id = generateInstallationId(QDateTime::currentMSecsSinceEpoch());
-    co_await box->put(idKey(), engine::Value(id));
+    co_await m_box->put(idKey(), engine::Value(id));
     m_installationId = id;
     m_appVersion = co_await m_readVersion();
 }

@@ -48,6 +48,7 @@ public:
 private:
     std::shared_ptr<AnalyticsApiService> m_api;
     VersionReader m_readVersion;
+    std::shared_ptr<Box> m_box;
     std::optional<QString> m_installationId;
     std::optional<QString> m_appVersion;
     bool m_initAttempted = false;
